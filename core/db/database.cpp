@@ -1,0 +1,252 @@
+#include "core/db/database.h"
+
+#include "core/db/sqladapter.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace {
+QAtomicInt connectionCounter;
+
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = d;
+    else if (!d.isEmpty() && !t.contains(d))
+        t = d + u'\n' + t;
+    return t.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : t;
+}
+} // namespace
+
+Database::Database()
+    : m_name(QStringLiteral("TovanDB_%1").arg(connectionCounter.fetchAndAddOrdered(1)))
+{
+}
+
+Database::~Database()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Database::openSqlite(const QString &file)
+{
+    close();
+    m_dialect = Dialect::Sqlite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw DbError(errorText(db.lastError()));
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
+        if (sqlite3 *raw = *static_cast<sqlite3 *const *>(h.data()))
+            SqlAdapter::registerFunctions(raw);
+    }
+    // A file that is not a database fails here, before anything is written.
+    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+        throw DbError(errorText(q.lastError()));
+}
+
+void Database::openOdbc(const QString &connectionString)
+{
+    close();
+    m_dialect = Dialect::SqlServer;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+    db.setDatabaseName(connectionString);
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30;SQL_ATTR_CONNECTION_TIMEOUT=30"));
+    if (!db.open())
+        throw DbError(errorText(db.lastError()));
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        db.close();
+    m_inTransaction = false;
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+QString Database::adapt(const QString &tsql) const
+{
+    return m_dialect == Dialect::Sqlite ? SqlAdapter::toSqlite(tsql) : tsql;
+}
+
+QString Database::dateTimeText(const QDateTime &dt)
+{
+    return dt.toString(QString::fromLatin1(SqliteDateTimeFormat));
+}
+
+QDateTime Database::parseDateTime(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    const QString s = v.toString().trimmed();
+    for (const char *f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
+                          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm"}) {
+        const QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
+        if (dt.isValid())
+            return dt;
+    }
+    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+QVariant Database::bindValue(const QVariant &v) const
+{
+    if (m_dialect != Dialect::Sqlite || v.isNull())
+        return v;
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        return dateTimeText(v.toDateTime());
+    case QMetaType::QDate:
+        return dateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+void Database::prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &binds) const
+{
+    if (!q.prepare(sql))
+        throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+    for (const QVariant &v : binds.list)
+        q.addBindValue(bindValue(v));
+    for (auto it = binds.map.cbegin(); it != binds.map.cend(); ++it) {
+        const QString name = it.key().startsWith(u':') ? it.key() : u':' + it.key();
+        q.bindValue(name, bindValue(it.value()));
+    }
+}
+
+QSqlQuery Database::exec(const QString &tsql, const Binds &binds, int timeoutSeconds) const
+{
+    Q_UNUSED(timeoutSeconds) // QSqlQuery has no per-statement time-out; the driver's applies
+    if (!isOpen())
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    const QString sql = adapt(tsql);
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    ++m_statements;
+    if (binds.empty()) {
+        if (!q.exec(sql))
+            throw DbError(errorText(q.lastError()));
+        return q;
+    }
+    prepareAndBind(q, sql, binds);
+    if (!q.exec())
+        throw DbError(errorText(q.lastError()));
+    return q;
+}
+
+QVariant Database::scalar(const QString &tsql, const Binds &binds) const
+{
+    QSqlQuery q = exec(tsql, binds);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+qint64 Database::insert(const QString &tsql, const Binds &binds) const
+{
+    if (m_dialect == Dialect::Sqlite) {
+        QSqlQuery q = exec(tsql, binds);
+        return q.lastInsertId().toLongLong();
+    }
+    QSqlQuery q = exec(QStringLiteral("SET NOCOUNT ON; ") + tsql
+                           + QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"),
+                       binds);
+    do {
+        if (q.isSelect() && q.next())
+            return q.value(0).toLongLong();
+    } while (q.nextResult());
+    return 0;
+}
+
+int Database::execute(const QString &tsql, const Binds &binds) const
+{
+    QSqlQuery q = exec(tsql, binds);
+    return q.numRowsAffected();
+}
+
+void Database::begin()
+{
+    if (m_inTransaction)
+        throw DbError(QStringLiteral("İç içe işlem açılamaz"));
+    if (m_dialect == Dialect::Sqlite) {
+        // Take the write lock at once so two programs never deadlock on an upgrade.
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (!handle().transaction()) {
+        throw DbError(errorText(handle().lastError()));
+    }
+    m_inTransaction = true;
+}
+
+void Database::commit()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (m_dialect == Dialect::Sqlite)
+        exec(QStringLiteral("COMMIT"));
+    else if (!handle().commit())
+        throw DbError(errorText(handle().lastError()));
+}
+
+void Database::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (m_dialect == Dialect::Sqlite) {
+        QSqlQuery q(handle());
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        handle().rollback();
+    }
+}
+
+TransactionGuard::TransactionGuard(Database &db) : m_db(db)
+{
+    if (!m_db.inTransaction()) {
+        m_db.begin();
+        m_owner = true;
+    }
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (m_owner && !m_done)
+        m_db.rollback();
+}
+
+void TransactionGuard::commit()
+{
+    if (m_owner && !m_done)
+        m_db.commit();
+    m_done = true;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The one connection of the program and the statements that run on it.
+//
+// Statements are written in the T-SQL the production server runs. On the
+// embedded SQLite database a closed list of idioms is rewritten (see
+// sqladapter.h). Values that users type or files bring are always bound.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <stdexcept>
+
+enum class Dialect { SqlServer, Sqlite };
+
+// A failing statement or connection. what() is UTF-8; text() is the message
+// that the user sees in the general error box.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Bound values: positional (QVariantList, for '?') or named (QVariantMap, for ':name').
+struct Binds {
+    Binds() = default;
+    Binds(QVariantList positional) : list(std::move(positional)) {}
+    Binds(std::initializer_list<QVariant> positional) : list(positional) {}
+    Binds(QVariantMap named) : map(std::move(named)) {}
+    QVariantList list;
+    QVariantMap map;
+    bool empty() const { return list.isEmpty() && map.isEmpty(); }
+};
+
+class Database {
+public:
+    // The text form of date-times stored and compared on SQLite.
+    static constexpr const char *SqliteDateTimeFormat = "yyyy-MM-dd HH:mm:ss.zzz";
+
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an embedded database file (created when missing) with foreign keys
+    // on and a busy time-out, so two running programs can share one file.
+    void openSqlite(const QString &file);
+    // Opens SQL Server through ODBC with a ready connection string.
+    void openOdbc(const QString &connectionString);
+    void close();
+    bool isOpen() const;
+
+    Dialect dialect() const { return m_dialect; }
+    bool isSqlite() const { return m_dialect == Dialect::Sqlite; }
+    QSqlDatabase handle() const;
+    QString connectionName() const { return m_name; }
+
+    // The statement as this dialect runs it.
+    QString adapt(const QString &tsql) const;
+
+    // Prepares, binds and executes; throws DbError with the driver's text.
+    QSqlQuery exec(const QString &tsql, const Binds &binds = {}, int timeoutSeconds = 0) const;
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &tsql, const Binds &binds = {}) const;
+    // Runs an INSERT and returns the identity of the inserted row.
+    qint64 insert(const QString &tsql, const Binds &binds = {}) const;
+    // Number of rows changed by an UPDATE or DELETE.
+    int execute(const QString &tsql, const Binds &binds = {}) const;
+
+    // A value as this dialect binds it: date-times become the one text form
+    // on SQLite, everything else passes unchanged.
+    QVariant bindValue(const QVariant &v) const;
+    static QString dateTimeText(const QDateTime &dt);
+    static QDateTime parseDateTime(const QVariant &v);
+
+    // Transactions: one at a time; see TransactionGuard.
+    bool inTransaction() const { return m_inTransaction; }
+    void begin();
+    void commit();
+    void rollback();
+
+    // Statements run since the connection opened (for benchmarks and tests
+    // that check that nothing was issued).
+    qint64 statementCount() const { return m_statements; }
+
+private:
+    void prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &binds) const;
+    QString m_name;
+    Dialect m_dialect = Dialect::Sqlite;
+    bool m_inTransaction = false;
+    mutable qint64 m_statements = 0;
+};
+
+// Opens a transaction unless one is already open; rolls back on scope exit
+// unless committed. An inner guard on an open transaction is a no-op, so a
+// routine can be transactional alone and still join its caller's unit.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Database &db);
+    ~TransactionGuard();
+    void commit();
+    TransactionGuard(const TransactionGuard &) = delete;
+    TransactionGuard &operator=(const TransactionGuard &) = delete;
+
+private:
+    Database &m_db;
+    bool m_owner = false;
+    bool m_done = false;
+};

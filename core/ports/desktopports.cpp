@@ -1,0 +1,155 @@
+#include "core/ports/desktopports.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#ifdef VALDREST_HAVE_PAM
+#include <cstdlib>
+#include <cstring>
+#include <security/pam_appl.h>
+#endif
+
+namespace {
+QString captionOr(const QString &caption, const char *fallback)
+{
+    return caption.isEmpty() ? QString::fromUtf8(fallback) : caption;
+}
+
+int showBox(QMessageBox::Icon icon, const QString &caption, const QString &text,
+            const QList<QPair<QString, QMessageBox::ButtonRole>> &buttons, int timeoutMs = 0)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QList<QAbstractButton *> made;
+    for (const auto &b : buttons)
+        made << box.addButton(b.first, b.second);
+    if (timeoutMs > 0)
+        QTimer::singleShot(timeoutMs, &box, &QMessageBox::accept);
+    box.exec();
+    return int(made.indexOf(box.clickedButton()));
+}
+} // namespace
+
+void DesktopDialogs::information(const QString &text, const QString &caption)
+{
+    showBox(QMessageBox::Information, captionOr(caption, "Bilgi"), text, {{QStringLiteral("Tamam"), QMessageBox::AcceptRole}});
+}
+
+void DesktopDialogs::warning(const QString &text, const QString &caption)
+{
+    showBox(QMessageBox::Warning, captionOr(caption, "Uyarı"), text, {{QStringLiteral("Tamam"), QMessageBox::AcceptRole}});
+}
+
+void DesktopDialogs::error(const QString &text, const QString &caption)
+{
+    showBox(QMessageBox::Critical, captionOr(caption, "Hata"), text, {{QStringLiteral("Tamam"), QMessageBox::AcceptRole}});
+}
+
+bool DesktopDialogs::question(const QString &text, const QString &caption)
+{
+    return showBox(QMessageBox::Question, captionOr(caption, "Onay"), text,
+                   {{QStringLiteral("&Evet"), QMessageBox::YesRole}, {QString::fromUtf8("&Hayır"), QMessageBox::NoRole}})
+        == 0;
+}
+
+bool DesktopDialogs::confirm(const QString &text, const QString &caption)
+{
+    return showBox(QMessageBox::Question, captionOr(caption, "Onay"), text,
+                   {{QStringLiteral("Tamam"), QMessageBox::AcceptRole}, {QString::fromUtf8("İptal"), QMessageBox::RejectRole}})
+        == 0;
+}
+
+void DesktopDialogs::timedInformation(const QString &text, int milliseconds, const QString &caption)
+{
+    showBox(QMessageBox::Information, captionOr(caption, "Bilgi"), text,
+            {{QStringLiteral("Tamam"), QMessageBox::AcceptRole}}, milliseconds);
+}
+
+QString DesktopFileChooser::openFile(const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+}
+
+QString DesktopFileChooser::saveFile(const QString &caption, const QString &suggested, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
+}
+
+QString DesktopFileChooser::folder(const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
+}
+
+bool DesktopOpener::open(const QString &file)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+bool DesktopMailClient::send(const MailMessage &message)
+{
+    QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), message.subject,
+                     QStringLiteral("--body"), message.body};
+    for (const QString &a : message.attachments)
+        args << QStringLiteral("--attach") << a;
+    args << message.to;
+    return QProcess::startDetached(QStringLiteral("xdg-email"), args);
+}
+
+#ifdef VALDREST_HAVE_PAM
+namespace {
+int pamConversation(int count, const pam_message **messages, pam_response **responses, void *data)
+{
+    auto *replies = static_cast<pam_response *>(calloc(size_t(count), sizeof(pam_response)));
+    if (!replies)
+        return PAM_BUF_ERR;
+    for (int i = 0; i < count; ++i) {
+        if (messages[i]->msg_style == PAM_PROMPT_ECHO_OFF || messages[i]->msg_style == PAM_PROMPT_ECHO_ON)
+            replies[i].resp = strdup(static_cast<const char *>(data));
+    }
+    *responses = replies;
+    return PAM_SUCCESS;
+}
+} // namespace
+#endif
+
+bool PamDomainAuth::check(const QString &domain, const QString &user, const QString &password)
+{
+#ifdef VALDREST_HAVE_PAM
+    const QString account = domain.isEmpty() ? user : user + u'@' + domain;
+    const QByteArray service = qEnvironmentVariableIsSet("VALDREST_PAM_SERVICE")
+        ? qgetenv("VALDREST_PAM_SERVICE") : QByteArray("valdrest");
+    const QByteArray name = account.toUtf8();
+    QByteArray secret = password.toUtf8();
+    pam_conv conv{pamConversation, secret.data()};
+    pam_handle_t *handle = nullptr;
+    int rc = pam_start(service.constData(), name.constData(), &conv, &handle);
+    if (rc == PAM_SUCCESS)
+        rc = pam_authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+    if (rc == PAM_SUCCESS)
+        rc = pam_acct_mgmt(handle, PAM_SILENT);
+    pam_end(handle, rc);
+    secret.fill('\0');
+    return rc == PAM_SUCCESS;
+#else
+    Q_UNUSED(domain) Q_UNUSED(user) Q_UNUSED(password)
+    return false;
+#endif
+}
+
+QString PamDomainAuth::currentUser()
+{
+    QString u = qEnvironmentVariable("USERNAME");
+    if (u.isEmpty())
+        u = qEnvironmentVariable("USER");
+    return u;
+}
+
+bool DesktopLauncher::start(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}

@@ -1,0 +1,50 @@
+#include "tests/support/scriptedports.h"
+
+#include <QTest>
+
+bool ScriptedDialogs::answer(QStringView kind, const QString &text, const QString &caption)
+{
+    record(kind, text, caption);
+    if (answers.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted question: ") + text), __FILE__, __LINE__);
+        return false;
+    }
+    return answers.dequeue();
+}
+
+bool ScriptedDialogs::question(const QString &text, const QString &caption) { return answer(u"question", text, caption); }
+bool ScriptedDialogs::confirm(const QString &text, const QString &caption) { return answer(u"confirm", text, caption); }
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList out;
+    for (const auto &m : shown)
+        out << m.text;
+    return out;
+}
+
+ScriptedPorts::ScriptedPorts()
+    : dialogs(std::make_shared<ScriptedDialogs>()), files(std::make_shared<ScriptedFileChooser>()),
+      opener(std::make_shared<RecordingOpener>()), mail(std::make_shared<RecordingMail>()),
+      auth(std::make_shared<FakeDomainAuth>()), launcher(std::make_shared<RecordingLauncher>()),
+      clock(std::make_shared<FixedClock>())
+{
+    Ports::setDialogs(dialogs);
+    Ports::setFiles(files);
+    Ports::setOpener(opener);
+    Ports::setMail(mail);
+    Ports::setDomainAuth(auth);
+    Ports::setLauncher(launcher);
+    Ports::setClock(clock);
+}
+
+ScriptedPorts::~ScriptedPorts()
+{
+    Ports::setDialogs(nullptr);
+    Ports::setFiles(nullptr);
+    Ports::setOpener(nullptr);
+    Ports::setMail(nullptr);
+    Ports::setDomainAuth(nullptr);
+    Ports::setLauncher(nullptr);
+    Ports::setClock(nullptr);
+}
