@@ -1,7 +1,27 @@
+// The program block: the application, the data module (whose creation is the
+// whole start-up), then the main window and the message loop.
+
+#include "app/wiring.h"
+#include "core/datamodule.h"
+
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Valdrest"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    installStartupSteps();
+
+    TDM1 dataModule;
+    DM1 = &dataModule;
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    if (!dataModule.DataModuleCreate(args, QApplication::applicationDirPath()))
+        return 1;
+
+    QApplication::setQuitOnLastWindowClosed(true);
+    return runMainWindow(app);
 }

@@ -1,0 +1,16 @@
+#include "app/wiring.h"
+
+#include "core/ports/ports.h"
+
+#include <QApplication>
+
+void installStartupSteps()
+{
+}
+
+int runMainWindow(QApplication &app)
+{
+    Q_UNUSED(app)
+    Ports::dialogs().information(QStringLiteral("BİLGİ: Giriş tamamlandı. Ana pencere henüz hazır değil."));
+    return 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Configuration files of the program folder: the program folder rule of the
+// command line, the live/test switch, the connection configuration and the
+// cipher settings.
+//
+// Connection configuration: "Baglanti.ini" in the program folder.
+//   [Baglanti]
+//   Surucu=SQLSERVER | SQLITE        (no file at all: the embedded SQLite database)
+//   OdbcSurucusu=FreeTDS             (the ODBC driver's name; any SQL Server driver)
+//   Sunucu=host, host\instance or host,port
+//   Veritabani=...
+//   Kullanici=... | windowsdomainuser
+//   Sifre=...                        (enciphered with the directory key; or the
+//                                     environment variable VALDREST_DB_PASSWORD)
+//   FirmaKey=...
+//   Sifreleme=Evet | Hayir           (encrypt the connection; default Evet)
+//   SertifikayaGuven=Evet | Hayir    (trust the server certificate; default Hayir)
+//   IsIstasyonu=...                  (workstation name; default the host name)
+//   VeritabaniDosyasi=valdrest.db    (SQLITE only; relative to the program folder)
+//
+// Cipher settings: "Kripto.ini" in the program folder, section [Kripto]
+//   KullaniciAnahtari (six digits: user passwords), DizinAnahtari (four letters:
+//   PasUtil.ini and the database password), SayacPeriyodu (five digits).
+//   The environment variables VALDREST_USER_KEY, VALDREST_DIRECTORY_KEY and
+//   VALDREST_CIPHER_PERIOD take precedence.
+
+#include <QString>
+#include <QStringList>
+
+// The program folder: the "Path:" argument (with the further arguments joined
+// by one blank, trimmed after each joining), else the executable's folder
+// with its trailing separator. Used unchanged: file names are appended to it.
+QString ProgramFolder(const QStringList &args, const QString &executableDir);
+
+// The first line of AppPath + "TestProd.ini" as an integer; 0 when the file is
+// missing, empty or the line is no integer.
+int TestProdOku(const QString &appPath);
+
+struct CipherSettings {
+    QString userKey;      // user passwords in KULLANICI.SIFRE
+    QString directoryKey; // PasUtil.ini and the database password
+    int counterPeriod = 0;
+};
+CipherSettings readCipherSettings(const QString &appPath);
+
+struct ConnectionConfig {
+    enum class Driver { Sqlite, SqlServer };
+    Driver driver = Driver::Sqlite;
+    QString odbcDriver = QStringLiteral("FreeTDS");
+    QString server;
+    QString database;
+    QString user;
+    QString password; // deciphered; never shown or logged
+    QString firmKey;
+    QString workstation;
+    bool encrypt = true;
+    bool trustServerCertificate = false;
+    QString sqliteFile; // full path
+};
+
+// Thrown for a configuration that cannot be used (unreadable file, unknown driver).
+struct ConfigError {
+    QString text;
+};
+
+// Reads AppPath + "Baglanti.ini"; without it, the embedded database
+// AppPath + "valdrest.db".
+ConnectionConfig readConnectionConfig(const QString &appPath, const CipherSettings &cipher);
+
+// The three ways of logging on to SQL Server.
+enum class AuthMode { SqlLogin = 1, DirectoryPassword = 2, Integrated = 3 };
+AuthMode authMode(const ConnectionConfig &c, const QString &appPath);
+
+// Replaces user and password by the deciphered values of PasUtil.ini
+// ("UserAccount": "UserName", "Password"); a missing key gives an empty value.
+void readPasUtil(ConnectionConfig &c, const QString &appPath, const CipherSettings &cipher);
+
+// The ODBC connection string; with masked set the password shows as eight
+// asterisks (for the information box of the directory mode).
+QString odbcConnectionString(const ConnectionConfig &c, AuthMode mode, bool masked = false);
+
+// An ODBC attribute value in braces, with '}' doubled, so that any text keeps
+// the connection string well formed.
+QString odbcQuote(const QString &value);

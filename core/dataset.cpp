@@ -1,0 +1,424 @@
+#include "core/dataset.h"
+
+#include <QSqlRecord>
+
+namespace {
+QString keyOf(const QString &column) { return column.toUpper(); }
+} // namespace
+
+Dataset::Dataset(Database &db, const QString &name, const QString &sql, QObject *parent)
+    : QAbstractTableModel(parent), m_db(db), m_name(name), m_sql(sql)
+{
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setSql(const QString &sql)
+{
+    close();
+    m_sql = sql;
+}
+
+void Dataset::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.startsWith(u':') ? name.mid(1) : name, value);
+}
+
+void Dataset::setBaseTable(const QString &table, const QString &keyColumn)
+{
+    m_baseTable = table;
+    m_key = keyColumn;
+}
+
+void Dataset::setCalcProvider(std::shared_ptr<CalcProvider> provider)
+{
+    m_calc = std::move(provider);
+}
+
+void Dataset::open(const QVariantList &positional)
+{
+    close();
+    m_positional = positional;
+    if (m_declared.isEmpty() && !m_designSql.isEmpty() && m_designSql != m_sql) {
+        // Learn the declared columns from the design-time statement without fetching rows.
+        QVariantMap nulls;
+        for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+            nulls.insert(it.key(), QVariant());
+        QString probe = m_designSql;
+        if (probe.startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive))
+            probe = QStringLiteral("SELECT TOP 0 ") + probe.mid(7);
+        QVariantMap used;
+        for (auto it = nulls.cbegin(); it != nulls.cend(); ++it) {
+            if (probe.contains(u':' + it.key(), Qt::CaseInsensitive))
+                used.insert(it.key(), it.value());
+        }
+        const QSqlRecord rec = m_db.exec(probe, Binds(used)).record();
+        for (int i = 0; i < rec.count(); ++i)
+            m_declared << rec.fieldName(i);
+    }
+    // Bind only the parameters the statement names, so a dataset can keep
+    // values for a statement that a caller replaced.
+    QVariantMap binds;
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) {
+        if (m_sql.contains(u':' + it.key(), Qt::CaseInsensitive))
+            binds.insert(it.key(), it.value());
+    }
+    Binds b(binds);
+    b.list = positional;
+    QSqlQuery q = m_db.exec(m_sql, b, m_timeout);
+
+    const QSqlRecord rec = q.record();
+    QStringList columns;
+    for (int i = 0; i < rec.count(); ++i)
+        columns << rec.fieldName(i);
+    QHash<QString, int> index;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!index.contains(keyOf(columns[i])))
+            index.insert(keyOf(columns[i]), i);
+    }
+    for (const QString &d : m_declared) {
+        if (!index.contains(keyOf(d)))
+            throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, d));
+    }
+    if (m_declared.isEmpty() && !m_designSql.isEmpty() && m_designSql == m_sql)
+        m_declared = columns;
+    std::vector<QVariantList> rows;
+    const int n = int(columns.size());
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << q.value(i);
+        rows.push_back(std::move(row));
+    }
+
+    beginResetModel();
+    m_columns = columns;
+    m_dataColumns = n;
+    m_index = index;
+    if (m_calc) {
+        for (const QString &c : m_calc->fields()) {
+            m_index.insert(keyOf(c), int(m_columns.size()));
+            m_columns << c;
+        }
+    }
+    m_rows = std::move(rows);
+    for (auto &row : m_rows) {
+        while (row.size() < m_columns.size())
+            row << QVariant();
+    }
+    m_state = State::Browse;
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    computeCalculated(0, recordCount());
+    endResetModel();
+    Q_EMIT currentRowChanged(m_current);
+}
+
+void Dataset::computeCalculated(int fromRow, int toRow)
+{
+    if (!m_calc || m_columns.size() == m_dataColumns || fromRow >= toRow)
+        return;
+    m_calc->prepare(*this);
+    const int count = int(m_columns.size()) - m_dataColumns;
+    for (int r = fromRow; r < toRow; ++r) {
+        QVariantList values;
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values << QVariant();
+        m_calc->compute(*this, r, values);
+        for (int i = 0; i < count && i < values.size(); ++i)
+            m_rows[size_t(r)][m_dataColumns + i] = values[i];
+    }
+}
+
+void Dataset::close()
+{
+    if (m_state == State::Inactive)
+        return;
+    beginResetModel();
+    m_state = State::Inactive;
+    m_rows.clear();
+    m_columns.clear();
+    m_index.clear();
+    m_dataColumns = 0;
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_editBuffer.clear();
+    m_original.clear();
+    endResetModel();
+}
+
+void Dataset::refresh()
+{
+    QVariant key;
+    if (isOpen() && !m_key.isEmpty() && m_current >= 0 && hasField(m_key))
+        key = field(m_key);
+    const int row = m_current;
+    open(m_positional);
+    if (key.isValid() && locate(m_key, key))
+        return;
+    if (row >= 0 && row < recordCount())
+        setCurrentRow(row);
+}
+
+void Dataset::requireOpen() const
+{
+    if (m_state == State::Inactive)
+        throw DbError(QStringLiteral("%1: veri kümesi kapalı").arg(m_name));
+}
+
+void Dataset::requireBrowse() const
+{
+    requireOpen();
+    if (m_state != State::Browse)
+        throw DbError(QStringLiteral("%1: veri kümesi düzenleme kipinde").arg(m_name));
+}
+
+void Dataset::setCurrentRow(int row)
+{
+    if (m_rows.empty()) {
+        m_current = -1;
+        m_eof = m_bof = true;
+        return;
+    }
+    row = std::clamp(row, 0, recordCount() - 1);
+    m_bof = m_eof = false;
+    if (row != m_current) {
+        m_current = row;
+        Q_EMIT currentRowChanged(row);
+    }
+}
+
+void Dataset::first()
+{
+    setCurrentRow(0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void Dataset::last()
+{
+    setCurrentRow(recordCount() - 1);
+    m_eof = m_rows.empty();
+}
+
+void Dataset::next()
+{
+    if (m_current + 1 >= recordCount()) {
+        m_eof = true;
+        return;
+    }
+    setCurrentRow(m_current + 1);
+}
+
+void Dataset::prior()
+{
+    if (m_current <= 0) {
+        m_bof = true;
+        return;
+    }
+    setCurrentRow(m_current - 1);
+}
+
+bool Dataset::locate(const QString &column, const QVariant &value)
+{
+    const int c = fieldIndex(column);
+    if (c < 0)
+        return false;
+    for (int r = 0; r < recordCount(); ++r) {
+        const QVariant v = storedValue(r, c);
+        if (v == value || (!v.isNull() && !value.isNull() && v.toString() == value.toString())) {
+            setCurrentRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+int Dataset::fieldIndex(const QString &column) const
+{
+    return m_index.value(keyOf(column), -1);
+}
+
+QVariant Dataset::storedValue(int row, int column) const
+{
+    if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size())
+        return {};
+    return m_rows[size_t(row)][column];
+}
+
+QVariant Dataset::field(const QString &column) const
+{
+    const int c = fieldIndex(column);
+    if (c < 0) {
+        if (m_state == State::Inactive)
+            return {};
+        throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, column));
+    }
+    if (m_state == State::Edit || m_state == State::Insert)
+        return m_editBuffer.value(c);
+    return storedValue(m_current, c);
+}
+
+QVariant Dataset::value(int row, const QString &column) const
+{
+    return storedValue(row, fieldIndex(column));
+}
+
+QVariant Dataset::value(int row, int column) const
+{
+    return storedValue(row, column);
+}
+
+bool Dataset::boolean(const QString &column) const
+{
+    const QVariant v = field(column);
+    if (v.isNull())
+        return false;
+    const QString s = v.toString().trimmed().toLower();
+    return !(s.isEmpty() || s == u"0" || s == u"false");
+}
+
+void Dataset::edit()
+{
+    requireBrowse();
+    if (m_current < 0)
+        throw DbError(QStringLiteral("%1: düzenlenecek kayıt yok").arg(m_name));
+    m_editBuffer = m_rows[size_t(m_current)];
+    m_original = m_editBuffer;
+    m_state = State::Edit;
+}
+
+void Dataset::insert()
+{
+    requireBrowse();
+    m_editBuffer.clear();
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_editBuffer << QVariant();
+    m_original = m_editBuffer;
+    m_state = State::Insert;
+}
+
+void Dataset::setField(const QString &column, const QVariant &value)
+{
+    if (m_state == State::Browse)
+        edit();
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DbError(QStringLiteral("%1: veri kümesi kapalı").arg(m_name));
+    const int c = fieldIndex(column);
+    if (c < 0)
+        throw DbError(QStringLiteral("%1: %2 alanı bulunamadı").arg(m_name, column));
+    m_editBuffer[c] = value;
+}
+
+void Dataset::post()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    if (m_baseTable.isEmpty() || m_key.isEmpty())
+        throw DbError(QStringLiteral("%1: güncellenecek tablo tanımlı değil").arg(m_name));
+    const int keyCol = fieldIndex(m_key);
+    QStringList names;
+    QVariantList values;
+    for (int c = 0; c < m_dataColumns; ++c) {
+        if (c == keyCol)
+            continue;
+        const bool changed = m_state == State::Insert ? !m_editBuffer[c].isNull()
+                                                      : m_editBuffer[c] != m_original[c];
+        if (changed) {
+            names << m_columns[c];
+            values << m_editBuffer[c];
+        }
+    }
+    if (m_state == State::Insert) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_baseTable);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m_baseTable, names.join(u','), marks.join(u','));
+        }
+        const qint64 id = m_db.insert(sql, Binds(values));
+        if (keyCol >= 0)
+            m_editBuffer[keyCol] = id;
+        const int row = recordCount();
+        beginInsertRows({}, row, row);
+        m_rows.push_back(m_editBuffer);
+        endInsertRows();
+        m_state = State::Browse;
+        computeCalculated(row, row + 1);
+        setCurrentRow(row);
+    } else {
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString &n : names)
+                sets << n + QStringLiteral(" = ?");
+            values << m_original.value(keyCol);
+            m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_baseTable, sets.join(u','), m_key),
+                         Binds(values));
+        }
+        m_rows[size_t(m_current)] = m_editBuffer;
+        m_state = State::Browse;
+        computeCalculated(m_current, m_current + 1);
+        Q_EMIT dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
+    }
+    m_editBuffer.clear();
+    m_original.clear();
+}
+
+void Dataset::cancel()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        m_state = State::Browse;
+    m_editBuffer.clear();
+    m_original.clear();
+}
+
+void Dataset::remove()
+{
+    requireBrowse();
+    if (m_current < 0)
+        return;
+    if (m_baseTable.isEmpty() || m_key.isEmpty())
+        throw DbError(QStringLiteral("%1: güncellenecek tablo tanımlı değil").arg(m_name));
+    m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_baseTable, m_key), Binds{field(m_key)});
+    const int row = m_current;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+    m_current = -1;
+    setCurrentRow(std::min(row, recordCount() - 1));
+}
+
+int Dataset::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : recordCount();
+}
+
+int Dataset::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant Dataset::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return storedValue(index.row(), index.column());
+}
+
+QVariant Dataset::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= m_columns.size())
+        return {};
+    return m_captions.value(m_columns[section], m_columns[section]);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// A fully fetched result with a current row: the named queries of the data
+// module, the temporary queries and the grids all work on it.
+//
+// Opening runs the statement (with its parameters bound) and fetches every
+// row; grids scroll in memory. Editing goes through bound statements on the
+// base table and its key. Calculated columns are filled by a provider once
+// per open, for all fetched rows, so a provider can batch its look-ups.
+
+#include "core/db/database.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+class Dataset;
+
+// Computes the calculated columns of a dataset. prepare() sees every fetched
+// row before compute() runs for each of them.
+class CalcProvider {
+public:
+    virtual ~CalcProvider() = default;
+    virtual QStringList fields() const = 0;
+    virtual void prepare(const Dataset &ds) { Q_UNUSED(ds) }
+    // values has one slot per fields() entry, all null on entry.
+    virtual void compute(const Dataset &ds, int row, QVariantList &values) = 0;
+};
+
+class Dataset : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    Dataset(Database &db, const QString &name, const QString &sql = {}, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    QString name() const { return m_name; }
+    Database &database() const { return m_db; }
+
+    // Statement and parameters. Setting the statement closes the dataset.
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const { return m_params.value(name); }
+    void setTimeout(int seconds) { m_timeout = seconds; }
+    int timeout() const { return m_timeout; }
+
+    // Columns every result must carry (the declared fields); opening a
+    // statement that lacks one fails with that column's name.
+    void setDeclaredColumns(const QStringList &columns) { m_declared = columns; }
+    // The statement whose columns are the declared ones (the named queries'
+    // design-time statement); learnt at the first opening.
+    void setDesignSql(const QString &sql) { m_designSql = sql; }
+    QStringList declaredColumns() const { return m_declared; }
+    // Table and key that edits are written to.
+    void setBaseTable(const QString &table, const QString &keyColumn);
+    QString baseTable() const { return m_baseTable; }
+    QString keyColumn() const { return m_key; }
+    // Column captions shown in grid headers.
+    void setCaptions(const QHash<QString, QString> &captions) { m_captions = captions; }
+    void setCalcProvider(std::shared_ptr<CalcProvider> provider);
+
+    // Positional values bind the statement's '?' marks; named parameters come from setParam.
+    void open(const QVariantList &positional = {});
+    void close();
+    // Re-runs the statement and stays on the row with the same key when there is one.
+    void refresh();
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    // Navigation.
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    // Moves to the first row whose column equals the value; false when none does.
+    bool locate(const QString &column, const QVariant &value);
+
+    // Fields.
+    QStringList fieldNames() const { return m_columns; }
+    int fieldIndex(const QString &column) const;
+    bool hasField(const QString &column) const { return fieldIndex(column) >= 0; }
+    QVariant field(const QString &column) const;
+    QVariant value(int row, const QString &column) const;
+    QVariant value(int row, int column) const;
+    QString text(const QString &column) const { return field(column).toString(); }
+    int integer(const QString &column) const { return field(column).toInt(); }
+    bool boolean(const QString &column) const;
+    QDateTime dateTime(const QString &column) const { return Database::parseDateTime(field(column)); }
+    bool isNull(const QString &column) const { return field(column).isNull(); }
+
+    // Editing.
+    void edit();
+    void insert();
+    void setField(const QString &column, const QVariant &value);
+    void post();
+    void cancel();
+    void remove();
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+
+private:
+    void requireOpen() const;
+    void requireBrowse() const;
+    void computeCalculated(int fromRow, int toRow);
+    QVariant storedValue(int row, int column) const;
+
+    Database &m_db;
+    QString m_name;
+    QString m_sql;
+    QVariantMap m_params;
+    int m_timeout = 30;
+    QStringList m_declared;
+    QString m_designSql;
+    QVariantList m_positional;
+    QString m_baseTable;
+    QString m_key;
+    QHash<QString, QString> m_captions;
+    std::shared_ptr<CalcProvider> m_calc;
+
+    State m_state = State::Inactive;
+    QStringList m_columns;             // data columns, then calculated ones
+    int m_dataColumns = 0;
+    QHash<QString, int> m_index;       // upper-cased name -> column
+    std::vector<QVariantList> m_rows;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    QVariantList m_editBuffer;
+    QVariantList m_original;
+};
