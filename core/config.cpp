@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QHash>
 #include <QSysInfo>
 #include <QTextStream>
 
@@ -36,6 +36,44 @@ int TestProdOku(const QString &appPath)
 }
 
 namespace {
+// A plain reader of Windows-style ini files: values are taken verbatim (an
+// enciphered value may hold ',', ';', '\\' or '"'), trimmed, with one pair of
+// enclosing double quotes removed. Sections and keys ignore letter case.
+class IniFile {
+public:
+    explicit IniFile(const QString &file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw ConfigError{QStringLiteral("HATA: Ayar dosyası okunamadı: %1\n%2").arg(file, f.errorString())};
+        QString section;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        for (QString line : lines) {
+            line = line.trimmed();
+            if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+                continue;
+            if (line.startsWith(u'[') && line.endsWith(u']')) {
+                section = line.mid(1, line.size() - 2).trimmed().toLower();
+                continue;
+            }
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq <= 0)
+                continue;
+            QString value = line.mid(eq + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+                value = value.mid(1, value.size() - 2);
+            m_values.insert(section + u'/' + line.left(eq).trimmed().toLower(), value);
+        }
+    }
+    QString value(const QString &section, const QString &key, const QString &fallback = {}) const
+    {
+        return m_values.value(section.toLower() + u'/' + key.toLower(), fallback);
+    }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
 bool yes(const QString &v, bool fallback)
 {
     const QString s = v.trimmed().toLower();
@@ -44,12 +82,6 @@ bool yes(const QString &v, bool fallback)
     return s == u"evet" || s == u"1" || s == u"true" || s == u"yes" || s == u"e";
 }
 
-void requireReadable(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ConfigError{QStringLiteral("HATA: Ayar dosyası okunamadı: %1\n%2").arg(file, f.errorString())};
-}
 } // namespace
 
 CipherSettings readCipherSettings(const QString &appPath)
@@ -57,12 +89,11 @@ CipherSettings readCipherSettings(const QString &appPath)
     CipherSettings c;
     const QString file = appPath + QStringLiteral("Kripto.ini");
     if (QFileInfo::exists(file)) {
-        requireReadable(file);
-        QSettings ini(file, QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("Kripto"));
-        c.userKey = ini.value(QStringLiteral("KullaniciAnahtari")).toString();
-        c.directoryKey = ini.value(QStringLiteral("DizinAnahtari")).toString();
-        c.counterPeriod = ini.value(QStringLiteral("SayacPeriyodu")).toInt();
+        const IniFile ini(file);
+        const QString k = QStringLiteral("Kripto");
+        c.userKey = ini.value(k, QStringLiteral("KullaniciAnahtari"));
+        c.directoryKey = ini.value(k, QStringLiteral("DizinAnahtari"));
+        c.counterPeriod = ini.value(k, QStringLiteral("SayacPeriyodu")).toInt();
     }
     if (qEnvironmentVariableIsSet("VALDREST_USER_KEY"))
         c.userKey = qEnvironmentVariable("VALDREST_USER_KEY");
@@ -81,15 +112,15 @@ ConnectionConfig readConnectionConfig(const QString &appPath, const CipherSettin
         c.sqliteFile = appPath + QStringLiteral("valdrest.db");
         return c;
     }
-    requireReadable(file);
-    QSettings ini(file, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        throw ConfigError{QStringLiteral("HATA: Bağlantı ayar dosyası okunamadı: %1").arg(file)};
-    ini.beginGroup(QStringLiteral("Baglanti"));
-    const QString driver = ini.value(QStringLiteral("Surucu"), QStringLiteral("SQLSERVER")).toString().trimmed().toUpper();
+    const IniFile file_(file);
+    const QString b = QStringLiteral("Baglanti");
+    auto get = [&](const char *key, const QString &fallback = {}) {
+        return file_.value(b, QString::fromLatin1(key), fallback);
+    };
+    const QString driver = get("Surucu", QStringLiteral("SQLSERVER")).trimmed().toUpper();
     if (driver == u"SQLITE") {
         c.driver = ConnectionConfig::Driver::Sqlite;
-        const QString name = ini.value(QStringLiteral("VeritabaniDosyasi"), QStringLiteral("valdrest.db")).toString();
+        const QString name = get("VeritabaniDosyasi", QStringLiteral("valdrest.db"));
         c.sqliteFile = QFileInfo(name).isAbsolute() ? name : appPath + name;
     } else if (driver == u"SQLSERVER") {
         c.driver = ConnectionConfig::Driver::SqlServer;
@@ -98,18 +129,18 @@ ConnectionConfig readConnectionConfig(const QString &appPath, const CipherSettin
                                          "Geçerli değerler: SQLSERVER, SQLITE")
                               .arg(driver)};
     }
-    c.odbcDriver = ini.value(QStringLiteral("OdbcSurucusu"), QStringLiteral("FreeTDS")).toString();
-    c.server = ini.value(QStringLiteral("Sunucu")).toString();
-    c.database = ini.value(QStringLiteral("Veritabani")).toString();
-    c.user = ini.value(QStringLiteral("Kullanici")).toString();
-    c.firmKey = ini.value(QStringLiteral("FirmaKey")).toString();
-    c.workstation = ini.value(QStringLiteral("IsIstasyonu"), QSysInfo::machineHostName()).toString();
-    c.encrypt = yes(ini.value(QStringLiteral("Sifreleme")).toString(), true);
-    c.trustServerCertificate = yes(ini.value(QStringLiteral("SertifikayaGuven")).toString(), false);
+    c.odbcDriver = get("OdbcSurucusu", QStringLiteral("FreeTDS"));
+    c.server = get("Sunucu");
+    c.database = get("Veritabani");
+    c.user = get("Kullanici");
+    c.firmKey = get("FirmaKey");
+    c.workstation = get("IsIstasyonu", QSysInfo::machineHostName());
+    c.encrypt = yes(get("Sifreleme"), true);
+    c.trustServerCertificate = yes(get("SertifikayaGuven"), false);
     if (qEnvironmentVariableIsSet("VALDREST_DB_PASSWORD")) {
         c.password = qEnvironmentVariable("VALDREST_DB_PASSWORD");
     } else {
-        const QString stored = ini.value(QStringLiteral("Sifre")).toString();
+        const QString stored = get("Sifre");
         if (!stored.isEmpty()) {
             Cipher::setCounterPeriod(cipher.counterPeriod);
             c.password = SifreleCoz(stored, cipher.directoryKey, false);
@@ -129,12 +160,10 @@ AuthMode authMode(const ConnectionConfig &c, const QString &appPath)
 void readPasUtil(ConnectionConfig &c, const QString &appPath, const CipherSettings &cipher)
 {
     const QString file = appPath + QStringLiteral("PasUtil.ini");
-    requireReadable(file);
-    QSettings ini(file, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("UserAccount"));
+    const IniFile ini(file);
     Cipher::setCounterPeriod(cipher.counterPeriod);
-    const QString user = ini.value(QStringLiteral("UserName")).toString();
-    const QString password = ini.value(QStringLiteral("Password")).toString();
+    const QString user = ini.value(QStringLiteral("UserAccount"), QStringLiteral("UserName"));
+    const QString password = ini.value(QStringLiteral("UserAccount"), QStringLiteral("Password"));
     c.user = user.isEmpty() ? QString() : SifreleCoz(user, cipher.directoryKey, false);
     c.password = password.isEmpty() ? QString() : SifreleCoz(password, cipher.directoryKey, false);
 }

@@ -10,7 +10,8 @@
 //   Sunucu=host, host\instance or host,port
 //   Veritabani=...
 //   Kullanici=... | windowsdomainuser
-//   Sifre=...                        (enciphered with the directory key; or the
+//   Sifre="..."                      (enciphered with the directory key, in double
+//                                     quotes so that blanks at its ends survive; or the
 //                                     environment variable VALDREST_DB_PASSWORD)
 //   FirmaKey=...
 //   Sifreleme=Evet | Hayir           (encrypt the connection; default Evet)

@@ -1,0 +1,157 @@
+#include "core/dataset.h"
+#include "core/tempquery.h"
+#include "tests/support/fixturedb.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// Doubles a column and counts how often it was asked to prepare.
+class DoubleProvider : public CalcProvider {
+public:
+    int prepared = 0;
+    QStringList fields() const override { return {QStringLiteral("CalcIki")}; }
+    void prepare(const Dataset &) override { ++prepared; }
+    void compute(const Dataset &ds, int row, QVariantList &values) override
+    {
+        values[0] = ds.value(row, QStringLiteral("Miktar")).toInt() * 2;
+    }
+};
+} // namespace
+
+class TestDataset : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_fx.reset(); }
+    void openWithParameterAndNavigate();
+    void editInsertPostCancelRemove();
+    void calculatedColumnsArePreparedOncePerOpen();
+    void replacingStatementMustKeepDeclaredColumns();
+    void namedQueryWithZeroParentIsEmpty();
+    void temporaryQuerySwallowsErrors();
+
+private:
+    std::unique_ptr<FixtureDb> m_fx;
+};
+
+void TestDataset::init()
+{
+    m_fx = std::make_unique<FixtureDb>();
+    Database &db = m_fx->db();
+    db.exec("CREATE TABLE T_Satir (SatirID INTEGER PRIMARY KEY AUTOINCREMENT, BasID INT, Ad VARCHAR(20), Miktar INT)");
+    for (int i = 1; i <= 5; ++i)
+        db.insert("INSERT INTO T_Satir (BasID, Ad, Miktar) VALUES (?, ?, ?)", {i <= 3 ? 1 : 2, QStringLiteral("S%1").arg(i), i * 10});
+}
+
+void TestDataset::openWithParameterAndNavigate()
+{
+    Dataset ds(m_fx->db(), "T", "SELECT * FROM T_Satir WITH(NOLOCK) WHERE BasID = :BasID ORDER BY SatirID");
+    ds.setParam("BasID", 1);
+    ds.open();
+    QCOMPARE(ds.recordCount(), 3);
+    QCOMPARE(ds.text("ad"), QStringLiteral("S1")); // names ignore letter case
+    ds.next();
+    ds.next();
+    QCOMPARE(ds.integer("Miktar"), 30);
+    QVERIFY(!ds.eof());
+    ds.next();
+    QVERIFY(ds.eof());
+    QVERIFY(ds.locate("Ad", "S2"));
+    QCOMPARE(ds.currentRow(), 1);
+    QVERIFY(!ds.locate("Ad", "S9"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.field("Yok"));
+}
+
+void TestDataset::editInsertPostCancelRemove()
+{
+    Database &db = m_fx->db();
+    Dataset ds(db, "T", "SELECT * FROM T_Satir ORDER BY SatirID");
+    ds.setBaseTable("T_Satir", "SatirID");
+    ds.open();
+
+    ds.edit();
+    ds.setField("Ad", "İğneada");
+    QCOMPARE(ds.text("Ad"), QStringLiteral("İğneada"));
+    ds.cancel();
+    QCOMPARE(ds.text("Ad"), QStringLiteral("S1"));
+
+    ds.setField("Ad", "O'Neil; DROP TABLE T_Satir");
+    ds.post();
+    QCOMPARE(db.scalar("SELECT Ad FROM T_Satir WHERE SatirID = 1").toString(), QStringLiteral("O'Neil; DROP TABLE T_Satir"));
+
+    ds.insert();
+    ds.setField("BasID", 3);
+    ds.setField("Miktar", 99);
+    ds.post();
+    QCOMPARE(ds.recordCount(), 6);
+    QCOMPARE(ds.integer("SatirID"), 6);
+    QCOMPARE(db.scalar("SELECT Miktar FROM T_Satir WHERE SatirID = 6").toInt(), 99);
+
+    ds.setCurrentRow(0);
+    ds.remove();
+    QCOMPARE(ds.recordCount(), 5);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM T_Satir WHERE SatirID = 1").toInt(), 0);
+    QCOMPARE(ds.text("Ad"), QStringLiteral("S2"));
+}
+
+void TestDataset::calculatedColumnsArePreparedOncePerOpen()
+{
+    auto provider = std::make_shared<DoubleProvider>();
+    Dataset ds(m_fx->db(), "T", "SELECT * FROM T_Satir ORDER BY SatirID");
+    ds.setBaseTable("T_Satir", "SatirID");
+    ds.setCalcProvider(provider);
+    ds.open();
+    QCOMPARE(provider->prepared, 1);
+    QCOMPARE(ds.columnCount(), 5);
+    QCOMPARE(ds.value(4, "CalcIki").toInt(), 100);
+    ds.setField("Miktar", 7);
+    ds.post();
+    QCOMPARE(ds.field("CalcIki").toInt(), 14);
+}
+
+void TestDataset::replacingStatementMustKeepDeclaredColumns()
+{
+    Dataset ds(m_fx->db(), "AQT_Satir", "SELECT * FROM T_Satir WITH(NOLOCK)");
+    ds.setDesignSql(ds.sql());
+    ds.setSql("SELECT SatirID, BasID, Ad FROM T_Satir WHERE BasID = 2");
+    try {
+        ds.open();
+        QFAIL("opened without a declared column");
+    } catch (const DbError &e) {
+        QVERIFY2(e.text().contains("Miktar"), qPrintable(e.text()));
+    }
+    ds.setSql("SELECT *, 1 AS Ek FROM T_Satir WHERE BasID = 2");
+    ds.open();
+    QCOMPARE(ds.recordCount(), 2);
+}
+
+void TestDataset::namedQueryWithZeroParentIsEmpty()
+{
+    m_fx->db().exec("CREATE TABLE IF NOT EXISTS VLQ_Partners (PartnersID INTEGER PRIMARY KEY AUTOINCREMENT, InvoiceID INT)");
+    m_fx->db().insert("INSERT INTO VLQ_Partners (InvoiceID) VALUES (5)");
+    Dataset &q = DM1->query("AQVLQ_Partners");
+    QCOMPARE(&q, &DM1->query("AQVLQ_Partners"));
+    q.setParam("InvoiceID", 0);
+    q.open();
+    QVERIFY(q.isEmpty());
+    q.setParam("InvoiceID", 5);
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, DM1->query("AQYok"));
+}
+
+void TestDataset::temporaryQuerySwallowsErrors()
+{
+    std::unique_ptr<Dataset> q;
+    QVERIFY(!SorguAc(q, "SELECT * FROM YokTablo"));
+    QVERIFY(q);
+    SorguKapat(q);
+    QVERIFY(!q);
+    QVERIFY(SorguAc(q, "SELECT Ad FROM T_Satir WHERE Ad = ?", {"S3"}));
+    QCOMPARE(q->recordCount(), 1);
+    SorguKapat(q);
+}
+
+QTEST_MAIN(TestDataset)
+#include "tst_dataset.moc"
