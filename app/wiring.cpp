@@ -1,11 +1,16 @@
 #include "app/wiring.h"
 
+#include "core/db/schema.h"
 #include "core/ports/ports.h"
+#include "core/startup.h"
 
 #include <QApplication>
 
 void installStartupSteps()
 {
+    StartupHooks &h = startupHooks();
+    h.declarationProductTables = Schema::createDeclarationProductTables;
+    h.schema = Schema::createAndUpgrade;
 }
 
 int runMainWindow(QApplication &app)

@@ -127,18 +127,20 @@ void TestDataset::replacingStatementMustKeepDeclaredColumns()
 }
 
 void TestDataset::namedQueryWithZeroParentIsEmpty()
-{
-    m_fx->db().exec("CREATE TABLE IF NOT EXISTS VLQ_Partners (PartnersID INTEGER PRIMARY KEY AUTOINCREMENT, InvoiceID INT)");
-    m_fx->db().insert("INSERT INTO VLQ_Partners (InvoiceID) VALUES (5)");
+try {
+    const qint64 invoice = m_fx->db().insert("INSERT INTO VLQ_Invoice (invGUID) VALUES (?)", {"0123456789ABCDEF0123456789ABCDEF"});
+    m_fx->db().insert("INSERT INTO VLQ_Partners (InvoiceID) VALUES (?)", {invoice});
     Dataset &q = DM1->query("AQVLQ_Partners");
     QCOMPARE(&q, &DM1->query("AQVLQ_Partners"));
     q.setParam("InvoiceID", 0);
     q.open();
     QVERIFY(q.isEmpty());
-    q.setParam("InvoiceID", 5);
+    q.setParam("InvoiceID", invoice);
     q.open();
     QCOMPARE(q.recordCount(), 1);
     QVERIFY_THROWS_EXCEPTION(DbError, DM1->query("AQYok"));
+} catch (const DbError &e) {
+    QFAIL(qPrintable(e.text()));
 }
 
 void TestDataset::temporaryQuerySwallowsErrors()

@@ -194,7 +194,7 @@ void TestStartup::failingStepShowsItsErrorAndStops_data()
         << "";
     QTest::newRow("settings query fails")
         << "settings" << QStringList{"tables of the declaration product", "schema", "updater", "build check", "settings"}
-        << "no such table: VLQ_SABITLER";
+        << "no such table: OLMAYAN_TABLO";
 }
 
 void TestStartup::failingStepShowsItsErrorAndStops()
@@ -218,7 +218,7 @@ void TestStartup::failingStepShowsItsErrorAndStops()
     if (failing == u"settings")
         h.settings = [this](TDM1 &dm) {
             m_calls << "settings";
-            dm.query("AQVLQ_SABITLER").open();
+            dm.TovanDB.exec("SELECT * FROM OLMAYAN_TABLO");
         };
     QVERIFY(!start());
     QCOMPARE(m_calls, ran);

@@ -1,10 +1,9 @@
 #include "tests/support/fixtureschema.h"
 
-#include "core/db/database.h"
+#include "core/db/schema.h"
 
 void createFixtureSchema(Database &db)
 {
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS SABITLER (SABITID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                           "LOKASYONADI VARCHAR(50), DOMAINUSERKULLANILACAK BIT, KILITYONETIMI BIT, "
-                           "IKDV_2018_11799_KONTROL BIT, IKDV_2018_11973_KONTROL BIT)"));
+    Schema::createDeclarationProductTables(db);
+    Schema::createAndUpgrade(db);
 }
