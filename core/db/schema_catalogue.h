@@ -24,6 +24,11 @@ struct CatalogueTable {
     QList<CatalogueColumn> columns; // in column order
     const CatalogueColumn *column(const QString &name) const;
     CatalogueColumn *column(const QString &name);
+    void append(const CatalogueColumn &c);
+    void remove(const QString &name);
+
+private:
+    QHash<QString, qsizetype> m_position; // lower-case name -> index in columns
 };
 
 class Catalogue {
