@@ -2,6 +2,7 @@
 // server in the test run.
 
 #include "core/db/schema.h"
+#include "core/db/schema_catalogue.h"
 
 #include <QSet>
 #include <QTest>
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void sqlServer();
     void sqliteIndexNamesAreUniquePerDatabase();
     void declarationsAreConsistent();
+    void sqlServerRunOnAnEmptyDatabaseThenNothing();
+    void sqlServerAddThenWidenInOneRun();
 };
 
 void TestSchemaDdl::sqlServer_data()
@@ -136,6 +139,47 @@ void TestSchemaDdl::declarationsAreConsistent()
     for (const Table &t : invoicingTables())
         foreignKeys += t.foreignKeys.size();
     QCOMPARE(foreignKeys, 14);
+}
+
+void TestSchemaDdl::sqlServerRunOnAnEmptyDatabaseThenNothing()
+{
+    Catalogue catalogue;
+    const QStringList first = plannedStatements(Dialect::SqlServer, catalogue, 0);
+    auto count = [&](const QString &start) {
+        return std::count_if(first.cbegin(), first.cend(), [&](const QString &s) { return s.contains(start); });
+    };
+    QCOMPARE(count(u") create table [dbo]."_qs), 47);
+    QCOMPARE(count(u"CREATE NONCLUSTERED INDEX"_qs), 23);
+    QCOMPARE(count(u"insert into VLQ_PLANT"_qs), 7);
+    // Only the columns the CREATE statements lack are added ...
+    QCOMPARE(count(u" add ["_qs), 2 + 1 + 4 + 1 + 3);
+    // ... and the server widens the service addresses that the CREATE gives 255.
+    QCOMPARE(count(u" alter column "_qs), 6);
+    QVERIFY(first.contains(Ddl::widenColumn(Dialect::SqlServer, u"VLQ_SABITLER"_qs, u"WSA_CBFEE"_qs, 255, 510)));
+
+    // The catalogue now is the current shape: a second start issues nothing.
+    QCOMPARE(plannedStatements(Dialect::SqlServer, catalogue, 7), QStringList());
+}
+
+void TestSchemaDdl::sqlServerAddThenWidenInOneRun()
+{
+    Catalogue catalogue;
+    plannedStatements(Dialect::SqlServer, catalogue, 0);
+    catalogue.noteDroppedColumn(u"VLQ_PreDeclarationLine"_qs, u"coo"_qs);
+    CatalogueColumn old;
+    old.name = u"TestProd"_qs;
+    old.type = u"int"_qs;
+    catalogue.noteColumn(u"VLQ_Invoice"_qs, old);
+    catalogue.noteLength(u"VLQ_Partners"_qs, u"addrCtry"_qs, 2);
+    catalogue.noteLength(u"VLQ_Partners"_qs, u"partnerType"_qs, 5); // neither the old nor the new length
+
+    const QStringList run = plannedStatements(Dialect::SqlServer, catalogue, 7);
+    QCOMPARE(run, QStringList({
+                      Ddl::dropColumn(Dialect::SqlServer, u"VLQ_Invoice"_qs, u"TestProd"_qs),
+                      Ddl::widenColumn(Dialect::SqlServer, u"VLQ_Partners"_qs, u"addrCtry"_qs, 2, 3),
+                      Ddl::addColumn(Dialect::SqlServer, u"VLQ_PreDeclarationLine"_qs, varchar(u"coo"_qs, 2), {}),
+                      Ddl::widenColumn(Dialect::SqlServer, u"VLQ_PreDeclarationLine"_qs, u"coo"_qs, 2, 3),
+                  }));
 }
 
 QTEST_GUILESS_MAIN(TestSchemaDdl)
