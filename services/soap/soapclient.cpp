@@ -124,13 +124,10 @@ void SoapClient::readAnswer(const QByteArray &body, int httpStatus, SoapObject &
         throw SoapError(SoapError::Kind::InvalidAnswer, QStringLiteral("Sunucunun cevabı bir SOAP mesajı değil."));
 
     QDomElement answerElement;
-    if (m_binding.operation.isEmpty()) {
-        if (nameOf(first) == m_binding.answerElement)
-            answerElement = first;
-    } else {
-        // The operation's answer element carries the answer as its child.
-        answerElement = first.firstChildElement();
-    }
+    if (nameOf(first) == m_binding.answerElement)
+        answerElement = first;
+    else if (!m_binding.operation.isEmpty())
+        answerElement = first.firstChildElement(); // inside the operation's answer element
     if (answerElement.isNull())
         throw SoapError(SoapError::Kind::InvalidAnswer,
                         QStringLiteral("Sunucunun cevabında \"%1\" elemanı yok.").arg(m_binding.answerElement));
