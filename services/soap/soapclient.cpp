@@ -64,7 +64,7 @@ QByteArray SoapClient::envelope(const SoapObject &request) const
     w.writeNamespace(SoapEnvelopeNamespace, QStringLiteral("SOAP-ENV"));
     w.writeStartElement(SoapEnvelopeNamespace, QStringLiteral("Envelope"));
     w.writeStartElement(SoapEnvelopeNamespace, QStringLiteral("Body"));
-    w.writeNamespace(m_binding.ns, QStringLiteral("ns1"));
+    // The service namespace is declared on the element that it qualifies.
     XmlOut xml(w);
     if (m_binding.operation.isEmpty()) {
         // The request object is itself the body's element; the elements

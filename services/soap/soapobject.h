@@ -229,6 +229,8 @@ void readValue(std::unique_ptr<T> &v, const QDomElement &e)
 template<class T>
 void readValue(OwnedList<T> &list, const QDomElement &e)
 {
+    if (isNil(e))
+        return; // a list holds no missing items
     T &item = list.append();
     readFields(item, e);
 }

@@ -7,6 +7,7 @@
 #include "tests/support/scriptedports.h"
 
 #include <QDomDocument>
+#include <QTimer>
 #include <QTest>
 
 using namespace soap;
@@ -245,7 +246,11 @@ void TestSoapClient::timeoutIsClassified()
     ServiceSettings s;
     s.WSA_IMPEXPTEST = silent.url(QStringLiteral("/impexp"));
     s.timeoutMs = 300;
+    // The wait keeps the event loop running (timers, painting).
+    bool timerRan = false;
+    QTimer::singleShot(50, [&] { timerRan = true; });
     const auto failure = failureOf([&] { GetosImpExpInterface(s)->call(*smallRequest()); });
+    QVERIFY(timerRan);
     QVERIFY(failure);
     QCOMPARE(failure->kind(), SoapError::Kind::Timeout);
     QCOMPARE(failure->text(), QStringLiteral("Zaman aşımı hatası oluştu. Hata Mesajı : Sunucu 300 ms içinde cevap "
