@@ -1,0 +1,80 @@
+#pragma once
+// The clients of the four SOAP services and the factories that make them from
+// the current settings. Each call of a factory gives a new client for one
+// call; it is freed when the last reference goes.
+
+#include "services/impexp/impexpinterface.h"
+#include "services/own/valdrestws.h"
+#include "services/soap/soapclient.h"
+
+#include <QString>
+#include <memory>
+
+// What the factories need of the data module's settings.
+struct ServiceSettings {
+    int TestProd = 0; // not 0: live addresses
+    QString WSA_IMPEXP;
+    QString WSA_IMPEXPTEST;
+    QString WSA_DECLARATION;
+    QString WSA_DECLARATIONTEST;
+    QString WSA_CBFEE;
+    QString WSA_CBFEETEST;
+    QString STD_VALDRESTWSADRES;
+    QString RioUser;
+    QString RioPassword;
+    int timeoutMs = 180000;
+    // URI prefixes of the operating firm's bindings: its namespace, the
+    // exchange infrastructure's SOAP action and its intranet (fault namespace).
+    QString serviceBase = QStringLiteral("http://tirel.com.tr");
+    QString actionBase = QStringLiteral("http://sap.com");
+    QString faultBase = QStringLiteral("http://tirel.intra");
+};
+
+namespace servicebindings {
+soap::Binding impExp(const ServiceSettings &s);
+soap::Binding declaration(const ServiceSettings &s);
+soap::Binding cbFee(const ServiceSettings &s);
+soap::Binding valdrestWS();
+QString faultNamespace(const ServiceSettings &s);
+}
+
+// The import/export interface; operation osImpExpInterface.
+class osImpExpInterface : public soap::SoapClient {
+public:
+    using SoapClient::SoapClient;
+    std::unique_ptr<impexp::ImpExpInterface_Res> call(const impexp::ImpExpInterface &request)
+    {
+        return invokeAs<impexp::ImpExpInterface_Res>(request);
+    }
+};
+
+// The declaration service; operation osTirelDeclWS (request "TirelDeclWS",
+// answer "TirelDeclWS_Res"): callers use invokeAs with those documents.
+class osTirelDeclWS : public soap::SoapClient {
+public:
+    using SoapClient::SoapClient;
+};
+
+// The broker-fee service; operation osTirelCBFeeWS (request "TirelCBFeeWS",
+// answer "TirelCBFeeWS_Res"): callers use invokeAs with those documents.
+class osTirelCBFeeWS : public soap::SoapClient {
+public:
+    using SoapClient::SoapClient;
+};
+
+// The office's own service; operation osImpExpInterface.
+class IValdrestWS : public soap::SoapClient {
+public:
+    using SoapClient::SoapClient;
+    std::unique_ptr<own::ImpExpInterface_Res> osImpExpInterface(const own::ImpExpInterface &request)
+    {
+        return invokeAs<own::ImpExpInterface_Res>(request);
+    }
+};
+
+std::shared_ptr<osImpExpInterface> GetosImpExpInterface(const ServiceSettings &settings);
+std::shared_ptr<osTirelDeclWS> GetosTirelDeclWS(const ServiceSettings &settings);
+std::shared_ptr<osTirelCBFeeWS> GetosTirelCBFeeWS(const ServiceSettings &settings);
+// Never sends credentials, whatever RioUser holds; the address is
+// STD_VALDRESTWSADRES followed by "/soap/IValdrestWS" whatever TestProd is.
+std::shared_ptr<IValdrestWS> GetIValdrestWS(const ServiceSettings &settings);

@@ -1,0 +1,40 @@
+#include "services/soap/istekxml.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+QString IstekXmlOlustur(const soap::SoapObject &request, const QString &rootName, QDomDocument *document)
+{
+    QString text;
+    {
+        QXmlStreamWriter w(&text);
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(2);
+        soap::XmlOut out(w);
+        soap::writeElement(out, rootName, request);
+    }
+    while (text.startsWith(u'\n'))
+        text.remove(0, 1);
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+
+    if (document) {
+        QDomDocument doc;
+        doc.setContent(text);
+        doc.insertBefore(doc.createProcessingInstruction(QStringLiteral("xml"),
+                                                         QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")),
+                         doc.firstChild());
+        *document = doc;
+    }
+    return text;
+}
+
+bool IstekXmlKaydet(const QDomDocument &document, const QString &fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(document.toByteArray(2));
+    return file.commit();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The text that the system keeps of a request: for the preview, the message
+// journal and offline package files.
+
+#include "services/soap/soapobject.h"
+
+#include <QDomDocument>
+#include <QString>
+
+// The request as an element named `rootName` (no namespace, no prefix, no
+// type attributes, every element unqualified, one element a line, indented
+// one level per depth). When `document` is given it receives a document with
+// that element as its document element and the declaration of version "1.0"
+// and encoding "UTF-8", ready to be saved. The request is not changed.
+QString IstekXmlOlustur(const soap::SoapObject &request, const QString &rootName, QDomDocument *document = nullptr);
+
+// Writes such a document to a file in UTF-8; false when the file cannot be written.
+bool IstekXmlKaydet(const QDomDocument &document, const QString &fileName);

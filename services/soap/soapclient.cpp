@@ -1,0 +1,227 @@
+#include "services/soap/soapclient.h"
+
+#include "core/ports/ports.h"
+#include "services/soap/soapfault.h"
+
+#include <QDomDocument>
+#include <QEventLoop>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+#include <QXmlStreamWriter>
+
+namespace soap {
+
+namespace {
+
+QMutex warnedMutex;
+QSet<QString> &warnedAddresses()
+{
+    static QSet<QString> set;
+    return set;
+}
+
+QString nameOf(const QDomElement &e)
+{
+    return e.localName().isEmpty() ? e.tagName() : e.localName();
+}
+
+QDomElement firstChildNamed(const QDomElement &parent, QStringView name)
+{
+    for (QDomElement c = parent.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        if (nameOf(c) == name)
+            return c;
+    return {};
+}
+
+QString displayAddress(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveUserInfo);
+}
+
+} // namespace
+
+SoapClient::SoapClient(Binding binding, QString address, QString user, QString password, int timeoutMs)
+    : m_binding(std::move(binding))
+    , m_address(std::move(address))
+    , m_user(std::move(user))
+    , m_password(std::move(password))
+    , m_timeoutMs(timeoutMs > 0 ? timeoutMs : 180000)
+{
+}
+
+SoapClient::~SoapClient() = default;
+
+QByteArray SoapClient::envelope(const SoapObject &request) const
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument();
+    w.writeNamespace(SoapEnvelopeNamespace, QStringLiteral("SOAP-ENV"));
+    w.writeStartElement(SoapEnvelopeNamespace, QStringLiteral("Envelope"));
+    w.writeStartElement(SoapEnvelopeNamespace, QStringLiteral("Body"));
+    // The service namespace is declared on the element that it qualifies.
+    XmlOut xml(w);
+    if (m_binding.operation.isEmpty()) {
+        // The request object is itself the body's element; the elements
+        // below it are unqualified.
+        w.writeStartElement(m_binding.ns, m_binding.requestElement);
+        writeFields(xml, request);
+        w.writeEndElement();
+    } else {
+        w.writeStartElement(m_binding.ns, m_binding.operation);
+        writeElement(xml, m_binding.requestElement, request);
+        w.writeEndElement();
+    }
+    w.writeEndElement(); // Body
+    w.writeEndElement(); // Envelope
+    w.writeEndDocument();
+    return out;
+}
+
+void SoapClient::readAnswer(const QByteArray &body, int httpStatus, SoapObject &answer) const
+{
+    QDomDocument doc;
+    const bool parsed = !body.isEmpty() && doc.setContent(body, true);
+    const QDomElement envelope = doc.documentElement();
+    const bool isSoap = parsed && nameOf(envelope) == u"Envelope";
+    const QDomElement bodyElement = isSoap ? firstChildNamed(envelope, u"Body") : QDomElement();
+    const QDomElement first = bodyElement.isNull() ? QDomElement() : bodyElement.firstChildElement();
+
+    if (!first.isNull() && nameOf(first) == u"Fault") {
+        const QString faultString = firstChildNamed(first, u"faultstring").text().trimmed();
+        const QString faultCode = firstChildNamed(first, u"faultcode").text().trimmed();
+        const QDomElement detail = firstChildNamed(first, u"detail");
+        const QString message = faultString.isEmpty() ? faultCode : faultString;
+        if (!m_binding.faultNamespace.isEmpty() && !detail.isNull()) {
+            const QDomElement sfm = firstChildNamed(detail, u"StandardFaultMessage");
+            if (!sfm.isNull() && sfm.namespaceURI() == m_binding.faultNamespace) {
+                auto fault = std::make_shared<StandardFaultMessage>();
+                readFields(*fault, sfm);
+                SoapError error(SoapError::Kind::StandardFault, message);
+                error.httpStatus = httpStatus;
+                error.faultCode = faultCode;
+                error.standardFault = std::move(fault);
+                throw error;
+            }
+        }
+        SoapError error(SoapError::Kind::Fault, message);
+        error.httpStatus = httpStatus;
+        error.faultCode = faultCode;
+        throw error;
+    }
+
+    if (httpStatus >= 400) {
+        SoapError error(SoapError::Kind::Http, QStringLiteral("Sunucu HTTP %1 hatası döndü.").arg(httpStatus));
+        error.httpStatus = httpStatus;
+        throw error;
+    }
+    if (first.isNull())
+        throw SoapError(SoapError::Kind::InvalidAnswer, QStringLiteral("Sunucunun cevabı bir SOAP mesajı değil."));
+
+    QDomElement answerElement;
+    if (nameOf(first) == m_binding.answerElement)
+        answerElement = first;
+    else if (!m_binding.operation.isEmpty())
+        answerElement = first.firstChildElement(); // inside the operation's answer element
+    if (answerElement.isNull())
+        throw SoapError(SoapError::Kind::InvalidAnswer,
+                        QStringLiteral("Sunucunun cevabında \"%1\" elemanı yok.").arg(m_binding.answerElement));
+    readFields(answer, answerElement);
+}
+
+QString SoapClient::plainHttpWarning(const QString &address)
+{
+    return QStringLiteral("Web servisi kullanıcı adı ve şifresi şifrelenmemiş bir bağlantı (http://) üzerinden "
+                          "açık olarak gönderilecek: %1\nGüvenli bağlantı için servis adresini https:// ile "
+                          "tanımlayınız.")
+        .arg(address);
+}
+
+void SoapClient::resetPlainHttpWarnings()
+{
+    QMutexLocker lock(&warnedMutex);
+    warnedAddresses().clear();
+}
+
+void SoapClient::invoke(const SoapObject &request, SoapObject &answer)
+{
+    const QUrl url(m_address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (m_address.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty()
+        || (scheme != u"http" && scheme != u"https"))
+        throw SoapError(SoapError::Kind::Transport, QStringLiteral("Geçersiz servis adresi: \"%1\"")
+                                                         .arg(displayAddress(url).isEmpty() ? m_address
+                                                                                            : displayAddress(url)));
+
+    const bool withCredentials = !m_user.isEmpty();
+    if (withCredentials && scheme == u"http") {
+        const QString shown = displayAddress(url);
+        bool first = false;
+        {
+            QMutexLocker lock(&warnedMutex);
+            if (!warnedAddresses().contains(shown)) {
+                warnedAddresses().insert(shown);
+                first = true;
+            }
+        }
+        if (first)
+            Ports::dialogs().warning(plainHttpWarning(shown));
+    }
+
+    const QByteArray body = envelope(request);
+
+    QNetworkRequest req(url);
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+    req.setRawHeader("SOAPAction", '"' + m_binding.soapAction.toUtf8() + '"');
+    // A redirect is never followed: credentials must not go to another address.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (withCredentials)
+        req.setRawHeader("Authorization", "Basic " + (m_user + u':' + m_password).toUtf8().toBase64());
+
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.post(req, body));
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setInterval(m_timeoutMs);
+    bool timedOut = false;
+    // The time-out runs from the start and restarts on every progress of
+    // sending and receiving.
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &timer, qOverload<>(&QTimer::start));
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, qOverload<>(&QTimer::start));
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start();
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+
+    if (timedOut)
+        throw SoapError(SoapError::Kind::Timeout,
+                        QStringLiteral("Sunucu %1 ms içinde cevap vermedi: %2").arg(m_timeoutMs).arg(displayAddress(url)));
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        throw SoapError(SoapError::Kind::Transport, reply->errorString());
+    if (status >= 300 && status < 400) {
+        SoapError error(SoapError::Kind::Http,
+                        QStringLiteral("Sunucu isteği başka bir adrese yönlendirdi (HTTP %1): %2. Yönlendirme "
+                                       "izlenmedi; servis adresini kontrol ediniz.")
+                            .arg(status)
+                            .arg(QString::fromUtf8(reply->rawHeader("Location"))));
+        error.httpStatus = status;
+        throw error;
+    }
+    readAnswer(reply->readAll(), status, answer);
+}
+
+} // namespace soap

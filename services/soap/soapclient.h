@@ -1,0 +1,75 @@
+#pragma once
+// One SOAP 1.1 client over HTTP POST: the request object is written as the
+// SOAP body, the answer and the faults are read with the generic reader.
+// A call waits in a local event loop that leaves out user input, so the
+// window stays painted while the user cannot start anything else.
+
+#include "services/soap/soaperror.h"
+#include "services/soap/soapobject.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace soap {
+
+inline const QString SoapEnvelopeNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+
+struct Binding {
+    QString requestElement;  // e.g. "ImpExpInterface"
+    QString answerElement;   // e.g. "ImpExpInterface_Res"
+    QString ns;              // namespace of the root elements (or of the operation)
+    QString soapAction;
+    // Empty: the request object itself is the body's element (literal
+    // parameter). Otherwise the body holds this operation element, in `ns`,
+    // with the parameter element inside, and the answer comes back inside the
+    // operation's answer element.
+    QString operation;
+    // Namespace of the declared "StandardFaultMessage" fault; empty when the
+    // service declares no fault.
+    QString faultNamespace;
+};
+
+class SoapClient {
+public:
+    SoapClient(Binding binding, QString address, QString user, QString password, int timeoutMs);
+    virtual ~SoapClient();
+    SoapClient(const SoapClient &) = delete;
+    SoapClient &operator=(const SoapClient &) = delete;
+
+    const Binding &binding() const { return m_binding; }
+    const QString &address() const { return m_address; }
+    const QString &user() const { return m_user; }
+    int timeoutMs() const { return m_timeoutMs; }
+
+    // Posts the request and fills `answer`; throws SoapError on any failure.
+    void invoke(const SoapObject &request, SoapObject &answer);
+
+    template<class Answer>
+    std::unique_ptr<Answer> invokeAs(const SoapObject &request)
+    {
+        auto answer = std::make_unique<Answer>();
+        invoke(request, *answer);
+        return answer;
+    }
+
+    // The SOAP envelope of a request as it goes on the wire.
+    QByteArray envelope(const SoapObject &request) const;
+    // Reads an HTTP answer: a SOAP fault or an answer that is not the
+    // expected SOAP message throws SoapError.
+    void readAnswer(const QByteArray &body, int httpStatus, SoapObject &answer) const;
+
+    // The warning shown (once per address and run) when credentials would go
+    // to an http:// address in clear.
+    static QString plainHttpWarning(const QString &address);
+    static void resetPlainHttpWarnings();
+
+private:
+    Binding m_binding;
+    QString m_address;
+    QString m_user;
+    QString m_password;
+    int m_timeoutMs;
+};
+
+} // namespace soap

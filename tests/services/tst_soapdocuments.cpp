@@ -1,0 +1,528 @@
+// Writing and reading the service documents: golden files of every document
+// type, the edge cases of optional/required/nil/repeated elements, and the
+// text forms of decimals and date-times.
+
+#include "services/impexp/impexpinterface.h"
+#include "services/own/valdrestws.h"
+#include "services/soap/istekxml.h"
+#include "services/soap/soaperror.h"
+#include "services/soap/soapfault.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <functional>
+#include <memory>
+
+using namespace soap;
+
+namespace {
+
+QDir goldenDir()
+{
+    return QDir(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden")));
+}
+
+// The element text without the line breaks and indentation between elements.
+QString compact(const QString &text)
+{
+    static const QRegularExpression between(QStringLiteral(">\\s*\\n\\s*<"));
+    QString t = text;
+    return t.replace(between, QStringLiteral("><")).trimmed();
+}
+
+template<class T>
+std::unique_ptr<T> readBack(const QString &text)
+{
+    QDomDocument doc;
+    if (!doc.setContent(text, true))
+        return nullptr;
+    auto object = std::make_unique<T>();
+    readFields(*object, doc.documentElement());
+    return object;
+}
+
+struct Case {
+    std::unique_ptr<SoapObject> object;
+    QString root;
+};
+
+Case buildCase(const QString &name)
+{
+    using namespace impexp;
+    if (name == u"impexp never set")
+        return {std::make_unique<ImpExpInterface>(), QStringLiteral("ImpExpInterface")};
+    if (name == u"impexp head only") {
+        auto r = std::make_unique<ImpExpInterface>();
+        r->actionCode = QStringLiteral("PAP");
+        r->webServiceReqId = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+        r->processType = QStringLiteral("IM");
+        r->cb = QStringLiteral("CB01");
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"empty optional text, integer 0, empty invoice") {
+        auto r = std::make_unique<ImpExpInterface>();
+        r->actionCode = QString();
+        auto &inv = r->invoice.append();
+        Q_UNUSED(inv);
+        auto &inv2 = r->invoice.append();
+        inv2.numberOfPackages = 0;
+        inv2.invoiceNo = QString();
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"partner without address is nil") {
+        auto r = std::make_unique<ImpExpInterface>();
+        auto jo = std::make_unique<jobOrder>();
+        jo->partners.edit().append().partnerType = QStringLiteral("SH");
+        r->jobOrder = std::move(jo);
+        auto &inv = r->invoice.append();
+        auto &p = inv.partners.edit().append();
+        p.partnerAddress = std::make_unique<partnerAddress2>();
+        p.partnerAddress->addrCtry = QStringLiteral("DE");
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"renamed elements") {
+        auto r = std::make_unique<ImpExpInterface>();
+        auto &inv = r->invoice.append();
+        auto &cost = inv.addCosts.edit().append();
+        cost.type_ = QStringLiteral("FRT");
+        cost.amount = SoapDecimal::fromNumber(10.5);
+        inv.additionalFields.edit().append().type_ = QStringLiteral("K1");
+        auto &line = inv.invoiceLine.append();
+        line.unit_ = QStringLiteral("KG");
+        auto b = std::make_unique<bom>();
+        b->var_ = QStringLiteral("V1");
+        line.bom = std::move(b);
+        line.additionalFields.edit().append().type_ = QStringLiteral("K2");
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"three items inline, empty set list gives nothing") {
+        auto r = std::make_unique<ImpExpInterface>();
+        auto &inv = r->invoice.append();
+        for (const char *d : {"A", "B", "C"})
+            inv.documents.edit().append().docNo = QString::fromLatin1(d);
+        inv.addCosts = OwnedList<addCosts>();
+        inv.additionalFields.edit();
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"permission line") {
+        auto r = std::make_unique<ImpExpInterface>();
+        auto &line = r->invoice.append().invoiceLine.append();
+        line.lineNo = 1;
+        line.jobOrderLine = 7;
+        line.permissionInformation.edit().append().permissionDocNo = QStringLiteral("P-1");
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"permissions after bom, before regimeSpecific") {
+        auto r = std::make_unique<ImpExpInterface>();
+        auto &line = r->invoice.append().invoiceLine.append();
+        // setters called in another order than the elements stand
+        line.regimeSpecific.edit().append().bwhCode = QStringLiteral("W1");
+        line.permissionInformation.edit().append().applicationCode = QStringLiteral("A1");
+        line.permissionInformation.edit().append().applicationCode = QStringLiteral("A2");
+        line.bom = std::make_unique<bom>();
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"Booleans false and integers 0") {
+        auto r = std::make_unique<ImpExpInterface>();
+        auto &line = r->invoice.append().invoiceLine.append();
+        auto p = std::make_unique<processBasedFields3>();
+        p->bwhUnloadingPackQty = 0;
+        p->generalBWH = false;
+        p->damagedMaterial = false;
+        p->lineFOCFlag = false;
+        p->packSubjToHandling = 0;
+        p->urgentFlag = false;
+        p->removedLine = false;
+        line.processBasedFields = std::move(p);
+        auto p2 = std::make_unique<processBasedFields3>();
+        p2->bwhCode = QStringLiteral("W");
+        r->invoice.append().invoiceLine.append().processBasedFields = std::move(p2);
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"unsafe characters are dropped") {
+        auto r = std::make_unique<ImpExpInterface>();
+        r->cb = QStringLiteral("A") + QChar(0x01) + QStringLiteral("B") + QChar(0x0B) + QChar(0xD800)
+            + QStringLiteral("C&<>\"é\tŞ");
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"own head only") {
+        auto r = std::make_unique<own::ImpExpInterface>();
+        r->actionCode = QStringLiteral("T");
+        r->webServiceReqId = QStringLiteral("ID1");
+        r->processType = QStringLiteral("EX");
+        r->cb = QStringLiteral("CB01");
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"own never filled") {
+        return {std::make_unique<own::ImpExpInterface>(), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"own line without objects") {
+        auto r = std::make_unique<own::ImpExpInterface>();
+        r->jobOrder = std::make_unique<own::jobOrder>();
+        auto &line = r->invoice.append().invoiceLine.append();
+        line.jobOrderLine = 0;
+        line.amount = SoapDecimal::fromText(QStringLiteral("12.50"));
+        line.unit_ = QStringLiteral("ADT");
+        auto p = std::make_unique<own::processBasedFields2>();
+        p->generalBWH = false;
+        p->bwhUnloadingPackQty = 0;
+        line.processBasedFields = std::move(p);
+        return {std::move(r), QStringLiteral("ImpExpInterface")};
+    }
+    if (name == u"broker-fee style root name") {
+        auto r = std::make_unique<ImpExpInterface>();
+        r->cb = QStringLiteral("X");
+        return {std::move(r), QStringLiteral("TirelCBFeeCF")};
+    }
+    return {};
+}
+
+} // namespace
+
+class TestSoapDocuments : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void golden_data();
+    void golden();
+    void edgeCases_data();
+    void edgeCases();
+    void documentForSaving();
+    void decimalFromNumber_data();
+    void decimalFromNumber();
+    void decimalRefusesNonNumbers();
+    void dateTimeFromValue_data();
+    void dateTimeFromValue();
+    void dateTimeOmitZeroMilliseconds_data();
+    void dateTimeOmitZeroMilliseconds();
+    void dateTimeFromLocalValue();
+    void readerKeepsUnsetOptionalsUnset();
+    void readerRefusesBadInteger();
+
+private:
+    QLocale m_savedLocale;
+    QByteArray m_savedTz;
+};
+
+void TestSoapDocuments::initTestCase()
+{
+    // A Turkish locale uses a decimal comma: nothing written may depend on it.
+    m_savedLocale = QLocale();
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    m_savedTz = qgetenv("TZ");
+}
+
+void TestSoapDocuments::cleanupTestCase()
+{
+    QLocale::setDefault(m_savedLocale);
+    if (m_savedTz.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", m_savedTz);
+}
+
+void TestSoapDocuments::golden_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("import/export request") << "impexp_request.xml";
+    QTest::newRow("import/export answer") << "impexp_answer.xml";
+    QTest::newRow("standard fault") << "standardfault.xml";
+    QTest::newRow("own service request") << "own_request.xml";
+    QTest::newRow("own service answer") << "own_answer.xml";
+}
+
+void TestSoapDocuments::golden()
+{
+    QFETCH(QString, file);
+
+    // Every element filled, every list with one item.
+    std::unique_ptr<SoapObject> object;
+    std::function<std::unique_ptr<SoapObject>()> fresh;
+    QString root;
+    if (file == u"impexp_request.xml") {
+        fresh = [] { return std::make_unique<impexp::ImpExpInterface>(); };
+        root = QStringLiteral("ImpExpInterface");
+    } else if (file == u"impexp_answer.xml") {
+        fresh = [] { return std::make_unique<impexp::ImpExpInterface_Res>(); };
+        root = QStringLiteral("ImpExpInterface_Res");
+    } else if (file == u"standardfault.xml") {
+        fresh = [] { return std::make_unique<StandardFaultMessage>(); };
+        root = QStringLiteral("StandardFaultMessage");
+    } else if (file == u"own_request.xml") {
+        fresh = [] { return std::make_unique<own::ImpExpInterface>(); };
+        root = QStringLiteral("ImpExpInterface");
+    } else {
+        fresh = [] { return std::make_unique<own::ImpExpInterface_Res>(); };
+        root = QStringLiteral("ImpExpInterface_Res");
+    }
+    object = fresh();
+    SampleContext context;
+    context.listSize = 1;
+    sampleFields(*object, context);
+    const QString text = IstekXmlOlustur(*object, root);
+
+    const QString path = goldenDir().filePath(file);
+    if (qEnvironmentVariableIsSet("VALDREST_UPDATE_GOLDEN")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text.toUtf8() + '\n');
+    }
+    QFile in(path);
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(path));
+    QCOMPARE(text, QString::fromUtf8(in.readAll()).trimmed());
+
+    // The reader reads every element back.
+    QDomDocument doc;
+    QVERIFY(doc.setContent(text, true));
+    auto again = fresh();
+    readFields(*again, doc.documentElement());
+    QCOMPARE(IstekXmlOlustur(*again, root), text);
+}
+
+void TestSoapDocuments::edgeCases_data()
+{
+    QTest::addColumn<QString>("expected");
+    const QString nil = QStringLiteral(" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:nil=\"true\"/>");
+
+    QTest::newRow("impexp never set") << "<ImpExpInterface><cb/></ImpExpInterface>";
+    QTest::newRow("impexp head only")
+        << "<ImpExpInterface><actionCode>PAP</actionCode><webServiceReqId>0123456789ABCDEF0123456789ABCDEF"
+           "</webServiceReqId><processType>IM</processType><cb>CB01</cb></ImpExpInterface>";
+    QTest::newRow("empty optional text, integer 0, empty invoice")
+        << "<ImpExpInterface><actionCode/><cb/><invoice/>"
+           "<invoice><invoiceNo/><numberOfPackages>0</numberOfPackages></invoice></ImpExpInterface>";
+    QTest::newRow("partner without address is nil")
+        << "<ImpExpInterface><cb/><jobOrder><partners><partnerType>SH</partnerType><partnerAddress" + nil
+            + "</partners></jobOrder><invoice><partners><partnerAddress><addrCtry>DE</addrCtry></partnerAddress>"
+              "</partners></invoice></ImpExpInterface>";
+    QTest::newRow("renamed elements")
+        << "<ImpExpInterface><cb/><invoice><addCosts><type>FRT</type><amount>10.5</amount></addCosts>"
+           "<additionalFields><type>K1</type></additionalFields><invoiceLine><unit>KG</unit><bom><var>V1</var>"
+           "</bom><additionalFields><type>K2</type></additionalFields></invoiceLine></invoice></ImpExpInterface>";
+    QTest::newRow("three items inline, empty set list gives nothing")
+        << "<ImpExpInterface><cb/><invoice><documents><docNo>A</docNo></documents><documents><docNo>B"
+           "</docNo></documents><documents><docNo>C</docNo></documents></invoice></ImpExpInterface>";
+    QTest::newRow("permission line")
+        << "<ImpExpInterface><cb/><invoice><invoiceLine><lineNo>1</lineNo><jobOrderLine>7</jobOrderLine>"
+           "<permissionInformation><permissionDocNo>P-1</permissionDocNo></permissionInformation></invoiceLine>"
+           "</invoice></ImpExpInterface>";
+    QTest::newRow("permissions after bom, before regimeSpecific")
+        << "<ImpExpInterface><cb/><invoice><invoiceLine><bom/><permissionInformation><applicationCode>A1"
+           "</applicationCode></permissionInformation><permissionInformation><applicationCode>A2</applicationCode>"
+           "</permissionInformation><regimeSpecific><bwhCode>W1</bwhCode></regimeSpecific></invoiceLine>"
+           "</invoice></ImpExpInterface>";
+    QTest::newRow("Booleans false and integers 0")
+        << "<ImpExpInterface><cb/><invoice><invoiceLine><processBasedFields>"
+           "<bwhUnloadingPackQty>0</bwhUnloadingPackQty><generalBWH>false</generalBWH>"
+           "<damagedMaterial>false</damagedMaterial><lineFOCFlag>false</lineFOCFlag>"
+           "<packSubjToHandling>0</packSubjToHandling><urgentFlag>false</urgentFlag>"
+           "<removedLine>false</removedLine></processBasedFields></invoiceLine></invoice>"
+           "<invoice><invoiceLine><processBasedFields><bwhCode>W</bwhCode></processBasedFields></invoiceLine>"
+           "</invoice></ImpExpInterface>";
+    QTest::newRow("unsafe characters are dropped")
+        << "<ImpExpInterface><cb>ABC&amp;&lt;&gt;&quot;é\tŞ</cb></ImpExpInterface>";
+    QTest::newRow("own head only")
+        << "<ImpExpInterface><actionCode>T</actionCode><webServiceReqId>ID1</webServiceReqId>"
+           "<processType>EX</processType><cb>CB01</cb><jobOrder" + nil + "</ImpExpInterface>";
+    QTest::newRow("own never filled")
+        << "<ImpExpInterface><actionCode/><webServiceReqId/><processType/>"
+           "<cb/><jobOrder" + nil + "</ImpExpInterface>";
+    QTest::newRow("own line without objects")
+        << "<ImpExpInterface><actionCode/><webServiceReqId/><processType/>"
+           "<cb/><jobOrder><jobOrderId/><jobOrderDate" + nil
+            + "<jobOrderCreator/><jobOrderComments/><processBasedFields" + nil
+            + "</jobOrder><invoice><invoiceNo/><invoiceDate" + nil + "<invGUID/><customsDate"
+            + nil + "<company/><plant/><operationGroup/><totAmount" + nil
+            + "<grossAmount" + nil + "<discount" + nil + "<currency/><gWeight" + nil + "<nWeight" + nil
+            + "<invCreator/><focFlag" + nil + "<manualInvoice" + nil + "<numberOfPackages" + nil
+            + "<billOfLading/><houseBillofLading/><incoterm" + nil
+            + "<paymentInformation" + nil + "<processBasedFields" + nil + "<invoiceLine><lineNo" + nil
+            + "<jobOrderLine>0</jobOrderLine><amount>12.50</amount><amountCIF" + nil + "<nWeight" + nil + "<gWeight"
+            + nil + "<quantity" + nil
+            + "<unit>ADT</unit><cpcCode/><businessUnitCodeSent/>"
+              "<businessUnitCodeReceived/><item" + nil + "<deliveryNote" + nil + "<order"
+            + nil + "<bom" + nil + "<processBasedFields><proofOfExitDate" + nil + "<bwhCode/>"
+            + "<bwhUnloadingDate" + nil + "<bwhUnloadingQty" + nil + "<bwhUnloadingPackQty>0</bwhUnloadingPackQty>"
+            + "<generalBWH>false</generalBWH><damagedMaterial" + nil + "<bwhUnloadingComment/>"
+            + "<taxReceiptDate" + nil + "<SAPSDDocument/><SAPBusProducer/>"
+            + "<serialNumber/><palletLocation/><truckArrivalDate" + nil
+            + "<lineFOCFlag" + nil + "<numberPlate/><urgentFlag" + nil + "<removedLine" + nil
+            + "<countDiffJobOrder" + nil + "<surveillanceCertNo/><surveillanceCertDate" + nil
+            + "</processBasedFields></invoiceLine></invoice></ImpExpInterface>";
+    QTest::newRow("broker-fee style root name") << "<TirelCBFeeCF><cb>X</cb></TirelCBFeeCF>";
+}
+
+void TestSoapDocuments::edgeCases()
+{
+    QFETCH(QString, expected);
+    Case c = buildCase(QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY(c.object);
+    const QString text = IstekXmlOlustur(*c.object, c.root);
+    QCOMPARE(compact(text), expected);
+    // Whatever was written reads back.
+    QDomDocument doc;
+    QVERIFY(doc.setContent(text, true));
+}
+
+void TestSoapDocuments::documentForSaving()
+{
+    impexp::ImpExpInterface request;
+    request.processType = QStringLiteral("IM");
+    request.cb = QStringLiteral("Ğ1");
+    request.invoice.append().invoiceNo = QStringLiteral("F-1");
+    QDomDocument doc;
+    const QString text = IstekXmlOlustur(request, QStringLiteral("ImpExpInterface"), &doc);
+    QCOMPARE(text,
+             QStringLiteral("<ImpExpInterface>\n  <processType>IM</processType>\n  <cb>Ğ1</cb>\n  <invoice>\n"
+                            "    <invoiceNo>F-1</invoiceNo>\n  </invoice>\n</ImpExpInterface>"));
+    QCOMPARE(doc.documentElement().tagName(), QStringLiteral("ImpExpInterface"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("test.xml"));
+    QVERIFY(IstekXmlKaydet(doc, file));
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray saved = in.readAll();
+    QVERIFY2(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), saved.constData());
+    QVERIFY(saved.contains("<cb>\xc4\x9e" "1</cb>")); // UTF-8
+}
+
+void TestSoapDocuments::decimalFromNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1234.5") << 1234.5 << "1234.5";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("negative") << -2.75 << "-2.75";
+    QTest::newRow("tenth") << 0.1 << "0.1";
+    QTest::newRow("no group separators") << 1234567.891 << "1234567.891";
+    QTest::newRow("no exponent, large") << 1e20 << "100000000000000000000";
+    QTest::newRow("no exponent, small") << 1e-7 << "0.0000001";
+}
+
+void TestSoapDocuments::decimalFromNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+    QCOMPARE(SoapDecimal::fromNumber(value).text(), text);
+    impexp::invoice inv;
+    inv.totAmount = SoapDecimal::fromNumber(value);
+    QCOMPARE(compact(IstekXmlOlustur(inv, QStringLiteral("invoice"))),
+             QStringLiteral("<invoice><totAmount>%1</totAmount></invoice>").arg(text));
+}
+
+void TestSoapDocuments::decimalRefusesNonNumbers()
+{
+    try {
+        SoapDecimal::fromNumber(std::numeric_limits<double>::quiet_NaN());
+        QFAIL("NaN accepted");
+    } catch (const SoapError &e) {
+        QCOMPARE(e.kind(), SoapError::Kind::InvalidRequest);
+    }
+    QVERIFY_THROWS_EXCEPTION(SoapError, SoapDecimal::fromNumber(std::numeric_limits<double>::infinity()));
+}
+
+void TestSoapDocuments::dateTimeFromValue_data()
+{
+    QTest::addColumn<QDateTime>("value");
+    QTest::addColumn<QString>("text");
+    const QDate d(2024, 3, 5);
+    QTest::newRow("three hours east") << QDateTime(d, QTime(10, 20, 30, 123), QTimeZone("Europe/Istanbul"))
+                                      << "2024-03-05T10:20:30.123+03:00";
+    QTest::newRow("UTC") << QDateTime(d, QTime(10, 20, 30, 5), QTimeZone::utc()) << "2024-03-05T10:20:30.005Z";
+    QTest::newRow("zero offset zone") << QDateTime(d, QTime(7, 0), QTimeZone(0)) << "2024-03-05T07:00:00.000Z";
+    QTest::newRow("west with minutes") << QDateTime(d, QTime(23, 59, 59, 999), QTimeZone(-(3 * 3600 + 30 * 60)))
+                                       << "2024-03-05T23:59:59.999-03:30";
+    QTest::newRow("early year") << QDateTime(QDate(987, 1, 2), QTime(1, 2, 3), QTimeZone(3600))
+                                << "0987-01-02T01:02:03.000+01:00";
+}
+
+void TestSoapDocuments::dateTimeFromValue()
+{
+    QFETCH(QDateTime, value);
+    QFETCH(QString, text);
+    QCOMPARE(SoapDateTime::fromDateTime(value).text(), text);
+}
+
+void TestSoapDocuments::dateTimeOmitZeroMilliseconds_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("zero ms, offset") << "2024-03-05T10:20:30.000+03:00" << "2024-03-05T10:20:30+03:00";
+    QTest::newRow("zero ms, Z") << "2024-03-05T10:20:30.000Z" << "2024-03-05T10:20:30Z";
+    QTest::newRow("non-zero ms kept") << "2024-03-05T10:20:30.120+03:00" << "2024-03-05T10:20:30.120+03:00";
+    QTest::newRow("finer fraction kept") << "2024-03-05T10:20:30.0001Z" << "2024-03-05T10:20:30.0001Z";
+}
+
+void TestSoapDocuments::dateTimeOmitZeroMilliseconds()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    SoapDateTime d = SoapDateTime::fromText(before);
+    d.omitZeroMilliseconds();
+    QCOMPARE(d.text(), after);
+}
+
+void TestSoapDocuments::dateTimeFromLocalValue()
+{
+    // A local value carries the workstation's offset.
+    qputenv("TZ", "Europe/Istanbul");
+    QDateTime local(QDate(2024, 7, 1), QTime(9, 0), Qt::LocalTime);
+    QCOMPARE(SoapDateTime::fromDateTime(local).text(), QStringLiteral("2024-07-01T09:00:00.000+03:00"));
+    qputenv("TZ", "UTC");
+    local = QDateTime(QDate(2024, 7, 1), QTime(9, 0), Qt::LocalTime);
+    QCOMPARE(SoapDateTime::fromDateTime(local).text(), QStringLiteral("2024-07-01T09:00:00.000Z"));
+    qputenv("TZ", m_savedTz.isEmpty() ? QByteArray("Europe/Istanbul") : m_savedTz);
+}
+
+void TestSoapDocuments::readerKeepsUnsetOptionalsUnset()
+{
+    const QString xml = QStringLiteral(
+        "<ImpExpInterface_Res><result>ER</result><unknown>x</unknown><errors><errorCode>E1</errorCode></errors>"
+        "<errors><errorDescription>ikinci</errorDescription></errors></ImpExpInterface_Res>");
+    auto res = readBack<impexp::ImpExpInterface_Res>(xml);
+    QVERIFY(res);
+    QVERIFY(!res->webServiceReqId.specified());
+    QCOMPARE(res->result.value(), QStringLiteral("ER"));
+    QCOMPARE(res->errors.value().size(), 2);
+    QCOMPARE(res->errors.value()[0].errorCode.value(), QStringLiteral("E1"));
+    QVERIFY(!res->errors.value()[0].errorDescription.specified());
+    QCOMPARE(res->errors.value()[1].errorDescription.value(), QStringLiteral("ikinci"));
+
+    // A nil child of the own document reads back as missing.
+    auto ownReq = readBack<own::ImpExpInterface>(QStringLiteral(
+        "<ImpExpInterface xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><cb>C</cb>"
+        "<jobOrder xsi:nil=\"true\"/><invoice><invoiceLine><lineNo xsi:nil=\"true\"/><jobOrderLine>3"
+        "</jobOrderLine></invoiceLine></invoice></ImpExpInterface>"));
+    QVERIFY(ownReq);
+    QVERIFY(!ownReq->jobOrder);
+    QCOMPARE(ownReq->invoice.size(), 1);
+    QVERIFY(!ownReq->invoice[0].invoiceLine[0].lineNo.has_value());
+    QCOMPARE(ownReq->invoice[0].invoiceLine[0].jobOrderLine.value(), 3);
+}
+
+void TestSoapDocuments::readerRefusesBadInteger()
+{
+    QDomDocument doc;
+    QVERIFY(doc.setContent(QStringLiteral("<invoice><numberOfPackages>12a</numberOfPackages></invoice>")));
+    impexp::invoice inv;
+    try {
+        readFields(inv, doc.documentElement());
+        QFAIL("accepted");
+    } catch (const SoapError &e) {
+        QCOMPARE(e.kind(), SoapError::Kind::InvalidAnswer);
+        QCOMPARE(e.message(), QStringLiteral("\"numberOfPackages\" elemanında geçersiz tamsayı değeri: 12a"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSoapDocuments)
+#include "tst_soapdocuments.moc"
