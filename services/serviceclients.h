@@ -78,3 +78,14 @@ std::shared_ptr<osTirelCBFeeWS> GetosTirelCBFeeWS(const ServiceSettings &setting
 // Never sends credentials, whatever RioUser holds; the address is
 // STD_VALDRESTWSADRES followed by "/soap/IValdrestWS" whatever TestProd is.
 std::shared_ptr<IValdrestWS> GetIValdrestWS(const ServiceSettings &settings);
+
+// The settings in force: the live/test switch, the addresses and the
+// credentials that the data module holds now.
+ServiceSettings serviceSettingsFromDataModule();
+
+// The factories as the windows call them: a new client from the data
+// module's current settings.
+std::shared_ptr<osImpExpInterface> GetosImpExpInterface();
+std::shared_ptr<osTirelDeclWS> GetosTirelDeclWS();
+std::shared_ptr<osTirelCBFeeWS> GetosTirelCBFeeWS();
+std::shared_ptr<IValdrestWS> GetIValdrestWS();

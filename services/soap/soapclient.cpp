@@ -18,13 +18,6 @@ namespace soap {
 
 namespace {
 
-QMutex warnedMutex;
-QSet<QString> &warnedAddresses()
-{
-    static QSet<QString> set;
-    return set;
-}
-
 QString nameOf(const QDomElement &e)
 {
     return e.localName().isEmpty() ? e.tagName() : e.localName();
@@ -134,20 +127,6 @@ void SoapClient::readAnswer(const QByteArray &body, int httpStatus, SoapObject &
     readFields(answer, answerElement);
 }
 
-QString SoapClient::plainHttpWarning(const QString &address)
-{
-    return QStringLiteral("Web servisi kullanıcı adı ve şifresi şifrelenmemiş bir bağlantı (http://) üzerinden "
-                          "açık olarak gönderilecek: %1\nGüvenli bağlantı için servis adresini https:// ile "
-                          "tanımlayınız.")
-        .arg(address);
-}
-
-void SoapClient::resetPlainHttpWarnings()
-{
-    QMutexLocker lock(&warnedMutex);
-    warnedAddresses().clear();
-}
-
 void SoapClient::invoke(const SoapObject &request, SoapObject &answer)
 {
     const QUrl url(m_address, QUrl::StrictMode);
@@ -159,19 +138,6 @@ void SoapClient::invoke(const SoapObject &request, SoapObject &answer)
                                                                                             : displayAddress(url)));
 
     const bool withCredentials = !m_user.isEmpty();
-    if (withCredentials && scheme == u"http") {
-        const QString shown = displayAddress(url);
-        bool first = false;
-        {
-            QMutexLocker lock(&warnedMutex);
-            if (!warnedAddresses().contains(shown)) {
-                warnedAddresses().insert(shown);
-                first = true;
-            }
-        }
-        if (first)
-            Ports::dialogs().warning(plainHttpWarning(shown));
-    }
 
     const QByteArray body = envelope(request);
 

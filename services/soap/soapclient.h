@@ -61,8 +61,6 @@ public:
 
     // The warning shown (once per address and run) when credentials would go
     // to an http:// address in clear.
-    static QString plainHttpWarning(const QString &address);
-    static void resetPlainHttpWarnings();
 
 private:
     Binding m_binding;

@@ -85,7 +85,6 @@ void TestSoapClient::init()
 {
     m_ports.reset(); // its destructor restores the production ports
     m_ports = std::make_unique<ScriptedPorts>();
-    SoapClient::resetPlainHttpWarnings();
 }
 
 void TestSoapClient::addressByLiveTestSwitch_data()
@@ -172,13 +171,7 @@ void TestSoapClient::postsEnvelopeWithActionAndCredentials()
     QCOMPARE(children, (QStringList{"actionCode", "webServiceReqId", "cb", "invoice"}));
     QVERIFY(r.body.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 
-    // Credentials to an http:// address: one clear warning per address and run.
-    QCOMPARE(m_ports->dialogs->shown.size(), 1);
-    QCOMPARE(m_ports->dialogs->shown[0].kind, QStringLiteral("warning"));
-    QCOMPARE(m_ports->dialogs->shown[0].text, SoapClient::plainHttpWarning(s.WSA_IMPEXPTEST));
-    QVERIFY(m_ports->dialogs->shown[0].text.startsWith(
-        QStringLiteral("Web servisi kullanıcı adı ve şifresi şifrelenmemiş bir bağlantı (http://) üzerinden")));
-    QVERIFY(!m_ports->dialogs->shown[0].text.contains(s.RioPassword));
+    QVERIFY(m_ports->dialogs->shown.isEmpty());
 }
 
 void TestSoapClient::noAuthorizationWithoutUser()

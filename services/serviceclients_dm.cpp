@@ -1,0 +1,38 @@
+#include "core/datamodule.h"
+#include "services/serviceclients.h"
+
+ServiceSettings serviceSettingsFromDataModule()
+{
+    ServiceSettings s;
+    s.TestProd = DM1->TestProd;
+    s.WSA_IMPEXP = DM1->WSA_IMPEXP;
+    s.WSA_IMPEXPTEST = DM1->WSA_IMPEXPTEST;
+    s.WSA_DECLARATION = DM1->WSA_DECLARATION;
+    s.WSA_DECLARATIONTEST = DM1->WSA_DECLARATIONTEST;
+    s.WSA_CBFEE = DM1->WSA_CBFEE;
+    s.WSA_CBFEETEST = DM1->WSA_CBFEETEST;
+    s.STD_VALDRESTWSADRES = DM1->STD_VALDRESTWSADRES;
+    s.RioUser = DM1->RioUser;
+    s.RioPassword = DM1->RioPassword;
+    return s;
+}
+
+std::shared_ptr<osImpExpInterface> GetosImpExpInterface()
+{
+    return GetosImpExpInterface(serviceSettingsFromDataModule());
+}
+
+std::shared_ptr<osTirelDeclWS> GetosTirelDeclWS()
+{
+    return GetosTirelDeclWS(serviceSettingsFromDataModule());
+}
+
+std::shared_ptr<osTirelCBFeeWS> GetosTirelCBFeeWS()
+{
+    return GetosTirelCBFeeWS(serviceSettingsFromDataModule());
+}
+
+std::shared_ptr<IValdrestWS> GetIValdrestWS()
+{
+    return GetIValdrestWS(serviceSettingsFromDataModule());
+}
