@@ -1,11 +1,18 @@
 #include "app/wiring.h"
 
+#include "core/logon/logon.h"
 #include "core/ports/ports.h"
+#include "core/startup.h"
+#include "core/updater/guncelleme.h"
 
 #include <QApplication>
 
 void installStartupSteps()
 {
+    StartupHooks &hooks = startupHooks();
+    hooks.updater = [](TDM1 &dm) { GuncelleyiciYenile(dm); };
+    hooks.buildCheck = [](TDM1 &dm) { return DerlemeKontrolu(dm); };
+    hooks.logon = [](TDM1 &dm) { KullaniciGirisi(dm); };
 }
 
 int runMainWindow(QApplication &app)
