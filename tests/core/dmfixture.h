@@ -1,8 +1,9 @@
 #pragma once
-// A data module on a temporary SQLite file with the few declaration-product
-// tables that the logon, the locks and the updater read.
+// A data module on a temporary SQLite file with the declaration product's
+// tables (KULLANICI, KILITYONETIMI, ACTIVKEY, EXEUPGRADE, ...).
 
 #include "core/datamodule.h"
+#include "core/db/schema.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,17 +17,7 @@ struct DmFixture {
         dm.TovanDB.openSqlite(file());
         DM1 = &dm;
         dm.AppPath = dir.path() + u'/';
-        for (const char *ddl : {
-                 "CREATE TABLE KULLANICI (KULLANICIID INTEGER PRIMARY KEY AUTOINCREMENT, LOGONADI VARCHAR(12), "
-                 "ADISOYADI VARCHAR(30), SIFRE VARCHAR(50), SUPERUSER INTEGER, EBASVURUYETKI BIT, "
-                 "WINDOWSYETKILENDIRME BIT, DOMAINADI VARCHAR(255))",
-                 "CREATE TABLE KILITYONETIMI (KILITYONETIMID INTEGER PRIMARY KEY AUTOINCREMENT, TABLOKODU INTEGER, "
-                 "KAYITID INTEGER, KULLANICIID INTEGER, ZAMAN DATETIME)",
-                 "CREATE TABLE ACTIVKEY (ACTIVKEYID INTEGER PRIMARY KEY AUTOINCREMENT, GUNCELLEEXE BLOB, "
-                 "GUNCELLEEXESIZE INTEGER, GUNCELLEEXEDATETIME DATETIME)",
-                 "CREATE TABLE EXEUPGRADE (EXEUPGRADEID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(40), "
-                 "EXEFILE BLOB, EXESIZE INTEGER, EXEDATETIME DATETIME, VERSION VARCHAR(40))"})
-            dm.TovanDB.exec(QString::fromLatin1(ddl));
+        Schema::createDeclarationProductTables(dm.TovanDB);
     }
     ~DmFixture()
     {

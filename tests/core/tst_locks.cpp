@@ -65,7 +65,6 @@ void TestLocks::init()
     f->dm.KullaniciId = ali;
     // The tables whose records the management window names.
     Database &db = f->dm.TovanDB;
-    db.exec(QStringLiteral("CREATE TABLE DOSYALAR (DOSYAID INTEGER PRIMARY KEY, DOSYAYIL INTEGER, DOSYANO INTEGER)"));
     db.exec(QStringLiteral("CREATE TABLE VLQ_Invoice (InvoiceID INTEGER PRIMARY KEY, InvoiceNo VARCHAR(30))"));
     db.exec(QStringLiteral("CREATE TABLE VLQ_JobOrder (JobOrderID INTEGER PRIMARY KEY, HVTJobOrderID VARCHAR(30))"));
     db.exec(QStringLiteral("CREATE TABLE VLQ_PreDeclaration (PreDeclarationID INTEGER PRIMARY KEY, "
@@ -198,7 +197,7 @@ void TestLocks::twoConnectionsRace()
 void TestLocks::managementList()
 {
     Database &db = f->dm.TovanDB;
-    db.exec(QStringLiteral("INSERT INTO DOSYALAR VALUES (3, 2024, 15)"));
+    db.exec(QStringLiteral("INSERT INTO DOSYALAR (DOSYAID,DOSYAYIL,DOSYANO) VALUES (3, 2024, 15)"));
     db.exec(QStringLiteral("INSERT INTO VLQ_Invoice VALUES (4, 'FTR-0004')"));
     db.exec(QStringLiteral("INSERT INTO VLQ_JobOrder VALUES (5, 'HVT55')"));
     db.exec(QStringLiteral("INSERT INTO VLQ_PreDeclaration VALUES (6, 2024, 7)"));

@@ -1,5 +1,6 @@
 #include "core/cipher.h"
 #include "core/logon/formLogon.h"
+#include "core/db/schema.h"
 #include "core/startup.h"
 #include "tests/core/dmfixture.h"
 #include "tests/support/scriptedports.h"
@@ -240,11 +241,7 @@ void TestLogon::startupOutcome()
     StartupHooks &h = startupHooks();
     h.declarationProductTables = {};
     h.schema = [&](Database &db) {
-        db.exec(QStringLiteral("CREATE TABLE KULLANICI (KULLANICIID INTEGER PRIMARY KEY, LOGONADI VARCHAR(12), "
-                               "ADISOYADI VARCHAR(30), SIFRE VARCHAR(50), SUPERUSER INTEGER, EBASVURUYETKI BIT, "
-                               "WINDOWSYETKILENDIRME BIT, DOMAINADI VARCHAR(255))"));
-        db.exec(QStringLiteral("CREATE TABLE SABITLER (SABITID INTEGER PRIMARY KEY, LOKASYONADI VARCHAR(50), "
-                               "DOMAINUSERKULLANILACAK BIT, KILITYONETIMI BIT)"));
+        Schema::createDeclarationProductTables(db);
         db.exec(QStringLiteral("INSERT INTO SABITLER (LOKASYONADI,DOMAINUSERKULLANILACAK,KILITYONETIMI) VALUES ('MERKEZ',0,1)"));
         db.exec(QStringLiteral("INSERT INTO KULLANICI (LOGONADI,ADISOYADI,SIFRE,SUPERUSER,WINDOWSYETKILENDIRME) "
                                "VALUES ('ALI','Ali Veli',?,1,0)"),

@@ -1,3 +1,4 @@
+#include "core/db/schema.h"
 #include "core/startup.h"
 #include "core/updater/formGuncellemeSorusu.h"
 #include "core/updater/guncelleme.h"
@@ -297,13 +298,7 @@ void TestUpdater::startupGoesOnOrEnds()
     StartupHooks &h = startupHooks();
     h.declarationProductTables = {};
     h.schema = [&](Database &db) {
-        for (const char *ddl : {"CREATE TABLE ACTIVKEY (ACTIVKEYID INTEGER PRIMARY KEY, GUNCELLEEXE BLOB, "
-                                "GUNCELLEEXESIZE INTEGER, GUNCELLEEXEDATETIME DATETIME)",
-                                "CREATE TABLE EXEUPGRADE (EXEUPGRADEID INTEGER PRIMARY KEY, NAME VARCHAR(40), "
-                                "EXEFILE BLOB, EXESIZE INTEGER, EXEDATETIME DATETIME, VERSION VARCHAR(40))",
-                                "CREATE TABLE SABITLER (SABITID INTEGER PRIMARY KEY, LOKASYONADI VARCHAR(50), "
-                                "DOMAINUSERKULLANILACAK BIT, KILITYONETIMI BIT)"})
-            db.exec(QString::fromLatin1(ddl));
+        Schema::createDeclarationProductTables(db);
         db.exec(QStringLiteral("INSERT INTO ACTIVKEY (GUNCELLEEXE,GUNCELLEEXESIZE,GUNCELLEEXEDATETIME) VALUES (?,?,?)"),
                 {content, int(content.size()), Stored});
         db.exec(QStringLiteral("INSERT INTO EXEUPGRADE (NAME,EXESIZE,EXEDATETIME) VALUES ('Valdrest', 9000, ?)"), {Stored});
