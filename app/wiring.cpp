@@ -1,11 +1,14 @@
 #include "app/wiring.h"
 
 #include "core/ports/ports.h"
+#include "core/settings.h"
+#include "core/startup.h"
 
 #include <QApplication>
 
 void installStartupSteps()
 {
+    startupHooks().settings = SabitleriYukleStep;
 }
 
 int runMainWindow(QApplication &app)
