@@ -2,6 +2,7 @@
 
 #include "core/logon/logon.h"
 #include "core/ports/ports.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "core/updater/guncelleme.h"
 
@@ -12,6 +13,7 @@ void installStartupSteps()
     StartupHooks &hooks = startupHooks();
     hooks.updater = [](TDM1 &dm) { GuncelleyiciYenile(dm); };
     hooks.buildCheck = [](TDM1 &dm) { return DerlemeKontrolu(dm); };
+    hooks.settings = SabitleriYukleStep;
     hooks.logon = [](TDM1 &dm) { KullaniciGirisi(dm); };
 }
 

@@ -1,15 +1,11 @@
 #include "core/locks/kilitlistesi.h"
 
+#include "core/fonksiyonlar.h"
+#include "core/fonksiyonlar_db.h"
 #include "core/locks/kilityonetimi.h"
 #include "core/ports/ports.h"
 
 namespace {
-QString zeroPadded(int n, int width)
-{
-    const QString s = QString::number(n);
-    return s.size() >= width ? s.left(width) : QString(width - s.size(), u'0') + s;
-}
-
 class LockTexts : public CalcProvider {
 public:
     explicit LockTexts(Database &db) : m_db(db) {}
@@ -24,7 +20,7 @@ public:
         const int user = ds.value(row, QStringLiteral("KULLANICIID")).toInt();
         values[0] = KilitBolumAdi(code);
         values[1] = KilitListesi::kayitMetni(m_db, code, id);
-        values[2] = QString(Kilit::logonAdi(user) + QStringLiteral(" - ") + Kilit::adiSoyadi(user));
+        values[2] = QString(LogonAdiGetir(user) + QStringLiteral(" - ") + KullaniciAdiSoyadiGetir(user));
     }
 
 private:
@@ -86,9 +82,7 @@ QString KilitListesi::kayitMetni(Database &db, int tabloKodu, int kayitId)
         q = db.exec(QStringLiteral("SELECT DOSYAID,DOSYAYIL,DOSYANO FROM DOSYALAR WITH(NOLOCK) WHERE DosyaID = %1").arg(kayitId));
         if (!q.next())
             return {};
-        // Document number: year, "/", six-digit number, at most 16 characters.
-        return QString(QString::number(q.value(1).toInt()) + u'/' + QString::number(q.value(2).toInt()).rightJustified(6, u'0'))
-            .left(16);
+        return EvrakNoFormatla2(q.value(1).toInt(), q.value(2).toInt());
     case KilitFatura:
         q = db.exec(QStringLiteral("SELECT InvoiceID,InvoiceNo FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID = %1").arg(kayitId));
         return q.next() ? q.value(1).toString() : QString();
@@ -102,9 +96,8 @@ QString KilitListesi::kayitMetni(Database &db, int tabloKodu, int kayitId)
                         .arg(kayitId));
         if (!q.next())
             return {};
-        // Reference: "VLQ-", the year as a 16-bit number, "-", six digits.
-        return QStringLiteral("VLQ-") + QString::number(quint16(q.value(1).toInt())) + u'-'
-            + zeroPadded(q.value(2).toInt(), 6);
+        // The year is taken as a 16-bit number.
+        return ReferansNoOlustur(int(quint16(q.value(1).toInt())), q.value(2).toInt());
     default:
         return {};
     }

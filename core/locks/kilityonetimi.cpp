@@ -1,27 +1,13 @@
 #include "core/locks/kilityonetimi.h"
 
 #include "core/datamodule.h"
+#include "core/fonksiyonlar_db.h"
 #include "core/ports/ports.h"
+#include "core/turkish.h"
 
 namespace {
 Database &db() { return DM1->TovanDB; }
-
-QString userColumn(const char *column, int kullaniciId)
-{
-    if (kullaniciId < 1)
-        return {};
-    const QVariant v = db().scalar(QStringLiteral("SELECT %1 FROM KULLANICI WITH(NOLOCK) WHERE KULLANICIID = %2")
-                                       .arg(QLatin1String(column))
-                                       .arg(kullaniciId));
-    return v.isNull() ? QString() : v.toString();
-}
-
-// The system's short date and long time format (Turkish).
-QString zamanMetni(const QDateTime &zaman) { return zaman.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); }
 } // namespace
-
-QString Kilit::logonAdi(int kullaniciId) { return userColumn("LOGONADI", kullaniciId); }
-QString Kilit::adiSoyadi(int kullaniciId) { return userColumn("ADISOYADI", kullaniciId); }
 
 QString KilitBolumAdi(int tabloKodu)
 {
@@ -97,8 +83,8 @@ void EskiKilitleriSil(int saat)
 
 QString KilitMesaji(int tabloKodu, int kullaniciId, const QDateTime &zaman)
 {
-    return KilitBolumAdi(tabloKodu) + QStringLiteral(" dosyası ") + Kilit::logonAdi(kullaniciId) + QStringLiteral(",\"")
-        + Kilit::adiSoyadi(kullaniciId) + QStringLiteral("\" kullanıcısı tarafından ") + zamanMetni(zaman)
+    return KilitBolumAdi(tabloKodu) + QStringLiteral(" dosyası ") + LogonAdiGetir(kullaniciId) + QStringLiteral(",\"")
+        + KullaniciAdiSoyadiGetir(kullaniciId) + QStringLiteral("\" kullanıcısı tarafından ") + TrFormat::dateTime(zaman)
         + QStringLiteral(" tarih/saatinde açılmıştır.") + u'\n'
         + QStringLiteral("Bu bölüm aynı anda yalnızca tek kullanıcı tarafından açılabilir. "
                          "Kullanıcının dosyayı kapatmasını bekleyiniz.");

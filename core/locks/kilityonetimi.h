@@ -44,9 +44,3 @@ bool KayitKilitle(int tabloKodu, int kayitId);
 // already holds it. One statement under the write lock on both dialects.
 class Database;
 bool KilitEkleYoksa(Database &db, int tabloKodu, int kayitId, int kullaniciId);
-
-namespace Kilit {
-// LOGONADI and ADISOYADI of a KULLANICI row; empty for an id below 1 or without a row.
-QString logonAdi(int kullaniciId);
-QString adiSoyadi(int kullaniciId);
-}

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/ports/ports.h"
+#include "core/turkish.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -63,7 +64,7 @@ TfrmLogon::TfrmLogon(TDM1 &dm, const QStringList &args, QWidget *parent, std::fu
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject); // Esc as well
     // Every character typed into the user name is upper-cased by the Turkish rules.
     connect(m_user, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = LogonIslemi::buyukHarfler(text);
+        const QString upper = TrUpperCase(text);
         if (upper == text)
             return;
         const int pos = m_user->cursorPosition();

@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/logon/formLogon.h"
 #include "core/ports/ports.h"
+#include "core/turkish.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,30 +36,6 @@ bool DomainKullaniciDogrula(const QString &domain, const QString &user, const QS
 }
 
 QString WindowsKullaniciAdi() { return Ports::domainAuth().currentUser().left(100); }
-
-QChar LogonIslemi::buyukHarf(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'a' && u <= u'z')
-        return u == u'i' ? QChar(u'İ') : QChar(char16_t(u - 32));
-    switch (u) {
-    case u'ı': return QChar(u'I');
-    case u'ç': return QChar(u'Ç');
-    case u'ğ': return QChar(u'Ğ');
-    case u'ö': return QChar(u'Ö');
-    case u'ş': return QChar(u'Ş');
-    case u'ü': return QChar(u'Ü');
-    default: return c;
-    }
-}
-
-QString LogonIslemi::buyukHarfler(const QString &s)
-{
-    QString out = s;
-    for (QChar &c : out)
-        c = buyukHarf(c);
-    return out;
-}
 
 LogonIslemi::LogonIslemi(TDM1 &dm) : m_dm(dm), m_sifreKaynagi(stdinPassword) {}
 
@@ -114,7 +91,7 @@ LogonIslemi::Sonuc LogonIslemi::tamam(const QString &kullanici, const QString &s
         // A row without any stored password is never a match: an empty
         // password is only accepted when it was stored enciphered.
         const QString stored = q.text(QStringLiteral("SIFRE"));
-        if (stored.isEmpty() || SifreleCoz(stored, m_dm.Kripto.userKey, false) != buyukHarfler(sifre)) {
+        if (stored.isEmpty() || SifreleCoz(stored, m_dm.Kripto.userKey, false) != TrUpperCase(sifre)) {
             dialogs.error(QStringLiteral("HATA: Hatalı şifre girişi!"));
             odak = Odak::Sifre;
             return Sonuc::Devam;

@@ -49,10 +49,6 @@ public:
 
     quint8 TryCount = 0;
 
-    // Turkish upper case (i -> İ, ı -> I, ç ğ ö ş ü -> Ç Ğ Ö Ş Ü, a-z); other characters unchanged.
-    static QChar buyukHarf(QChar c);
-    static QString buyukHarfler(const QString &s);
-
 private:
     TDM1 &m_dm;
     std::function<QString()> m_sifreKaynagi;

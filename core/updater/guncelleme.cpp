@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/ports/ports.h"
+#include "core/turkish.h"
 #include "core/updater/formGuncellemeSorusu.h"
 
 #include <QCoreApplication>
@@ -14,9 +15,6 @@
 #include <stdexcept>
 
 namespace {
-// The system's short date and long time format (Turkish).
-QString zamanMetni(const QDateTime &t) { return t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); }
-
 [[noreturn]] void fail(const QString &text) { throw std::runtime_error(text.toStdString()); }
 
 #ifdef Q_OS_WIN
@@ -138,10 +136,10 @@ QString DerlemeBilgisi(const QString &programYolu, const DosyaBilgisi &yerel, qi
     return QStringList{programYolu,
                        QString(),
                        QStringLiteral("Diskteki dosya boyu     : ") + QString::number(yerel.boyut) + QStringLiteral(" bytes"),
-                       QStringLiteral("Diskteki dosya tarihi   : ") + zamanMetni(yerel.zaman),
+                       QStringLiteral("Diskteki dosya tarihi   : ") + TrFormat::dateTime(yerel.zaman),
                        QString(),
                        QStringLiteral("Sunucudaki dosya boyu   : ") + QString::number(sunucuBoyut) + QStringLiteral(" bytes"),
-                       QStringLiteral("Sunucudaki dosya tarihi : ") + zamanMetni(sunucuZaman)}
+                       QStringLiteral("Sunucudaki dosya tarihi : ") + TrFormat::dateTime(sunucuZaman)}
         .join(u'\n');
 }
 
