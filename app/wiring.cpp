@@ -1,16 +1,23 @@
 #include "app/wiring.h"
 
 #include "core/db/schema.h"
+#include "core/logon/logon.h"
 #include "core/ports/ports.h"
+#include "core/settings.h"
 #include "core/startup.h"
+#include "core/updater/guncelleme.h"
 
 #include <QApplication>
 
 void installStartupSteps()
 {
-    StartupHooks &h = startupHooks();
-    h.declarationProductTables = Schema::createDeclarationProductTables;
-    h.schema = Schema::createAndUpgrade;
+    StartupHooks &hooks = startupHooks();
+    hooks.declarationProductTables = Schema::createDeclarationProductTables;
+    hooks.schema = Schema::createAndUpgrade;
+    hooks.updater = [](TDM1 &dm) { GuncelleyiciYenile(dm); };
+    hooks.buildCheck = [](TDM1 &dm) { return DerlemeKontrolu(dm); };
+    hooks.settings = SabitleriYukleStep;
+    hooks.logon = [](TDM1 &dm) { KullaniciGirisi(dm); };
 }
 
 int runMainWindow(QApplication &app)
