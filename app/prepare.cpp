@@ -69,11 +69,11 @@ int main(int argc, char **argv)
         if (hooks.schema)
             hooks.schema(db);
         const QString password = randomText(QStringLiteral("ABCDEFGHJKLMNPRSTUVYZ23456789"), 10);
-        SampleData::insertUser(db, QStringLiteral("YONETICI"), QStringLiteral("Sistem Yöneticisi"),
+        SampleData::insertUser(db, QStringLiteral("OPERATOR"), QStringLiteral("Sistem Yöneticisi"),
                                SifreleCoz(password, keys.userKey, true), 1);
         SampleData::insertSampleRecords(db);
         std::printf("Program klasörü hazırlandı: %s\n", qPrintable(folder));
-        std::printf("Kullanıcı: YONETICI\nŞifre    : %s\n", qPrintable(password));
+        std::printf("Kullanıcı: OPERATOR\nŞifre    : %s\n", qPrintable(password));
     } catch (const DbError &e) {
         QFile::remove(folder + QStringLiteral("valdrest.db"));
         fail(QStringLiteral("HATA: ") + e.text());
