@@ -140,8 +140,9 @@ int main(int argc, char **argv)
 
     t.restart();
     qint64 read = 0;
-    SpreadsheetReader::read(e.Folder, 2, [&](const SheetRow &) {
-        ++read;
+    SpreadsheetReader::read(e.Folder, 2, [&](const SheetRow &r) {
+        if (r.cells.size() == Columns)
+            ++read;
         return true;
     });
     const double readMs = double(t.elapsed());

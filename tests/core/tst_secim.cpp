@@ -47,7 +47,7 @@ void TestSecim::init()
     db->exec(QStringLiteral("CREATE TABLE REJIMKODLARI (KODU TEXT, ADI TEXT, IPTAL INTEGER)"));
     db->exec(QStringLiteral("INSERT INTO REJIMKODLARI VALUES ('4071', 'Serbest dolaşıma giriş', NULL), "
                             "('5171', 'Dahilde işleme', 0), ('6171', 'İptal edilmiş', 1), ('4000', 'Serbest', NULL), "
-                            "('7100', 'Antrepo', 0), ('TRIM', 'Transit', 0), ('8000', 'Özel', 0), ('1000', 'İhracat', 0)"));
+                            "('7100', 'Antrepo', 0), ('TRIM', 'Transit', 0), ('TREX', 'Transit ihracat', NULL), ('8000', 'Özel', 0), ('1000', 'İhracat', 0)"));
     db->exec(QStringLiteral("CREATE TABLE ADRES (ADRESID INTEGER PRIMARY KEY, ADI TEXT, VERGINO TEXT, CADDE TEXT, "
                             "POSTAKODU TEXT, ILILCE TEXT, ADRESSAHIBICINSI INTEGER, IPTAL INTEGER)"));
     db->exec(QStringLiteral("INSERT INTO ADRES VALUES (1, 'Yerli A.Ş.', '1', '', '', '', 0, 0), "
@@ -123,6 +123,7 @@ void TestSecim::regimeFilters_data()
     QTest::newRow("1 import codes") << 1 << QStringList{"4000", "4071", "5171", "8000"};
     QTest::newRow("2 TRIM") << 2 << QStringList{"TRIM"};
     QTest::newRow("3 export codes") << 3 << QStringList{"1000"};
+    QTest::newRow("4 TREX") << 4 << QStringList{"TREX"};
     QTest::newRow("5 ends in 71, valid only") << 5 << QStringList{"4071", "5171"};
 }
 
