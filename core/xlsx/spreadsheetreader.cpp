@@ -343,12 +343,20 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
         return numberText(d, kind != 0, kind >= 2, date1904);
     };
 
+    // Token by token, so that a chunk may end anywhere inside an element.
+    bool inV = false, inIs = false, inT = false;
+    int phonetic = 0;
     auto process = [&]() {
         while (!stop) {
             const auto token = x.readNext();
             if (token == QXmlStreamReader::Invalid)
                 break;
-            if (x.isStartElement()) {
+            if (token == QXmlStreamReader::Characters) {
+                if (inV)
+                    cellValue += x.text();
+                else if (inT && phonetic == 0)
+                    inlineText += x.text();
+            } else if (token == QXmlStreamReader::StartElement) {
                 const auto n = x.name();
                 if (n == u"row") {
                     inRow = true;
@@ -369,14 +377,27 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
                     cellCol = ref.isEmpty() ? nextCol : columnIndex(ref);
                     nextCol = cellCol + 1;
                 } else if (n == u"v" && inCell) {
-                    cellValue = x.readElementText();
+                    inV = true;
                     haveValue = true;
+                    cellValue.clear();
                 } else if (n == u"is" && inCell) {
-                    inlineText = stringItem(x);
+                    inIs = true;
+                } else if (n == u"t" && inIs) {
+                    inT = true;
+                } else if (n == u"rPh" && inIs) {
+                    ++phonetic;
                 }
-            } else if (x.isEndElement()) {
+            } else if (token == QXmlStreamReader::EndElement) {
                 const auto n = x.name();
-                if (n == u"c" && inCell) {
+                if (n == u"v") {
+                    inV = false;
+                } else if (n == u"t") {
+                    inT = false;
+                } else if (n == u"rPh") {
+                    --phonetic;
+                } else if (n == u"is") {
+                    inIs = false;
+                } else if (n == u"c" && inCell) {
                     inCell = false;
                     const QString t = cellText();
                     if (!t.isEmpty() && cellCol >= 0 && cellCol < 16384) {

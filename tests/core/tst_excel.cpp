@@ -69,6 +69,7 @@ private Q_SLOTS:
     void invoiceBlockAndLines();
     void schemaTemplateAndTemporaryFile();
     void boldAndFitOnlyWhenComplete();
+    void bigGridIsStreamed();
     void readerStopsAfterEmptyRows();
     void badFilesGiveClearErrors_data();
     void badFilesGiveClearErrors();
@@ -204,6 +205,27 @@ void TestExcel::boldAndFitOnlyWhenComplete()
     QVERIFY(!sheet.contains("min=\"3\""));
     QVERIFY(sheet.contains("r=\"F1\""));  // the bold range reaches past the data
     QVERIFY(entry(e.Folder, "xl/styles.xml").contains("<b/>"));
+}
+
+void TestExcel::bigGridIsStreamed()
+{
+    QObject owner;
+    auto *m = new QStandardItemModel(0, 2, &owner);
+    m->setHorizontalHeaderLabels({"Kod", "Adet"});
+    for (int r = 0; r < 6000; ++r)
+        m->appendRow({new QStandardItem(QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0'))), new QStandardItem(QString())});
+    m->setData(m->index(5999, 1), 42);
+    TExcel e;
+    e.Folder = dir.filePath(QStringLiteral("big.xlsx"));
+    e.Bold = QStringLiteral("A1:B1");
+    e.AutoFit = {QStringLiteral("A1"), QStringLiteral("B1")};
+    ExcExportDs(e, *m);
+    const QByteArray sheet = entry(e.Folder, "xl/worksheets/sheet1.xml");
+    QVERIFY(sheet.contains("inlineStr")); // written in constant-memory mode
+    QVERIFY(sheet.contains("<cols>"));
+    const QList<SheetRow> rows = SpreadsheetReader::rows(e.Folder, 1);
+    QCOMPARE(rows.size(), 6001);
+    QCOMPARE(rows.last().cells, (QStringList{"005999", "42"}));
 }
 
 void TestExcel::readerStopsAfterEmptyRows()
