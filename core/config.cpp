@@ -35,45 +35,37 @@ int TestProdOku(const QString &appPath)
     return ok ? v : 0;
 }
 
-namespace {
-// A plain reader of Windows-style ini files: values are taken verbatim (an
-// enciphered value may hold ',', ';', '\\' or '"'), trimmed, with one pair of
-// enclosing double quotes removed. Sections and keys ignore letter case.
-class IniFile {
-public:
-    explicit IniFile(const QString &file)
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            throw ConfigError{QStringLiteral("HATA: Ayar dosyası okunamadı: %1\n%2").arg(file, f.errorString())};
-        QString section;
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-        for (QString line : lines) {
-            line = line.trimmed();
-            if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
-                continue;
-            if (line.startsWith(u'[') && line.endsWith(u']')) {
-                section = line.mid(1, line.size() - 2).trimmed().toLower();
-                continue;
-            }
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq <= 0)
-                continue;
-            QString value = line.mid(eq + 1).trimmed();
-            if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-                value = value.mid(1, value.size() - 2);
-            m_values.insert(section + u'/' + line.left(eq).trimmed().toLower(), value);
+IniFile::IniFile(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ConfigError{QStringLiteral("HATA: Ayar dosyası okunamadı: %1\n%2").arg(file, f.errorString())};
+    QString section;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            continue;
         }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        m_values.insert(section + u'/' + line.left(eq).trimmed().toLower(), value);
     }
-    QString value(const QString &section, const QString &key, const QString &fallback = {}) const
-    {
-        return m_values.value(section.toLower() + u'/' + key.toLower(), fallback);
-    }
+}
 
-private:
-    QHash<QString, QString> m_values;
-};
+QString IniFile::value(const QString &section, const QString &key, const QString &fallback) const
+{
+    return m_values.value(section.toLower() + u'/' + key.toLower(), fallback);
+}
 
+namespace {
 bool yes(const QString &v, bool fallback)
 {
     const QString s = v.trimmed().toLower();

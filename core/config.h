@@ -25,6 +25,7 @@
 //   The environment variables VALDREST_USER_KEY, VALDREST_DIRECTORY_KEY and
 //   VALDREST_CIPHER_PERIOD take precedence.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,19 @@ struct ConnectionConfig {
 // Thrown for a configuration that cannot be used (unreadable file, unknown driver).
 struct ConfigError {
     QString text;
+};
+
+// A plain reader of Windows-style ini files: values are taken verbatim (an
+// enciphered value may hold ',', ';', '\\' or '"'), trimmed, with one pair of
+// enclosing double quotes removed. Sections and keys ignore letter case.
+// Throws ConfigError when the file cannot be read.
+class IniFile {
+public:
+    explicit IniFile(const QString &file);
+    QString value(const QString &section, const QString &key, const QString &fallback = {}) const;
+
+private:
+    QHash<QString, QString> m_values;
 };
 
 // Reads AppPath + "Baglanti.ini"; without it, the embedded database

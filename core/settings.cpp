@@ -1,10 +1,10 @@
 #include "core/settings.h"
 
+#include "core/config.h"
 #include "core/datamodule.h"
 #include "core/tempquery.h"
 
 #include <QFile>
-#include <QSettings>
 
 KurulumDegerleri KurulumDegerleriOku(const QString &appPath)
 {
@@ -12,13 +12,13 @@ KurulumDegerleri KurulumDegerleriOku(const QString &appPath)
     const QString file = appPath + QStringLiteral("Baglanti.ini");
     if (!QFile::exists(file))
         return k;
-    QSettings ini(file, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Kurulum"));
-    k.gumrukMusaviriKodu = ini.value(QStringLiteral("GumrukMusaviriKodu")).toString().trimmed();
-    k.sirketKodu = ini.value(QStringLiteral("SirketKodu")).toString().trimmed();
-    k.sirketAdi = ini.value(QStringLiteral("SirketAdi")).toString().trimmed();
-    k.calisilanBankaKodu = ini.value(QStringLiteral("CalisilanBankaKodu")).toString().trimmed();
-    k.apiGecidi = ini.value(QStringLiteral("ApiGecidi")).toString().trimmed();
+    const IniFile ini(file);
+    const QString section = QStringLiteral("Kurulum");
+    k.gumrukMusaviriKodu = ini.value(section, QStringLiteral("GumrukMusaviriKodu"));
+    k.sirketKodu = ini.value(section, QStringLiteral("SirketKodu"));
+    k.sirketAdi = ini.value(section, QStringLiteral("SirketAdi"));
+    k.calisilanBankaKodu = ini.value(section, QStringLiteral("CalisilanBankaKodu"));
+    k.apiGecidi = ini.value(section, QStringLiteral("ApiGecidi"));
     while (k.apiGecidi.endsWith(u'/'))
         k.apiGecidi.chop(1);
     return k;

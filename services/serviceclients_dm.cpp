@@ -1,4 +1,5 @@
 #include "core/datamodule.h"
+#include "core/settings.h"
 #include "services/serviceclients.h"
 
 ServiceSettings serviceSettingsFromDataModule()
@@ -34,5 +35,7 @@ std::shared_ptr<osTirelCBFeeWS> GetosTirelCBFeeWS()
 
 std::shared_ptr<IValdrestWS> GetIValdrestWS()
 {
+    // The own service's address may have been changed in the settings window.
+    SabitleriYukle();
     return GetIValdrestWS(serviceSettingsFromDataModule());
 }
