@@ -1,6 +1,6 @@
 #include "app/wiring.h"
 
-#include "core/ports/ports.h"
+#include "mainwindow/formMain.h"
 
 #include <QApplication>
 
@@ -10,7 +10,7 @@ void installStartupSteps()
 
 int runMainWindow(QApplication &app)
 {
-    Q_UNUSED(app)
-    Ports::dialogs().information(QStringLiteral("BİLGİ: Giriş tamamlandı. Ana pencere henüz hazır değil."));
-    return 0;
+    TfrmMain frmMain;
+    frmMain.show();
+    return app.exec();
 }
