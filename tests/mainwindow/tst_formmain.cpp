@@ -59,6 +59,8 @@ private Q_SLOTS:
     void resetDeletesOtherWindowsFiles();
     void typedCriteriaAreTurkishUpperCase();
     void ctrlAltVStopsBulkSending();
+    void calculatedColumnsSwitch();
+    void detailFollowsFocusedMaster();
 
 private:
     std::unique_ptr<TfrmMain> open();
@@ -371,6 +373,36 @@ void TestFormMain::ctrlAltVStopsBulkSending()
     QCOMPARE(w->Action1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
     w->Action1->trigger();
     QVERIFY(!DM1->Global_AutoSend);
+}
+
+void TestFormMain::calculatedColumnsSwitch()
+{
+    auto w = open();
+    InvoicePage *p = w->invoicePage();
+    const qint64 before = m_fx->db().statementCount();
+    p->ChkInvoiceCalculated->click();
+    QVERIFY(DM1->Show_InvoiceCalculated);
+    QVERIFY(m_fx->db().statementCount() > before); // the query ran again
+    for (const QString &f : InvoicePage::optionalColumns())
+        QVERIFY(!p->masterView()->isColumnHidden(p->masterModel()->columnOf(f)));
+    p->ChkInvoiceCalculated->click();
+    QVERIFY(!DM1->Show_InvoiceCalculated);
+    QVERIFY(p->masterView()->isColumnHidden(p->masterModel()->columnOf("cooStr")));
+}
+
+void TestFormMain::detailFollowsFocusedMaster()
+{
+    const int id = m_fx->db().scalar("SELECT InvoiceID FROM VLQ_Invoice WHERE InvoiceNo = 'INV-2'").toInt();
+    m_fx->insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 1}, {"itemNo", "K-1"}});
+    m_fx->insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 2}, {"itemNo", "K-2"}});
+    auto w = open();
+    InvoicePage *p = w->invoicePage();
+    GridModel *m = p->masterModel();
+    QCOMPARE(m->value(0, "InvoiceNo").toString(), QString("INV-1")); // newest arrival first, focused
+    QCOMPARE(p->detailModel()->rowCount(), 0);
+    p->masterView()->setCurrentIndex(m->index(1, 0));
+    QCOMPARE(p->detailModel()->rowCount(), 2);
+    QCOMPARE(p->detailModel()->value(1, "itemNo").toString(), QString("K-2"));
 }
 
 QTEST_MAIN(TestFormMain)
