@@ -1,11 +1,20 @@
 #include "app/wiring.h"
 
+#include "core/logon/logon.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/updater/guncelleme.h"
 #include "mainwindow/formMain.h"
 
 #include <QApplication>
 
 void installStartupSteps()
 {
+    StartupHooks &hooks = startupHooks();
+    hooks.updater = [](TDM1 &dm) { GuncelleyiciYenile(dm); };
+    hooks.buildCheck = [](TDM1 &dm) { return DerlemeKontrolu(dm); };
+    hooks.settings = SabitleriYukleStep;
+    hooks.logon = [](TDM1 &dm) { KullaniciGirisi(dm); };
 }
 
 int runMainWindow(QApplication &app)

@@ -55,7 +55,8 @@ const QList<Table> &declarationProductTables()
                integer(u"ADRESSAHIBICINSI"_qs), bit(u"IPTAL"_qs)}),
         // declaration files
         table(u"DOSYALAR"_qs, u"DOSYAID"_qs,
-              {varchar(u"TESCILNO"_qs, 20), dateTime(u"TESCILTARIHI"_qs), varchar(u"ANTREPOKODU"_qs, 12),
+              {integer(u"DOSYAYIL"_qs), integer(u"DOSYANO"_qs), varchar(u"TESCILNO"_qs, 20),
+               dateTime(u"TESCILTARIHI"_qs), varchar(u"ANTREPOKODU"_qs, 12),
                varchar(u"REJIMKODU"_qs, 4), varchar(u"BEYANTURU"_qs, 2), numeric(u"BRUTAGIRLIK"_qs, 18, 4),
                numeric(u"NETAGIRLIK"_qs, 18, 4), integer(u"KAPADEDI"_qs), integer(u"KALEMSAYISI"_qs),
                varchar(u"ESYANINBULUNDUGUYER"_qs, 40), varchar(u"CIKISTAKIARACINKIMLIGI"_qs, 40),

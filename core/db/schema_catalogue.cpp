@@ -28,7 +28,7 @@ void readSqlite(Database &db, QHash<QString, CatalogueTable> &tables, QHash<QStr
         c.length = varcharLength(c.type);
         c.notNull = q.value(3).toInt() != 0;
         c.defaultValue = q.value(4).toString();
-        t.columns << c;
+        t.append(c);
     }
     QSqlQuery i = db.exec(u"SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"_qs);
     while (i.next())
@@ -52,7 +52,7 @@ void readSqlServer(Database &db, QHash<QString, CatalogueTable> &tables, QHash<Q
         c.length = c.type.compare(u"varchar"_qs, Qt::CaseInsensitive) == 0 ? q.value(3).toInt() : -1;
         c.notNull = q.value(4).toInt() == 0;
         c.defaultValue = q.value(5).toString();
-        t.columns << c;
+        t.append(c);
     }
     QSqlQuery i;
     try {
@@ -67,18 +67,31 @@ void readSqlServer(Database &db, QHash<QString, CatalogueTable> &tables, QHash<Q
 
 const CatalogueColumn *CatalogueTable::column(const QString &n) const
 {
-    for (const CatalogueColumn &c : columns)
-        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    const auto it = m_position.constFind(key(n));
+    return it == m_position.cend() ? nullptr : &columns.at(*it);
 }
 
 CatalogueColumn *CatalogueTable::column(const QString &n)
 {
-    for (CatalogueColumn &c : columns)
-        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    const auto it = m_position.constFind(key(n));
+    return it == m_position.cend() ? nullptr : &columns[*it];
+}
+
+void CatalogueTable::append(const CatalogueColumn &c)
+{
+    m_position.insert(key(c.name), columns.size());
+    columns << c;
+}
+
+void CatalogueTable::remove(const QString &n)
+{
+    const auto it = m_position.constFind(key(n));
+    if (it == m_position.cend())
+        return;
+    columns.removeAt(*it);
+    m_position.clear();
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        m_position.insert(key(columns.at(i).name), i);
 }
 
 Catalogue Catalogue::read(Database &db)
@@ -139,23 +152,23 @@ void Catalogue::noteTable(Dialect d, const Table &t)
 {
     CatalogueTable &ct = m_tables[key(t.name)];
     ct.name = t.name;
-    ct.columns.clear();
+    ct = CatalogueTable();
+    ct.name = t.name;
     for (const Column &c : t.createdColumns())
-        ct.columns << fromDeclaration(d, c, c.defaultValue);
+        ct.append(fromDeclaration(d, c, c.defaultValue));
 }
 
 void Catalogue::noteColumn(const QString &t, const CatalogueColumn &c)
 {
     if (CatalogueTable *table = m_tables.contains(key(t)) ? &m_tables[key(t)] : nullptr)
-        table->columns << c;
+        table->append(c);
 }
 
 void Catalogue::noteDroppedColumn(const QString &t, const QString &column)
 {
     if (!m_tables.contains(key(t)))
         return;
-    auto &cols = m_tables[key(t)].columns;
-    cols.removeIf([&](const CatalogueColumn &c) { return c.name.compare(column, Qt::CaseInsensitive) == 0; });
+    m_tables[key(t)].remove(column);
 }
 
 void Catalogue::noteLength(const QString &t, const QString &column, int length)

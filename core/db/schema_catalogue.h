@@ -24,6 +24,11 @@ struct CatalogueTable {
     QList<CatalogueColumn> columns; // in column order
     const CatalogueColumn *column(const QString &name) const;
     CatalogueColumn *column(const QString &name);
+    void append(const CatalogueColumn &c);
+    void remove(const QString &name);
+
+private:
+    QHash<QString, qsizetype> m_position; // lower-case name -> index in columns
 };
 
 class Catalogue {
@@ -52,4 +57,9 @@ private:
     QHash<QString, QStringList> m_indexes;   // lower-case table -> names
 };
 
-}
+// The statements the schema part of the start-up issues against a database whose catalogue
+// this is, in order (with the plant table holding plantRows rows); the
+// catalogue is left in the state they bring.
+QStringList plannedStatements(Dialect d, Catalogue &catalogue, int plantRows);
+
+} // namespace Schema

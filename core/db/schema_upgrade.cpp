@@ -35,7 +35,7 @@ int plantRowCount(Database &db, const Catalogue &catalogue)
     return db.scalar(u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt();
 }
 
-QList<Step> plan(Dialect d, Catalogue catalogue, int plantRows)
+QList<Step> plan(Dialect d, Catalogue &catalogue, int plantRows)
 {
     QList<Step> steps;
     auto statement = [&](const QString &sql) {
@@ -135,6 +135,14 @@ void execute(Database &db, const QList<Step> &steps)
 }
 
 } // namespace
+
+QStringList plannedStatements(Dialect d, Catalogue &catalogue, int plantRows)
+{
+    QStringList out;
+    for (const Step &s : plan(d, catalogue, plantRows))
+        out << s.sql;
+    return out;
+}
 
 void createAndUpgrade(Database &db)
 {

@@ -132,11 +132,13 @@ bool PamDomainAuth::check(const QString &domain, const QString &user, const QStr
         rc = pam_authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
     if (rc == PAM_SUCCESS)
         rc = pam_acct_mgmt(handle, PAM_SILENT);
+    m_error = rc == PAM_SUCCESS ? QString() : QString::fromUtf8(pam_strerror(handle, rc));
     pam_end(handle, rc);
     secret.fill('\0');
     return rc == PAM_SUCCESS;
 #else
     Q_UNUSED(domain) Q_UNUSED(user) Q_UNUSED(password)
+    m_error = QStringLiteral("Bu kurulumda etki alanı doğrulaması yok.");
     return false;
 #endif
 }
@@ -147,6 +149,11 @@ QString PamDomainAuth::currentUser()
     if (u.isEmpty())
         u = qEnvironmentVariable("USER");
     return u;
+}
+
+QString PamDomainAuth::lastError() const
+{
+    return m_error.isEmpty() ? DomainAuth::lastError() : m_error;
 }
 
 bool DesktopLauncher::start(const QString &program, const QStringList &arguments)

@@ -34,6 +34,10 @@ class PamDomainAuth : public DomainAuth {
 public:
     bool check(const QString &domain, const QString &user, const QString &password) override;
     QString currentUser() override;
+    QString lastError() const override;
+
+private:
+    QString m_error;
 };
 
 class DesktopLauncher : public ProcessLauncher {

@@ -62,6 +62,8 @@ public:
     virtual ~DomainAuth() = default;
     // Checks a directory account's password.
     virtual bool check(const QString &domain, const QString &user, const QString &password) = 0;
+    // Why the last check failed, in the system's words.
+    virtual QString lastError() const { return QStringLiteral("Kullanıcı adı veya parola hatalı."); }
     // The logged-on desktop user.
     virtual QString currentUser() = 0;
 };

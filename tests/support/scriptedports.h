@@ -90,6 +90,8 @@ public:
         return accounts.contains(key) && accounts.value(key) == password;
     }
     QString currentUser() override { return desktopUser; }
+    QString failure = QStringLiteral("Kullanıcı adı veya parola yanlış.");
+    QString lastError() const override { return failure; }
 };
 
 class RecordingLauncher : public ProcessLauncher {

@@ -1,0 +1,152 @@
+#include "core/kur.h"
+
+#include "core/fonksiyonlar.h"
+#include "core/ports/ports.h"
+#include "core/datamodule.h"
+
+#include <QHash>
+
+namespace {
+
+const QHash<QString, int> &kolonlar()
+{
+    static const QHash<QString, int> h = [] {
+        QHash<QString, int> m;
+        const char *kodlar[] = {"USD", "AUD", "DKK", "GBP", "CHF", "SEK", "JPY", "CAD", "KWP", "NOK", "SAR", "EUR",
+                                "DEM", "BEF", "LUF", "ESP", "FRF", "IEP", "ITL", "NLG", "ATS", "PTE", "FIM", "BGL",
+                                "IRR", "ROL", "SRL", "JOD", "ILS", "YND", "RUB", "AED", "CNY", "KRW", "PKR", "NGN"};
+        for (int i = 0; i < 36; ++i)
+            m.insert(QString::fromLatin1(kodlar[i]), i + 1);
+        m.insert(QStringLiteral("FFR"), 17);
+        m.insert(QStringLiteral("BGN"), 24);
+        m.insert(QStringLiteral("RON"), 26);
+        return m;
+    }();
+    return h;
+}
+
+bool liraKodu(const QString &kod)
+{
+    return kod == u"TRY" || kod == u"YTL" || kod == u"TRL";
+}
+
+double liraKuru(const QString &kod)
+{
+    return kod == u"TRL" ? 0.000001 : 1.0;
+}
+
+QString kolonAdi(const char *onek, int no)
+{
+    return QString::fromLatin1(onek) + SayiSifirDoldur(no, 2);
+}
+
+// A temporary query on the rate rows of one day; database errors reach the caller.
+std::unique_ptr<Dataset> kurSorgusu(const QString &kolonlar, const QDate &tarih)
+{
+    auto q = std::make_unique<Dataset>(DM1->TovanDB, QStringLiteral("GeciciSorgu"),
+                                       QStringLiteral("SELECT %1 FROM KURLAR WITH(NOLOCK) WHERE ").arg(kolonlar)
+                                           + TarihAraligiSql(QStringLiteral("KURTARIHI"), tarih, tarih));
+    q->setTimeout(90);
+    q->open();
+    return q;
+}
+
+double tekKur(const QDate &tarih, const char *kolon)
+{
+    const QString c = QString::fromLatin1(kolon);
+    auto q = kurSorgusu(QStringLiteral("KURID,KURTARIHI,") + c, tarih);
+    return q->isEmpty() ? 0 : q->field(c).toDouble();
+}
+
+} // namespace
+
+int DovizKolonNo(const QString &kod, int *bolen)
+{
+    const int no = kolonlar().value(kod, 0);
+    if (bolen)
+        *bolen = kod == u"ITL" ? 100 : 1;
+    return no;
+}
+
+bool DovizKoduGecerli(const QString &kod)
+{
+    return liraKodu(kod) || kolonlar().contains(kod);
+}
+
+double DolarAlisKuru(const QDate &tarih) { return tekKur(tarih, "ALIS01"); }
+double DolarSatisKuru(const QDate &tarih) { return tekKur(tarih, "SATIS01"); }
+
+bool DovizKurlariGetir(const QString &kurTipi, const QString &dovizKodu, double &kur, const QDate &tarih,
+                       double &alisKuru, double &usdKur, double &eurKur, bool &gecerli)
+{
+    const bool kodGecerli = DovizKoduGecerli(dovizKodu);
+    auto q = kurSorgusu(QStringLiteral("*"), tarih);
+    bool sonuc;
+    if (q->isEmpty()) {
+        kur = 1;
+        usdKur = 0;
+        eurKur = 0;
+        sonuc = false;
+    } else {
+        sonuc = true;
+        kur = 1;
+        int bolen = 1;
+        const int no = DovizKolonNo(dovizKodu, &bolen);
+        auto oku = [&](const char *onek, int n) { return q->field(kolonAdi(onek, n)).toDouble(); };
+        auto doviz = [&](const char *onek) -> double {
+            if (liraKodu(dovizKodu))
+                return liraKuru(dovizKodu);
+            if (no == 0)
+                return 1;
+            return oku(onek, no) / bolen;
+        };
+        const QString tip = kurTipi;
+        if (tip == u"DEFAULT" || tip == u"IM") {
+            kur = doviz("SATIS");
+            usdKur = oku("SATIS", 1);
+            eurKur = oku("SATIS", 12);
+        } else if (tip == u"EX") {
+            kur = doviz("ALIS");
+            usdKur = oku("ALIS", 1);
+            eurKur = oku("ALIS", 12);
+        } else {
+            usdKur = 0;
+            eurKur = 0;
+        }
+        alisKuru = doviz("ALIS");
+    }
+    q.reset();
+    if (!kodGecerli) {
+        kur = 1;
+        usdKur = 0;
+        eurKur = 0;
+        sonuc = false;
+    }
+    gecerli = kodGecerli;
+    return sonuc;
+}
+
+bool DovizCevir(const QString &kurTipi, const QString &dovizKodu, Money &tlTutar, const QDate &tarih,
+                const Money &tutar, Money &usdTutar, Money &eurTutar)
+{
+    bool sonuc = true;
+    tlTutar = usdTutar = eurTutar = Money();
+    double kur = 1, alis = 1, usd = 0, eur = 0;
+    bool gecerli = false;
+    if (!DovizKurlariGetir(kurTipi, dovizKodu, kur, tarih, alis, usd, eur, gecerli))
+        sonuc = false;
+    if (!dovizKodu.isEmpty() && !liraKodu(dovizKodu) && gecerli && kur == 0) {
+        Ports::dialogs().warning(QStringLiteral("Döviz kuru hatalı yada girilmemiş! Lütfen düzeltin..."));
+        sonuc = false;
+    }
+    tlTutar = tutar.mulR2(kur);
+    if (dovizKodu == u"USD")
+        usdTutar = tutar.R2();
+    else
+        usdTutar = usd > 0 ? tlTutar.divR2(usd) : Money();
+    if (dovizKodu == u"EUR")
+        eurTutar = tutar.R2();
+    else
+        eurTutar = eur > 0 ? tlTutar.divR2(eur) : Money();
+    return sonuc;
+}

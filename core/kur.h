@@ -1,0 +1,27 @@
+#pragma once
+// Exchange rates from the declaration product's KURLAR and the conversion of
+// an amount into lira, US dollars and euros (rounded to cents, an exact half
+// going to the even cent).
+
+#include "core/money.h"
+
+#include <QDate>
+#include <QString>
+
+// Rate column number (1..36) of a currency code, with its divisor (100 for
+// ITL, else 1); 0 for the lira codes and unknown codes.
+int DovizKolonNo(const QString &kod, int *bolen = nullptr);
+// True for the three lira codes and the 39 codes of the rate table (exact, upper case).
+bool DovizKoduGecerli(const QString &kod);
+// ALIS01 / SATIS01 of the day; 0 when KURLAR has no row for it.
+double DolarAlisKuru(const QDate &tarih);
+double DolarSatisKuru(const QDate &tarih);
+// Rates of one currency on one day; false when the day has no row or the code is invalid.
+// kurTipi: "IM" or "DEFAULT" (selling), "EX" (buying).
+bool DovizKurlariGetir(const QString &kurTipi, const QString &dovizKodu, double &kur, const QDate &tarih,
+                       double &alisKuru, double &usdKur, double &eurKur, bool &gecerli);
+// Converts an amount of the currency; false (amounts still computed) when the
+// rates could not be read or a valid foreign currency has a zero rate (then
+// the message is shown).
+bool DovizCevir(const QString &kurTipi, const QString &dovizKodu, Money &tlTutar, const QDate &tarih,
+                const Money &tutar, Money &usdTutar, Money &eurTutar);

@@ -1,0 +1,123 @@
+#include "core/logon/logon.h"
+
+#include "core/cipher.h"
+#include "core/datamodule.h"
+#include "core/logon/formLogon.h"
+#include "core/ports/ports.h"
+#include "core/turkish.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+QString stdinPassword()
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream s(&in);
+    return s.readLine();
+}
+
+const QString UserQuery = QStringLiteral("SELECT * FROM KULLANICI WITH(NOLOCK) WHERE LOGONADI = :LOGONADI");
+} // namespace
+
+bool DomainKullaniciDogrula(const QString &domain, const QString &user, const QString &password, QString &error)
+{
+    DomainAuth &auth = Ports::domainAuth();
+    if (auth.check(domain, user, password)) {
+        error.clear();
+        return true;
+    }
+    error = auth.lastError();
+    return false;
+}
+
+QString WindowsKullaniciAdi() { return Ports::domainAuth().currentUser().left(100); }
+
+LogonIslemi::LogonIslemi(TDM1 &dm) : m_dm(dm), m_sifreKaynagi(stdinPassword) {}
+
+LogonIslemi::Baslangic LogonIslemi::hazirla(const QStringList &args)
+{
+    Baslangic b;
+    if (m_dm.DOMAINUSERKULLANILACAK) {
+        const QString w = WindowsKullaniciAdi();
+        if (!w.isEmpty()) {
+            const QVariant superUser = m_dm.TovanDB.scalar(
+                QStringLiteral("SELECT SUPERUSER FROM KULLANICI WITH(NOLOCK) WHERE LOGONADI = :LOGONADI"),
+                QVariantMap{{QStringLiteral("LOGONADI"), w}});
+            b.kullanici = w;
+            b.kullaniciKilitli = superUser.toInt() == 0;
+        }
+    }
+    b.canli = m_dm.TestProd != 0;
+    b.ortam = b.canli ? QStringLiteral("CANLI") : QStringLiteral("TEST");
+    b.lokasyon = m_dm.LOKASYONADI;
+    TryCount = 0;
+    if (!args.isEmpty() && !args.first().startsWith(QStringLiteral("Path:"))) {
+        b.kullanici = args.at(0);
+        if (args.size() > 1)
+            b.sifre = args.at(1) == u"-" ? m_sifreKaynagi() : args.at(1);
+    }
+    b.otomatik = !b.kullanici.isEmpty() && !b.sifre.isEmpty();
+    return b;
+}
+
+LogonIslemi::Sonuc LogonIslemi::tamam(const QString &kullanici, const QString &sifre, Odak &odak)
+{
+    Dialogs &dialogs = Ports::dialogs();
+    odak = Odak::Yok;
+    ++TryCount;
+    if (TryCount > 5) {
+        dialogs.error(QStringLiteral("HATA: Kullanıcı adı ve şifre deneme hakkınız dolmuştur..."));
+        return Sonuc::HakBitti;
+    }
+    if (kullanici.trimmed().isEmpty()) {
+        dialogs.error(QStringLiteral("HATA: Kullanıcı adı boş geçilemez!"));
+        odak = Odak::Kullanici;
+        return Sonuc::Devam;
+    }
+    Dataset q(m_dm.TovanDB, QStringLiteral("QryLogon"), UserQuery);
+    q.setParam(QStringLiteral("LOGONADI"), kullanici);
+    q.open();
+    if (q.isEmpty()) {
+        dialogs.error(QStringLiteral("HATA: Bu isimde bir kullanıcı tanımlı değil!"));
+        odak = Odak::Kullanici;
+        return Sonuc::Devam;
+    }
+    if (!q.boolean(QStringLiteral("WINDOWSYETKILENDIRME"))) {
+        // A row without any stored password is never a match: an empty
+        // password is only accepted when it was stored enciphered.
+        const QString stored = q.text(QStringLiteral("SIFRE"));
+        if (stored.isEmpty() || SifreleCoz(stored, m_dm.Kripto.userKey, false) != TrUpperCase(sifre)) {
+            dialogs.error(QStringLiteral("HATA: Hatalı şifre girişi!"));
+            odak = Odak::Sifre;
+            return Sonuc::Devam;
+        }
+    } else {
+        const QString domain = q.text(QStringLiteral("DOMAINADI"));
+        QString error;
+        if (!DomainKullaniciDogrula(domain, kullanici, sifre, error)) {
+            dialogs.error(QStringLiteral("HATA: ") + error + QStringLiteral(" (Windows Etki Alanı: ") + domain
+                          + QStringLiteral(")"));
+            odak = Odak::Sifre;
+            return Sonuc::Devam;
+        }
+    }
+    m_dm.KullaniciId = q.integer(QStringLiteral("KULLANICIID"));
+    m_dm.KullaniciLOGON = q.text(QStringLiteral("LOGONADI"));
+    m_dm.KullaniciADI = q.text(QStringLiteral("ADISOYADI"));
+    m_dm.SuperKullanici = q.integer(QStringLiteral("SUPERUSER"));
+    m_dm.LogonOK = true;
+    return Sonuc::Basarili;
+}
+
+void KullaniciGirisi(TDM1 &dm, const QStringList &args)
+{
+    TfrmLogon f(dm, args);
+    f.exec();
+}
+
+void KullaniciGirisi(TDM1 &dm) { KullaniciGirisi(dm, QCoreApplication::arguments().mid(1)); }

@@ -1,0 +1,91 @@
+#include "core/turkish.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+
+QChar TrUpCase(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == u'i')
+        return QChar(u'İ');
+    if (u >= u'a' && u <= u'z')
+        return QChar(char16_t(u - u'a' + u'A'));
+    switch (u) {
+    case u'ı': return QChar(u'I');
+    case u'ç': return QChar(u'Ç');
+    case u'ğ': return QChar(u'Ğ');
+    case u'ö': return QChar(u'Ö');
+    case u'ş': return QChar(u'Ş');
+    case u'ü': return QChar(u'Ü');
+    default: return c;
+    }
+}
+
+QString TrUpperCase(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = TrUpCase(c);
+    return out;
+}
+
+namespace TrFormat {
+
+double parseNumber(const QString &text, bool *ok)
+{
+    static const QRegularExpression grouped(QStringLiteral(R"(^[+-]?\d{1,3}(\.\d{3})+(,\d+)?$)"));
+    static const QRegularExpression plain(QStringLiteral(R"(^[+-]?(\d+(,\d*)?|,\d+)$)"));
+    const QString t = text.trimmed();
+    bool good = grouped.match(t).hasMatch() || plain.match(t).hasMatch();
+    double v = 0;
+    if (good) {
+        QString c = t;
+        c.remove(u'.');
+        c.replace(u',', u'.');
+        v = c.toDouble(&good);
+        if (!good)
+            v = 0;
+    }
+    if (ok)
+        *ok = good;
+    return v;
+}
+
+QString number(double value, int maxDecimals)
+{
+    if (!std::isfinite(value))
+        return QString();
+    QString s = QString::number(value, 'f', maxDecimals);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    if (s == u"-0")
+        s = QStringLiteral("0");
+    s.replace(u'.', u',');
+    return s;
+}
+
+QDate parseDate(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})\.(\d{4})$)"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+QString date(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString dateTime(const QDateTime &dt)
+{
+    return dt.isValid() ? dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString();
+}
+
+} // namespace TrFormat

@@ -1,0 +1,42 @@
+#pragma once
+// Reads the rows of a spreadsheet for the imports: .xlsx (zip with its XML
+// parts) and the older .xls. Each cell comes back as the text a user sees on
+// a Turkish desktop: numbers with a decimal comma, dates as dd.MM.yyyy
+// (with the time when the cell's format shows one), shared and inline
+// strings as they are. A file that cannot be read raises SpreadsheetError
+// with a clear message.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+class SpreadsheetError : public std::runtime_error {
+public:
+    explicit SpreadsheetError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+struct SheetRow {
+    int number = 0;     // 1-based row number in the sheet
+    QStringList cells;  // column A first; trailing empty cells may be missing
+    bool isEmpty() const;
+};
+
+namespace SpreadsheetReader {
+// Calls onRow for every row from firstRow on, empty rows included, until it
+// returns false or the sheet ends. sheetIndex counts from 0.
+void read(const QString &file, int firstRow, const std::function<bool(const SheetRow &)> &onRow, int sheetIndex = 0);
+// The rows from firstRow until emptyRunLimit empty rows in a row or the
+// sheet's end; the empty rows of the final run are left out.
+QList<SheetRow> rows(const QString &file, int firstRow = 2, int emptyRunLimit = 8, int sheetIndex = 0);
+// The text a cell shows for a number, given whether its format is a date
+// format and whether it shows a time (1900 or 1904 date system).
+QString numberText(double value, bool dateFormat, bool timeFormat, bool date1904 = false);
+// Whether a number format code shows a date and whether it shows a time.
+void classifyFormat(const QString &code, bool &isDate, bool &hasTime);
+}
