@@ -1,39 +1,23 @@
 #include "mainwindow/browsers/localroutines.h"
 
+#include "core/fonksiyonlar.h"
+#include "core/turkish.h"
+
 namespace MwRoutines {
 
 QChar trUpCase(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u == u'i')
-        return QChar(u'İ');
-    if (u == u'ı')
-        return QChar(u'I');
-    if (u >= u'a' && u <= u'z')
-        return QChar(char16_t(u - u'a' + u'A'));
-    switch (u) {
-    case u'ç': return QChar(u'Ç');
-    case u'ğ': return QChar(u'Ğ');
-    case u'ö': return QChar(u'Ö');
-    case u'ş': return QChar(u'Ş');
-    case u'ü': return QChar(u'Ü');
-    default: return c;
-    }
+    return TrUpCase(c);
 }
 
 QString trUpperCase(const QString &text)
 {
-    QString out = text;
-    for (QChar &c : out)
-        c = trUpCase(c);
-    return out;
+    return TrUpperCase(text);
 }
 
 QString noktalariSil(const QString &text)
 {
-    QString out = text;
-    out.remove(u'.');
-    return out;
+    return NoktalariSil(text);
 }
 
 QString gtipFormatla(const QString &code)
@@ -55,16 +39,7 @@ QString gtipFormatla(const QString &code)
 
 QString satirKoduFormatla(const QString &t)
 {
-    QString out;
-    if (t.size() > 1)
-        out = t.left(2);
-    if (t.size() > 2)
-        out += u'.' + t.mid(2, 1);
-    if (t.size() > 3)
-        out += u'.' + t.mid(3, 5);
-    if (t.size() > 8)
-        out += u'.' + t.mid(8, 3);
-    return out;
+    return SatirKoduFormatla(t);
 }
 
 } // namespace MwRoutines

@@ -1,7 +1,7 @@
 #pragma once
-// Small text routines the browsers need. They stand in for the shared
-// routines of the core until those are available there; the callers only use
-// these names, so pointing them at the shared ones is a one-line change.
+// The text routines the browsers use. Most forward to the shared routines of
+// the core; the tariff-code form stands in for the shared one of the record
+// routines until that is available here.
 
 #include <QChar>
 #include <QString>
