@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 
+#include "core/db/schema.h"
 #include "core/logon/logon.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -11,6 +12,8 @@
 void installStartupSteps()
 {
     StartupHooks &hooks = startupHooks();
+    hooks.declarationProductTables = [](Database &db) { Schema::createDeclarationProductTables(db); };
+    hooks.schema = [](Database &db) { Schema::createAndUpgrade(db); };
     hooks.updater = [](TDM1 &dm) { GuncelleyiciYenile(dm); };
     hooks.buildCheck = [](TDM1 &dm) { return DerlemeKontrolu(dm); };
     hooks.settings = SabitleriYukleStep;

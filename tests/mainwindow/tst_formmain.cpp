@@ -1,3 +1,4 @@
+#include "core/db/sampledata.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/formMain.h"
 #include "mainwindow/gridlayout.h"
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void ctrlAltVStopsBulkSending();
     void calculatedColumnsSwitch();
     void detailFollowsFocusedMaster();
+    void sampleRecordsShowInAllBrowsers();
 
 private:
     std::unique_ptr<TfrmMain> open();
@@ -403,6 +405,25 @@ void TestFormMain::detailFollowsFocusedMaster()
     p->masterView()->setCurrentIndex(m->index(1, 0));
     QCOMPARE(p->detailModel()->rowCount(), 2);
     QCOMPARE(p->detailModel()->value(1, "itemNo").toString(), QString("K-2"));
+}
+
+void TestFormMain::sampleRecordsShowInAllBrowsers()
+{
+    // A new installation: the prepared folder's sample records, nothing else.
+    m_fx.reset();
+    m_fx = std::make_unique<BrowserFixture>();
+    SampleData::insertSampleRecords(m_fx->db());
+    m_fx->fx->dm.SuperKullanici = 1;
+    auto w = open();
+    QCOMPARE(w->invoicePage()->masterModel()->rowCount(), 2);
+    QCOMPARE(w->invoicePage()->detailModel()->rowCount(), 2); // lines of the focused, newest invoice
+    w->PageControl1->setCurrentIndex(1);
+    w->PageControl1Change();
+    QCOMPARE(w->jobOrderPage()->masterModel()->rowCount(), 1);
+    QCOMPARE(w->jobOrderPage()->detailModel()->rowCount(), 1);
+    w->PageControl1->setCurrentIndex(2);
+    w->PageControl1Change();
+    QCOMPARE(w->preDeclarationPage()->masterModel()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestFormMain)
