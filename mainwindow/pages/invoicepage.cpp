@@ -171,6 +171,12 @@ InvoicePage::InvoicePage(QWidget *parent) : QWidget(parent)
             return Styles::invoiceLine(r, m_itemMarks);
         },
         m_detail));
+    auto *selectAll = button(this, "SpeedButton3", "Tümünü Seç");
+    auto *clearSelection = button(this, "SpeedButton4", "Seçileni Kaldır");
+    connect(selectAll, &QPushButton::clicked, m_master, &QTableView::selectAll);
+    connect(clearSelection, &QPushButton::clicked, m_master, &QTableView::clearSelection);
+    buttons->addWidget(selectAll);
+    buttons->addWidget(clearSelection);
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_master);
     split->addWidget(m_detail);

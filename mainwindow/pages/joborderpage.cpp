@@ -152,6 +152,20 @@ JobOrderPage::JobOrderPage(QWidget *parent) : QWidget(parent)
             return Styles::jobOrderLine(r, m_marks);
         },
         m_detail));
+    auto *selectAll = new QPushButton("Tümünü Seç", this);
+    selectAll->setObjectName("SpeedButton7");
+    auto *clearSelection = new QPushButton("Seçileni Kaldır", this);
+    clearSelection->setObjectName("SpeedButton8");
+    connect(selectAll, &QPushButton::clicked, this, [this] {
+        m_master->selectAll();
+        m_detail->selectAll();
+    });
+    connect(clearSelection, &QPushButton::clicked, this, [this] {
+        m_master->clearSelection();
+        m_detail->clearSelection();
+    });
+    buttons->addWidget(selectAll);
+    buttons->addWidget(clearSelection);
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_master);
     split->addWidget(m_detail);

@@ -6,6 +6,7 @@
 #include "mainwindow/pages/invoicepage.h"
 #include "mainwindow/pages/joborderpage.h"
 #include "mainwindow/pages/predeclpage.h"
+#include "mainwindow/pages/radiogroup.h"
 #include "tests/mainwindow/browserfixture.h"
 
 #include <QAction>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void calculatedColumnsSwitch();
     void detailFollowsFocusedMaster();
     void sampleRecordsShowInAllBrowsers();
+    void jobOrderExportAndInvoiceCheck();
 
 private:
     std::unique_ptr<TfrmMain> open();
@@ -424,6 +426,31 @@ void TestFormMain::sampleRecordsShowInAllBrowsers()
     w->PageControl1->setCurrentIndex(2);
     w->PageControl1Change();
     QCOMPARE(w->preDeclarationPage()->masterModel()->rowCount(), 1);
+}
+
+void TestFormMain::jobOrderExportAndInvoiceCheck()
+{
+    const int jo = m_fx->db().scalar("SELECT JobOrderID FROM VLQ_JobOrder").toInt();
+    m_fx->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 1}, {"invGUID", "G-INV-1"}, {"line_No", 1}});
+    auto w = open();
+    w->PageControl1->setCurrentIndex(1);
+    w->PageControl1Change();
+    JobOrderPage *p = w->jobOrderPage();
+    QCOMPARE(p->LabelSatici->text(), QString("Satıcı HVT Adres Kodu"));
+    QVERIFY(p->detailView()->isColumnHidden(p->detailModel()->columnOf("VINNUMBERStr")));
+
+    p->MemoFaturaNo->setPlainText("INV-1\nINV-9");
+    p->BitBtn40Click();
+    QCOMPARE(m_fx->fx->ports.dialogs->last(), QString("Listede bulunamayan fatura no'lar:\nINV-9"));
+    QCOMPARE(DM1->Jo_ProcessType, 0);
+
+    p->MemoFaturaNo->clear();
+    p->RadioGroup2->setItemIndex(1);
+    p->BitBtn6Click();
+    QCOMPARE(DM1->Jo_ProcessType, 1);
+    QCOMPARE(p->LabelSatici->text(), QString("Alıcı HVT Adres Kodu"));
+    QVERIFY(!p->detailView()->isColumnHidden(p->detailModel()->columnOf("VINNUMBERStr")));
+    QCOMPARE(p->masterModel()->rowCount(), 0);
 }
 
 QTEST_MAIN(TestFormMain)
