@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/updater/guncelleme.h"
+#include "mainwindow/commands.h"
 #include "mainwindow/formMain.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ void installStartupSteps()
     hooks.buildCheck = [](TDM1 &dm) { return DerlemeKontrolu(dm); };
     hooks.settings = SabitleriYukleStep;
     hooks.logon = [](TDM1 &dm) { KullaniciGirisi(dm); };
+    // The settings window's command reloads the settings row after it closes.
+    Commands::setSettingsReloader([] { SabitleriYukle(); });
 }
 
 int runMainWindow(QApplication &app)
