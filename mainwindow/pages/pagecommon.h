@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the browser tabs share: the busy cursor guard, the styled grid
+// What the browser tabs share: the busy cursor guard, the styled grid
 // delegate, the Turkish upper-casing of typed criteria and the grid pair of
 // a master view with its detail view.
 
