@@ -2,10 +2,11 @@
 
 #include "core/db/schema.h"
 #include "core/logon/logon.h"
-#include "core/ports/ports.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/updater/guncelleme.h"
+#include "mainwindow/commands.h"
+#include "mainwindow/formMain.h"
 
 #include <QApplication>
 
@@ -18,11 +19,13 @@ void installStartupSteps()
     hooks.buildCheck = [](TDM1 &dm) { return DerlemeKontrolu(dm); };
     hooks.settings = SabitleriYukleStep;
     hooks.logon = [](TDM1 &dm) { KullaniciGirisi(dm); };
+    // The settings window's command reloads the settings row after it closes.
+    Commands::setSettingsReloader([] { SabitleriYukle(); });
 }
 
 int runMainWindow(QApplication &app)
 {
-    Q_UNUSED(app)
-    Ports::dialogs().information(QStringLiteral("BİLGİ: Giriş tamamlandı. Ana pencere henüz hazır değil."));
-    return 0;
+    TfrmMain frmMain;
+    frmMain.show();
+    return app.exec();
 }

@@ -78,6 +78,9 @@ public:
 
     // --- settings of the declaration product's SABITLER
     QString LOKASYONADI;
+    // What the selection window works on ("INVSELECT" or "JOSELECT"); kept
+    // apart from LOKASYONADI so the location name survives a selection.
+    QString SecimModu;
     bool DOMAINUSERKULLANILACAK = false;
     bool IKDV_2018_11799_KONTROL = false;
     bool IKDV_2018_11973_KONTROL = false;

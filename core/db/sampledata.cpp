@@ -1,6 +1,9 @@
 #include "core/db/sampledata.h"
 
 #include "core/db/database.h"
+#include "core/ports/ports.h"
+
+#include <tuple>
 
 int SampleData::insertUser(Database &db, const QString &logon, const QString &fullName,
                            const QString &cipheredPassword, int superUser)
@@ -14,4 +17,37 @@ void SampleData::insertSampleRecords(Database &db)
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM SABITLER")).toInt() == 0)
         db.insert(QStringLiteral("INSERT INTO SABITLER (LOKASYONADI, DOMAINUSERKULLANILACAK, KILITYONETIMI) VALUES (?, ?, ?)"),
                   {QStringLiteral("MERKEZ"), 0, 1});
+
+    // A few invoices, a job order and a pre-declaration of the last days, so a
+    // new installation shows something in each browser.
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_Invoice")).toInt() != 0)
+        return;
+    const QDateTime now = Ports::clock().now();
+    const qint64 inv1 = db.insert(
+        QStringLiteral("INSERT INTO VLQ_Invoice (invGUID, InvoiceNo, InvoiceDate, messageTime, InvoiceType, currency, "
+                       "totAmount, billOfLading, deleted) VALUES (?, ?, ?, ?, 'IM', 'EUR', 1250.50, ?, 0)"),
+        {QStringLiteral("5F1C0A2B9D8E4F7A8B6C5D4E3F2A1B0C"), QStringLiteral("ORN-2024-0001"), now.addDays(-1),
+         now.addDays(-1), QStringLiteral("34ORN001")});
+    const qint64 inv2 = db.insert(
+        QStringLiteral("INSERT INTO VLQ_Invoice (invGUID, InvoiceNo, InvoiceDate, messageTime, InvoiceType, currency, "
+                       "totAmount, deleted) VALUES (?, ?, ?, ?, 'IM', 'USD', 830.00, 0)"),
+        {QStringLiteral("A7E3B1C9D2F04E6B8A5C7D9E1F3B2A40"), QStringLiteral("ORN-2024-0002"), now.addDays(-3),
+         now.addDays(-3)});
+    for (const auto &line : {std::tuple{inv1, 1, "PRC-100", "870323191000"}, std::tuple{inv1, 2, "PRC-200", "840999000000"},
+                             std::tuple{inv2, 1, "PRC-300", "401110000000"}}) {
+        db.insert(QStringLiteral("INSERT INTO VLQ_InvoiceLine (InvoiceID, line_No, itemNo, hsCode, quantity, unit, deleted) "
+                                 "VALUES (?, ?, ?, ?, 1, 'ADET', 0)"),
+                  {std::get<0>(line), std::get<1>(line), QString::fromLatin1(std::get<2>(line)),
+                   QString::fromLatin1(std::get<3>(line))});
+    }
+    const qint64 jo = db.insert(
+        QStringLiteral("INSERT INTO VLQ_JobOrder (HVTJobOrderID, processType, JobOrderDate, messageTime, deleted) "
+                       "VALUES (?, 'IM', ?, ?, 0)"),
+        {QStringLiteral("HVT-ORN-0001"), now.addDays(-1), now.addDays(-1)});
+    db.insert(QStringLiteral("INSERT INTO VLQ_JobOrderLine (JobOrderID, jobOrderLine, invGUID, line_No, cpcCode, deleted) "
+                             "VALUES (?, 1, ?, 1, '4000', 0)"),
+              {jo, QStringLiteral("5F1C0A2B9D8E4F7A8B6C5D4E3F2A1B0C")});
+    db.insert(QStringLiteral("INSERT INTO VLQ_PreDeclaration (PreDeclarationType, PreDeclarationYear, PreDeclarationNo, "
+                             "CreateTime) VALUES ('ANTREPO', ?, 1, ?)"),
+              {now.date().year(), now.addDays(-1)});
 }

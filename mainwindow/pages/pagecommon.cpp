@@ -1,0 +1,150 @@
+#include "mainwindow/pages/pagecommon.h"
+
+#include "core/db/database.h"
+#include "core/ports/ports.h"
+#include "mainwindow/browsers/localroutines.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+StyledRowDelegate::StyledRowDelegate(Styler styler, QObject *parent)
+    : QStyledItemDelegate(parent), m_styler(std::move(styler))
+{
+}
+
+void StyledRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const bool selected = option->state & QStyle::State_Selected;
+    const CellStyle s = m_styler(index.row(), selected);
+    if (s.background && !selected)
+        option->backgroundBrush = *s.background;
+    if (s.foreground) {
+        option->palette.setColor(QPalette::Text, *s.foreground);
+        option->palette.setColor(QPalette::HighlightedText, *s.foreground);
+    }
+    option->font.setBold(s.bold);
+    option->font.setItalic(s.italic);
+}
+
+void TurkishUpperCaseFilter::watch(QWidget *editor)
+{
+    editor->installEventFilter(this);
+}
+
+bool TurkishUpperCaseFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QString text = key->text();
+    if (text.size() != 1 || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QString upper(MwRoutines::trUpCase(text.at(0)));
+    if (upper == text)
+        return false;
+    if (auto *line = qobject_cast<QLineEdit *>(watched)) {
+        line->insert(upper);
+        return true;
+    }
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(watched)) {
+        memo->insertPlainText(upper);
+        return true;
+    }
+    return false;
+}
+
+namespace PageCommon {
+
+QTableView *makeGrid(QWidget *parent, const QString &name, GridModel *model)
+{
+    auto *v = new QTableView(parent);
+    v->setObjectName(name);
+    v->setModel(model);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->horizontalHeader()->setSectionsMovable(true);
+    v->verticalHeader()->setDefaultSectionSize(20);
+    applyDesignedVisibility(v);
+    return v;
+}
+
+QDateEdit *makeDate(QWidget *parent, const QString &name, const QDate &date)
+{
+    auto *d = new QDateEdit(date, parent);
+    d->setObjectName(name);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+void applyDesignedVisibility(QTableView *view)
+{
+    auto *m = qobject_cast<GridModel *>(view->model());
+    for (int i = 0; i < m->columns().size(); ++i)
+        view->setColumnHidden(i, m->columns()[i].hidden);
+}
+
+void reportError(const std::exception &e)
+{
+    if (auto *db = dynamic_cast<const DbError *>(&e))
+        Ports::dialogs().error(db->text());
+    else
+        Ports::dialogs().error(QString::fromUtf8(e.what()));
+}
+
+} // namespace PageCommon
+
+namespace PageCommon {
+
+QList<GridColumn> designed(const QStringList &fields)
+{
+    QList<GridColumn> out;
+    for (const QString &f : fields) {
+        if (f.startsWith(u'!'))
+            out.append(GridColumn{f.mid(1), {}, true});
+        else
+            out.append(GridColumn{f, {}, false});
+    }
+    return out;
+}
+
+QList<int> selectedSourceRows(QTableView *view)
+{
+    auto *m = qobject_cast<GridModel *>(view->model());
+    QList<int> rows;
+    for (const QModelIndex &i : view->selectionModel()->selectedRows())
+        rows << m->sourceRow(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void focusFirstRow(QTableView *view)
+{
+    view->clearSelection();
+    view->setFocus();
+    if (view->model()->rowCount() > 0) {
+        view->setCurrentIndex(view->model()->index(0, 0));
+        view->selectRow(0);
+    }
+    view->viewport()->update();
+}
+
+} // namespace PageCommon

@@ -1,0 +1,66 @@
+#pragma once
+// What the browser tabs share: the busy cursor guard, the styled grid
+// delegate, the Turkish upper-casing of typed criteria and the grid pair of
+// a master view with its detail view.
+
+#include "mainwindow/browsers/stylers.h"
+#include "mainwindow/gridmodel.h"
+
+#include <QDate>
+#include <QStyledItemDelegate>
+#include <functional>
+
+class QDateEdit;
+class QTableView;
+class QWidget;
+
+// Shows the busy cursor until the scope ends, on every exit.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// Colours and fonts of a grid's cells from a styler of the row.
+class StyledRowDelegate : public QStyledItemDelegate {
+public:
+    using Styler = std::function<CellStyle(int row, bool selected)>;
+    StyledRowDelegate(Styler styler, QObject *parent);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    Styler m_styler;
+};
+
+// Replaces every character typed into the watched editors by its Turkish
+// upper case.
+class TurkishUpperCaseFilter : public QObject {
+public:
+    using QObject::QObject;
+    void watch(QWidget *editor);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+namespace PageCommon {
+QTableView *makeGrid(QWidget *parent, const QString &name, GridModel *model);
+QDateEdit *makeDate(QWidget *parent, const QString &name, const QDate &date);
+// Hides the designed hidden columns.
+void applyDesignedVisibility(QTableView *view);
+// Shows a failing statement's text in the general error box.
+void reportError(const std::exception &e);
+}
+
+namespace PageCommon {
+// Designed columns from their field names; a leading '!' marks a hidden one.
+QList<GridColumn> designed(const QStringList &fields);
+// The dataset rows of a view's selected rows, in order.
+QList<int> selectedSourceRows(QTableView *view);
+// Clears the selection and focuses and selects the first row when there is one.
+void focusFirstRow(QTableView *view);
+}

@@ -1,0 +1,457 @@
+#include "core/db/sampledata.h"
+#include "mainwindow/commands.h"
+#include "mainwindow/formMain.h"
+#include "mainwindow/gridlayout.h"
+#include "mainwindow/gridmodel.h"
+#include "mainwindow/pages/invoicepage.h"
+#include "mainwindow/pages/joborderpage.h"
+#include "mainwindow/pages/predeclpage.h"
+#include "mainwindow/pages/radiogroup.h"
+#include "tests/mainwindow/browserfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QDate Today(2024, 3, 15);
+QDateTime daysBack(int n) { return QDateTime(Today.addDays(-n), QTime(8, 0)); }
+
+// Types text as key presses carrying each character (keyClicks takes only ASCII).
+void type(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+} // namespace
+
+class TestFormMain : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void showSetsUpFrame_data();
+    void showSetsUpFrame();
+    void alarmCount_data();
+    void alarmCount();
+    void tabChangeAndF7();
+    void refusedQueryKeepsLists();
+    void rightsRefusals_data();
+    void rightsRefusals();
+    void fullRightsOpensAndReloadsSettings();
+    void rangeSwitchNeedsFullRights();
+    void closingAsksAndSavesLayout();
+    void layoutSurvivesRestart();
+    void resetAnsweredNoDeletesNothing();
+    void resetDeletesOtherWindowsFiles();
+    void typedCriteriaAreTurkishUpperCase();
+    void ctrlAltVStopsBulkSending();
+    void calculatedColumnsSwitch();
+    void detailFollowsFocusedMaster();
+    void sampleRecordsShowInAllBrowsers();
+    void jobOrderExportAndInvoiceCheck();
+
+private:
+    std::unique_ptr<TfrmMain> open();
+    QString file(const QString &name) const { return m_fx->fx->appPath() + name; }
+    std::unique_ptr<BrowserFixture> m_fx;
+};
+
+void TestFormMain::init()
+{
+    m_fx = std::make_unique<BrowserFixture>();
+    TDM1 &dm = m_fx->fx->dm;
+    dm.TestProd = 1;
+    dm.LOKASYONADI = "MERKEZ";
+    dm.KullaniciADI = "Ayşe Yılmaz";
+    dm.FirmaKey = "F01";
+    dm.Uyarlama = "2";
+    dm.Derleme = "118";
+    dm.OncekiDerleme = "117";
+    dm.SuperKullanici = 1;
+    m_fx->invoice("INV-1", daysBack(1));
+    m_fx->invoice("INV-2", daysBack(2));
+    m_fx->insert("VLQ_JobOrder", {{"HVTJobOrderID", "HVT-1"}, {"processType", "IM"}, {"messageTime", daysBack(1)},
+                                  {"JobOrderDate", daysBack(1)}});
+    m_fx->insert("VLQ_PreDeclaration", {{"PreDeclarationType", "ANTREPO"}, {"PreDeclarationYear", 2024},
+                                        {"PreDeclarationNo", 1}, {"CreateTime", daysBack(1)}});
+    Commands::clearOpeners();
+}
+
+void TestFormMain::cleanup()
+{
+    Commands::clearOpeners();
+    Commands::setSettingsReloader({});
+    m_fx.reset();
+}
+
+std::unique_ptr<TfrmMain> TestFormMain::open()
+{
+    auto w = std::make_unique<TfrmMain>(nullptr, "Valdrest");
+    w->show();
+    return w;
+}
+
+void TestFormMain::showSetsUpFrame_data()
+{
+    QTest::addColumn<int>("testProd");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("live") << 1 << "CANLI";
+    QTest::newRow("test") << 0 << "TEST";
+}
+
+void TestFormMain::showSetsUpFrame()
+{
+    QFETCH(int, testProd);
+    QFETCH(QString, label);
+    m_fx->fx->dm.TestProd = testProd;
+    QFile previous(file("Valdrest117.ini")), current(file("Valdrest118.ini"));
+    QVERIFY(previous.open(QIODevice::WriteOnly));
+    QVERIFY(current.open(QIODevice::WriteOnly));
+    previous.close();
+    current.close();
+
+    auto w = open();
+    QStringList tabs;
+    for (int i = 0; i < w->PageControl1->count(); ++i)
+        tabs << w->PageControl1->tabText(i);
+    QCOMPARE(tabs, (QStringList{"Fatura", "İş Emri", "Ön Beyanname", "Alarm", "Ayarlar", "Takvim"}));
+    QCOMPARE(w->windowTitle(), QString("Tovan Valdrest - Fatura İşlemleri"));
+    QCOMPARE(w->LabelTestProd->text(), label);
+    QCOMPARE(w->LabelDatabaseAdi->text(), QString("MERKEZ"));
+    QCOMPARE(w->StatusPanels[0]->text(), QString("Ayşe Yılmaz (F01)"));
+    QCOMPARE(w->StatusPanels[1]->text(), QString("15.03.2024"));
+    QCOMPARE(w->StatusPanels[2]->text(), QString("v2_118"));
+    QCOMPARE(w->invoicePage()->DateTimePicker1->date(), Today.addDays(-10));
+    QCOMPARE(w->invoicePage()->masterModel()->rowCount(), 2); // the first tab queried itself
+    QVERIFY(!DM1->query("AQVLQ_JobOrder").isOpen());
+    QVERIFY(!w->BitBtn33->isHidden());
+    // First start: the layout file is written with every column and the user told.
+    QCOMPARE(m_fx->fx->ports.dialogs->texts(), QStringList{GridLayout::MsgFileRecreated});
+    QSettings ini(file("ValdrestGrdConf.ini"), QSettings::IniFormat);
+    QVERIFY(ini.childGroups().contains("cxGrid3DBTableView2.TransferQuantitiy"));
+    QCOMPARE(ini.value("cxGrid1DBTableView1.InvoiceNo/ColumnIndex").toInt(), 4);
+    QVERIFY(!previous.exists());
+    QVERIFY(current.exists());
+    // The eight optional columns are hidden at every start.
+    const int bwh = w->invoicePage()->masterModel()->columnOf("bwhStr");
+    QVERIFY(w->invoicePage()->masterView()->isColumnHidden(bwh));
+}
+
+void TestFormMain::alarmCount_data()
+{
+    QTest::addColumn<QVariantList>("flags");
+    QTest::addColumn<int>("fromBack");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("none unread") << QVariantList{1, 1} << 10 << "";
+    QTest::newRow("null flags count as unread") << QVariantList{0, QVariant(), 1, 0} << 10 << "3";
+    QTest::newRow("range moved past them") << QVariantList{0, 0} << 1 << "";
+}
+
+void TestFormMain::alarmCount()
+{
+    QFETCH(QVariantList, flags);
+    QFETCH(int, fromBack);
+    QFETCH(QString, caption);
+    for (const QVariant &f : flags)
+        m_fx->insert("VLQ_Alarm", {{"AlarmGelisZamani", daysBack(3)}, {"Okundu", f}});
+    m_fx->insert("VLQ_Alarm", {{"AlarmGelisZamani", daysBack(40)}, {"Okundu", 0}}); // outside every range
+    auto w = open();
+    w->DateTimePicker7->setDate(Today.addDays(-fromBack));
+    w->Timer1Timer();
+    QCOMPARE(w->BitBtnAlarm->text(), caption);
+    QCOMPARE(w->BitBtnAlarm->isHidden(), caption.isEmpty());
+    QCOMPARE(w->Timer1->interval(), 60000);
+}
+
+void TestFormMain::tabChangeAndF7()
+{
+    auto w = open();
+    const qint64 before = m_fx->db().statementCount();
+    w->PageControl1->setCurrentIndex(4);
+    w->PageControl1Change();
+    w->F7();
+    QCOMPARE(m_fx->db().statementCount(), before); // nothing runs on the settings tab
+    QCOMPARE(w->windowTitle(), QString("Tovan Valdrest - Fatura İşlemleri"));
+
+    w->PageControl1->setCurrentIndex(2);
+    w->preDeclarationPage()->EditOnBeyannameYil->setText("2023");
+    w->PageControl1Change();
+    QCOMPARE(w->windowTitle(), QString("Tovan Valdrest - Ön Beyanname İşlemleri"));
+    QCOMPARE(w->preDeclarationPage()->EditOnBeyannameYil->text(), QString("2023"));
+    w->preDeclarationPage()->EditOnBeyannameYil->clear();
+    w->PageControl1->setCurrentIndex(1);
+    w->PageControl1Change();
+    QCOMPARE(w->jobOrderPage()->masterModel()->rowCount(), 1);
+    w->PageControl1->setCurrentIndex(2);
+    const qint64 open = m_fx->db().statementCount();
+    w->PageControl1Change(); // query open: no new query
+    QCOMPARE(m_fx->db().statementCount(), open);
+    QCOMPARE(w->preDeclarationPage()->EditOnBeyannameYil->text(), QString("2024"));
+
+    // The navigation list changes the tab without the tab handling.
+    w->ListView1->setCurrentRow(0);
+    QCOMPARE(w->PageControl1->currentIndex(), 0);
+    QCOMPARE(w->windowTitle(), QString("Tovan Valdrest - Ön Beyanname İşlemleri"));
+}
+
+void TestFormMain::refusedQueryKeepsLists()
+{
+    auto w = open();
+    InvoicePage *p = w->invoicePage();
+    QCOMPARE(p->masterModel()->rowCount(), 2);
+    p->DateTimePicker1->setDate(Today.addDays(-32));
+    m_fx->fx->ports.dialogs->shown.clear();
+    p->BitBtn1Click();
+    QCOMPARE(m_fx->fx->ports.dialogs->texts(), QStringList{InvoiceBrowser::MsgRangeTooLong});
+    QCOMPARE(p->masterModel()->rowCount(), 2);
+    QVERIFY(!QApplication::overrideCursor());
+
+    p->DateTimePicker1->setDate(Today.addDays(1));
+    p->BitBtn1Click();
+    QCOMPARE(m_fx->fx->ports.dialogs->last(), InvoiceBrowser::MsgStartAfterEnd);
+    QCOMPARE(p->masterModel()->rowCount(), 2);
+    QVERIFY(!QApplication::overrideCursor());
+
+    PreDeclarationPage *pd = w->preDeclarationPage();
+    pd->BitBtn22Click();
+    QCOMPARE(pd->masterModel()->rowCount(), 1);
+    pd->Edit1->setText("YOK123");
+    pd->BitBtn22Click();
+    QCOMPARE(m_fx->fx->ports.dialogs->last(), QString("YOK123 numaralı tescile sahip ön beyanname bulunamamıştır"));
+    QCOMPARE(pd->masterModel()->rowCount(), 1);
+}
+
+void TestFormMain::rightsRefusals_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("performance report") << "AdvGlowButton9Click" << "TfrmPerfReport" << Commands::MsgReportAdminOnly;
+    QTest::newRow("lock management") << "DosyaKilitYnetimi1Click" << "TfrmKilitYonetimi" << Commands::MsgFullRightsOnly;
+    QTest::newRow("file maintenance") << "DosyaBakm1Click" << "TfrmDosyaBakimi" << Commands::MsgFullRightsOnly;
+    QTest::newRow("settings") << "Sabitler1Click" << "TfrmSabitler" << Commands::MsgSettingsAdminOnly;
+}
+
+void TestFormMain::rightsRefusals()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(QString, message);
+    m_fx->fx->dm.SuperKullanici = 0;
+    int opened = 0;
+    Commands::setOpener(window, [&](QWidget *) { ++opened; });
+    auto w = open();
+    QVERIFY(w->BitBtn33->isHidden());
+    QVERIFY(w->BitBtn34->isHidden());
+    m_fx->fx->ports.dialogs->shown.clear();
+    w->runCommand(command);
+    QCOMPARE(opened, 0);
+    QCOMPARE(m_fx->fx->ports.dialogs->texts(), QStringList{message});
+}
+
+void TestFormMain::fullRightsOpensAndReloadsSettings()
+{
+    QList<QWidget *> owners;
+    int reloaded = 0;
+    Commands::setOpener("TfrmSabitler", [&](QWidget *owner) {
+        owners << owner;
+        throw DbError("Sunucu hatası");
+    });
+    Commands::setSettingsReloader([&] { ++reloaded; });
+    auto w = open();
+    // Commands without a window are present but disabled.
+    auto *perf = w->findChild<QAction *>("AdvGlowButton9Click");
+    QVERIFY(perf && !perf->isEnabled());
+    w->runCommand("Sabitler1Click");
+    QCOMPARE(owners, QList<QWidget *>{w.get()});
+    QCOMPARE(reloaded, 1); // also after a failing window
+    QCOMPARE(m_fx->fx->ports.dialogs->last(), QString("Sunucu hatası"));
+}
+
+void TestFormMain::rangeSwitchNeedsFullRights()
+{
+    m_fx->fx->dm.SuperKullanici = 0;
+    auto w = open();
+    JobOrderPage *p = w->jobOrderPage();
+    p->CheckBoxIsEmriTarihAraligiDevreDisi->click();
+    QVERIFY(!p->CheckBoxIsEmriTarihAraligiDevreDisi->isChecked());
+    QCOMPARE(m_fx->fx->ports.dialogs->last(), JobOrderBrowser::MsgNoRights);
+}
+
+void TestFormMain::closingAsksAndSavesLayout()
+{
+    auto w = open();
+    QVERIFY(QFile::remove(file("ValdrestGrdConf.ini")));
+    m_fx->fx->ports.dialogs->answers.enqueue(false);
+    QVERIFY(!w->close());
+    QVERIFY(!QFile::exists(file("ValdrestGrdConf.ini")));
+    m_fx->fx->ports.dialogs->answers.enqueue(true);
+    QVERIFY(w->close());
+    QCOMPARE(m_fx->fx->ports.dialogs->last(), QString("Programdan çıkmak istiyor musunuz?"));
+    QVERIFY(QFile::exists(file("ValdrestGrdConf.ini")));
+    QVERIFY(!DM1->query("AQVLQ_Invoice").isOpen());
+}
+
+void TestFormMain::layoutSurvivesRestart()
+{
+    {
+        auto w = open();
+        QTableView *v = w->invoicePage()->masterView();
+        GridModel *m = w->invoicePage()->masterModel();
+        v->setColumnHidden(m->columnOf("currency"), true);
+        v->horizontalHeader()->moveSection(v->horizontalHeader()->visualIndex(m->columnOf("billOfLading")), 0);
+        v->horizontalHeader()->resizeSection(m->columnOf("InvoiceNo"), 177);
+        QVERIFY(w->gridLayout().save());
+    }
+    // An older file without a section for a column: that column keeps its design.
+    QSettings(file("ValdrestGrdConf.ini"), QSettings::IniFormat).remove("cxGrid1DBTableView1.plant");
+    m_fx->fx->ports.dialogs->shown.clear();
+    auto w = open();
+    QTableView *v = w->invoicePage()->masterView();
+    GridModel *m = w->invoicePage()->masterModel();
+    QVERIFY(m_fx->fx->ports.dialogs->shown.isEmpty()); // loads silently
+    QVERIFY(v->isColumnHidden(m->columnOf("currency")));
+    QCOMPARE(v->horizontalHeader()->visualIndex(m->columnOf("billOfLading")), 0);
+    QCOMPARE(v->horizontalHeader()->sectionSize(m->columnOf("InvoiceNo")), 177);
+    QVERIFY(!v->isColumnHidden(m->columnOf("plant")));
+}
+
+void TestFormMain::resetAnsweredNoDeletesNothing()
+{
+    auto w = open();
+    for (const char *n : {"Valdrest118.ini", "ValdrestGrd.ini"}) {
+        QFile f(file(n));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    m_fx->fx->ports.dialogs->answers.enqueue(false);
+    w->BitBtn38Click();
+    QVERIFY(QFile::exists(file("Valdrest118.ini")));
+    QVERIFY(QFile::exists(file("ValdrestGrd.ini")));
+    QCOMPARE(m_fx->fx->ports.dialogs->last(), GridLayout::MsgResetQuestion);
+}
+
+void TestFormMain::resetDeletesOtherWindowsFiles()
+{
+    auto w = open();
+    for (const char *n : {"Valdrest118.ini", "ValdrestGrd.ini"}) {
+        QFile f(file(n));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    m_fx->fx->ports.dialogs->answers.enqueue(true);
+    w->BitBtn38Click();
+    QVERIFY(!QFile::exists(file("Valdrest118.ini")));
+    QVERIFY(!QFile::exists(file("ValdrestGrd.ini")));
+    QVERIFY(QFile::exists(file("ValdrestGrdConf.ini")));
+    QCOMPARE(m_fx->fx->ports.dialogs->last(), GridLayout::MsgResetDone);
+}
+
+void TestFormMain::typedCriteriaAreTurkishUpperCase()
+{
+    auto w = open();
+    type(w->invoicePage()->MemoFatura, "iışçx1");
+    QCOMPARE(w->invoicePage()->MemoFatura->toPlainText(), QString("İIŞÇX1"));
+    type(w->jobOrderPage()->EditVOVJobOrdrID, "üi");
+    QCOMPARE(w->jobOrderPage()->EditVOVJobOrdrID->text(), QString("Üİ"));
+}
+
+void TestFormMain::ctrlAltVStopsBulkSending()
+{
+    auto w = open();
+    DM1->Global_AutoSend = true;
+    QCOMPARE(w->Action1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    w->Action1->trigger();
+    QVERIFY(!DM1->Global_AutoSend);
+}
+
+void TestFormMain::calculatedColumnsSwitch()
+{
+    auto w = open();
+    InvoicePage *p = w->invoicePage();
+    const qint64 before = m_fx->db().statementCount();
+    p->ChkInvoiceCalculated->click();
+    QVERIFY(DM1->Show_InvoiceCalculated);
+    QVERIFY(m_fx->db().statementCount() > before); // the query ran again
+    for (const QString &f : InvoicePage::optionalColumns())
+        QVERIFY(!p->masterView()->isColumnHidden(p->masterModel()->columnOf(f)));
+    p->ChkInvoiceCalculated->click();
+    QVERIFY(!DM1->Show_InvoiceCalculated);
+    QVERIFY(p->masterView()->isColumnHidden(p->masterModel()->columnOf("cooStr")));
+}
+
+void TestFormMain::detailFollowsFocusedMaster()
+{
+    const int id = m_fx->db().scalar("SELECT InvoiceID FROM VLQ_Invoice WHERE InvoiceNo = 'INV-2'").toInt();
+    m_fx->insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 1}, {"itemNo", "K-1"}});
+    m_fx->insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 2}, {"itemNo", "K-2"}});
+    auto w = open();
+    InvoicePage *p = w->invoicePage();
+    GridModel *m = p->masterModel();
+    QCOMPARE(m->value(0, "InvoiceNo").toString(), QString("INV-1")); // newest arrival first, focused
+    QCOMPARE(p->detailModel()->rowCount(), 0);
+    p->masterView()->setCurrentIndex(m->index(1, 0));
+    QCOMPARE(p->detailModel()->rowCount(), 2);
+    QCOMPARE(p->detailModel()->value(1, "itemNo").toString(), QString("K-2"));
+}
+
+void TestFormMain::sampleRecordsShowInAllBrowsers()
+{
+    // A new installation: the prepared folder's sample records, nothing else.
+    m_fx.reset();
+    m_fx = std::make_unique<BrowserFixture>();
+    SampleData::insertSampleRecords(m_fx->db());
+    m_fx->fx->dm.SuperKullanici = 1;
+    auto w = open();
+    QCOMPARE(w->invoicePage()->masterModel()->rowCount(), 2);
+    QCOMPARE(w->invoicePage()->detailModel()->rowCount(), 2); // lines of the focused, newest invoice
+    w->PageControl1->setCurrentIndex(1);
+    w->PageControl1Change();
+    QCOMPARE(w->jobOrderPage()->masterModel()->rowCount(), 1);
+    QCOMPARE(w->jobOrderPage()->detailModel()->rowCount(), 1);
+    w->PageControl1->setCurrentIndex(2);
+    w->PageControl1Change();
+    QCOMPARE(w->preDeclarationPage()->masterModel()->rowCount(), 1);
+}
+
+void TestFormMain::jobOrderExportAndInvoiceCheck()
+{
+    const int jo = m_fx->db().scalar("SELECT JobOrderID FROM VLQ_JobOrder").toInt();
+    m_fx->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 1}, {"invGUID", "G-INV-1"}, {"line_No", 1}});
+    auto w = open();
+    w->PageControl1->setCurrentIndex(1);
+    w->PageControl1Change();
+    JobOrderPage *p = w->jobOrderPage();
+    QCOMPARE(p->LabelSatici->text(), QString("Satıcı HVT Adres Kodu"));
+    QVERIFY(p->detailView()->isColumnHidden(p->detailModel()->columnOf("VINNUMBERStr")));
+
+    p->MemoFaturaNo->setPlainText("INV-1\nINV-9");
+    p->BitBtn40Click();
+    QCOMPARE(m_fx->fx->ports.dialogs->last(), QString("Listede bulunamayan fatura no'lar:\nINV-9"));
+    QCOMPARE(DM1->Jo_ProcessType, 0);
+
+    p->MemoFaturaNo->clear();
+    p->RadioGroup2->setItemIndex(1);
+    p->BitBtn6Click();
+    QCOMPARE(DM1->Jo_ProcessType, 1);
+    QCOMPARE(p->LabelSatici->text(), QString("Alıcı HVT Adres Kodu"));
+    QVERIFY(!p->detailView()->isColumnHidden(p->detailModel()->columnOf("VINNUMBERStr")));
+    QCOMPARE(p->masterModel()->rowCount(), 0);
+}
+
+QTEST_MAIN(TestFormMain)
+#include "tst_formmain.moc"
