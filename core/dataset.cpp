@@ -30,6 +30,18 @@ void Dataset::setBaseTable(const QString &table, const QString &keyColumn)
     m_key = keyColumn;
 }
 
+void Dataset::setCaptions(const QHash<QString, QString> &captions)
+{
+    m_captions.clear();
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+        m_captions.insert(keyOf(it.key()), it.value());
+}
+
+QString Dataset::caption(const QString &column) const
+{
+    return m_captions.value(keyOf(column), column);
+}
+
 void Dataset::setCalcProvider(std::shared_ptr<CalcProvider> provider)
 {
     m_calc = std::move(provider);
@@ -420,5 +432,5 @@ QVariant Dataset::headerData(int section, Qt::Orientation orientation, int role)
         return section + 1;
     if (section < 0 || section >= m_columns.size())
         return {};
-    return m_captions.value(m_columns[section], m_columns[section]);
+    return caption(m_columns[section]);
 }

@@ -60,7 +60,8 @@ public:
     QString baseTable() const { return m_baseTable; }
     QString keyColumn() const { return m_key; }
     // Column captions shown in grid headers.
-    void setCaptions(const QHash<QString, QString> &captions) { m_captions = captions; }
+    void setCaptions(const QHash<QString, QString> &captions);
+    QString caption(const QString &column) const;
     void setCalcProvider(std::shared_ptr<CalcProvider> provider);
 
     // Positional values bind the statement's '?' marks; named parameters come from setParam.

@@ -139,6 +139,12 @@ try {
     q.open();
     QCOMPARE(q.recordCount(), 1);
     QVERIFY_THROWS_EXCEPTION(DbError, DM1->query("AQYok"));
+
+    // Grid headers show the schema's captions; a column without one shows its name.
+    Dataset &inv = DM1->query("AQVLQ_Invoice");
+    inv.open();
+    QCOMPARE(inv.headerData(inv.fieldIndex("InvoiceNo"), Qt::Horizontal).toString(), QStringLiteral("Fatura No"));
+    QCOMPARE(inv.headerData(inv.fieldIndex("InvoiceID"), Qt::Horizontal).toString(), QStringLiteral("InvoiceID"));
 } catch (const DbError &e) {
     QFAIL(qPrintable(e.text()));
 }
