@@ -177,6 +177,8 @@ InvoicePage::InvoicePage(QWidget *parent) : QWidget(parent)
     connect(clearSelection, &QPushButton::clicked, m_master, &QTableView::clearSelection);
     buttons->addWidget(selectAll);
     buttons->addWidget(clearSelection);
+    PageCommon::addSelectionMenu(m_master, selectAll, clearSelection);
+    PageCommon::addSelectionMenu(m_detail, selectAll, clearSelection);
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_master);
     split->addWidget(m_detail);

@@ -166,6 +166,8 @@ JobOrderPage::JobOrderPage(QWidget *parent) : QWidget(parent)
     });
     buttons->addWidget(selectAll);
     buttons->addWidget(clearSelection);
+    PageCommon::addSelectionMenu(m_master, selectAll, clearSelection);
+    PageCommon::addSelectionMenu(m_detail, selectAll, clearSelection);
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_master);
     split->addWidget(m_detail);

@@ -5,6 +5,7 @@
 #include "mainwindow/browsers/localroutines.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -148,3 +149,14 @@ void focusFirstRow(QTableView *view)
 }
 
 } // namespace PageCommon
+
+void PageCommon::addSelectionMenu(QTableView *view, QAbstractButton *selectAll, QAbstractButton *clearSelection)
+{
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *all = new QAction(QStringLiteral("Tümünü Seç"), view);
+    auto *none = new QAction(QStringLiteral("Seçileni Kaldır"), view);
+    QObject::connect(all, &QAction::triggered, selectAll, &QAbstractButton::click);
+    QObject::connect(none, &QAction::triggered, clearSelection, &QAbstractButton::click);
+    view->addAction(all);
+    view->addAction(none);
+}

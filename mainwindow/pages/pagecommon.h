@@ -6,6 +6,7 @@
 #include "mainwindow/browsers/stylers.h"
 #include "mainwindow/gridmodel.h"
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -63,4 +64,8 @@ QList<GridColumn> designed(const QStringList &fields);
 QList<int> selectedSourceRows(QTableView *view);
 // Clears the selection and focuses and selects the first row when there is one.
 void focusFirstRow(QTableView *view);
+
+// The pop-up menu of a browser view: "Tümünü Seç" and "Seçileni Kaldır"
+// press the page's buttons of the same name.
+void addSelectionMenu(QTableView *view, QAbstractButton *selectAll, QAbstractButton *clearSelection);
 }

@@ -419,6 +419,17 @@ void TestFormMain::sampleRecordsShowInAllBrowsers()
     auto w = open();
     QCOMPARE(w->invoicePage()->masterModel()->rowCount(), 2);
     QCOMPARE(w->invoicePage()->detailModel()->rowCount(), 2); // lines of the focused, newest invoice
+    // The pop-up menu of the invoice view selects all and clears the selection.
+    auto *view = w->invoicePage()->findChild<QTableView *>("cxGrid1DBTableView1");
+    QVERIFY(view);
+    const QList<QAction *> menu = view->actions();
+    QCOMPARE(menu.size(), 2);
+    QCOMPARE(menu[0]->text(), QStringLiteral("Tümünü Seç"));
+    QCOMPARE(menu[1]->text(), QStringLiteral("Seçileni Kaldır"));
+    menu[0]->trigger();
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 2);
+    menu[1]->trigger();
+    QVERIFY(view->selectionModel()->selectedRows().isEmpty());
     w->PageControl1->setCurrentIndex(1);
     w->PageControl1Change();
     QCOMPARE(w->jobOrderPage()->masterModel()->rowCount(), 1);
