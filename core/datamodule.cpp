@@ -1,5 +1,6 @@
 #include "core/datamodule.h"
 
+#include "core/calc/providers.h"
 #include "core/cipher.h"
 #include "core/ports/ports.h"
 #include "core/settings.h"
@@ -79,6 +80,7 @@ Dataset &TDM1::query(const QString &name)
         ds->setDesignSql(QString::fromUtf8(def.sql));
         if (*def.baseTable)
             ds->setBaseTable(QString::fromLatin1(def.baseTable), QString::fromLatin1(def.key));
+        ds->setCalcProvider(calcProviderFor(name));
         Dataset &ref = *ds;
         m_named.emplace(name, std::move(ds));
         return ref;
