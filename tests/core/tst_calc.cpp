@@ -1,0 +1,356 @@
+#include "core/calc/calctexts.h"
+#include "core/calc/providers.h"
+#include "tests/support/fixture_records.h"
+
+#include <QTest>
+
+using namespace calc;
+
+class TestCalc : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void texts_data();
+    void texts();
+    void kullanimYuzdesi_data();
+    void kullanimYuzdesi();
+    void jobOrderPayment_data();
+    void jobOrderPayment();
+    void eksikPaket_data();
+    void eksikPaket();
+    void invoice();
+    void jobOrder();
+    void preDeclarationSteps();
+    void preDeclarationLines();
+    void zeroTotalDoesNotBreakTheFetch();
+    void invoiceLinesWithoutStatementPerRow();
+    void noProviderForPlainQueries();
+};
+
+void TestCalc::texts_data()
+{
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("payment 7") << paymentText("7", "") << "Bedelsiz";
+    QTest::newRow("payment 1") << paymentText("1", "X1") << "Mal Mukabili";
+    QTest::newRow("payment 3 no bank") << paymentText("3", "") << "-";
+    QTest::newRow("payment 3 bank") << paymentText("3", "X1") << "Ödeme Geldi";
+    QTest::newRow("ATR 1") << atrDurumuStr(1) << "KOPYA";
+    QTest::newRow("ATR 3") << atrDurumuStr(3) << "";
+    QTest::newRow("ATR null") << atrDurumuStr(QVariant()) << "";
+    QTest::newRow("relation 6") << addrRelationStr("6") << "Vergi İlişkisiz";
+    QTest::newRow("relation empty") << addrRelationStr("") << "Vergi İlişkili";
+    QTest::newRow("varligi S") << varligiStr("S") << "Sonradan Verilecek";
+    QTest::newRow("varligi v") << varligiStr("v") << "";
+    QTest::newRow("FOC 1") << lineFOCFlagStr("1") << "Bedelli";
+    QTest::newRow("FOC 0") << lineFOCFlagStr("0") << "Bedelsiz";
+    QTest::newRow("FOC empty") << lineFOCFlagStr("") << "";
+    QTest::newRow("status 00") << applicationStatusStr("00") << "Reddedildi";
+    QTest::newRow("status 20") << applicationStatusStr("20") << "Onaylandı";
+    QTest::newRow("status 30") << applicationStatusStr("30") << "";
+    QTest::newRow("line 4") << hatDurumuStr(4) << "YEŞİL HAT";
+    QTest::newRow("line 5") << hatDurumuStr(5) << "";
+    QTest::newRow("concern 9") << ilgiTipiStr(9) << "Genel";
+    QTest::newRow("concern 3") << ilgiTipiStr(3) << "";
+    QTest::newRow("affected 2") << etkilenenTuruStr(2) << "Tovan Beyanname";
+    QTest::newRow("deleted") << deletedStr(true) << "Silindi";
+    QTest::newRow("cancelled") << iptalStr(false) << "Geçerli";
+    QTest::newRow("file number") << evrakNoFormatla(2024, 15) << "2024/000015";
+    QTest::newRow("long file number") << evrakNoFormatla(2024, 1234567) << "2024/1234567";
+    QTest::newRow("invoice paper") << tovanFaturaStr("A", "12", 0, "E1") << "A-12";
+    QTest::newRow("invoice electronic") << tovanFaturaStr("A", "12", 2, "E1") << "E1";
+    QTest::newRow("invoice other type") << tovanFaturaStr("A", "12", 3, "E1") << "";
+    QTest::newRow("step CPC") << stepField("CPC") << "Step2Str";
+    QTest::newRow("step unknown") << stepField("XX") << "";
+}
+
+void TestCalc::texts()
+{
+    QFETCH(QString, actual);
+    QFETCH(QString, expected);
+    QCOMPARE(actual, expected);
+}
+
+void TestCalc::kullanimYuzdesi_data()
+{
+    QTest::addColumn<double>("kalacak");
+    QTest::addColumn<double>("toplam");
+    QTest::addColumn<QVariant>("result");
+    QTest::newRow("quarter") << 25.0 << 100.0 << QVariant(25.0);
+    QTest::newRow("half down to even") << 0.125 << 100.0 << QVariant(0.12);
+    QTest::newRow("half up to even") << 0.375 << 100.0 << QVariant(0.38);
+    QTest::newRow("zero total") << 5.0 << 0.0 << QVariant();
+}
+
+void TestCalc::kullanimYuzdesi()
+{
+    QFETCH(double, kalacak);
+    QFETCH(double, toplam);
+    QFETCH(QVariant, result);
+    QCOMPARE(calc::kullanimYuzdesi(kalacak, toplam), result);
+}
+
+void TestCalc::jobOrderPayment_data()
+{
+    QTest::addColumn<QStringList>("payments");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("no lines") << QStringList() << "Ödemesiz";
+    QTest::newRow("all type 7") << QStringList{"7|", "7|"} << "Ödemesiz";
+    QTest::newRow("line without invoice, no bank") << QStringList{"7|", "|"} << "-";
+    QTest::newRow("paid") << QStringList{"3|B1", "1|"} << "Ödeme Geldi";
+}
+
+void TestCalc::jobOrderPayment()
+{
+    QFETCH(QStringList, payments);
+    QFETCH(QString, result);
+    QList<QPair<QString, QString>> p;
+    for (const QString &s : payments)
+        p << qMakePair(s.section(u'|', 0, 0), s.section(u'|', 1));
+    QCOMPARE(jobOrderPaymentStr(p), result);
+}
+
+void TestCalc::eksikPaket_data()
+{
+    QTest::addColumn<QStringList>("steps"); // action|inout|job order
+    QTest::addColumn<QStringList>("jobOrders");
+    QTest::addColumn<bool>("missing");
+    const QStringList three{"J1", "J2", "J3"};
+    QTest::newRow("T for two of three") << QStringList{"T|GIDEN|J1", "T|GIDEN|J2"} << three << true;
+    QTest::newRow("T for all three") << QStringList{"T|GIDEN|J1", "T|GIDEN|J2", "T|GIDEN|J3"} << three << false;
+    QTest::newRow("DECL once") << QStringList{"DECL|GIDEN|", "T|GIDEN|J1", "T|GIDEN|J2", "T|GIDEN|J3"} << three << false;
+    QTest::newRow("incoming answer completes") << QStringList{"T|GIDEN|J1", "T|GIDEN|J2", "T|GELEN|J3"} << three << false;
+    QTest::newRow("nothing sent") << QStringList() << three << false;
+}
+
+void TestCalc::eksikPaket()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, jobOrders);
+    QFETCH(bool, missing);
+    QList<JournalStep> s;
+    for (const QString &t : steps)
+        s << JournalStep{t.section(u'|', 0, 0), t.section(u'|', 1, 1), t.section(u'|', 2)};
+    QCOMPARE(calc::eksikPaket(s, jobOrders), missing);
+}
+
+void TestCalc::invoice()
+{
+    RecordsFixture f;
+    const int a = f.add("VLQ_Invoice", {{"paymentType", "3"}, {"paymentBankCode", ""}, {"ATRDURUMU", 2}});
+    const int b = f.add("VLQ_Invoice", {{"paymentType", "3"}, {"paymentBankCode", "X1"}, {"deleted", 1}});
+    const int la = f.add("VLQ_InvoiceLine", {{"InvoiceID", a}, {"coo", "DE"}});
+    f.add("VLQ_InvoiceLine", {{"InvoiceID", a}, {"coo", "FR"}, {"deleted", 1}});
+    f.add("VLQ_InvoiceLine", {{"InvoiceID", b}, {"coo", "DE"}});
+    f.add("VLQ_InvoiceLine", {{"InvoiceID", b}, {"coo", "DE"}});
+    f.add("VLQ_Partners", {{"InvoiceID", a}, {"partnerType", "AL"}, {"addrNo", "100"}, {"addrName", "Alıcı"},
+                           {"addrSreet", "Sokak"}, {"addrCtry", "TR"}});
+    f.add("VLQ_Partners", {{"InvoiceID", a}, {"partnerType", "AL"}, {"addrNo", "200"}});
+    f.add("VLQ_BWH", {{"InvoiceLineID", la}, {"deleted", 1}});
+
+    f.dm->Show_InvoiceCalculated = true;
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_Invoice"));
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    QVERIFY(q.locate(QStringLiteral("InvoiceID"), a));
+    QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("-"));
+    QCOMPARE(q.text(QStringLiteral("ATRDURUMUStr")), QStringLiteral("YOK"));
+    QCOMPARE(q.text(QStringLiteral("cooStr")), QStringLiteral("Çok"));
+    QCOMPARE(q.text(QStringLiteral("AliciKoduStr")), QStringLiteral("100"));
+    QCOMPARE(q.text(QStringLiteral("AliciAdiStr")), QStringLiteral("Alıcı Sokak"));
+    QCOMPARE(q.text(QStringLiteral("AliciUlkeStr")), QStringLiteral("TR"));
+    QCOMPARE(q.text(QStringLiteral("SaticiKoduStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("bwhStr")), QStringLiteral("Tahliye edildi"));
+    QCOMPARE(q.text(QStringLiteral("deletedStr")), QStringLiteral("Silinmedi"));
+    QVERIFY(q.locate(QStringLiteral("InvoiceID"), b));
+    QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("Ödeme Geldi"));
+    QCOMPARE(q.text(QStringLiteral("cooStr")), QStringLiteral("DE"));
+    QCOMPARE(q.text(QStringLiteral("deletedStr")), QStringLiteral("Silindi"));
+
+    // Behind the switch only the row's own texts are computed.
+    f.dm->Show_InvoiceCalculated = false;
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("InvoiceID"), a));
+    QCOMPARE(q.text(QStringLiteral("cooStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("-"));
+}
+
+void TestCalc::jobOrder()
+{
+    RecordsFixture f;
+    const int free = f.add("VLQ_Invoice", {{"invGUID", "GF"}, {"paymentType", "7"}});
+    const int paid = f.add("VLQ_Invoice", {{"invGUID", "GP"}, {"paymentType", "3"}, {"paymentBankCode", "B"}});
+    f.add("VLQ_Partners", {{"InvoiceID", paid}, {"partnerType", "SA"}, {"addrName", "Satıcı"}, {"addrSreet", "Yol"}});
+    f.add("VLQ_Partners", {{"InvoiceID", free}, {"partnerType", "SA"}, {"addrName", "Diğer"}, {"addrSreet", "Yol"}});
+    const int allFree = f.add("VLQ_JobOrder", {{"processType", "IM"}});
+    const int empty = f.add("VLQ_JobOrder", {{"processType", "IM"}});
+    const int mixed = f.add("VLQ_JobOrder", {{"processType", "IM"}});
+    f.add("VLQ_JobOrderLine", {{"JobOrderID", allFree}, {"invGUID", "GF"}});
+    f.add("VLQ_JobOrderLine", {{"JobOrderID", allFree}, {"invGUID", "GF"}});
+    f.add("VLQ_JobOrderLine", {{"JobOrderID", mixed}, {"invGUID", "GP"}});
+    f.add("VLQ_JobOrderLine", {{"JobOrderID", mixed}, {"invGUID", "GF"}});
+    f.add("VLQ_Redrese", {{"JobOrderID", mixed}, {"Tipi", 0}, {"Statu", 1}, {"RedreseGelisZamani", QDateTime(QDate(2024, 1, 1), QTime(0, 0))}});
+    f.add("VLQ_Redrese", {{"JobOrderID", mixed}, {"Tipi", 1}, {"Statu", 0}, {"RedreseGelisZamani", QDateTime(QDate(2024, 2, 1), QTime(0, 0))}});
+
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_JobOrder"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("JobOrderID"), allFree));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("Ödemesiz"));
+    QCOMPARE(q.text(QStringLiteral("SaticilarStr")), QStringLiteral("Diğer - Yol"));
+    QCOMPARE(q.text(QStringLiteral("rdc_AciklamaStr")), QString());
+    QVERIFY(q.locate(QStringLiteral("JobOrderID"), empty));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("Ödemesiz"));
+    QVERIFY(q.locate(QStringLiteral("JobOrderID"), mixed));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("Ödeme Geldi"));
+    QCOMPARE(q.text(QStringLiteral("SaticilarStr")), QStringLiteral("ÇOKLU SATICI/ALICI"));
+    QCOMPARE(q.text(QStringLiteral("rdc_AciklamaStr")), QStringLiteral("DC Geldi"));
+    QCOMPARE(q.field(QStringLiteral("decl_statuStr")), QVariant(0));
+    QVERIFY(q.field(QStringLiteral("rdc_statuStr")).isNull());
+}
+
+void TestCalc::preDeclarationSteps()
+{
+    RecordsFixture f;
+    f.add("KULLANICI", {{"ADISOYADI", "Ayşe Yılmaz"}});
+    const int file = f.add("DOSYALAR", {{"DOSYAYIL", 2024}, {"DOSYANO", 15}, {"TESCILNO", "24TR"},
+                                        {"TESCILTARIHI", QDateTime(QDate(2024, 4, 2), QTime(10, 0))}});
+    const int invoice = f.add("FTFATURA", {{"FTFATURASERI", "A"}, {"FTFATURANO", 12}, {"EFATURATYPE", 0}});
+    const int dekont = f.add("FTDEKONT", {{"FTDSIRANO", 77}});
+    auto preDeclaration = [&](int no) {
+        const int pd = f.add("VLQ_PreDeclaration", {{"PreDeclarationYear", 2024}, {"PreDeclarationNo", no},
+                                                    {"SorumluPersonelID", 1}, {"TovanDosyaID", file},
+                                                    {"TovanFaturaID", invoice}, {"TovanDekontID", dekont}});
+        for (const char *jo : {"J1", "J2", "J3"}) {
+            const int j = f.add("VLQ_JobOrder", {{"HVTJobOrderID", jo}});
+            const int l = f.add("VLQ_JobOrderLine", {{"JobOrderID", j}});
+            f.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"jobOrderLineID", l}});
+        }
+        return pd;
+    };
+    auto journal = [&](int pd, const char *action, const char *jo, int status) {
+        const int m = f.add("VLQ_Message", {{"ActionCode", action}, {"InOut", "GIDEN"}, {"HVTJobOrderID", jo}, {"Status", status}});
+        f.add("VLQ_MessageRelation", {{"MessageID", m}, {"RelationType", "DECL"}, {"RelationRecordId", pd}});
+    };
+    const int partial = preDeclaration(7);
+    journal(partial, "T", "J1", 1);
+    journal(partial, "T", "J2", 1);
+    journal(partial, "T", "J3", 10); // refused: does not count
+    const int declOnly = preDeclaration(8);
+    for (const char *jo : {"J1", "J2", "J3"})
+        journal(declOnly, "T", jo, 1);
+    journal(declOnly, "DECL", "", 1);
+
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_PreDeclaration"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("PreDeclarationID"), partial));
+    QCOMPARE(q.text(QStringLiteral("StepTStr")), QStringLiteral("X"));
+    QCOMPARE(q.text(QStringLiteral("EksikPaketSrt")), QStringLiteral("X"));
+    QCOMPARE(q.text(QStringLiteral("StepDStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("PreDeclarationNoStr")), QStringLiteral("VLQ-2024-000007"));
+    QCOMPARE(q.text(QStringLiteral("SorumluPersonelAdi")), QStringLiteral("Ayşe Yılmaz"));
+    QCOMPARE(q.text(QStringLiteral("TovanDosyaIDStr")), QStringLiteral("2024/000015"));
+    QCOMPARE(q.text(QStringLiteral("tescilNoStr")), QStringLiteral("24TR"));
+    QCOMPARE(q.text(QStringLiteral("tescilTarihiStr")), QStringLiteral("02.04.2024"));
+    QCOMPARE(q.text(QStringLiteral("TovanFaturaIDStr")), QStringLiteral("A-12"));
+    QCOMPARE(q.field(QStringLiteral("TovanDekontNo")), QVariant(77));
+    QVERIFY(q.locate(QStringLiteral("PreDeclarationID"), declOnly));
+    QCOMPARE(q.text(QStringLiteral("StepTStr")), QStringLiteral("X"));
+    QCOMPARE(q.text(QStringLiteral("StepDStr")), QStringLiteral("X"));
+    QCOMPARE(q.text(QStringLiteral("EksikPaketSrt")), QString());
+}
+
+void TestCalc::preDeclarationLines()
+{
+    RecordsFixture f;
+    const int inv = f.add("VLQ_Invoice", {{"InvoiceNo", "F1"}, {"invGUID", "G"}, {"paymentType", "7"}});
+    const int il = f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"line_No", 3}, {"itemNo", "P1"}});
+    const int jo = f.add("VLQ_JobOrder", {{"HVTJobOrderID", "J1"}});
+    const int jol = f.add("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"JobOrderLine", 5}});
+    f.add("VLQ_MasterData", {{"PARCAKODU", "P1"}, {"BIRLESTIRILMESIN", "x"}});
+    const int pd = f.add("VLQ_PreDeclaration", {{"PreDeclarationNo", 1}});
+    f.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"InvoiceLineID", il}, {"jobOrderLineID", jol},
+                                     {"lineFOCFlag", "1"}, {"KalemSiraNo", 1}, {"Birlestirilmesin", 1}});
+    f.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"lineFOCFlag", ""}, {"KalemSiraNo", 2}});
+
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_PreDeclarationLine"));
+    q.setParam(QStringLiteral("PreDeclarationID"), pd);
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    q.first();
+    QCOMPARE(q.text(QStringLiteral("InvoiceLineStr")), QStringLiteral("3"));
+    QCOMPARE(q.text(QStringLiteral("InvoiceNoStr")), QStringLiteral("F1"));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("7"));
+    QCOMPARE(q.text(QStringLiteral("HVTJobOrderIDStr")), QStringLiteral("J1"));
+    QCOMPARE(q.field(QStringLiteral("JobOrderIDStr")), QVariant(jo));
+    QCOMPARE(q.text(QStringLiteral("lineFOCFlagStr")), QStringLiteral("Bedelli"));
+    QCOMPARE(q.text(QStringLiteral("BirlestirilmesinStr")), QStringLiteral("X"));
+    QCOMPARE(q.text(QStringLiteral("MDBirleştirilmesinStr")), QStringLiteral("X"));
+    q.next();
+    QCOMPARE(q.text(QStringLiteral("lineFOCFlagStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("InvoiceNoStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("MDBirleştirilmesinStr")), QString());
+}
+
+void TestCalc::zeroTotalDoesNotBreakTheFetch()
+{
+    RecordsFixture f;
+    f.add("VLQ_DIIBBakiyeRapor", {{"KullaniciID", 7}, {"SatirKodu", "1"}, {"BBSKalacakMiktar", 5}, {"IslemYapilacakToplamMiktar", 0},
+                                  {"BelgeKapali", 1}, {"GTIPUyumlu", 0}});
+    f.add("VLQ_DIIBBakiyeRapor", {{"KullaniciID", 7}, {"SatirKodu", "2"}, {"BBSKalacakMiktar", 25}, {"IslemYapilacakToplamMiktar", 200},
+                                  {"BelgeKapali", 0}, {"GTIPUyumlu", 1}});
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_DIIBBakiyeRapor"));
+    q.setParam(QStringLiteral("KullaniciID"), 7);
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    q.first();
+    QVERIFY(q.field(QStringLiteral("KullanimYuzdesi")).isNull());
+    QCOMPARE(q.text(QStringLiteral("BelgeKapaliStr")), QStringLiteral("KAPALI"));
+    QCOMPARE(q.text(QStringLiteral("GTIPUyumluStr")), QStringLiteral("UYUMSUZ"));
+    q.next();
+    QCOMPARE(q.field(QStringLiteral("KullanimYuzdesi")).toDouble(), 12.5);
+    QCOMPARE(q.text(QStringLiteral("GTIPUyumluStr")), QString());
+}
+
+void TestCalc::invoiceLinesWithoutStatementPerRow()
+{
+    RecordsFixture f;
+    f.add("ULKELER", {{"KODU", "DE"}, {"ADI", "Almanya"}});
+    f.add("VLQ_MasterData", {{"PARCAKODU", "P0"}, {"GTIP", "8703.23"}, {"COO", "DE"}});
+    f.add("VLQ_MasterData", {{"PARCAKODU", "X"}, {"KUNDENMATERIAL", "K7"}, {"GTIP", "1.2"}, {"COO", "FR"}});
+    f.add("VLQ_Sepet", {{"PARCAKODU", "T51"}, {"GTIP", "99.01"}});
+    auto statementsFor = [&](int lines) {
+        const int inv = f.add("VLQ_Invoice", {{"InvoiceNo", "N"}});
+        for (int i = 0; i < lines; ++i)
+            f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"line_No", i}, {"itemNo", i % 3 == 0 ? "P0" : i % 3 == 1 ? "K7" : "T51"}});
+        Dataset &q = f.dm->query(QStringLiteral("AQVLQ_InvoiceLine"));
+        q.setParam(QStringLiteral("InvoiceID"), inv);
+        const qint64 before = f.db().statementCount();
+        q.open();
+        const qint64 used = f.db().statementCount() - before;
+        q.close();
+        return used;
+    };
+    QCOMPARE(statementsFor(60), statementsFor(3));
+
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_InvoiceLine"));
+    q.open();
+    q.first();
+    QCOMPARE(q.text(QStringLiteral("MDhsCodeStr")), QStringLiteral("870323"));
+    QCOMPARE(q.text(QStringLiteral("MDcooStr")), QStringLiteral("DE"));
+    QCOMPARE(q.text(QStringLiteral("cooNameStr")), QStringLiteral("Almanya"));
+    q.next();
+    QCOMPARE(q.text(QStringLiteral("MDhsCodeStr")), QStringLiteral("12"));
+    QCOMPARE(q.text(QStringLiteral("MDcooStr")), QStringLiteral("FR"));
+    QCOMPARE(q.text(QStringLiteral("cooNameStr")), QString());
+    q.next();
+    QCOMPARE(q.text(QStringLiteral("MDhsCodeStr")), QStringLiteral("9901"));
+    QCOMPARE(q.text(QStringLiteral("MDcooStr")), QString());
+}
+
+void TestCalc::noProviderForPlainQueries()
+{
+    QVERIFY(!calcProviderFor(QStringLiteral("AQVLQ_Message")));
+    QVERIFY(calcProviderFor(QStringLiteral("AQVLQ_OlcuBirimleri")));
+}
+
+QTEST_GUILESS_MAIN(TestCalc)
+#include "tst_calc.moc"
