@@ -5,7 +5,12 @@
 namespace calc {
 
 namespace {
-constexpr int IdChunk = 2000;
+// Ids are written into the text: SQL Server compiles long IN lists slowly,
+// the embedded database does not mind them.
+int idChunk()
+{
+    return DM1->TovanDB.isSqlite() ? 50000 : 2000;
+}
 constexpr int TextChunk = 900; // below SQL Server's 2100 parameters per statement
 
 void run(const QString &sql, const QVariantList &binds, const RowFn &fn)
@@ -22,9 +27,10 @@ void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn)
 {
     QList<int> all(ids.cbegin(), ids.cend());
     std::sort(all.begin(), all.end());
-    for (qsizetype from = 0; from < all.size(); from += IdChunk) {
+    const int chunk = idChunk();
+    for (qsizetype from = 0; from < all.size(); from += chunk) {
         QStringList list;
-        for (qsizetype i = from; i < all.size() && i < from + IdChunk; ++i)
+        for (qsizetype i = from; i < all.size() && i < from + chunk; ++i)
             list << QString::number(all[i]);
         run(sql.arg(list.join(u',')), {}, fn);
     }
@@ -77,11 +83,48 @@ bool yes(const Dataset &ds, int row, const QString &column)
     return !(s.isEmpty() || s == u"0" || s == u"false");
 }
 
+int Provider::col(const Dataset &ds, const QString &column) const
+{
+    const auto it = m_cols.constFind(column);
+    if (it != m_cols.cend()) {
+        // The same name may belong to another result with other columns.
+        const int i = *it;
+        if (i >= 0 && i < ds.columnCount() && ds.fieldNames().at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    const int i = ds.fieldIndex(column);
+    m_cols.insert(column, i);
+    return i;
+}
+
+QString Provider::txt(const Dataset &ds, int row, const QString &column) const
+{
+    const QVariant v = ds.value(row, col(ds, column));
+    return v.isNull() ? QString() : v.toString();
+}
+
+int Provider::num(const Dataset &ds, int row, const QString &column) const
+{
+    const QVariant v = ds.value(row, col(ds, column));
+    return v.isNull() ? 0 : v.toInt();
+}
+
+bool Provider::yes(const Dataset &ds, int row, const QString &column) const
+{
+    const QVariant v = ds.value(row, col(ds, column));
+    if (v.isNull())
+        return false;
+    const QString s = v.toString().trimmed().toLower();
+    return !(s.isEmpty() || s == u"0" || s == u"false");
+}
+
 QSet<int> Provider::idsOf(const Dataset &ds, const QString &column)
 {
     QSet<int> ids;
+    const int c = ds.fieldIndex(column);
     for (int r = 0; r < ds.recordCount(); ++r) {
-        const int id = num(ds, r, column);
+        const QVariant v = ds.value(r, c);
+        const int id = v.isNull() ? 0 : v.toInt();
         if (id > 0)
             ids.insert(id);
     }
@@ -91,8 +134,10 @@ QSet<int> Provider::idsOf(const Dataset &ds, const QString &column)
 QSet<QString> Provider::textsOf(const Dataset &ds, const QString &column)
 {
     QSet<QString> texts;
+    const int c = ds.fieldIndex(column);
     for (int r = 0; r < ds.recordCount(); ++r) {
-        const QString t = txt(ds, r, column);
+        const QVariant v = ds.value(r, c);
+        const QString t = v.isNull() ? QString() : v.toString();
         if (!t.isEmpty())
             texts.insert(t);
     }

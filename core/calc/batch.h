@@ -37,6 +37,14 @@ public:
     QStringList fields() const override { return m_fields; }
 
 protected:
+    // Column reads by name with the column's index remembered, so that a
+    // grid of many rows does not look the name up for every row.
+    int col(const Dataset &ds, const QString &column) const;
+    QVariant val(const Dataset &ds, int row, const QString &column) const { return ds.value(row, col(ds, column)); }
+    QString txt(const Dataset &ds, int row, const QString &column) const;
+    int num(const Dataset &ds, int row, const QString &column) const;
+    bool yes(const Dataset &ds, int row, const QString &column) const;
+
     void set(QVariantList &values, const QString &field, const QVariant &v) const
     {
         const int i = int(m_fields.indexOf(field));
@@ -50,6 +58,7 @@ protected:
 
 private:
     QStringList m_fields;
+    mutable QHash<QString, int> m_cols;
 };
 
 } // namespace calc

@@ -725,13 +725,14 @@ public:
     {
         const int id = num(ds, row, QStringLiteral("PreDeclarationID"));
         if (id > 0) {
-            const QList<JournalStep> steps = m_steps.value(id);
+            const auto found = m_steps.constFind(id);
+            const QList<JournalStep> steps = found == m_steps.cend() ? QList<JournalStep>() : *found;
             for (const JournalStep &s : steps) {
                 const QString f = stepField(s.actionCode);
                 if (!f.isEmpty())
                     set(v, f, QStringLiteral("X"));
             }
-            if (eksikPaket(steps, m_jobOrders.value(id)))
+            if (!steps.isEmpty() && eksikPaket(steps, m_jobOrders.value(id)))
                 set(v, QStringLiteral("EksikPaketSrt"), QStringLiteral("X"));
             if (m_bwh.contains(id))
                 set(v, QStringLiteral("bwhStr"), Tahliye);

@@ -115,6 +115,19 @@ const char *const Tables[] = {
     "OBTASIMASENEDISATIRLARI|TASIMASENEDISATIRID INTEGER PRIMARY KEY AUTOINCREMENT, TASIMASENETID INTEGER",
 };
 
+// The indexes of the own schema on the tables above.
+const char *const Indexes[] = {
+    "ILINVOICEID_IDX ON VLQ_InvoiceLine (InvoiceID)",
+    "BWHINVOICELINEID_IDX ON VLQ_BWH (InvoiceLineID)",
+    "BWHPREDECLARATIONLINEID_IDX ON VLQ_BWH (PreDeclarationLineID)",
+    "INVPRTINVOICEID_IDX ON VLQ_Partners (InvoiceID)",
+    "JOLJOBORDERID_IDX ON VLQ_JobOrderLine (JobOrderID)",
+    "PDLPREDECLARATIONID_IDX ON VLQ_PreDeclarationLine (PreDeclarationID)",
+    "IACINVOICEID_IDX ON VLQ_InvAddCosts (InvoiceID)",
+    "PIINVOICELINEID_IDX ON VLQ_PermissionInformation (InvoiceLineID)",
+    "itemNo_idx ON VLQ_InvoiceLine (itemNo)",
+};
+
 } // namespace
 
 void RecordsFixture::createTables(Database &db)
@@ -124,6 +137,8 @@ void RecordsFixture::createTables(Database &db)
         const qsizetype bar = def.indexOf(u'|');
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(def.left(bar), def.mid(bar + 1)));
     }
+    for (const char *i : Indexes)
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QString::fromUtf8(i));
 }
 
 RecordsFixture::RecordsFixture() : dm(std::make_unique<TDM1>())
