@@ -1,0 +1,65 @@
+#pragma once
+// What the database holds: its tables with their columns (type, length,
+// nullability, default) and its indexes, read in a few catalogue queries.
+// The upgrade reads it once per start and keeps it current in memory as it
+// plans its changes.
+
+#include "core/db/schema.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace Schema {
+
+struct CatalogueColumn {
+    QString name;
+    QString type;     // as the catalogue names it ("varchar(30)" on SQLite, "varchar" on SQL Server)
+    int length = -1;  // varchar length in characters, -1 when not a varchar
+    bool notNull = false;
+    QString defaultValue; // the default's SQL text, empty when none
+};
+
+struct CatalogueTable {
+    QString name;
+    QList<CatalogueColumn> columns; // in column order
+    const CatalogueColumn *column(const QString &name) const;
+    CatalogueColumn *column(const QString &name);
+    void append(const CatalogueColumn &c);
+    void remove(const QString &name);
+
+private:
+    QHash<QString, qsizetype> m_position; // lower-case name -> index in columns
+};
+
+class Catalogue {
+public:
+    static Catalogue read(Database &db);
+
+    bool hasTable(const QString &table) const;
+    const CatalogueTable *table(const QString &table) const;
+    const CatalogueColumn *column(const QString &table, const QString &column) const;
+    bool hasIndex(const QString &table, const QString &physicalName) const;
+    QStringList tableNames() const;
+    // Index names of one table, as the database holds them.
+    QStringList indexNames(const QString &table) const;
+
+    // Changes noted while planning, so later steps see them.
+    void noteTable(Dialect d, const Table &t);
+    void noteColumn(const QString &table, const CatalogueColumn &c);
+    void noteDroppedColumn(const QString &table, const QString &column);
+    void noteLength(const QString &table, const QString &column, int length);
+    void noteIndex(const QString &table, const QString &physicalName);
+
+    static CatalogueColumn fromDeclaration(Dialect d, const Column &c, const QString &defaultValue);
+
+private:
+    QHash<QString, CatalogueTable> m_tables; // keyed by lower-case name
+    QHash<QString, QStringList> m_indexes;   // lower-case table -> names
+};
+
+// The statements the schema part of the start-up issues against a database whose catalogue
+// this is, in order (with the plant table holding plantRows rows); the
+// catalogue is left in the state they bring.
+QStringList plannedStatements(Dialect d, Catalogue &catalogue, int plantRows);
+
+} // namespace Schema
