@@ -168,10 +168,11 @@ void TestRecordsLoaders::onBeyanFaturalari()
 void TestRecordsLoaders::kalemEkAlan()
 {
     RecordsFixture f;
-    f.add("VLQ_InvLineAdditionalFields", {{"InvoiceLineID", 4}, {"type", "X'1"}, {"value", "old"}, {"deleted", 1}});
-    f.add("VLQ_InvLineAdditionalFields", {{"InvoiceLineID", 4}, {"type", "X'1"}, {"value", "v"}});
-    QCOMPARE(KalemEkAlanDegeri(4, QStringLiteral("X'1")), QStringLiteral("v"));
-    QCOMPARE(KalemEkAlanDegeri(4, QStringLiteral("Y")), QString());
+    const int line = f.add("VLQ_InvoiceLine", {{"InvoiceID", f.add("VLQ_Invoice", {{"InvoiceNo", "A"}})}});
+    f.add("VLQ_InvLineAdditionalFields", {{"InvoiceLineID", line}, {"type", "X'1"}, {"value", "old"}, {"deleted", 1}});
+    f.add("VLQ_InvLineAdditionalFields", {{"InvoiceLineID", line}, {"type", "X'1"}, {"value", "v"}});
+    QCOMPARE(KalemEkAlanDegeri(line, QStringLiteral("X'1")), QStringLiteral("v"));
+    QCOMPARE(KalemEkAlanDegeri(line, QStringLiteral("Y")), QString());
 }
 
 // Pre-declaration with lines of job orders J2 and J1 (J1 created first), one
