@@ -28,6 +28,9 @@ public:
         bool ambargolu = false;
         bool basket = false;
         bool found = false;
+        QString beyanTipi;
+        QString beyanNo;
+        QDateTime beyanTarihi;
     };
 
     void load(const QSet<QString> &itemNos)
@@ -46,14 +49,17 @@ public:
                            m_parts.insert(code, {txt(ds, r, QStringLiteral("GTIP")), {}, false, true, true});
                    });
         auto fromMasterData = [&](const QString &keyColumn, const QSet<QString> &keys) {
-            eachByText(QStringLiteral("SELECT PARCAKODU,KUNDENMATERIAL,GTIP,COO,AMBARGOLU FROM VLQ_MasterData WITH(NOLOCK) "
-                                      "WHERE %1 IN (%2)")
+            eachByText(QStringLiteral("SELECT PARCAKODU,KUNDENMATERIAL,GTIP,COO,AMBARGOLU,IHRBEYANTIPI,IHRBEYANNO,"
+                                      "IHRBEYANTARIHI FROM VLQ_MasterData WITH(NOLOCK) WHERE %1 IN (%2)")
                            .arg(keyColumn, QStringLiteral("%1")),
                        keys, [&](const Dataset &ds, int r) {
                            const QString code = txt(ds, r, keyColumn);
                            if (!m_parts.contains(code))
                                m_parts.insert(code, {txt(ds, r, QStringLiteral("GTIP")), txt(ds, r, QStringLiteral("COO")),
-                                                     txt(ds, r, QStringLiteral("AMBARGOLU")) == u"X", false, true});
+                                                     txt(ds, r, QStringLiteral("AMBARGOLU")) == u"X", false, true,
+                                                     txt(ds, r, QStringLiteral("IHRBEYANTIPI")),
+                                                     txt(ds, r, QStringLiteral("IHRBEYANNO")),
+                                                     Database::parseDateTime(ds.value(r, QStringLiteral("IHRBEYANTARIHI")))});
                        });
         };
         fromMasterData(QStringLiteral("PARCAKODU"), others);
@@ -537,6 +543,241 @@ private:
     QHash<QString, QString> m_invoiceNo;
 };
 
+class JobOrderLine2Provider : public Provider {
+public:
+    JobOrderLine2Provider()
+        : Provider({QStringLiteral("addrNoStr"), QStringLiteral("addrCtryStr"), QStringLiteral("addrNameStr"),
+                    QStringLiteral("addrAdresStr"), QStringLiteral("VINNUMBERStr"), QStringLiteral("ENGINENUMBERStr"),
+                    QStringLiteral("itemNoStr"), QStringLiteral("hvthsCodeStr"), QStringLiteral("mdhsCodeStr"),
+                    QStringLiteral("billOfLadingStr"), QStringLiteral("InvoiceNoStr"), QStringLiteral("paymentTypeStr"),
+                    QStringLiteral("removedLineStr"), QStringLiteral("urgentFlagStr"), Deleted, QStringLiteral("bwhSTR")})
+    {
+    }
+
+    void prepare(const Dataset &ds) override
+    {
+        m_invoice.clear();
+        m_partner.clear();
+        m_line.clear();
+        m_bwh.clear();
+        const QSet<QString> guids = textsOf(ds, QStringLiteral("invGUID"));
+        QSet<int> invoiceIds;
+        eachByText(QStringLiteral("SELECT InvoiceID, InvoiceType, InvoiceNo, paymentType, paymentBankCode, billOfLading, invGUID "
+                                  "FROM VLQ_Invoice WITH(NOLOCK) WHERE invGUID IN (%1) ORDER BY InvoiceID "),
+                   guids, [&](const Dataset &r, int i) {
+                       const QString g = txt(r, i, QStringLiteral("invGUID"));
+                       if (m_invoice.contains(g))
+                           return;
+                       const int id = num(r, i, QStringLiteral("InvoiceID"));
+                       invoiceIds.insert(id);
+                       m_invoice.insert(g, {QString::number(id), txt(r, i, QStringLiteral("InvoiceType")),
+                                            txt(r, i, QStringLiteral("InvoiceNo")), txt(r, i, QStringLiteral("paymentType")),
+                                            txt(r, i, QStringLiteral("paymentBankCode")), txt(r, i, QStringLiteral("billOfLading"))});
+                   });
+        eachById(QStringLiteral("SELECT PartnersID, InvoiceID, partnerType, addrNo, addrCtry, addrName, addrSreet, addrCity "
+                                "FROM VLQ_Partners WITH(NOLOCK) WHERE partnerType IN ('SA','AL') AND InvoiceID IN (%1) "
+                                "ORDER BY PartnersID"),
+                 invoiceIds, [&](const Dataset &r, int i) {
+                     const auto key = qMakePair(num(r, i, QStringLiteral("InvoiceID")), txt(r, i, QStringLiteral("partnerType")));
+                     if (!m_partner.contains(key))
+                         m_partner.insert(key, {txt(r, i, QStringLiteral("addrNo")), txt(r, i, QStringLiteral("addrCtry")),
+                                                txt(r, i, QStringLiteral("addrName")),
+                                                txt(r, i, QStringLiteral("addrSreet")) + u' ' + txt(r, i, QStringLiteral("addrCity"))});
+                 });
+        QSet<QString> items;
+        eachByText(QStringLiteral("SELECT IL.InvoiceLineID, I.invGUID, IL.line_No, IL.hsCode, IL.itemNo, IL.VINNUMBER, "
+                                  "IL.ENGINENUMBER FROM VLQ_InvoiceLine AS IL WITH(NOLOCK) LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) "
+                                  "ON IL.InvoiceID = I.InvoiceID WHERE I.invGUID IN (%1) ORDER BY IL.InvoiceLineID"),
+                   guids, [&](const Dataset &r, int i) {
+                       const auto key = qMakePair(txt(r, i, QStringLiteral("invGUID")), num(r, i, QStringLiteral("line_No")));
+                       if (m_line.contains(key))
+                           return;
+                       const QString item = txt(r, i, QStringLiteral("itemNo"));
+                       items.insert(item);
+                       m_line.insert(key, {txt(r, i, QStringLiteral("VINNUMBER")), txt(r, i, QStringLiteral("ENGINENUMBER")), item,
+                                           txt(r, i, QStringLiteral("hsCode"))});
+                   });
+        m_parts.load(items);
+        eachByText(QStringLiteral("SELECT DISTINCT I.invGUID, IL.line_No FROM VLQ_BWH AS BWH WITH(NOLOCK) LEFT JOIN VLQ_InvoiceLine "
+                                  "AS IL WITH(NOLOCK) ON BWH.InvoiceLineID = IL.InvoiceLineID LEFT JOIN VLQ_Invoice AS I "
+                                  "WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID WHERE I.invGUID IN (%1) "
+                                  "AND ((BWH.deleted <> 1) or (BWH.deleted is null))"),
+                   guids, [&](const Dataset &r, int i) {
+                       m_bwh.insert(qMakePair(txt(r, i, QStringLiteral("invGUID")), num(r, i, QStringLiteral("line_No"))));
+                   });
+    }
+
+    void compute(const Dataset &ds, int row, QVariantList &v) override
+    {
+        const QString guid = txt(ds, row, QStringLiteral("invGUID"));
+        const int lineNo = num(ds, row, QStringLiteral("line_No"));
+        const auto inv = m_invoice.constFind(guid);
+        if (!guid.isEmpty() && inv != m_invoice.cend()) {
+            const QStringList &i = *inv;
+            const QString type = i.at(1) == u"IM" ? QStringLiteral("SA") : i.at(1) == u"EX" ? QStringLiteral("AL") : QString();
+            const auto p = m_partner.constFind(qMakePair(i.at(0).toInt(), type));
+            if (!type.isEmpty() && p != m_partner.cend()) {
+                set(v, QStringLiteral("addrNoStr"), p->at(0));
+                set(v, QStringLiteral("addrCtryStr"), p->at(1));
+                set(v, QStringLiteral("addrNameStr"), p->at(2));
+                set(v, QStringLiteral("addrAdresStr"), p->at(3));
+            }
+            const auto l = m_line.constFind(qMakePair(guid, lineNo));
+            if (l != m_line.cend()) {
+                set(v, QStringLiteral("VINNUMBERStr"), l->at(0));
+                set(v, QStringLiteral("ENGINENUMBERStr"), l->at(1));
+                set(v, QStringLiteral("itemNoStr"), l->at(2));
+                set(v, QStringLiteral("hvthsCodeStr"), l->at(3));
+                const PartLookup::Part part = m_parts.get(l->at(2));
+                if (part.found)
+                    set(v, QStringLiteral("mdhsCodeStr"), NoktalariSil2(part.gtip));
+            }
+            set(v, QStringLiteral("billOfLadingStr"), i.at(5));
+            set(v, QStringLiteral("InvoiceNoStr"), i.at(2));
+            set(v, QStringLiteral("paymentTypeStr"), paymentText(i.at(3), i.at(4)));
+        }
+        set(v, QStringLiteral("removedLineStr"),
+            yes(ds, row, QStringLiteral("removedLine")) ? QStringLiteral("Çıkarıldı") : QStringLiteral("Çıkarılmadı"));
+        set(v, QStringLiteral("urgentFlagStr"),
+            yes(ds, row, QStringLiteral("urgentFlag")) ? QStringLiteral("Acil") : QStringLiteral("Acil Değil"));
+        set(v, Deleted, deletedStr(yes(ds, row, QStringLiteral("deleted"))));
+        if (!guid.isEmpty() && lineNo > 0 && m_bwh.contains(qMakePair(guid, lineNo)))
+            set(v, QStringLiteral("bwhSTR"), Tahliye);
+    }
+
+private:
+    QHash<QString, QStringList> m_invoice; // id, type, number, payment type, bank code, bill of lading
+    QHash<QPair<int, QString>, QStringList> m_partner;
+    QHash<QPair<QString, int>, QStringList> m_line;
+    QSet<QPair<QString, int>> m_bwh;
+    PartLookup m_parts;
+};
+
+class JoJoLProvider : public PartFieldsProvider {
+public:
+    JoJoLProvider()
+        : PartFieldsProvider({QStringLiteral("InvoiceNoStr"), QStringLiteral("BTBFormNoStr"), QStringLiteral("paymentTypeStr"),
+                              QStringLiteral("quantityStr"), QStringLiteral("nWeightStr"), QStringLiteral("gWeightStr"),
+                              QStringLiteral("amountStr")})
+    {
+    }
+
+    void prepare(const Dataset &ds) override
+    {
+        PartFieldsProvider::prepare(ds);
+        m_invoice.clear();
+        m_line.clear();
+        QSet<int> invoiceIds;
+        eachByText(QStringLiteral("SELECT InvoiceID, InvoiceNo, BTBFormNo, paymentType, invGUID FROM VLQ_Invoice WITH(NOLOCK) "
+                                  "WHERE invGUID IN (%1) ORDER BY InvoiceID "),
+                   textsOf(ds, QStringLiteral("invGUID")), [&](const Dataset &r, int i) {
+                       const QString g = txt(r, i, QStringLiteral("invGUID"));
+                       if (m_invoice.contains(g))
+                           return;
+                       const int id = num(r, i, QStringLiteral("InvoiceID"));
+                       invoiceIds.insert(id);
+                       m_invoice.insert(g, {QString::number(id), txt(r, i, QStringLiteral("InvoiceNo")),
+                                            txt(r, i, QStringLiteral("BTBFormNo")), txt(r, i, QStringLiteral("paymentType"))});
+                   });
+        eachById(QStringLiteral("SELECT InvoiceLineID, InvoiceID, line_No, nWeight, gWeight, quantity,amount FROM VLQ_InvoiceLine "
+                                "WITH(NOLOCK) WHERE InvoiceID IN (%1) ORDER BY InvoiceLineID"),
+                 invoiceIds, [&](const Dataset &r, int i) {
+                     const auto key = qMakePair(num(r, i, QStringLiteral("InvoiceID")), num(r, i, QStringLiteral("line_No")));
+                     if (!m_line.contains(key))
+                         m_line.insert(key, {val(r, i, QStringLiteral("quantity")), val(r, i, QStringLiteral("nWeight")),
+                                             val(r, i, QStringLiteral("gWeight")), val(r, i, QStringLiteral("amount"))});
+                 });
+    }
+
+    void compute(const Dataset &ds, int row, QVariantList &v) override
+    {
+        if (num(ds, row, QStringLiteral("JobOrderID")) > 0) {
+            const auto inv = m_invoice.constFind(txt(ds, row, QStringLiteral("invGUID")));
+            if (inv != m_invoice.cend()) {
+                set(v, QStringLiteral("InvoiceNoStr"), inv->at(1));
+                set(v, QStringLiteral("BTBFormNoStr"), inv->at(2));
+                set(v, QStringLiteral("paymentTypeStr"), inv->at(3));
+                const auto l = m_line.constFind(qMakePair(inv->at(0).toInt(), num(ds, row, QStringLiteral("line_No"))));
+                if (l != m_line.cend()) {
+                    set(v, QStringLiteral("quantityStr"), l->at(0).toDouble());
+                    set(v, QStringLiteral("nWeightStr"), l->at(1).toDouble());
+                    set(v, QStringLiteral("gWeightStr"), l->at(2).toDouble());
+                    set(v, QStringLiteral("amountStr"), l->at(3).toDouble());
+                }
+            }
+        }
+        PartFieldsProvider::compute(ds, row, v);
+    }
+
+private:
+    QHash<QString, QStringList> m_invoice; // id, number, BTB form number, payment type
+    QHash<QPair<int, int>, QVariantList> m_line;
+};
+
+// Export-declaration data of an invoice line: the exporter-declaration list,
+// then the invoice, then the part's master data.
+class PdInvoiceLineProvider : public Provider {
+public:
+    PdInvoiceLineProvider()
+        : Provider({QStringLiteral("ihrBeyanTipiStr"), QStringLiteral("ihrBeyanNoStr"), QStringLiteral("ihrBeyanTarihiStr")})
+    {
+    }
+
+    void prepare(const Dataset &ds) override
+    {
+        m_list.clear();
+        m_invoice.clear();
+        eachByText(QStringLiteral("SELECT IRSALIYENO, PARCANO, IHRBEYANTIPI, IHRBEYANNO, IHRBEYANTARIHI FROM VLQ_IhrBeyan "
+                                  "WHERE IRSALIYENO IN (%1) ORDER BY IHRBEYANID"),
+                   textsOf(ds, QStringLiteral("delNoteNo")), [&](const Dataset &r, int i) {
+                       const auto key = qMakePair(txt(r, i, QStringLiteral("IRSALIYENO")), txt(r, i, QStringLiteral("PARCANO")));
+                       if (!m_list.contains(key))
+                           m_list.insert(key, {val(r, i, QStringLiteral("IHRBEYANTIPI")), val(r, i, QStringLiteral("IHRBEYANNO")),
+                                               val(r, i, QStringLiteral("IHRBEYANTARIHI"))});
+                   });
+        eachById(QStringLiteral("SELECT InvoiceID,IHRBEYANTIPI,IHRBEYANNO,IHRBEYANTARIHI FROM VLQ_Invoice WITH(NOLOCK) "
+                                "WHERE InvoiceID IN (%1)"),
+                 idsOf(ds, QStringLiteral("InvoiceID")), [&](const Dataset &r, int i) {
+                     m_invoice.insert(num(r, i, QStringLiteral("InvoiceID")),
+                                      {val(r, i, QStringLiteral("IHRBEYANTIPI")), val(r, i, QStringLiteral("IHRBEYANNO")),
+                                       val(r, i, QStringLiteral("IHRBEYANTARIHI"))});
+                 });
+        m_parts.load(textsOf(ds, QStringLiteral("itemNo")));
+    }
+
+    void compute(const Dataset &ds, int row, QVariantList &v) override
+    {
+        auto put = [&](const QVariant &type, const QVariant &no, const QVariant &date) {
+            set(v, QStringLiteral("ihrBeyanTipiStr"), type.isNull() ? QString() : type.toString());
+            set(v, QStringLiteral("ihrBeyanNoStr"), no.isNull() ? QString() : no.toString());
+            set(v, QStringLiteral("ihrBeyanTarihiStr"), Database::parseDateTime(date));
+        };
+        const QString itemNo = txt(ds, row, QStringLiteral("itemNo"));
+        const auto listed = m_list.constFind(qMakePair(txt(ds, row, QStringLiteral("delNoteNo")), itemNo));
+        if (listed != m_list.cend()) {
+            put(listed->at(0), listed->at(1), listed->at(2));
+            if (!listed->at(0).toString().isEmpty())
+                return;
+        }
+        const auto inv = m_invoice.constFind(num(ds, row, QStringLiteral("InvoiceID")));
+        if (inv != m_invoice.cend() && !inv->at(0).toString().isEmpty()) {
+            put(inv->at(0), inv->at(1), inv->at(2));
+            return;
+        }
+        const PartLookup::Part p = m_parts.get(itemNo);
+        if (p.found && !p.beyanTipi.isEmpty()) {
+            set(v, QStringLiteral("ihrBeyanTipiStr"), p.beyanTipi);
+            set(v, QStringLiteral("ihrBeyanNoStr"), p.beyanNo);
+            set(v, QStringLiteral("ihrBeyanTarihiStr"), p.beyanTarihi);
+        }
+    }
+
+private:
+    QHash<QPair<QString, QString>, QVariantList> m_list;
+    QHash<int, QVariantList> m_invoice;
+    PartLookup m_parts;
+};
+
 // ------------------------------------------------------------------ pre-declarations
 
 class PreDeclarationLineProvider : public Provider {
@@ -796,6 +1037,12 @@ std::shared_ptr<CalcProvider> calcProviderFor(const QString &queryName)
         return std::make_shared<JobOrderProvider>();
     if (n == u"AQVLQ_JobOrderLine")
         return std::make_shared<JobOrderLineProvider>();
+    if (n == u"AQVLQ_JobOrderLine2")
+        return std::make_shared<JobOrderLine2Provider>();
+    if (n == u"AQVLQ_Jo_JoL")
+        return std::make_shared<JoJoLProvider>();
+    if (n == u"AQVLQ_pdInvoiceLine")
+        return std::make_shared<PdInvoiceLineProvider>();
     if (n == u"AQVLQ_FaturaBelgeler" || n == u"AQVLQ_KalemBelgeler")
         return std::make_shared<DocumentsProvider>();
     if (n == u"AQVLQ_BWH")

@@ -19,6 +19,10 @@ private Q_SLOTS:
     void eksikPaket();
     void invoice();
     void jobOrder();
+    void jobOrderLineLevel();
+    void jobOrderLineSelection();
+    void exportDeclarationOfALine_data();
+    void exportDeclarationOfALine();
     void preDeclarationSteps();
     void preDeclarationLines();
     void zeroTotalDoesNotBreakTheFetch();
@@ -205,6 +209,101 @@ void TestCalc::jobOrder()
     QCOMPARE(q.text(QStringLiteral("rdc_AciklamaStr")), QStringLiteral("DC Geldi"));
     QCOMPARE(q.field(QStringLiteral("decl_statuStr")), QVariant(0));
     QVERIFY(q.field(QStringLiteral("rdc_statuStr")).isNull());
+}
+
+// Invoice G1 (import) with a seller and line 2, which has a live BWH row and
+// a master-data part; a second, later invoice with the same GUID is ignored.
+struct JobOrderLineData {
+    int jo, jolWith, jolWithout;
+    explicit JobOrderLineData(RecordsFixture &f)
+    {
+        const int inv = f.add("VLQ_Invoice", {{"invGUID", "G1"}, {"InvoiceType", "IM"}, {"InvoiceNo", "F1"}, {"paymentType", "1"},
+                                              {"billOfLading", "34AB12"}, {"BTBFormNo", "BTB"}});
+        f.add("VLQ_Invoice", {{"invGUID", "G1"}, {"InvoiceType", "EX"}, {"InvoiceNo", "F2"}});
+        f.add("VLQ_Partners", {{"InvoiceID", inv}, {"partnerType", "SA"}, {"addrNo", "S1"}, {"addrName", "Satıcı"},
+                               {"addrSreet", "Cadde"}, {"addrCity", "Bursa"}, {"addrCtry", "DE"}});
+        const int il = f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"line_No", 2}, {"itemNo", "P1"}, {"hsCode", "8703.23"},
+                                                 {"VINNUMBER", "VIN"}, {"quantity", 3.5}, {"amount", 100.25}});
+        f.add("VLQ_BWH", {{"InvoiceLineID", il}});
+        f.add("VLQ_MasterData", {{"PARCAKODU", "P1"}, {"GTIP", "8703.23.19"}, {"AMBARGOLU", "X"}, {"IHRBEYANTIPI", "MD"}});
+        jo = f.add("VLQ_JobOrder", {{"HVTJobOrderID", "J1"}});
+        jolWith = f.add("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"invGUID", "G1"}, {"line_No", 2}, {"urgentFlag", 1}});
+        jolWithout = f.add("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"invGUID", "G9"}, {"line_No", 2}, {"removedLine", 1}});
+    }
+};
+
+void TestCalc::jobOrderLineLevel()
+{
+    RecordsFixture f;
+    JobOrderLineData d(f);
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_JobOrderLine2"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("JobOrderLineID"), d.jolWith));
+    QCOMPARE(q.text(QStringLiteral("addrNoStr")), QStringLiteral("S1"));
+    QCOMPARE(q.text(QStringLiteral("addrCtryStr")), QStringLiteral("DE"));
+    QCOMPARE(q.text(QStringLiteral("addrAdresStr")), QStringLiteral("Cadde Bursa"));
+    QCOMPARE(q.text(QStringLiteral("VINNUMBERStr")), QStringLiteral("VIN"));
+    QCOMPARE(q.text(QStringLiteral("hvthsCodeStr")), QStringLiteral("8703.23"));
+    QCOMPARE(q.text(QStringLiteral("mdhsCodeStr")), QStringLiteral("87032319"));
+    QCOMPARE(q.text(QStringLiteral("billOfLadingStr")), QStringLiteral("34AB12"));
+    QCOMPARE(q.text(QStringLiteral("InvoiceNoStr")), QStringLiteral("F1"));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("Mal Mukabili"));
+    QCOMPARE(q.text(QStringLiteral("urgentFlagStr")), QStringLiteral("Acil"));
+    QCOMPARE(q.text(QStringLiteral("bwhSTR")), QStringLiteral("Tahliye edildi"));
+    QVERIFY(q.locate(QStringLiteral("JobOrderLineID"), d.jolWithout));
+    QCOMPARE(q.text(QStringLiteral("InvoiceNoStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("removedLineStr")), QStringLiteral("Çıkarıldı"));
+    QCOMPARE(q.text(QStringLiteral("bwhSTR")), QString());
+
+    Dataset &lines = f.dm->query(QStringLiteral("AQVLQ_JobOrderLine"));
+    lines.setParam(QStringLiteral("JobOrderID"), d.jo);
+    lines.open();
+    QVERIFY(lines.locate(QStringLiteral("JobOrderLineID"), d.jolWith));
+    QCOMPARE(lines.text(QStringLiteral("InvoiceNoStr")), QStringLiteral("F1"));
+    QCOMPARE(lines.text(QStringLiteral("RedreseIleCikarildiStr")), QStringLiteral("-"));
+}
+
+void TestCalc::jobOrderLineSelection()
+{
+    RecordsFixture f;
+    JobOrderLineData d(f);
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_Jo_JoL"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("JobOrderLineID"), d.jolWith));
+    QCOMPARE(q.text(QStringLiteral("InvoiceNoStr")), QStringLiteral("F1"));
+    QCOMPARE(q.text(QStringLiteral("BTBFormNoStr")), QStringLiteral("BTB"));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("1"));
+    QCOMPARE(q.field(QStringLiteral("quantityStr")).toDouble(), 3.5);
+    QCOMPARE(q.field(QStringLiteral("amountStr")).toDouble(), 100.25);
+    QCOMPARE(q.text(QStringLiteral("MDhsCodeStr")), QStringLiteral("87032319"));
+    QCOMPARE(q.text(QStringLiteral("MDAmbargoluStr")), QStringLiteral("Ambargolu"));
+}
+
+void TestCalc::exportDeclarationOfALine_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<QString>("invoiceKind");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("exporter-declaration list first") << true << "FT" << "LST";
+    QTest::newRow("then the invoice") << false << "FT" << "FT";
+    QTest::newRow("then the master data") << false << "" << "MD";
+}
+
+void TestCalc::exportDeclarationOfALine()
+{
+    QFETCH(bool, listed);
+    QFETCH(QString, invoiceKind);
+    QFETCH(QString, kind);
+    RecordsFixture f;
+    f.add("VLQ_MasterData", {{"PARCAKODU", "P1"}, {"IHRBEYANTIPI", "MD"}});
+    if (listed)
+        f.add("VLQ_IhrBeyan", {{"IRSALIYENO", "D1"}, {"PARCANO", "P1"}, {"IHRBEYANTIPI", "LST"}, {"IHRBEYANNO", "N"}});
+    const int inv = f.add("VLQ_Invoice", {{"IHRBEYANTIPI", invoiceKind}});
+    const int line = f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"itemNo", "P1"}, {"delNoteNo", "D1"}});
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_pdInvoiceLine"));
+    q.setParam(QStringLiteral("InvoiceLineID"), line);
+    q.open();
+    QCOMPARE(q.text(QStringLiteral("ihrBeyanTipiStr")), kind);
 }
 
 void TestCalc::preDeclarationSteps()
