@@ -81,6 +81,7 @@ Dataset &TDM1::query(const QString &name)
         if (*def.baseTable)
             ds->setBaseTable(QString::fromLatin1(def.baseTable), QString::fromLatin1(def.key));
         ds->setCalcProvider(calcProviderFor(name));
+        ds->setCaptions(calcCaptionsFor(name));
         Dataset &ref = *ds;
         m_named.emplace(name, std::move(ds));
         return ref;

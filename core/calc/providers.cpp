@@ -46,7 +46,7 @@ public:
                    [&](const Dataset &ds, int r) {
                        const QString code = txt(ds, r, QStringLiteral("PARCAKODU"));
                        if (!m_parts.contains(code))
-                           m_parts.insert(code, {txt(ds, r, QStringLiteral("GTIP")), {}, false, true, true});
+                           m_parts.insert(code, {txt(ds, r, QStringLiteral("GTIP")), {}, false, true, true, {}, {}, {}});
                    });
         auto fromMasterData = [&](const QString &keyColumn, const QSet<QString> &keys) {
             eachByText(QStringLiteral("SELECT PARCAKODU,KUNDENMATERIAL,GTIP,COO,AMBARGOLU,IHRBEYANTIPI,IHRBEYANNO,"

@@ -27,7 +27,7 @@ private Q_SLOTS:
     void preDeclarationLines();
     void zeroTotalDoesNotBreakTheFetch();
     void invoiceLinesWithoutStatementPerRow();
-    void noProviderForPlainQueries();
+    void providersAndLabels();
 };
 
 void TestCalc::texts_data()
@@ -445,8 +445,14 @@ void TestCalc::invoiceLinesWithoutStatementPerRow()
     QCOMPARE(q.text(QStringLiteral("MDcooStr")), QString());
 }
 
-void TestCalc::noProviderForPlainQueries()
+void TestCalc::providersAndLabels()
 {
+    RecordsFixture f;
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_JobOrderLine2"));
+    q.open();
+    QCOMPARE(q.headerData(q.fieldIndex(QStringLiteral("InvoiceNoStr")), Qt::Horizontal).toString(), QStringLiteral("Fatura  No"));
+    QCOMPARE(q.headerData(q.fieldIndex(QStringLiteral("bwhSTR")), Qt::Horizontal).toString(), QStringLiteral("Antrepo"));
+
     QVERIFY(!calcProviderFor(QStringLiteral("AQVLQ_Message")));
     QVERIFY(calcProviderFor(QStringLiteral("AQVLQ_OlcuBirimleri")));
 }
