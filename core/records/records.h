@@ -573,3 +573,14 @@ void IhrBeyanGetir(const QString &deliveryNoteNo, const QString &partNo, TVLQIhr
 bool IhracatKontrolVar(const QString &partCode);
 bool MasrafFirmaGetir(const QString &code, QString &name, QString &taxOffice, QString &taxNumber);
 bool UsdKurlariGetir(double &buying, double &selling, const QDate &date);
+
+// Currency routines of the unit, with the rules of the shared exchange-rate
+// routines; the rate row is read from KURLAR for the calendar day of the date.
+// Rate type "IM" or "DEFAULT": selling rates; "EX": buying rates.
+bool DovizKoduGecerli2(const QString &code);
+bool DovizKurlariGetir2(const QString &rateType, const QString &code, double &rate, const QDate &date,
+                        double &buyingRate, double &usdRate, double &eurRate, bool &valid);
+// Shows "Döviz kuru hatalı yada girilmemiş! Lütfen düzeltin..." for a valid
+// foreign currency whose rate is 0; the amounts are computed in every case.
+bool DovizCevir2(const QString &rateType, const QString &code, Currency &liraAmount, const QDate &date, Currency amount,
+                 Currency &usdAmount, Currency &eurAmount);
