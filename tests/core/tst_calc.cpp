@@ -27,6 +27,7 @@ private Q_SLOTS:
     void preDeclarationLines();
     void zeroTotalDoesNotBreakTheFetch();
     void invoiceLinesWithoutStatementPerRow();
+    void smallerQueries();
     void providersAndLabels();
 };
 
@@ -443,6 +444,69 @@ void TestCalc::invoiceLinesWithoutStatementPerRow()
     q.next();
     QCOMPARE(q.text(QStringLiteral("MDhsCodeStr")), QStringLiteral("9901"));
     QCOMPARE(q.text(QStringLiteral("MDcooStr")), QString());
+}
+
+void TestCalc::smallerQueries()
+{
+    RecordsFixture f;
+    f.add("VLQ_MUHATAPTURLERI", {{"KODU", "SA"}, {"ADI", "Satıcı"}, {"IPTAL", 1}});
+    f.add("VLQ_FIYATLANDIRMAKOSULLARI", {{"KODU", "FR"}, {"ADI", "Navlun"}});
+    f.add("OZELIZINLER", {{"KODU", "TSE"}, {"ADI", "TSE İzni"}});
+    f.add("ULKELER", {{"KODU", "DE"}, {"ADI", "Almanya"}});
+    f.add("KULLANICI", {{"ADISOYADI", "Ali Veli"}});
+    const int inv = f.add("VLQ_Invoice", {{"InvoiceNo", "F"}});
+    const int line = f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"itemNo", "T51"}});
+    f.add("VLQ_Sepet", {{"PARCAKODU", "T51"}, {"GTIP", "84.71"}});
+    f.add("VLQ_Partners", {{"InvoiceID", inv}, {"partnerType", "SA"}, {"addrRelation", "6"}});
+    f.add("VLQ_InvAddCosts", {{"InvoiceID", inv}, {"type", "FR"}});
+    f.add("VLQ_FaturaBelgeler", {{"InvoiceID", inv}, {"Varligi", "S"}, {"BasvuruSonucuBeklenecek", 1}});
+    f.add("VLQ_KalemBelgeler", {{"InvoiceLineID", line}, {"Varligi", "Y"}});
+    f.add("VLQ_PermissionInformation", {{"InvoiceLineID", line}, {"applicationCode", "TSE"}, {"applicationStatus", "30"},
+                                        {"basvuruGonderildi", 1}, {"deleted", 0}});
+    f.add("VLQ_BWH", {{"InvoiceLineID", line}, {"damagedMaterial", "1"}, {"urgentFlag", "0"}});
+    const int alarm = f.add("VLQ_Alarm", {{"IlgiTipi", 2}});
+    f.add("VLQ_AlarmEtkilenen", {{"AlarmID", alarm}, {"EtkilenenTuru", 1}});
+    f.add("VLQ_RoyaltiLisans", {{"YUKLEYENKULLANICI", 1}});
+    f.add("VLQ_ParcaVergiRapor", {{"KullaniciID", 7}, {"MenseiUlke", "DE"}, {"HATDURUMU", 2}});
+
+    struct Check {
+        const char *query;
+        const char *param;
+        int value;
+        const char *field;
+        QString expected;
+    };
+    const QList<Check> checks = {
+        {"AQVLQ_MuhatapTurleri", "", 0, "IPTALSTR", u"İptal"_qs},
+        {"AQVLQ_Partners", "InvoiceID", inv, "partnerTypeStr", u"Satıcı"_qs},
+        {"AQVLQ_Partners", "InvoiceID", inv, "addrRelationStr", u"Vergi İlişkisiz"_qs},
+        {"AQVLQ_InvAddCosts", "InvoiceID", inv, "typeStr", u"Navlun"_qs},
+        {"AQVLQ_FaturaBelgeler", "InvoiceID", inv, "VarligiStr", u"Sonradan Verilecek"_qs},
+        {"AQVLQ_FaturaBelgeler", "InvoiceID", inv, "BasvuruSonucuBeklenecekStr", u"EVET"_qs},
+        {"AQVLQ_KalemBelgeler", "InvoiceLineID", line, "VarligiStr", u"Belge Yok"_qs},
+        {"AQVLQ_PermissionInformation", "InvoiceLineID", line, "applicationCodeStr", u"TSE İzni"_qs},
+        {"AQVLQ_PermissionInformation", "InvoiceLineID", line, "applicationStatusStr", QString()},
+        {"AQVLQ_PermissionInformationALL", "InvoiceID", inv, "basvuruGonderildiStr", u"Gönderildi"_qs},
+        {"AQVLQ_PermissionInformationALL", "InvoiceID", inv, "sonucGonderildiStr", u"-"_qs},
+        {"AQVLQ_BWH", "", 0, "damagedMaterialStr", u"HASARLI"_qs},
+        {"AQVLQ_BWH", "", 0, "urgentFlagStr", u"-"_qs},
+        {"AQVLQ_InvoiceLine2", "", 0, "bwhStr", u"Tahliye geldi"_qs},
+        {"AQVLQ_Inv_InvLines", "", 0, "MDhsCodeStr", u"8471"_qs},
+        {"AQVLQ_Inv_InvLines", "", 0, "MDAmbargoluStr", u"Ambargosuz"_qs},
+        {"AQVLQ_Alarm", "", 0, "IlgiTipiStr", u"Redrese"_qs},
+        {"AQVLQ_AlarmEtkilenen", "AlarmID", alarm, "EtkilenenTuruStr", u"Ön Beyanname"_qs},
+        {"AQVLQ_RoyaltiLisans", "", 0, "YUKLEYENKULLANICIStr", u"Ali Veli"_qs},
+        {"AQVLQ_ParcaVergiRapor", "KullaniciID", 7, "MenseiUlkeStr", u"Almanya"_qs},
+        {"AQVLQ_ParcaVergiRapor", "KullaniciID", 7, "HATDURUMUStr", u"MAVİ HAT"_qs},
+    };
+    for (const Check &c : checks) {
+        Dataset &q = f.dm->query(QLatin1String(c.query));
+        if (*c.param)
+            q.setParam(QLatin1String(c.param), c.value);
+        q.open();
+        QVERIFY2(q.recordCount() == 1, c.query);
+        QVERIFY2(q.text(QLatin1String(c.field)) == c.expected, c.field);
+    }
 }
 
 void TestCalc::providersAndLabels()
