@@ -14,6 +14,14 @@ using namespace calc;
 namespace {
 
 const QString Deleted = QStringLiteral("deletedStr");
+
+// A date-time as the grids show it: the date alone at midnight, else with the time.
+QString dateTimeText(const QDateTime &t)
+{
+    if (!t.isValid())
+        return {};
+    return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("dd.MM.yyyy")) : t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
 const QString Tahliye = QStringLiteral("Tahliye edildi");
 
 // ------------------------------------------------------------------ parts
@@ -945,7 +953,7 @@ public:
                      m_dosya.insert(num(r, i, QStringLiteral("DOSYAID")),
                                     {evrakNoFormatla(num(r, i, QStringLiteral("DOSYAYIL")), num(r, i, QStringLiteral("DOSYANO"))),
                                      txt(r, i, QStringLiteral("TESCILNO")),
-                                     t.isValid() ? QLocale(QLocale::Turkish).toString(t.date(), QStringLiteral("dd.MM.yyyy")) : QString()});
+                                     dateTimeText(t)});
                  });
         eachById(QStringLiteral("SELECT FTFATURAID,FTFATURASERI,FTFATURANO,FTFATURATARIHI,EFATURATYPE,EFATURAINVOICEID FROM "
                                 "FTFATURA WITH(NOLOCK) WHERE FTFATURAID IN (%1)"),

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void preDeclarationLines();
     void zeroTotalDoesNotBreakTheFetch();
     void invoiceLinesWithoutStatementPerRow();
+    void preDeclarationsWithoutStatementPerRow();
     void smallerQueries();
     void providersAndLabels();
 };
@@ -312,7 +313,7 @@ void TestCalc::preDeclarationSteps()
     RecordsFixture f;
     f.add("KULLANICI", {{"ADISOYADI", "Ayşe Yılmaz"}});
     const int file = f.add("DOSYALAR", {{"DOSYAYIL", 2024}, {"DOSYANO", 15}, {"TESCILNO", "24TR"},
-                                        {"TESCILTARIHI", QDateTime(QDate(2024, 4, 2), QTime(10, 0))}});
+                                        {"TESCILTARIHI", QDateTime(QDate(2024, 4, 2), QTime(10, 0, 5))}});
     const int invoice = f.add("FTFATURA", {{"FTFATURASERI", "A"}, {"FTFATURANO", 12}, {"EFATURATYPE", 0}});
     const int dekont = f.add("FTDEKONT", {{"FTDSIRANO", 77}});
     auto preDeclaration = [&](int no) {
@@ -349,7 +350,7 @@ void TestCalc::preDeclarationSteps()
     QCOMPARE(q.text(QStringLiteral("SorumluPersonelAdi")), QStringLiteral("Ayşe Yılmaz"));
     QCOMPARE(q.text(QStringLiteral("TovanDosyaIDStr")), QStringLiteral("2024/000015"));
     QCOMPARE(q.text(QStringLiteral("tescilNoStr")), QStringLiteral("24TR"));
-    QCOMPARE(q.text(QStringLiteral("tescilTarihiStr")), QStringLiteral("02.04.2024"));
+    QCOMPARE(q.text(QStringLiteral("tescilTarihiStr")), QStringLiteral("02.04.2024 10:00:05"));
     QCOMPARE(q.text(QStringLiteral("TovanFaturaIDStr")), QStringLiteral("A-12"));
     QCOMPARE(q.field(QStringLiteral("TovanDekontNo")), QVariant(77));
     QVERIFY(q.locate(QStringLiteral("PreDeclarationID"), declOnly));
@@ -444,6 +445,35 @@ void TestCalc::invoiceLinesWithoutStatementPerRow()
     q.next();
     QCOMPARE(q.text(QStringLiteral("MDhsCodeStr")), QStringLiteral("9901"));
     QCOMPARE(q.text(QStringLiteral("MDcooStr")), QString());
+}
+
+void TestCalc::preDeclarationsWithoutStatementPerRow()
+{
+    auto statementsFor = [](int count) {
+        RecordsFixture f;
+        const int file = f.add("DOSYALAR", {{"DOSYAYIL", 2024}, {"DOSYANO", 1}});
+        f.add("KULLANICI", {{"ADISOYADI", "A"}});
+        const int jo = f.add("VLQ_JobOrder", {{"HVTJobOrderID", "J1"}});
+        const int jol = f.add("VLQ_JobOrderLine", {{"JobOrderID", jo}});
+        for (int i = 0; i < count; ++i) {
+            const int pd = f.add("VLQ_PreDeclaration", {{"PreDeclarationNo", i}, {"TovanDosyaID", file}, {"SorumluPersonelID", 1}});
+            const int line = f.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"jobOrderLineID", jol}});
+            f.add("VLQ_BWH", {{"PreDeclarationLineID", line}});
+            const int m = f.add("VLQ_Message", {{"ActionCode", "T"}, {"InOut", "GIDEN"}, {"HVTJobOrderID", "J1"}, {"Status", 1}});
+            f.add("VLQ_MessageRelation", {{"MessageID", m}, {"RelationType", "DECL"}, {"RelationRecordId", pd}});
+        }
+        Dataset &q = f.dm->query(QStringLiteral("AQVLQ_PreDeclaration"));
+        const qint64 before = f.db().statementCount();
+        q.open();
+        const qint64 used = f.db().statementCount() - before;
+        q.last();
+        if (q.text(QStringLiteral("StepTStr")) != u"X" || q.text(QStringLiteral("bwhStr")) != u"Tahliye edildi")
+            return qint64(-1);
+        return used;
+    };
+    const qint64 few = statementsFor(2);
+    QVERIFY(few > 0);
+    QCOMPARE(statementsFor(40), few);
 }
 
 void TestCalc::smallerQueries()
