@@ -122,7 +122,7 @@ QSet<int> Provider::idsOf(const Dataset &ds, const QString &column)
 {
     QSet<int> ids;
     const int c = ds.fieldIndex(column);
-    for (int r = 0; r < ds.recordCount(); ++r) {
+    for (int r = ds.calcFromRow(); r < ds.calcToRow() && r < ds.recordCount(); ++r) {
         const QVariant v = ds.value(r, c);
         const int id = v.isNull() ? 0 : v.toInt();
         if (id > 0)
@@ -135,7 +135,7 @@ QSet<QString> Provider::textsOf(const Dataset &ds, const QString &column)
 {
     QSet<QString> texts;
     const int c = ds.fieldIndex(column);
-    for (int r = 0; r < ds.recordCount(); ++r) {
+    for (int r = ds.calcFromRow(); r < ds.calcToRow() && r < ds.recordCount(); ++r) {
         const QVariant v = ds.value(r, c);
         const QString t = v.isNull() ? QString() : v.toString();
         if (!t.isEmpty())

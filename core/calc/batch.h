@@ -51,9 +51,10 @@ protected:
         if (i >= 0 && i < values.size())
             values[i] = v;
     }
-    // Distinct positive integer values of a column over all rows.
+    // Distinct positive integer values of a column over the rows being
+    // computed (all rows after an open, the posted row after a post).
     static QSet<int> idsOf(const Dataset &ds, const QString &column);
-    // Distinct non-empty texts of a column over all rows.
+    // Distinct non-empty texts of a column over the rows being computed.
     static QSet<QString> textsOf(const Dataset &ds, const QString &column);
 
 private:

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void eksikPaket_data();
     void eksikPaket();
     void invoice();
+    void postRecomputesOnlyThatRow();
     void jobOrder();
     void jobOrderLineLevel();
     void jobOrderLineSelection();
@@ -178,6 +179,32 @@ void TestCalc::invoice()
     QVERIFY(q.locate(QStringLiteral("InvoiceID"), a));
     QCOMPARE(q.text(QStringLiteral("cooStr")), QString());
     QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("-"));
+}
+
+void TestCalc::postRecomputesOnlyThatRow()
+{
+    RecordsFixture f;
+    for (int i = 0; i < 30; ++i) {
+        const int inv = f.add("VLQ_Invoice", {{"paymentType", "3"}, {"paymentBankCode", ""}});
+        f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"coo", i % 2 ? "DE" : "FR"}});
+    }
+    f.dm->Show_InvoiceCalculated = true;
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_Invoice"));
+    q.open();
+    q.setCurrentRow(5);
+    const QString coo = q.text(QStringLiteral("cooStr"));
+    QVERIFY(!coo.isEmpty());
+    q.edit();
+    q.setField(QStringLiteral("paymentBankCode"), QStringLiteral("B"));
+    const qint64 before = f.db().statementCount();
+    q.post();
+    QVERIFY(f.db().statementCount() - before <= 4); // the update and one look-up per kind
+    QCOMPARE(q.currentRow(), 5);
+    QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("Ödeme Geldi"));
+    QCOMPARE(q.text(QStringLiteral("cooStr")), coo);
+    q.setCurrentRow(6);
+    QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("-"));
+    QVERIFY(!q.text(QStringLiteral("cooStr")).isEmpty());
 }
 
 void TestCalc::jobOrder()
