@@ -476,6 +476,10 @@ void TestRecordsLoaders::exportLists()
     QCOMPARE(selling, 31.7);
     QVERIFY(!UsdKurlariGetir(buying, selling, QDate(2024, 3, 6)));
     QCOMPARE(buying, 0.0);
+
+    // A failing statement reaches the caller.
+    f.db().exec(QStringLiteral("DROP TABLE VLQ_IhrKontrol"));
+    QVERIFY_THROWS_EXCEPTION(DbError, IhracatKontrolVar(QStringLiteral("P1")));
 }
 
 QTEST_GUILESS_MAIN(TestRecordsLoaders)
