@@ -1,5 +1,6 @@
 #include "core/datamodule.h"
 
+#include "core/calc/providers.h"
 #include "core/cipher.h"
 #include "core/db/schema.h"
 #include "core/ports/ports.h"
@@ -78,18 +79,20 @@ Dataset &TDM1::query(const QString &name)
         auto ds = std::make_unique<Dataset>(TovanDB, name, QString::fromUtf8(def.sql));
         ds->setTimeout(def.timeout);
         ds->setDesignSql(QString::fromUtf8(def.sql));
-        if (*def.baseTable) {
+        if (*def.baseTable)
             ds->setBaseTable(QString::fromLatin1(def.baseTable), QString::fromLatin1(def.key));
-            // Grids that set no caption of their own show the schema's.
-            if (const Schema::Table *table = Schema::findTable(ds->baseTable())) {
-                QHash<QString, QString> captions;
-                for (const Schema::Column &c : table->columns) {
-                    if (!c.caption.isEmpty())
-                        captions.insert(c.name, c.caption);
-                }
-                ds->setCaptions(captions);
+        // Grids that set no caption of their own show the schema's captions
+        // and those of the calculated fields.
+        QHash<QString, QString> captions;
+        if (const Schema::Table *table = Schema::findTable(ds->baseTable())) {
+            for (const Schema::Column &c : table->columns) {
+                if (!c.caption.isEmpty())
+                    captions.insert(c.name, c.caption);
             }
         }
+        captions.insert(calcCaptionsFor(name));
+        ds->setCaptions(captions);
+        ds->setCalcProvider(calcProviderFor(name));
         Dataset &ref = *ds;
         m_named.emplace(name, std::move(ds));
         return ref;

@@ -132,6 +132,8 @@ void Dataset::computeCalculated(int fromRow, int toRow)
 {
     if (!m_calc || m_columns.size() == m_dataColumns || fromRow >= toRow)
         return;
+    m_calcFrom = fromRow;
+    m_calcTo = toRow;
     m_calc->prepare(*this);
     const int count = int(m_columns.size()) - m_dataColumns;
     for (int r = fromRow; r < toRow; ++r) {

@@ -63,6 +63,10 @@ public:
     void setCaptions(const QHash<QString, QString> &captions);
     QString caption(const QString &column) const;
     void setCalcProvider(std::shared_ptr<CalcProvider> provider);
+    // The rows whose calculated columns are being computed (all rows after
+    // an open, one row after a post), for a provider to restrict its look-ups.
+    int calcFromRow() const { return m_calcFrom; }
+    int calcToRow() const { return m_calcTo; }
 
     // Positional values bind the statement's '?' marks; named parameters come from setParam.
     void open(const QVariantList &positional = {});
@@ -134,6 +138,8 @@ private:
     QString m_key;
     QHash<QString, QString> m_captions;
     std::shared_ptr<CalcProvider> m_calc;
+    int m_calcFrom = 0;
+    int m_calcTo = 0;
 
     State m_state = State::Inactive;
     QStringList m_columns;             // data columns, then calculated ones

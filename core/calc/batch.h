@@ -1,0 +1,65 @@
+#pragma once
+// Batched look-ups of the calculated fields: the keys of all fetched rows are
+// collected once and read with a few statements (keys in chunks), never with
+// one statement per row.
+
+#include "core/dataset.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+namespace calc {
+
+using RowFn = std::function<void(const Dataset &result, int row)>;
+
+// sql holds "%1" where the IN list goes. Integer ids are written into the
+// text; the statement runs once per chunk of ids.
+void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn);
+// The same for text keys, which are bound as parameters.
+void eachByText(const QString &sql, const QSet<QString> &keys, const RowFn &fn);
+
+// The ADI of every KODU of a code table (the first row of each code).
+QHash<QString, QString> codeNames(const QString &table);
+
+// Values of a dataset row; a column the result lacks reads as null.
+inline QVariant val(const Dataset &ds, int row, const QString &column) { return ds.value(row, column); }
+QString txt(const Dataset &ds, int row, const QString &column);
+int num(const Dataset &ds, int row, const QString &column);
+bool yes(const Dataset &ds, int row, const QString &column);
+
+// Base of the providers: the field list and a setter by field name.
+class Provider : public CalcProvider {
+public:
+    explicit Provider(QStringList fields) : m_fields(std::move(fields)) {}
+    QStringList fields() const override { return m_fields; }
+
+protected:
+    // Column reads by name with the column's index remembered, so that a
+    // grid of many rows does not look the name up for every row.
+    int col(const Dataset &ds, const QString &column) const;
+    QVariant val(const Dataset &ds, int row, const QString &column) const { return ds.value(row, col(ds, column)); }
+    QString txt(const Dataset &ds, int row, const QString &column) const;
+    int num(const Dataset &ds, int row, const QString &column) const;
+    bool yes(const Dataset &ds, int row, const QString &column) const;
+
+    void set(QVariantList &values, const QString &field, const QVariant &v) const
+    {
+        const int i = int(m_fields.indexOf(field));
+        if (i >= 0 && i < values.size())
+            values[i] = v;
+    }
+    // Distinct positive integer values of a column over the rows being
+    // computed (all rows after an open, the posted row after a post).
+    static QSet<int> idsOf(const Dataset &ds, const QString &column);
+    // Distinct non-empty texts of a column over the rows being computed.
+    static QSet<QString> textsOf(const Dataset &ds, const QString &column);
+
+private:
+    QStringList m_fields;
+    mutable QHash<QString, int> m_cols;
+};
+
+} // namespace calc

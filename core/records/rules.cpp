@@ -1,0 +1,183 @@
+#include "core/records/rules.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSet>
+#include <QStringConverter>
+#include <QStringList>
+#include <QTextStream>
+
+QString RejimKoduDuzelt(const QString &regimeCode, const QString &k, const QString &e)
+{
+    const QString first2 = regimeCode.left(2);
+    const QString first4 = regimeCode.left(4);
+    QString p1 = first2;
+    QString p2 = regimeCode.mid(2, 2);
+    const QString kt = k.trimmed();
+
+    if (first2 == u"40" && !kt.isEmpty() && MuafiyetKoduKontrol(kt, e.trimmed()))
+        p1 = QStringLiteral("42");
+    if (first2 == u"53" && k == u"KITH")
+        p1 = QStringLiteral("40");
+    if ((first2 == u"51" || first2 == u"61" || first2 == u"63") && k == u"KITH") {
+        p1 = QStringLiteral("40");
+        p2 = QStringLiteral("00");
+    }
+    if (regimeCode == u"5171" && k == u"KITH") {
+        p1 = QStringLiteral("40");
+        p2 = QStringLiteral("71");
+    }
+    if (first2 == u"53" && k == u"KIHR")
+        p1 = QStringLiteral("10");
+    if ((regimeCode == u"3151" || regimeCode == u"3153" || regimeCode == u"1040" || first2 == u"21" || first2 == u"23"
+         || first2 == u"51" || first4 == u"1072")
+        && k == u"KIHR") {
+        p1 = QStringLiteral("10");
+        p2 = QStringLiteral("00");
+    }
+    if (first4 == u"3151" && k == u"GIHR") {
+        p1 = QStringLiteral("23");
+        p2 = QStringLiteral("00");
+    }
+    if (regimeCode == u"5300" && k == u"KITH" && e == u"YTTSV") {
+        p1 = QStringLiteral("42");
+        p2 = QStringLiteral("00");
+    }
+    return p1 + p2;
+}
+
+bool MuafiyetKoduKontrol(const QString &a, const QString &b)
+{
+    static const QSet<QString> codes = {
+        u"ABDBG"_qs, u"ABDSV"_qs, u"AFET"_qs,  u"AFETG"_qs, u"ASKR"_qs,  u"ATOM"_qs,  u"BKK50"_qs, u"BM1"_qs,
+        u"BM2"_qs,   u"BM3"_qs,   u"BM4"_qs,   u"BMWHO"_qs, u"BTC"_qs,   u"BYNBK"_qs, u"DENTV"_qs, u"DIIB"_qs,
+        u"DMOTR"_qs, u"DSİ"_qs,   u"EXBNK"_qs, u"FNSFC"_qs, u"GK1"_qs,   u"GK10"_qs,  u"GK10C"_qs, u"GK11"_qs,
+        u"GK12"_qs,  u"GK168"_qs, u"GK171"_qs, u"GK2"_qs,   u"GK3"_qs,   u"GK4"_qs,   u"GK5A"_qs,  u"GK5B"_qs,
+        u"GK5C"_qs,  u"GK5D"_qs,  u"GK5E"_qs,  u"GK5F"_qs,  u"GK7"_qs,   u"GK7B"_qs,  u"GK7D"_qs,  u"GK8"_qs,
+        u"GK8DI"_qs, u"GK9"_qs,   u"HAYMF"_qs, u"K3167"_qs, u"KD13A"_qs, u"KD17G"_qs, u"KDG15"_qs, u"KISM"_qs,
+        u"KNGRP"_qs, u"KOBİ"_qs,  u"KOSGB"_qs, u"KURYE"_qs, u"LİBYA"_qs, u"MAPRO"_qs, u"MEDA"_qs,  u"MÜZE"_qs,
+        u"MİT"_qs,   u"NATO1"_qs, u"NATO2"_qs, u"NATO3"_qs, u"NATOS"_qs, u"OHAL"_qs,  u"OLMPT"_qs, u"ORMAN"_qs,
+        u"OTV1"_qs,  u"PETR1"_qs, u"PETR2"_qs, u"SAĞLK"_qs, u"SGKNT"_qs, u"SNRMT"_qs, u"SSK"_qs,   u"SVLSV"_qs,
+        u"TAMM"_qs,  u"TARIM"_qs, u"TCABD"_qs, u"TCMB"_qs,  u"TSK"_qs,   u"TUSA1"_qs, u"TUSA2"_qs, u"TUTUN"_qs,
+        u"YABAS"_qs, u"YNGOR"_qs, u"YTTS2"_qs, u"YTTS3"_qs, u"YTTS4"_qs, u"YTTS5"_qs, u"YTTS6"_qs, u"YTTSV"_qs,
+        u"YÖK"_qs,   u"ZİRAİ"_qs, u"İLAÇ1"_qs, u"İLAÇ2"_qs,
+    };
+    return codes.contains(a) || codes.contains(b);
+}
+
+QString GtipNoktaSil(const QString &text)
+{
+    QString s = text;
+    return s.remove(u'.');
+}
+
+QString NoktalariSil2(const QString &text)
+{
+    return GtipNoktaSil(text.left(255));
+}
+
+QString GtipFormatla(const QString &code)
+{
+    const qsizetype n = code.size();
+    if (n <= 3)
+        return {};
+    QString r = code.left(4);
+    if (n > 4)
+        r += u'.' + code.mid(4, 2);
+    if (n > 6)
+        r += u'.' + code.mid(6, 2);
+    if (n > 8)
+        r += u'.' + code.mid(8, 2);
+    if (n > 10)
+        r += u'.' + code.mid(10, 2);
+    return r;
+}
+
+QString EtiketDegerYaz(const QString &tag, const QString &value)
+{
+    return u'#' + tag + u'#' + value + QStringLiteral("||");
+}
+
+QString EtiketDegerOku(const QString &tagged, const QString &tag)
+{
+    const QString key = u'#' + tag + u'#';
+    const qsizetype at = tagged.indexOf(key);
+    if (at < 0)
+        return {};
+    const qsizetype from = at + key.size();
+    const qsizetype end = tagged.indexOf(u'|', from);
+    return end < 0 ? tagged.mid(from) : tagged.mid(from, end - from);
+}
+
+QDateTime MetindenTarih(int, const QString &, const QString &, const QString &cell)
+{
+    QString digits = cell;
+    digits.remove(u'-').remove(u'.').remove(u'/');
+    QString rebuilt;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        rebuilt += digits[i];
+        if (i == 1 || i == 3)
+            rebuilt += u'.';
+    }
+    rebuilt = rebuilt.left(10);
+    if (rebuilt.trimmed().isEmpty())
+        return {};
+    // The office's short date format: day.month.year.
+    const QDate d = QDate::fromString(rebuilt, QStringLiteral("dd.MM.yyyy"));
+    if (!d.isValid())
+        return {};
+    return QDateTime(d, QTime(0, 0));
+}
+
+bool ListedeVar(const QString &item, const QString &list)
+{
+    QStringList items = list.split(u';');
+    items.removeLast(); // the text after the last ";" is not an item
+    for (const QString &i : std::as_const(items)) {
+        if (i.compare(item, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString sifirDoldur(qint64 n, int width)
+{
+    const QString s = QString::number(n);
+    return s.size() >= width ? s.left(width) : QString(width - s.size(), u'0') + s;
+}
+
+QString ReferansNoOlustur2(int n, int m)
+{
+    return QStringLiteral("VLQ-") + QString::number(quint16(n)) + u'-' + sifirDoldur(m, 6);
+}
+
+QString NoBirlestir(const QString &text, int n, int m)
+{
+    return text + QString::number(quint16(n)) + sifirDoldur(m, 9);
+}
+
+bool XmlBaslikEkle(const QString &fileName)
+{
+    static const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    QFile f(fileName);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf16);
+    in.setAutoDetectUnicode(true);
+    const QString text = in.readAll();
+    f.close();
+    const QString firstLine = text.section(u'\n', 0, 0).trimmed();
+    if (!text.isEmpty() && firstLine.compare(header, Qt::CaseInsensitive) == 0)
+        return true;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf16LE);
+    out.setGenerateByteOrderMark(true);
+    out << header << QStringLiteral("\r\n") << text;
+    out.flush();
+    return f.error() == QFileDevice::NoError;
+}

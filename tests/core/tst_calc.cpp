@@ -1,0 +1,603 @@
+#include "core/calc/calctexts.h"
+#include "core/calc/providers.h"
+#include "tests/support/fixture_records.h"
+
+#include <QTest>
+
+using namespace calc;
+
+class TestCalc : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void texts_data();
+    void texts();
+    void kullanimYuzdesi_data();
+    void kullanimYuzdesi();
+    void jobOrderPayment_data();
+    void jobOrderPayment();
+    void eksikPaket_data();
+    void eksikPaket();
+    void invoice();
+    void postRecomputesOnlyThatRow();
+    void jobOrder();
+    void jobOrderLineLevel();
+    void jobOrderLineSelection();
+    void exportDeclarationOfALine_data();
+    void exportDeclarationOfALine();
+    void preDeclarationSteps();
+    void preDeclarationLines();
+    void zeroTotalDoesNotBreakTheFetch();
+    void invoiceLinesWithoutStatementPerRow();
+    void preDeclarationsWithoutStatementPerRow();
+    void smallerQueries();
+    void providersAndLabels();
+};
+
+void TestCalc::texts_data()
+{
+    QTest::addColumn<QString>("actual");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("payment 7") << paymentText("7", "") << "Bedelsiz";
+    QTest::newRow("payment 1") << paymentText("1", "X1") << "Mal Mukabili";
+    QTest::newRow("payment 3 no bank") << paymentText("3", "") << "-";
+    QTest::newRow("payment 3 bank") << paymentText("3", "X1") << "Ödeme Geldi";
+    QTest::newRow("ATR 1") << atrDurumuStr(1) << "KOPYA";
+    QTest::newRow("ATR 3") << atrDurumuStr(3) << "";
+    QTest::newRow("ATR null") << atrDurumuStr(QVariant()) << "";
+    QTest::newRow("relation 6") << addrRelationStr("6") << "Vergi İlişkisiz";
+    QTest::newRow("relation empty") << addrRelationStr("") << "Vergi İlişkili";
+    QTest::newRow("varligi S") << varligiStr("S") << "Sonradan Verilecek";
+    QTest::newRow("varligi v") << varligiStr("v") << "";
+    QTest::newRow("FOC 1") << lineFOCFlagStr("1") << "Bedelli";
+    QTest::newRow("FOC 0") << lineFOCFlagStr("0") << "Bedelsiz";
+    QTest::newRow("FOC empty") << lineFOCFlagStr("") << "";
+    QTest::newRow("status 00") << applicationStatusStr("00") << "Reddedildi";
+    QTest::newRow("status 20") << applicationStatusStr("20") << "Onaylandı";
+    QTest::newRow("status 30") << applicationStatusStr("30") << "";
+    QTest::newRow("line 4") << hatDurumuStr(4) << "YEŞİL HAT";
+    QTest::newRow("line 5") << hatDurumuStr(5) << "";
+    QTest::newRow("concern 9") << ilgiTipiStr(9) << "Genel";
+    QTest::newRow("concern 3") << ilgiTipiStr(3) << "";
+    QTest::newRow("affected 2") << etkilenenTuruStr(2) << "Tovan Beyanname";
+    QTest::newRow("deleted") << deletedStr(true) << "Silindi";
+    QTest::newRow("cancelled") << iptalStr(false) << "Geçerli";
+    QTest::newRow("file number") << evrakNoFormatla(2024, 15) << "2024/000015";
+    QTest::newRow("long file number") << evrakNoFormatla(2024, 1234567) << "2024/1234567";
+    QTest::newRow("invoice paper") << tovanFaturaStr("A", "12", 0, "E1") << "A-12";
+    QTest::newRow("invoice electronic") << tovanFaturaStr("A", "12", 2, "E1") << "E1";
+    QTest::newRow("invoice other type") << tovanFaturaStr("A", "12", 3, "E1") << "";
+    QTest::newRow("step CPC") << stepField("CPC") << "Step2Str";
+    QTest::newRow("step unknown") << stepField("XX") << "";
+}
+
+void TestCalc::texts()
+{
+    QFETCH(QString, actual);
+    QFETCH(QString, expected);
+    QCOMPARE(actual, expected);
+}
+
+void TestCalc::kullanimYuzdesi_data()
+{
+    QTest::addColumn<double>("kalacak");
+    QTest::addColumn<double>("toplam");
+    QTest::addColumn<QVariant>("result");
+    QTest::newRow("quarter") << 25.0 << 100.0 << QVariant(25.0);
+    QTest::newRow("half down to even") << 0.125 << 100.0 << QVariant(0.12);
+    QTest::newRow("half up to even") << 0.375 << 100.0 << QVariant(0.38);
+    QTest::newRow("zero total") << 5.0 << 0.0 << QVariant();
+}
+
+void TestCalc::kullanimYuzdesi()
+{
+    QFETCH(double, kalacak);
+    QFETCH(double, toplam);
+    QFETCH(QVariant, result);
+    QCOMPARE(calc::kullanimYuzdesi(kalacak, toplam), result);
+}
+
+void TestCalc::jobOrderPayment_data()
+{
+    QTest::addColumn<QStringList>("payments");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("no lines") << QStringList() << "Ödemesiz";
+    QTest::newRow("all type 7") << QStringList{"7|", "7|"} << "Ödemesiz";
+    QTest::newRow("line without invoice, no bank") << QStringList{"7|", "|"} << "-";
+    QTest::newRow("paid") << QStringList{"3|B1", "1|"} << "Ödeme Geldi";
+}
+
+void TestCalc::jobOrderPayment()
+{
+    QFETCH(QStringList, payments);
+    QFETCH(QString, result);
+    QList<QPair<QString, QString>> p;
+    for (const QString &s : payments)
+        p << qMakePair(s.section(u'|', 0, 0), s.section(u'|', 1));
+    QCOMPARE(jobOrderPaymentStr(p), result);
+}
+
+void TestCalc::eksikPaket_data()
+{
+    QTest::addColumn<QStringList>("steps"); // action|inout|job order
+    QTest::addColumn<QStringList>("jobOrders");
+    QTest::addColumn<bool>("missing");
+    const QStringList three{"J1", "J2", "J3"};
+    QTest::newRow("T for two of three") << QStringList{"T|GIDEN|J1", "T|GIDEN|J2"} << three << true;
+    QTest::newRow("T for all three") << QStringList{"T|GIDEN|J1", "T|GIDEN|J2", "T|GIDEN|J3"} << three << false;
+    QTest::newRow("DECL once") << QStringList{"DECL|GIDEN|", "T|GIDEN|J1", "T|GIDEN|J2", "T|GIDEN|J3"} << three << false;
+    QTest::newRow("incoming answer completes") << QStringList{"T|GIDEN|J1", "T|GIDEN|J2", "T|GELEN|J3"} << three << false;
+    QTest::newRow("nothing sent") << QStringList() << three << false;
+}
+
+void TestCalc::eksikPaket()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, jobOrders);
+    QFETCH(bool, missing);
+    QList<JournalStep> s;
+    for (const QString &t : steps)
+        s << JournalStep{t.section(u'|', 0, 0), t.section(u'|', 1, 1), t.section(u'|', 2)};
+    QCOMPARE(calc::eksikPaket(s, jobOrders), missing);
+}
+
+void TestCalc::invoice()
+{
+    RecordsFixture f;
+    const int a = f.add("VLQ_Invoice", {{"paymentType", "3"}, {"paymentBankCode", ""}, {"ATRDURUMU", 2}});
+    const int b = f.add("VLQ_Invoice", {{"paymentType", "3"}, {"paymentBankCode", "X1"}, {"deleted", 1}});
+    const int la = f.add("VLQ_InvoiceLine", {{"InvoiceID", a}, {"coo", "DE"}});
+    f.add("VLQ_InvoiceLine", {{"InvoiceID", a}, {"coo", "FR"}, {"deleted", 1}});
+    f.add("VLQ_InvoiceLine", {{"InvoiceID", b}, {"coo", "DE"}});
+    f.add("VLQ_InvoiceLine", {{"InvoiceID", b}, {"coo", "DE"}});
+    f.add("VLQ_Partners", {{"InvoiceID", a}, {"partnerType", "AL"}, {"addrNo", "100"}, {"addrName", "Alıcı"},
+                           {"addrSreet", "Sokak"}, {"addrCtry", "TR"}});
+    f.add("VLQ_Partners", {{"InvoiceID", a}, {"partnerType", "AL"}, {"addrNo", "200"}});
+    f.add("VLQ_BWH", {{"InvoiceLineID", la}, {"deleted", 1}});
+
+    f.dm->Show_InvoiceCalculated = true;
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_Invoice"));
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    QVERIFY(q.locate(QStringLiteral("InvoiceID"), a));
+    QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("-"));
+    QCOMPARE(q.text(QStringLiteral("ATRDURUMUStr")), QStringLiteral("YOK"));
+    QCOMPARE(q.text(QStringLiteral("cooStr")), QStringLiteral("Çok"));
+    QCOMPARE(q.text(QStringLiteral("AliciKoduStr")), QStringLiteral("100"));
+    QCOMPARE(q.text(QStringLiteral("AliciAdiStr")), QStringLiteral("Alıcı Sokak"));
+    QCOMPARE(q.text(QStringLiteral("AliciUlkeStr")), QStringLiteral("TR"));
+    QCOMPARE(q.text(QStringLiteral("SaticiKoduStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("bwhStr")), QStringLiteral("Tahliye edildi"));
+    QCOMPARE(q.text(QStringLiteral("deletedStr")), QStringLiteral("Silinmedi"));
+    QVERIFY(q.locate(QStringLiteral("InvoiceID"), b));
+    QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("Ödeme Geldi"));
+    QCOMPARE(q.text(QStringLiteral("cooStr")), QStringLiteral("DE"));
+    QCOMPARE(q.text(QStringLiteral("deletedStr")), QStringLiteral("Silindi"));
+
+    // Behind the switch only the row's own texts are computed.
+    f.dm->Show_InvoiceCalculated = false;
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("InvoiceID"), a));
+    QCOMPARE(q.text(QStringLiteral("cooStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("-"));
+}
+
+void TestCalc::postRecomputesOnlyThatRow()
+{
+    RecordsFixture f;
+    for (int i = 0; i < 30; ++i) {
+        const int inv = f.add("VLQ_Invoice", {{"paymentType", "3"}, {"paymentBankCode", ""}});
+        f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"coo", i % 2 ? "DE" : "FR"}});
+    }
+    f.dm->Show_InvoiceCalculated = true;
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_Invoice"));
+    q.open();
+    q.setCurrentRow(5);
+    const QString coo = q.text(QStringLiteral("cooStr"));
+    QVERIFY(!coo.isEmpty());
+    q.edit();
+    q.setField(QStringLiteral("paymentBankCode"), QStringLiteral("B"));
+    const qint64 before = f.db().statementCount();
+    q.post();
+    QVERIFY(f.db().statementCount() - before <= 4); // the update and one look-up per kind
+    QCOMPARE(q.currentRow(), 5);
+    QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("Ödeme Geldi"));
+    QCOMPARE(q.text(QStringLiteral("cooStr")), coo);
+    q.setCurrentRow(6);
+    QCOMPARE(q.text(QStringLiteral("paymentInfoStr")), QStringLiteral("-"));
+    QVERIFY(!q.text(QStringLiteral("cooStr")).isEmpty());
+}
+
+void TestCalc::jobOrder()
+{
+    RecordsFixture f;
+    const int free = f.add("VLQ_Invoice", {{"invGUID", "GF"}, {"paymentType", "7"}});
+    const int paid = f.add("VLQ_Invoice", {{"invGUID", "GP"}, {"paymentType", "3"}, {"paymentBankCode", "B"}});
+    f.add("VLQ_Partners", {{"InvoiceID", paid}, {"partnerType", "SA"}, {"addrName", "Satıcı"}, {"addrSreet", "Yol"}});
+    f.add("VLQ_Partners", {{"InvoiceID", free}, {"partnerType", "SA"}, {"addrName", "Diğer"}, {"addrSreet", "Yol"}});
+    const int allFree = f.add("VLQ_JobOrder", {{"processType", "IM"}});
+    const int empty = f.add("VLQ_JobOrder", {{"processType", "IM"}});
+    const int mixed = f.add("VLQ_JobOrder", {{"processType", "IM"}});
+    f.add("VLQ_JobOrderLine", {{"JobOrderID", allFree}, {"invGUID", "GF"}});
+    f.add("VLQ_JobOrderLine", {{"JobOrderID", allFree}, {"invGUID", "GF"}});
+    f.add("VLQ_JobOrderLine", {{"JobOrderID", mixed}, {"invGUID", "GP"}});
+    f.add("VLQ_JobOrderLine", {{"JobOrderID", mixed}, {"invGUID", "GF"}});
+    f.add("VLQ_Redrese", {{"JobOrderID", mixed}, {"Tipi", 0}, {"Statu", 1}, {"RedreseGelisZamani", QDateTime(QDate(2024, 1, 1), QTime(0, 0))}});
+    f.add("VLQ_Redrese", {{"JobOrderID", mixed}, {"Tipi", 1}, {"Statu", 0}, {"RedreseGelisZamani", QDateTime(QDate(2024, 2, 1), QTime(0, 0))}});
+
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_JobOrder"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("JobOrderID"), allFree));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("Ödemesiz"));
+    QCOMPARE(q.text(QStringLiteral("SaticilarStr")), QStringLiteral("Diğer - Yol"));
+    QCOMPARE(q.text(QStringLiteral("rdc_AciklamaStr")), QString());
+    QVERIFY(q.locate(QStringLiteral("JobOrderID"), empty));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("Ödemesiz"));
+    QVERIFY(q.locate(QStringLiteral("JobOrderID"), mixed));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("Ödeme Geldi"));
+    QCOMPARE(q.text(QStringLiteral("SaticilarStr")), QStringLiteral("ÇOKLU SATICI/ALICI"));
+    QCOMPARE(q.text(QStringLiteral("rdc_AciklamaStr")), QStringLiteral("DC Geldi"));
+    QCOMPARE(q.field(QStringLiteral("decl_statuStr")), QVariant(0));
+    QVERIFY(q.field(QStringLiteral("rdc_statuStr")).isNull());
+}
+
+// Invoice G1 (import) with a seller and line 2, which has a live BWH row and
+// a master-data part; a second, later invoice with the same GUID is ignored.
+struct JobOrderLineData {
+    int jo, jolWith, jolWithout;
+    explicit JobOrderLineData(RecordsFixture &f)
+    {
+        const int inv = f.add("VLQ_Invoice", {{"invGUID", "G1"}, {"InvoiceType", "IM"}, {"InvoiceNo", "F1"}, {"paymentType", "1"},
+                                              {"billOfLading", "34AB12"}, {"BTBFormNo", "BTB"}});
+        f.add("VLQ_Invoice", {{"invGUID", "G1"}, {"InvoiceType", "EX"}, {"InvoiceNo", "F2"}});
+        f.add("VLQ_Partners", {{"InvoiceID", inv}, {"partnerType", "SA"}, {"addrNo", "S1"}, {"addrName", "Satıcı"},
+                               {"addrSreet", "Cadde"}, {"addrCity", "Bursa"}, {"addrCtry", "DE"}});
+        const int il = f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"line_No", 2}, {"itemNo", "P1"}, {"hsCode", "8703.23"},
+                                                 {"VINNUMBER", "VIN"}, {"quantity", 3.5}, {"amount", 100.25}});
+        f.add("VLQ_BWH", {{"InvoiceLineID", il}});
+        f.add("VLQ_MasterData", {{"PARCAKODU", "P1"}, {"GTIP", "8703.23.19"}, {"AMBARGOLU", "X"}, {"IHRBEYANTIPI", "MD"}});
+        jo = f.add("VLQ_JobOrder", {{"HVTJobOrderID", "J1"}});
+        jolWith = f.add("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"invGUID", "G1"}, {"line_No", 2}, {"urgentFlag", 1}});
+        jolWithout = f.add("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"invGUID", "G9"}, {"line_No", 2}, {"removedLine", 1}});
+    }
+};
+
+void TestCalc::jobOrderLineLevel()
+{
+    RecordsFixture f;
+    JobOrderLineData d(f);
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_JobOrderLine2"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("JobOrderLineID"), d.jolWith));
+    QCOMPARE(q.text(QStringLiteral("addrNoStr")), QStringLiteral("S1"));
+    QCOMPARE(q.text(QStringLiteral("addrCtryStr")), QStringLiteral("DE"));
+    QCOMPARE(q.text(QStringLiteral("addrAdresStr")), QStringLiteral("Cadde Bursa"));
+    QCOMPARE(q.text(QStringLiteral("VINNUMBERStr")), QStringLiteral("VIN"));
+    QCOMPARE(q.text(QStringLiteral("hvthsCodeStr")), QStringLiteral("8703.23"));
+    QCOMPARE(q.text(QStringLiteral("mdhsCodeStr")), QStringLiteral("87032319"));
+    QCOMPARE(q.text(QStringLiteral("billOfLadingStr")), QStringLiteral("34AB12"));
+    QCOMPARE(q.text(QStringLiteral("InvoiceNoStr")), QStringLiteral("F1"));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("Mal Mukabili"));
+    QCOMPARE(q.text(QStringLiteral("urgentFlagStr")), QStringLiteral("Acil"));
+    QCOMPARE(q.text(QStringLiteral("bwhSTR")), QStringLiteral("Tahliye edildi"));
+    QVERIFY(q.locate(QStringLiteral("JobOrderLineID"), d.jolWithout));
+    QCOMPARE(q.text(QStringLiteral("InvoiceNoStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("removedLineStr")), QStringLiteral("Çıkarıldı"));
+    QCOMPARE(q.text(QStringLiteral("bwhSTR")), QString());
+
+    Dataset &lines = f.dm->query(QStringLiteral("AQVLQ_JobOrderLine"));
+    lines.setParam(QStringLiteral("JobOrderID"), d.jo);
+    lines.open();
+    QVERIFY(lines.locate(QStringLiteral("JobOrderLineID"), d.jolWith));
+    QCOMPARE(lines.text(QStringLiteral("InvoiceNoStr")), QStringLiteral("F1"));
+    QCOMPARE(lines.text(QStringLiteral("RedreseIleCikarildiStr")), QStringLiteral("-"));
+}
+
+void TestCalc::jobOrderLineSelection()
+{
+    RecordsFixture f;
+    JobOrderLineData d(f);
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_Jo_JoL"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("JobOrderLineID"), d.jolWith));
+    QCOMPARE(q.text(QStringLiteral("InvoiceNoStr")), QStringLiteral("F1"));
+    QCOMPARE(q.text(QStringLiteral("BTBFormNoStr")), QStringLiteral("BTB"));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("1"));
+    QCOMPARE(q.field(QStringLiteral("quantityStr")).toDouble(), 3.5);
+    QCOMPARE(q.field(QStringLiteral("amountStr")).toDouble(), 100.25);
+    QCOMPARE(q.text(QStringLiteral("MDhsCodeStr")), QStringLiteral("87032319"));
+    QCOMPARE(q.text(QStringLiteral("MDAmbargoluStr")), QStringLiteral("Ambargolu"));
+}
+
+void TestCalc::exportDeclarationOfALine_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<QString>("invoiceKind");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("exporter-declaration list first") << true << "FT" << "LST";
+    QTest::newRow("then the invoice") << false << "FT" << "FT";
+    QTest::newRow("then the master data") << false << "" << "MD";
+}
+
+void TestCalc::exportDeclarationOfALine()
+{
+    QFETCH(bool, listed);
+    QFETCH(QString, invoiceKind);
+    QFETCH(QString, kind);
+    RecordsFixture f;
+    f.add("VLQ_MasterData", {{"PARCAKODU", "P1"}, {"IHRBEYANTIPI", "MD"}});
+    if (listed)
+        f.add("VLQ_IhrBeyan", {{"IRSALIYENO", "D1"}, {"PARCANO", "P1"}, {"IHRBEYANTIPI", "LST"}, {"IHRBEYANNO", "N"}});
+    const int inv = f.add("VLQ_Invoice", {{"IHRBEYANTIPI", invoiceKind}});
+    const int line = f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"itemNo", "P1"}, {"delNoteNo", "D1"}});
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_pdInvoiceLine"));
+    q.setParam(QStringLiteral("InvoiceLineID"), line);
+    q.open();
+    QCOMPARE(q.text(QStringLiteral("ihrBeyanTipiStr")), kind);
+}
+
+void TestCalc::preDeclarationSteps()
+{
+    RecordsFixture f;
+    f.add("KULLANICI", {{"ADISOYADI", "Ayşe Yılmaz"}});
+    const int file = f.add("DOSYALAR", {{"DOSYAYIL", 2024}, {"DOSYANO", 15}, {"TESCILNO", "24TR"},
+                                        {"TESCILTARIHI", QDateTime(QDate(2024, 4, 2), QTime(10, 0, 5))}});
+    const int invoice = f.add("FTFATURA", {{"FTFATURASERI", "A"}, {"FTFATURANO", 12}, {"EFATURATYPE", 0}});
+    const int dekont = f.add("FTDEKONT", {{"FTDSIRANO", 77}});
+    auto preDeclaration = [&](int no) {
+        const int pd = f.add("VLQ_PreDeclaration", {{"PreDeclarationYear", 2024}, {"PreDeclarationNo", no},
+                                                    {"SorumluPersonelID", 1}, {"TovanDosyaID", file},
+                                                    {"TovanFaturaID", invoice}, {"TovanDekontID", dekont}});
+        for (const char *jo : {"J1", "J2", "J3"}) {
+            const int j = f.add("VLQ_JobOrder", {{"HVTJobOrderID", jo}});
+            const int l = f.add("VLQ_JobOrderLine", {{"JobOrderID", j}});
+            f.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"jobOrderLineID", l}});
+        }
+        return pd;
+    };
+    auto journal = [&](int pd, const char *action, const char *jo, int status) {
+        const int m = f.add("VLQ_Message", {{"ActionCode", action}, {"InOut", "GIDEN"}, {"HVTJobOrderID", jo}, {"Status", status}});
+        f.add("VLQ_MessageRelation", {{"MessageID", m}, {"RelationType", "DECL"}, {"RelationRecordId", pd}});
+    };
+    const int partial = preDeclaration(7);
+    journal(partial, "T", "J1", 1);
+    journal(partial, "T", "J2", 1);
+    journal(partial, "T", "J3", 10); // refused: does not count
+    const int declOnly = preDeclaration(8);
+    for (const char *jo : {"J1", "J2", "J3"})
+        journal(declOnly, "T", jo, 1);
+    journal(declOnly, "DECL", "", 1);
+
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_PreDeclaration"));
+    q.open();
+    QVERIFY(q.locate(QStringLiteral("PreDeclarationID"), partial));
+    QCOMPARE(q.text(QStringLiteral("StepTStr")), QStringLiteral("X"));
+    QCOMPARE(q.text(QStringLiteral("EksikPaketSrt")), QStringLiteral("X"));
+    QCOMPARE(q.text(QStringLiteral("StepDStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("PreDeclarationNoStr")), QStringLiteral("VLQ-2024-000007"));
+    QCOMPARE(q.text(QStringLiteral("SorumluPersonelAdi")), QStringLiteral("Ayşe Yılmaz"));
+    QCOMPARE(q.text(QStringLiteral("TovanDosyaIDStr")), QStringLiteral("2024/000015"));
+    QCOMPARE(q.text(QStringLiteral("tescilNoStr")), QStringLiteral("24TR"));
+    QCOMPARE(q.text(QStringLiteral("tescilTarihiStr")), QStringLiteral("02.04.2024 10:00:05"));
+    QCOMPARE(q.text(QStringLiteral("TovanFaturaIDStr")), QStringLiteral("A-12"));
+    QCOMPARE(q.field(QStringLiteral("TovanDekontNo")), QVariant(77));
+    QVERIFY(q.locate(QStringLiteral("PreDeclarationID"), declOnly));
+    QCOMPARE(q.text(QStringLiteral("StepTStr")), QStringLiteral("X"));
+    QCOMPARE(q.text(QStringLiteral("StepDStr")), QStringLiteral("X"));
+    QCOMPARE(q.text(QStringLiteral("EksikPaketSrt")), QString());
+}
+
+void TestCalc::preDeclarationLines()
+{
+    RecordsFixture f;
+    const int inv = f.add("VLQ_Invoice", {{"InvoiceNo", "F1"}, {"invGUID", "G"}, {"paymentType", "7"}});
+    const int il = f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"line_No", 3}, {"itemNo", "P1"}});
+    const int jo = f.add("VLQ_JobOrder", {{"HVTJobOrderID", "J1"}});
+    const int jol = f.add("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"JobOrderLine", 5}});
+    f.add("VLQ_MasterData", {{"PARCAKODU", "P1"}, {"BIRLESTIRILMESIN", "x"}});
+    const int pd = f.add("VLQ_PreDeclaration", {{"PreDeclarationNo", 1}});
+    f.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"InvoiceLineID", il}, {"jobOrderLineID", jol},
+                                     {"lineFOCFlag", "1"}, {"KalemSiraNo", 1}, {"Birlestirilmesin", 1}});
+    f.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"lineFOCFlag", ""}, {"KalemSiraNo", 2}});
+
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_PreDeclarationLine"));
+    q.setParam(QStringLiteral("PreDeclarationID"), pd);
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    q.first();
+    QCOMPARE(q.text(QStringLiteral("InvoiceLineStr")), QStringLiteral("3"));
+    QCOMPARE(q.text(QStringLiteral("InvoiceNoStr")), QStringLiteral("F1"));
+    QCOMPARE(q.text(QStringLiteral("paymentTypeStr")), QStringLiteral("7"));
+    QCOMPARE(q.text(QStringLiteral("HVTJobOrderIDStr")), QStringLiteral("J1"));
+    QCOMPARE(q.field(QStringLiteral("JobOrderIDStr")), QVariant(jo));
+    QCOMPARE(q.text(QStringLiteral("lineFOCFlagStr")), QStringLiteral("Bedelli"));
+    QCOMPARE(q.text(QStringLiteral("BirlestirilmesinStr")), QStringLiteral("X"));
+    QCOMPARE(q.text(QStringLiteral("MDBirleştirilmesinStr")), QStringLiteral("X"));
+    q.next();
+    QCOMPARE(q.text(QStringLiteral("lineFOCFlagStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("InvoiceNoStr")), QString());
+    QCOMPARE(q.text(QStringLiteral("MDBirleştirilmesinStr")), QString());
+}
+
+void TestCalc::zeroTotalDoesNotBreakTheFetch()
+{
+    RecordsFixture f;
+    f.add("VLQ_DIIBBakiyeRapor", {{"KullaniciID", 7}, {"SatirKodu", "1"}, {"BBSKalacakMiktar", 5}, {"IslemYapilacakToplamMiktar", 0},
+                                  {"BelgeKapali", 1}, {"GTIPUyumlu", 0}});
+    f.add("VLQ_DIIBBakiyeRapor", {{"KullaniciID", 7}, {"SatirKodu", "2"}, {"BBSKalacakMiktar", 25}, {"IslemYapilacakToplamMiktar", 200},
+                                  {"BelgeKapali", 0}, {"GTIPUyumlu", 1}});
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_DIIBBakiyeRapor"));
+    q.setParam(QStringLiteral("KullaniciID"), 7);
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    q.first();
+    QVERIFY(q.field(QStringLiteral("KullanimYuzdesi")).isNull());
+    QCOMPARE(q.text(QStringLiteral("BelgeKapaliStr")), QStringLiteral("KAPALI"));
+    QCOMPARE(q.text(QStringLiteral("GTIPUyumluStr")), QStringLiteral("UYUMSUZ"));
+    q.next();
+    QCOMPARE(q.field(QStringLiteral("KullanimYuzdesi")).toDouble(), 12.5);
+    QCOMPARE(q.text(QStringLiteral("GTIPUyumluStr")), QString());
+}
+
+void TestCalc::invoiceLinesWithoutStatementPerRow()
+{
+    RecordsFixture f;
+    f.add("ULKELER", {{"KODU", "DE"}, {"ADI", "Almanya"}});
+    f.add("VLQ_MasterData", {{"PARCAKODU", "P0"}, {"GTIP", "8703.23"}, {"COO", "DE"}});
+    f.add("VLQ_MasterData", {{"PARCAKODU", "X"}, {"KUNDENMATERIAL", "K7"}, {"GTIP", "1.2"}, {"COO", "FR"}});
+    f.add("VLQ_Sepet", {{"PARCAKODU", "T51"}, {"GTIP", "99.01"}});
+    auto statementsFor = [&](int lines) {
+        const int inv = f.add("VLQ_Invoice", {{"InvoiceNo", "N"}});
+        for (int i = 0; i < lines; ++i)
+            f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"line_No", i}, {"itemNo", i % 3 == 0 ? "P0" : i % 3 == 1 ? "K7" : "T51"}});
+        Dataset &q = f.dm->query(QStringLiteral("AQVLQ_InvoiceLine"));
+        q.setParam(QStringLiteral("InvoiceID"), inv);
+        const qint64 before = f.db().statementCount();
+        q.open();
+        const qint64 used = f.db().statementCount() - before;
+        q.close();
+        return used;
+    };
+    QCOMPARE(statementsFor(60), statementsFor(3));
+
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_InvoiceLine"));
+    q.open();
+    q.first();
+    QCOMPARE(q.text(QStringLiteral("MDhsCodeStr")), QStringLiteral("870323"));
+    QCOMPARE(q.text(QStringLiteral("MDcooStr")), QStringLiteral("DE"));
+    QCOMPARE(q.text(QStringLiteral("cooNameStr")), QStringLiteral("Almanya"));
+    q.next();
+    QCOMPARE(q.text(QStringLiteral("MDhsCodeStr")), QStringLiteral("12"));
+    QCOMPARE(q.text(QStringLiteral("MDcooStr")), QStringLiteral("FR"));
+    QCOMPARE(q.text(QStringLiteral("cooNameStr")), QString());
+    q.next();
+    QCOMPARE(q.text(QStringLiteral("MDhsCodeStr")), QStringLiteral("9901"));
+    QCOMPARE(q.text(QStringLiteral("MDcooStr")), QString());
+}
+
+void TestCalc::preDeclarationsWithoutStatementPerRow()
+{
+    auto statementsFor = [](int count) {
+        RecordsFixture f;
+        const int file = f.add("DOSYALAR", {{"DOSYAYIL", 2024}, {"DOSYANO", 1}});
+        f.add("KULLANICI", {{"ADISOYADI", "A"}});
+        const int jo = f.add("VLQ_JobOrder", {{"HVTJobOrderID", "J1"}});
+        const int jol = f.add("VLQ_JobOrderLine", {{"JobOrderID", jo}});
+        for (int i = 0; i < count; ++i) {
+            const int pd = f.add("VLQ_PreDeclaration", {{"PreDeclarationNo", i}, {"TovanDosyaID", file}, {"SorumluPersonelID", 1}});
+            const int line = f.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"jobOrderLineID", jol}});
+            f.add("VLQ_BWH", {{"PreDeclarationLineID", line}});
+            const int m = f.add("VLQ_Message", {{"ActionCode", "T"}, {"InOut", "GIDEN"}, {"HVTJobOrderID", "J1"}, {"Status", 1}});
+            f.add("VLQ_MessageRelation", {{"MessageID", m}, {"RelationType", "DECL"}, {"RelationRecordId", pd}});
+        }
+        Dataset &q = f.dm->query(QStringLiteral("AQVLQ_PreDeclaration"));
+        const qint64 before = f.db().statementCount();
+        q.open();
+        const qint64 used = f.db().statementCount() - before;
+        q.last();
+        if (q.text(QStringLiteral("StepTStr")) != u"X" || q.text(QStringLiteral("bwhStr")) != u"Tahliye edildi")
+            return qint64(-1);
+        return used;
+    };
+    const qint64 few = statementsFor(2);
+    QVERIFY(few > 0);
+    QCOMPARE(statementsFor(40), few);
+}
+
+void TestCalc::smallerQueries()
+{
+    RecordsFixture f;
+    f.add("VLQ_MUHATAPTURLERI", {{"KODU", "SA"}, {"ADI", "Satıcı"}, {"IPTAL", 1}});
+    f.add("VLQ_FIYATLANDIRMAKOSULLARI", {{"KODU", "FR"}, {"ADI", "Navlun"}});
+    f.add("OZELIZINLER", {{"KODU", "TSE"}, {"ADI", "TSE İzni"}});
+    f.add("ULKELER", {{"KODU", "DE"}, {"ADI", "Almanya"}});
+    f.add("KULLANICI", {{"ADISOYADI", "Ali Veli"}});
+    const int inv = f.add("VLQ_Invoice", {{"InvoiceNo", "F"}});
+    const int line = f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"itemNo", "T51"}});
+    f.add("VLQ_Sepet", {{"PARCAKODU", "T51"}, {"GTIP", "84.71"}});
+    f.add("VLQ_Partners", {{"InvoiceID", inv}, {"partnerType", "SA"}, {"addrRelation", "6"}});
+    f.add("VLQ_InvAddCosts", {{"InvoiceID", inv}, {"type", "FR"}});
+    f.add("VLQ_FaturaBelgeler", {{"InvoiceID", inv}, {"Varligi", "S"}, {"BasvuruSonucuBeklenecek", 1}});
+    f.add("VLQ_KalemBelgeler", {{"InvoiceLineID", line}, {"Varligi", "Y"}});
+    f.add("VLQ_PermissionInformation", {{"InvoiceLineID", line}, {"applicationCode", "TSE"}, {"applicationStatus", "30"},
+                                        {"basvuruGonderildi", 1}, {"deleted", 0}});
+    f.add("VLQ_BWH", {{"InvoiceLineID", line}, {"damagedMaterial", "1"}, {"urgentFlag", "0"}});
+    const int alarm = f.add("VLQ_Alarm", {{"IlgiTipi", 2}});
+    f.add("VLQ_AlarmEtkilenen", {{"AlarmID", alarm}, {"EtkilenenTuru", 1}});
+    f.add("VLQ_RoyaltiLisans", {{"YUKLEYENKULLANICI", 1}});
+    f.add("VLQ_ParcaVergiRapor", {{"KullaniciID", 7}, {"MenseiUlke", "DE"}, {"HATDURUMU", 2}});
+    const int jo = f.add("VLQ_JobOrder", {{"HVTJobOrderID", "J"}});
+    f.add("VLQ_joPartners", {{"JobOrderID", jo}, {"partnerType", "SA"}, {"addrRelation", ""}});
+    const int pd = f.add("VLQ_PreDeclaration", {{"PreDeclarationNo", 1}});
+    const int pdl = f.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"InvoiceLineID", line}});
+    f.add("VLQ_BWH", {{"PreDeclarationLineID", pdl}});
+    for (const char *table : {"VLQ_ISBIRIMLERI", "VLQ_BEYANTURLERI", "VLQ_HATTURLERI", "VLQ_MASRAFTIPLERI", "VLQ_URETIMYERLERI",
+                              "VLQ_OLCUBIRIMLERI", "VLQ_OPERASYONGRUPLARI", "VLQ_GELISGONDERIMAMACI"})
+        f.add(QLatin1String(table), {{"KODU", "K"}, {"ADI", "Ad"}, {"IPTAL", 0}});
+
+    struct Check {
+        const char *query;
+        const char *param;
+        int value;
+        const char *field;
+        QString expected;
+    };
+    const QList<Check> checks = {
+        {"AQVLQ_MuhatapTurleri", "", 0, "IPTALSTR", u"İptal"_qs},
+        {"AQVLQ_FiyatlandirmaKosullari", "", 0, "IPTALSTR", u"Geçerli"_qs},
+        {"AQVLQ_IsBirimleri", "", 0, "IPTALSTR", u"Geçerli"_qs},
+        {"AQVLQ_BeyanTurleri", "", 0, "IPTALSTR", u"Geçerli"_qs},
+        {"AQVLQ_HatTurleri", "", 0, "IPTALSTR", u"Geçerli"_qs},
+        {"AQVLQ_MasrafTipleri", "", 0, "IPTALSTR", u"Geçerli"_qs},
+        {"AQVLQ_UretimYerleri", "", 0, "IPTALSTR", u"Geçerli"_qs},
+        {"AQVLQ_OlcuBirimleri", "", 0, "IPTALSTR", u"Geçerli"_qs},
+        {"AQVLQ_OperasyonGruplari", "", 0, "IPTALSTR", u"Geçerli"_qs},
+        {"AQVLQ_GelisGonderimAmaci", "", 0, "IPTALSTR", u"Geçerli"_qs},
+        {"AQVLQ_joPartners", "JobOrderID", jo, "addrRelationStr", u"Vergi İlişkili"_qs},
+        {"AQVLQ_joPartners", "JobOrderID", jo, "partnerTypeStr", u"Satıcı"_qs},
+        {"AQVLQ_PreDeclarationLine2", "", 0, "bwhStr", u"Tahliye edildi"_qs},
+        {"AQVLQ_PreDeclarationLine2", "", 0, "InvoiceNoStr", u"F"_qs},
+        {"AQVLQ_Partners", "InvoiceID", inv, "partnerTypeStr", u"Satıcı"_qs},
+        {"AQVLQ_Partners", "InvoiceID", inv, "addrRelationStr", u"Vergi İlişkisiz"_qs},
+        {"AQVLQ_InvAddCosts", "InvoiceID", inv, "typeStr", u"Navlun"_qs},
+        {"AQVLQ_FaturaBelgeler", "InvoiceID", inv, "VarligiStr", u"Sonradan Verilecek"_qs},
+        {"AQVLQ_FaturaBelgeler", "InvoiceID", inv, "BasvuruSonucuBeklenecekStr", u"EVET"_qs},
+        {"AQVLQ_KalemBelgeler", "InvoiceLineID", line, "VarligiStr", u"Belge Yok"_qs},
+        {"AQVLQ_PermissionInformation", "InvoiceLineID", line, "applicationCodeStr", u"TSE İzni"_qs},
+        {"AQVLQ_PermissionInformation", "InvoiceLineID", line, "applicationStatusStr", QString()},
+        {"AQVLQ_PermissionInformationALL", "InvoiceID", inv, "basvuruGonderildiStr", u"Gönderildi"_qs},
+        {"AQVLQ_PermissionInformationALL", "InvoiceID", inv, "sonucGonderildiStr", u"-"_qs},
+        {"AQVLQ_BWH", "", 0, "damagedMaterialStr", u"HASARLI"_qs},
+        {"AQVLQ_BWH", "", 0, "urgentFlagStr", u"-"_qs},
+        {"AQVLQ_InvoiceLine2", "", 0, "bwhStr", u"Tahliye geldi"_qs},
+        {"AQVLQ_Inv_InvLines", "", 0, "MDhsCodeStr", u"8471"_qs},
+        {"AQVLQ_Inv_InvLines", "", 0, "MDAmbargoluStr", u"Ambargosuz"_qs},
+        {"AQVLQ_Alarm", "", 0, "IlgiTipiStr", u"Redrese"_qs},
+        {"AQVLQ_AlarmEtkilenen", "AlarmID", alarm, "EtkilenenTuruStr", u"Ön Beyanname"_qs},
+        {"AQVLQ_RoyaltiLisans", "", 0, "YUKLEYENKULLANICIStr", u"Ali Veli"_qs},
+        {"AQVLQ_ParcaVergiRapor", "KullaniciID", 7, "MenseiUlkeStr", u"Almanya"_qs},
+        {"AQVLQ_ParcaVergiRapor", "KullaniciID", 7, "HATDURUMUStr", u"MAVİ HAT"_qs},
+    };
+    for (const Check &c : checks) {
+        Dataset &q = f.dm->query(QLatin1String(c.query));
+        if (*c.param)
+            q.setParam(QLatin1String(c.param), c.value);
+        q.open();
+        QVERIFY2(q.recordCount() >= 1, c.query); // the first row is the one of the case
+        QVERIFY2(q.text(QLatin1String(c.field)) == c.expected, c.field);
+    }
+}
+
+void TestCalc::providersAndLabels()
+{
+    RecordsFixture f;
+    Dataset &q = f.dm->query(QStringLiteral("AQVLQ_JobOrderLine2"));
+    q.open();
+    QCOMPARE(q.headerData(q.fieldIndex(QStringLiteral("InvoiceNoStr")), Qt::Horizontal).toString(), QStringLiteral("Fatura  No"));
+    QCOMPARE(q.headerData(q.fieldIndex(QStringLiteral("bwhSTR")), Qt::Horizontal).toString(), QStringLiteral("Antrepo"));
+
+    QVERIFY(!calcProviderFor(QStringLiteral("AQVLQ_Message")));
+    QVERIFY(calcProviderFor(QStringLiteral("AQVLQ_OlcuBirimleri")));
+}
+
+QTEST_GUILESS_MAIN(TestCalc)
+#include "tst_calc.moc"
