@@ -62,8 +62,8 @@ const QList<Table> &declarationProductTables()
                varchar(u"ESYANINBULUNDUGUYER"_qs, 40), varchar(u"CIKISTAKIARACINKIMLIGI"_qs, 40),
                varchar(u"GONDERILENGUMRUKKODU"_qs, 6), varchar(u"TESLIMSEKLI"_qs, 3), varchar(u"TESLIMYERI"_qs, 40),
                varchar(u"BASITUSULKODU"_qs, 2), integer(u"ALICIADRESID"_qs), varchar(u"KONTEYNER"_qs, 1),
-               varchar(u"SINIRGUMRUKKODU"_qs, 6), bit(u"DOVIZHESAPYAPILDI"_qs), integer(u"DOSYAYIL"_qs),
-               integer(u"DOSYANO"_qs), dateTime(u"KAPANMATARIHI"_qs)}),
+               varchar(u"SINIRGUMRUKKODU"_qs, 6), bit(u"DOVIZHESAPYAPILDI"_qs),
+               dateTime(u"KAPANMATARIHI"_qs)}),
         // items of a declaration file, reached through KALEMDIGER
         table(u"KALEMLER"_qs, u"KALEMID"_qs,
               {integer(u"DOSYAID"_qs), varchar(u"GTIP"_qs, 16), integer(u"KALEMSIRANO"_qs),
