@@ -1,6 +1,7 @@
 #include "mainwindow/browsers/invoicebrowser.h"
 
-#include "mainwindow/browsers/localroutines.h"
+#include "core/fonksiyonlar.h"
+#include "core/records/rules.h"
 
 using namespace SqlParts;
 
@@ -95,7 +96,7 @@ SqlCondition invoiceWhere(const InvoiceCriteria &c)
         if (!tariffs.isEmpty()) {
             QStringList formatted;
             for (const QString &t : tariffs)
-                formatted << MwRoutines::gtipFormatla(MwRoutines::noktalariSil(t));
+                formatted << GtipFormatla(NoktalariSil(t));
             const SqlCondition g = equalsAny(QStringLiteral("GTIP"), formatted);
             parts << QStringLiteral("IL.itemNo IN (SELECT DISTINCT PARCAKODU FROM VLQ_MasterData WITH(NOLOCK) WHERE ")
                     + g.sql + u')';

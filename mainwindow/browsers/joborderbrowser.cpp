@@ -1,6 +1,6 @@
 #include "mainwindow/browsers/joborderbrowser.h"
 
-#include "mainwindow/browsers/localroutines.h"
+#include "core/fonksiyonlar.h"
 
 using namespace SqlParts;
 
@@ -107,7 +107,7 @@ QStringList transformed(const QStringList &lines, QString (*f)(const QString &))
 
 QString iprLineForm(const QString &line)
 {
-    return MwRoutines::satirKoduFormatla(MwRoutines::noktalariSil(line));
+    return SatirKoduFormatla(NoktalariSil(line));
 }
 
 SqlCondition jobOrderWhere(const JobOrderCriteria &c)
@@ -136,7 +136,7 @@ SqlCondition jobOrderWhere(const JobOrderCriteria &c)
     memo(c.surveillance, JoinB, QStringLiteral("JOL.surveillanceCertNo"));
     memo(c.itemNos, JoinD, QStringLiteral("IL.itemNo"));
     memo(c.iprLines, JoinB, QStringLiteral("JOL.IPRLine"), &iprLineForm);
-    memo(c.tariffs, JoinE, QStringLiteral("IL.hsCode"), &MwRoutines::noktalariSil);
+    memo(c.tariffs, JoinE, QStringLiteral("IL.hsCode"), &NoktalariSil);
     if (!c.showDeleted)
         w.add(QStringLiteral("((deleted <> 1) or (deleted is null))"));
     return w.joined();

@@ -2,7 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/ports/ports.h"
-#include "mainwindow/browsers/localroutines.h"
+#include "core/turkish.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -57,7 +57,7 @@ bool TurkishUpperCaseFilter::eventFilter(QObject *watched, QEvent *event)
     const QString text = key->text();
     if (text.size() != 1 || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
-    const QString upper(MwRoutines::trUpCase(text.at(0)));
+    const QString upper(TrUpCase(text.at(0)));
     if (upper == text)
         return false;
     if (auto *line = qobject_cast<QLineEdit *>(watched)) {

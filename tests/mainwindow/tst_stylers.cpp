@@ -1,4 +1,6 @@
-#include "mainwindow/browsers/localroutines.h"
+#include "core/fonksiyonlar.h"
+#include "core/records/rules.h"
+#include "core/turkish.h"
 #include "mainwindow/browsers/stylers.h"
 
 #include <QTest>
@@ -162,11 +164,11 @@ void TestStylers::formatting()
     QFETCH(QString, input);
     QFETCH(QString, output);
     if (routine == "gtip")
-        QCOMPARE(MwRoutines::gtipFormatla(input), output);
+        QCOMPARE(GtipFormatla(input), output);
     else if (routine == "satir")
-        QCOMPARE(MwRoutines::satirKoduFormatla(input), output);
+        QCOMPARE(SatirKoduFormatla(input), output);
     else
-        QCOMPARE(MwRoutines::trUpperCase(input), output);
+        QCOMPARE(TrUpperCase(input), output);
 }
 
 QTEST_MAIN(TestStylers)
