@@ -40,7 +40,6 @@ double rateOf(const Dataset &row, const QString &prefix, const QString &code)
 }
 
 // Two decimals, an exact half to the even cent.
-double round2(double v) { return std::nearbyint(v * 100.0) / 100.0; }
 
 } // namespace
 
@@ -86,9 +85,9 @@ bool DovizCevir2(const QString &rateType, const QString &code, Currency &liraAmo
                  Currency &usdAmount, Currency &eurAmount)
 {
     bool result = true;
-    liraAmount = 0;
-    usdAmount = 0;
-    eurAmount = 0;
+    liraAmount = {};
+    usdAmount = {};
+    eurAmount = {};
     double rate = 1, buying = 0, usd = 0, eur = 0;
     bool valid = false;
     if (!DovizKurlariGetir2(rateType, code, rate, date, buying, usd, eur, valid))
@@ -97,8 +96,8 @@ bool DovizCevir2(const QString &rateType, const QString &code, Currency &liraAmo
         Ports::dialogs().information(QStringLiteral("Döviz kuru hatalı yada girilmemiş! Lütfen düzeltin..."));
         result = false;
     }
-    liraAmount = round2(amount * rate);
-    usdAmount = round2(code == u"USD" ? amount : (usd > 0 ? liraAmount / usd : 0.0));
-    eurAmount = round2(code == u"EUR" ? amount : (eur > 0 ? liraAmount / eur : 0.0));
+    liraAmount = amount.mulR2(rate);
+    usdAmount = code == u"USD" ? amount.R2() : (usd > 0 ? liraAmount.divR2(usd) : Money());
+    eurAmount = code == u"EUR" ? amount.R2() : (eur > 0 ? liraAmount.divR2(eur) : Money());
     return result;
 }

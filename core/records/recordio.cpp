@@ -36,7 +36,7 @@ double number(const Dataset &ds, const QString &column)
 
 Currency money(const Dataset &ds, const QString &column)
 {
-    return std::round(number(ds, column) * 10000.0) / 10000.0;
+    return Money::fromVariant(ds.field(column));
 }
 
 QDateTime date(const Dataset &ds, const QString &column)

@@ -17,13 +17,14 @@
 // throws DbError to the caller; a row that is not there is only a false
 // `found` (or an empty array) and is not reported.
 
+#include "core/money.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 // A fixed-point amount with four decimal places, held in a double that is
 // rounded to four places when loaded.
-using Currency = double;
+using Currency = Money;
 
 // ---------------------------------------------------------------- invoices and job orders
 
@@ -58,8 +59,8 @@ struct TVLQProcessBaseFieldsType {
     QString AuthorizedInvoiceNumber;
     QString InvoiceType;
     QString cancelledInvoiceId;
-    Currency additionalCosts = 0;
-    Currency additionalCostsFOC = 0;
+    Currency additionalCosts;
+    Currency additionalCostsFOC;
     QString ContainerNo;
     QString MotType;
     QString preferredBWH;
@@ -75,7 +76,7 @@ struct TVLQpaymentInformation {
     QString paymentBankCode;
     QString paymentBankBrachCode;
     QString paymentGroupNumber;
-    Currency paymentGroupAmount = 0;
+    Currency paymentGroupAmount;
 };
 
 struct TVLQInvoiceType {
@@ -85,9 +86,9 @@ struct TVLQInvoiceType {
     QString InvoiceNo;
     QDateTime InvoiceDate;
     QString invGUID;
-    Currency totAmount = 0;
-    Currency grossAmount = 0;
-    Currency discount = 0;
+    Currency totAmount;
+    Currency grossAmount;
+    Currency discount;
     QString currency;
     double gWeight = 0;
     double nWeight = 0;
@@ -157,14 +158,14 @@ struct TVLQInvoiceLineType {
     TVLQJobOrderLineType JobOrderLine;
     int InvoiceID = 0;
     int line_No = 0;
-    Currency amount = 0;
+    Currency amount;
     double gWeight = 0;
     double nWeight = 0;
     double quantity = 0;
     QString unit_;
     QString itemNo;
     QString itemDesc;
-    Currency UnitPrice = 0;
+    Currency UnitPrice;
     QString hsCode;
     double statisticalQuantity = 0;
     QString statisticalUOM;
@@ -199,9 +200,9 @@ struct TVLQInvoiceInfoType {
     QString InvoiceNo;
     QDateTime InvoiceDate;
     QString invGUID;
-    Currency totAmount = 0;
-    Currency grossAmount = 0;
-    Currency discount = 0;
+    Currency totAmount;
+    Currency grossAmount;
+    Currency discount;
     QString currency;
     double gWeight = 0;
     double nWeight = 0;
@@ -231,14 +232,14 @@ struct TVLQFaturaBilgiType {
     QString InvoiceType;
     QString FaturaNo;
     QDateTime FaturaTarihi;
-    Currency ToplamTutar = 0;
-    Currency BrutTutar = 0;
-    Currency Indirim = 0;
+    Currency ToplamTutar;
+    Currency BrutTutar;
+    Currency Indirim;
     QString Dövizi;
     QString TeslimSekli;
     QString TeslimYeri;
-    Currency TedarikDisiYanMasraf = 0;
-    Currency TedarikDisiBedelsizYanMasraf = 0;
+    Currency TedarikDisiYanMasraf;
+    Currency TedarikDisiBedelsizYanMasraf;
 };
 using arrayOfFaturaBilgi = QList<TVLQFaturaBilgiType>;
 
@@ -315,7 +316,7 @@ struct TVLQPre_DeclarationLineType {
     QString hsCode;
     double quantity = 0;
     QString unit_;
-    Currency amount = 0;
+    Currency amount;
     double nWeight = 0;
     double gWeight = 0;
     double statisticalQuantity = 0;

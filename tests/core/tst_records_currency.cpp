@@ -37,6 +37,7 @@ void TestRecordsCurrency::convert_data()
     QTest::newRow("USD at the selling rate") << "IM" << "USD" << Day << 100.0 << true << 3215.67 << 100.0 << 91.88 << "";
     QTest::newRow("half cent down to even") << "IM" << "TRY" << Day << 10.125 << true << 10.12 << 0.31 << 0.29 << "";
     QTest::newRow("half cent up to even") << "IM" << "TRY" << Day << 10.375 << true << 10.38 << 0.32 << 0.30 << "";
+    QTest::newRow("decimal tie that a double misses") << "IM" << "TRY" << Day << 2.675 << true << 2.68 << 0.08 << 0.08 << "";
     QTest::newRow("ITL divided by 100") << "DEFAULT" << "ITL" << Day << 5000.0 << true << 100.0 << 3.11 << 2.86 << "";
     QTest::newRow("TRL") << "IM" << "TRL" << Day << 1000000.0 << true << 1.0 << 0.03 << 0.03 << "";
     QTest::newRow("FFR uses the FRF column") << "EX" << "FFR" << Day << 10.0 << true << 40.0 << 1.25 << 1.16 << "";
@@ -60,11 +61,11 @@ void TestRecordsCurrency::convert()
     ScriptedPorts ports;
     RecordsFixture f;
     addRates(f);
-    Currency l = -1, u = -1, e = -1;
-    QCOMPARE(DovizCevir2(type, code, l, date, amount, u, e), result);
-    QCOMPARE(l, lira);
-    QCOMPARE(u, usd);
-    QCOMPARE(e, eur);
+    Currency l = Money::fromCents(-1), u = l, e = l;
+    QCOMPARE(DovizCevir2(type, code, l, date, Money::fromDouble(amount), u, e), result);
+    QCOMPARE(l, Money::fromDouble(lira));
+    QCOMPARE(u, Money::fromDouble(usd));
+    QCOMPARE(e, Money::fromDouble(eur));
     QCOMPARE(ports.dialogs->texts(), shown.isEmpty() ? QStringList() : QStringList{shown});
 }
 

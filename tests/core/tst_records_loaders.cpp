@@ -65,7 +65,7 @@ void TestRecordsLoaders::invoiceLine()
     QCOMPARE(l.COMISSIONNUMBER, QStringLiteral("C9"));
     QVERIFY(l.Invoice.found);
     QVERIFY(!l.Invoice.focFlag); // "Y" is not "1"
-    QCOMPARE(l.Invoice.totAmount, 1234.5679);
+    QCOMPARE(l.Invoice.totAmount, Money::fromText("1234.5679"));
     QCOMPARE(l.Invoice.paymentInformation.paymentBankBrachCode, QStringLiteral("044"));
     QCOMPARE(l.Invoice.InvoiceDate, at(2024, 3, 1));
     // Found through the GUID and line number: the newest live job order.
