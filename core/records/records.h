@@ -18,12 +18,12 @@
 // `found` (or an empty array) and is not reported.
 
 #include "core/money.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-// A fixed-point amount with four decimal places, held in a double that is
-// rounded to four places when loaded.
+// A fixed-point amount with four decimal places.
 using Currency = Money;
 
 // ---------------------------------------------------------------- invoices and job orders
