@@ -41,10 +41,11 @@ QString kolonAdi(const char *onek, int no)
 }
 
 // A temporary query on the rate rows of one day; database errors reach the caller.
-std::unique_ptr<Dataset> kurSorgusu(const QString &kolonlar, const QDate &tarih)
+std::unique_ptr<Dataset> kurSorgusu(const QString &kolonlar, const QDate &tarih, bool nolock = true)
 {
+    const QString tablo = nolock ? QStringLiteral("KURLAR WITH(NOLOCK)") : QStringLiteral("KURLAR");
     auto q = std::make_unique<Dataset>(DM1->TovanDB, QStringLiteral("GeciciSorgu"),
-                                       QStringLiteral("SELECT %1 FROM KURLAR WITH(NOLOCK) WHERE ").arg(kolonlar)
+                                       QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(kolonlar, tablo)
                                            + TarihAraligiSql(QStringLiteral("KURTARIHI"), tarih, tarih));
     q->setTimeout(90);
     q->open();
@@ -79,8 +80,14 @@ double DolarSatisKuru(const QDate &tarih) { return tekKur(tarih, "SATIS01"); }
 bool DovizKurlariGetir(const QString &kurTipi, const QString &dovizKodu, double &kur, const QDate &tarih,
                        double &alisKuru, double &usdKur, double &eurKur, bool &gecerli)
 {
+    return Kur::kurlariGetir(kurTipi, dovizKodu, kur, tarih, alisKuru, usdKur, eurKur, gecerli, true);
+}
+
+bool Kur::kurlariGetir(const QString &kurTipi, const QString &dovizKodu, double &kur, const QDate &tarih,
+                       double &alisKuru, double &usdKur, double &eurKur, bool &gecerli, bool nolock)
+{
     const bool kodGecerli = DovizKoduGecerli(dovizKodu);
-    auto q = kurSorgusu(QStringLiteral("*"), tarih);
+    auto q = kurSorgusu(QStringLiteral("*"), tarih, nolock);
     bool sonuc;
     if (q->isEmpty()) {
         kur = 1;
@@ -129,11 +136,17 @@ bool DovizKurlariGetir(const QString &kurTipi, const QString &dovizKodu, double 
 bool DovizCevir(const QString &kurTipi, const QString &dovizKodu, Money &tlTutar, const QDate &tarih,
                 const Money &tutar, Money &usdTutar, Money &eurTutar)
 {
+    return Kur::cevir(kurTipi, dovizKodu, tlTutar, tarih, tutar, usdTutar, eurTutar, true);
+}
+
+bool Kur::cevir(const QString &kurTipi, const QString &dovizKodu, Money &tlTutar, const QDate &tarih,
+                const Money &tutar, Money &usdTutar, Money &eurTutar, bool nolock)
+{
     bool sonuc = true;
     tlTutar = usdTutar = eurTutar = Money();
     double kur = 1, alis = 1, usd = 0, eur = 0;
     bool gecerli = false;
-    if (!DovizKurlariGetir(kurTipi, dovizKodu, kur, tarih, alis, usd, eur, gecerli))
+    if (!Kur::kurlariGetir(kurTipi, dovizKodu, kur, tarih, alis, usd, eur, gecerli, nolock))
         sonuc = false;
     if (!dovizKodu.isEmpty() && !liraKodu(dovizKodu) && gecerli && kur == 0) {
         Ports::dialogs().warning(QStringLiteral("Döviz kuru hatalı yada girilmemiş! Lütfen düzeltin..."));

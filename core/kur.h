@@ -25,3 +25,12 @@ bool DovizKurlariGetir(const QString &kurTipi, const QString &dovizKodu, double 
 // the message is shown).
 bool DovizCevir(const QString &kurTipi, const QString &dovizKodu, Money &tlTutar, const QDate &tarih,
                 const Money &tutar, Money &usdTutar, Money &eurTutar);
+
+namespace Kur {
+// The two routines above, reading KURLAR with or without the NOLOCK hint
+// (the record routines' variants read without it).
+bool kurlariGetir(const QString &kurTipi, const QString &dovizKodu, double &kur, const QDate &tarih,
+                  double &alisKuru, double &usdKur, double &eurKur, bool &gecerli, bool nolock);
+bool cevir(const QString &kurTipi, const QString &dovizKodu, Money &tlTutar, const QDate &tarih,
+           const Money &tutar, Money &usdTutar, Money &eurTutar, bool nolock);
+}
