@@ -26,6 +26,6 @@ void installStartupSteps()
 int runMainWindow(QApplication &app)
 {
     TfrmMain frmMain;
-    frmMain.show();
+    frmMain.showMaximized();
     return app.exec();
 }

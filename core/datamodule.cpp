@@ -84,12 +84,18 @@ Dataset &TDM1::query(const QString &name)
         // Grids that set no caption of their own show the schema's captions
         // and those of the calculated fields.
         QHash<QString, QString> captions;
+        QHash<QString, Dataset::Display> display;
         if (const Schema::Table *table = Schema::findTable(ds->baseTable())) {
             for (const Schema::Column &c : table->columns) {
                 if (!c.caption.isEmpty())
                     captions.insert(c.name, c.caption);
+                if (c.type == Schema::Type::DateTime)
+                    display.insert(c.name, Dataset::Display::DateTime);
+                else if (c.type == Schema::Type::Numeric)
+                    display.insert(c.name, Dataset::Display::Amount);
             }
         }
+        ds->setDisplay(display);
         captions.insert(calcCaptionsFor(name));
         ds->setCaptions(captions);
         ds->setCalcProvider(calcProviderFor(name));

@@ -1,5 +1,7 @@
 #include "core/dataset.h"
 
+#include "core/turkish.h"
+
 #include <QSqlRecord>
 
 namespace {
@@ -35,6 +37,13 @@ void Dataset::setCaptions(const QHash<QString, QString> &captions)
     m_captions.clear();
     for (auto it = captions.cbegin(); it != captions.cend(); ++it)
         m_captions.insert(keyOf(it.key()), it.value());
+}
+
+void Dataset::setDisplay(const QHash<QString, Display> &display)
+{
+    m_display.clear();
+    for (auto it = display.cbegin(); it != display.cend(); ++it)
+        m_display.insert(keyOf(it.key()), it.value());
 }
 
 QString Dataset::caption(const QString &column) const
@@ -423,7 +432,22 @@ QVariant Dataset::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return storedValue(index.row(), index.column());
+    const QVariant v = storedValue(index.row(), index.column());
+    if (role != Qt::DisplayRole || v.isNull() || m_display.isEmpty())
+        return v;
+    switch (m_display.value(keyOf(m_columns[index.column()]), Display::Plain)) {
+    case Display::DateTime: {
+        const QDateTime dt = Database::parseDateTime(v);
+        if (!dt.isValid())
+            return v;
+        return dt.time() == QTime(0, 0) ? TrFormat::date(dt.date()) : TrFormat::dateTime(dt);
+    }
+    case Display::Amount:
+        return TrFormat::amount(v.toDouble());
+    case Display::Plain:
+        break;
+    }
+    return v;
 }
 
 QVariant Dataset::headerData(int section, Qt::Orientation orientation, int role) const

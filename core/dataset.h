@@ -33,6 +33,9 @@ class Dataset : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
+    // How a grid shows a column: as stored, as a Turkish date and time, or
+    // in the amount form.
+    enum class Display { Plain, DateTime, Amount };
 
     Dataset(Database &db, const QString &name, const QString &sql = {}, QObject *parent = nullptr);
     ~Dataset() override;
@@ -61,6 +64,7 @@ public:
     QString keyColumn() const { return m_key; }
     // Column captions shown in grid headers.
     void setCaptions(const QHash<QString, QString> &captions);
+    void setDisplay(const QHash<QString, Display> &display);
     QString caption(const QString &column) const;
     void setCalcProvider(std::shared_ptr<CalcProvider> provider);
     // The rows whose calculated columns are being computed (all rows after
@@ -137,6 +141,7 @@ private:
     QString m_baseTable;
     QString m_key;
     QHash<QString, QString> m_captions;
+    QHash<QString, Display> m_display; // upper-cased name -> form
     std::shared_ptr<CalcProvider> m_calc;
     int m_calcFrom = 0;
     int m_calcTo = 0;

@@ -69,6 +69,24 @@ QString number(double value, int maxDecimals)
     return s;
 }
 
+QString amount(double value)
+{
+    QString s = number(value, 2);
+    if (s.isEmpty() || s == u"0")
+        return QString();
+    const bool negative = s.startsWith(u'-');
+    if (negative)
+        s.remove(0, 1);
+    const qsizetype comma = s.indexOf(u',');
+    QString whole = comma < 0 ? s : s.left(comma);
+    const QString fraction = comma < 0 ? QString() : s.mid(comma);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, u'.');
+    if (whole == u"0")
+        whole.clear(); // "#" digits: no leading zero before the comma
+    return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
+}
+
 QDate parseDate(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})\.(\d{4})$)"));

@@ -23,6 +23,10 @@ double parseNumber(const QString &text, bool *ok = nullptr);
 // A number with a decimal comma and no grouping; up to maxDecimals digits
 // after the comma, trailing zeros dropped ("1234,5", "7", "-0,25").
 QString number(double value, int maxDecimals = 10);
+// The grids' amount form "###,###,###,###,###,###.##": dot-grouped thousands,
+// a decimal comma, at most two decimals, trailing zeros dropped and an empty
+// text for zero ("1.234,57", "12,5", "").
+QString amount(double value);
 // "dd.MM.yyyy" (also d.M.yyyy) to a date; invalid for anything else.
 QDate parseDate(const QString &text);
 QString date(const QDate &d);

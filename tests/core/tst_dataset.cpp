@@ -145,6 +145,15 @@ try {
     inv.open();
     QCOMPARE(inv.headerData(inv.fieldIndex("InvoiceNo"), Qt::Horizontal).toString(), QStringLiteral("Fatura No"));
     QCOMPARE(inv.headerData(inv.fieldIndex("InvoiceID"), Qt::Horizontal).toString(), QStringLiteral("InvoiceID"));
+
+    // Dates and amounts show in the Turkish forms; the edit value stays as stored.
+    inv.setField("InvoiceDate", QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9)));
+    inv.setField("totAmount", 1234.5);
+    inv.post();
+    const int row = inv.currentRow();
+    QCOMPARE(inv.data(inv.index(row, inv.fieldIndex("InvoiceDate"))).toString(), QStringLiteral("01.03.2024 14:05:09"));
+    QCOMPARE(inv.data(inv.index(row, inv.fieldIndex("totAmount"))).toString(), QStringLiteral("1.234,5"));
+    QCOMPARE(inv.data(inv.index(row, inv.fieldIndex("totAmount")), Qt::EditRole).toDouble(), 1234.5);
 } catch (const DbError &e) {
     QFAIL(qPrintable(e.text()));
 }

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void usTariffList_data();
     void usTariffList();
     void turkishNumbers_data();
+    void gridAmounts_data();
+    void gridAmounts();
     void turkishNumbers();
     void moneyRounding_data();
     void moneyRounding();
@@ -182,6 +184,25 @@ void TestFonksiyonlar::turkishNumbers_data()
     QTest::newRow("integer") << "42" << true << 42.0;
     QTest::newRow("dot decimal refused") << "1234.56" << false << 0.0;
     QTest::newRow("text") << "abc" << false << 0.0;
+}
+
+void TestFonksiyonlar::gridAmounts_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("grouped, rounded to two") << 1234567.5679 << "1.234.567,57";
+    QTest::newRow("trailing zeros dropped") << 12.5 << "12,5";
+    QTest::newRow("whole") << 1000.0 << "1.000";
+    QTest::newRow("zero is empty") << 0.0 << "";
+    QTest::newRow("no leading zero") << 0.5 << ",5";
+    QTest::newRow("negative") << -9876.54 << "-9.876,54";
+}
+
+void TestFonksiyonlar::gridAmounts()
+{
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QCOMPARE(TrFormat::amount(value), shown);
 }
 
 void TestFonksiyonlar::turkishNumbers()
