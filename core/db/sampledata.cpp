@@ -33,21 +33,26 @@ void SampleData::insertSampleRecords(Database &db)
                        "totAmount, deleted) VALUES (?, ?, ?, ?, 'IM', 'USD', 830.00, 0)"),
         {QStringLiteral("A7E3B1C9D2F04E6B8A5C7D9E1F3B2A40"), QStringLiteral("ORN-2024-0002"), now.addDays(-3),
          now.addDays(-3)});
+    QList<qint64> lines;
     for (const auto &line : {std::tuple{inv1, 1, "PRC-100", "870323191000"}, std::tuple{inv1, 2, "PRC-200", "840999000000"},
                              std::tuple{inv2, 1, "PRC-300", "401110000000"}}) {
-        db.insert(QStringLiteral("INSERT INTO VLQ_InvoiceLine (InvoiceID, line_No, itemNo, hsCode, quantity, unit, deleted) "
-                                 "VALUES (?, ?, ?, ?, 1, 'ADET', 0)"),
-                  {std::get<0>(line), std::get<1>(line), QString::fromLatin1(std::get<2>(line)),
-                   QString::fromLatin1(std::get<3>(line))});
+        lines << db.insert(QStringLiteral("INSERT INTO VLQ_InvoiceLine (InvoiceID, line_No, itemNo, hsCode, quantity, unit, "
+                                          "deleted) VALUES (?, ?, ?, ?, 1, 'ADT', 0)"),
+                           {std::get<0>(line), std::get<1>(line), QString::fromLatin1(std::get<2>(line)),
+                            QString::fromLatin1(std::get<3>(line))});
     }
     const qint64 jo = db.insert(
         QStringLiteral("INSERT INTO VLQ_JobOrder (HVTJobOrderID, processType, JobOrderDate, messageTime, deleted) "
                        "VALUES (?, 'IM', ?, ?, 0)"),
         {QStringLiteral("HVT-ORN-0001"), now.addDays(-1), now.addDays(-1)});
-    db.insert(QStringLiteral("INSERT INTO VLQ_JobOrderLine (JobOrderID, jobOrderLine, invGUID, line_No, cpcCode, deleted) "
-                             "VALUES (?, 1, ?, 1, '4000', 0)"),
-              {jo, QStringLiteral("5F1C0A2B9D8E4F7A8B6C5D4E3F2A1B0C")});
-    db.insert(QStringLiteral("INSERT INTO VLQ_PreDeclaration (PreDeclarationType, PreDeclarationYear, PreDeclarationNo, "
-                             "CreateTime) VALUES ('ANTREPO', ?, 1, ?)"),
-              {now.date().year(), now.addDays(-1)});
+    const qint64 jol = db.insert(
+        QStringLiteral("INSERT INTO VLQ_JobOrderLine (JobOrderID, jobOrderLine, invGUID, line_No, cpcCode, deleted) "
+                       "VALUES (?, 1, ?, 1, '4000', 0)"),
+        {jo, QStringLiteral("5F1C0A2B9D8E4F7A8B6C5D4E3F2A1B0C")});
+    const qint64 pd = db.insert(QStringLiteral("INSERT INTO VLQ_PreDeclaration (PreDeclarationType, PreDeclarationYear, "
+                                               "PreDeclarationNo, CreateTime) VALUES ('ANTREPO', ?, 1, ?)"),
+                                {now.date().year(), now.addDays(-1)});
+    db.insert(QStringLiteral("INSERT INTO VLQ_PreDeclarationLine (PreDeclarationID, InvoiceLineID, jobOrderLineID, "
+                             "KalemSiraNo, hsCode, quantity, unit) VALUES (?, ?, ?, 1, '870323191000', 1, 'ADT')"),
+              {pd, lines.first(), jol});
 }
