@@ -213,6 +213,9 @@ bool TDM1::DataModuleCreate(const QStringList &args, const QString &executableDi
     } catch (const DbError &e) {
         dialogs.error(e.text());
         return false;
+    } catch (const ConfigError &e) {
+        dialogs.error(e.text);
+        return false;
     } catch (const std::exception &e) {
         dialogs.error(QString::fromUtf8(e.what()));
         return false;

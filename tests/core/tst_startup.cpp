@@ -1,4 +1,5 @@
 #include "core/cipher.h"
+#include "core/config.h"
 #include "core/datamodule.h"
 #include "core/startup.h"
 #include "tests/support/fixtureschema.h"
@@ -195,6 +196,9 @@ void TestStartup::failingStepShowsItsErrorAndStops_data()
     QTest::newRow("settings query fails")
         << "settings" << QStringList{"tables of the declaration product", "schema", "updater", "build check", "settings"}
         << "no such table: OLMAYAN_TABLO";
+    QTest::newRow("installation file unreadable during the settings")
+        << "settings file" << QStringList{"tables of the declaration product", "schema", "updater", "build check", "settings"}
+        << "HATA: Ayar dosyası okunamadı";
 }
 
 void TestStartup::failingStepShowsItsErrorAndStops()
@@ -219,6 +223,11 @@ void TestStartup::failingStepShowsItsErrorAndStops()
         h.settings = [this](TDM1 &dm) {
             m_calls << "settings";
             dm.TovanDB.exec("SELECT * FROM OLMAYAN_TABLO");
+        };
+    if (failing == u"settings file")
+        h.settings = [this](TDM1 &) {
+            m_calls << "settings";
+            throw ConfigError{QStringLiteral("HATA: Ayar dosyası okunamadı: Baglanti.ini")};
         };
     QVERIFY(!start());
     QCOMPARE(m_calls, ran);
