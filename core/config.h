@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 
 // The program folder: the "Path:" argument (with the further arguments joined
 // by one blank, trimmed after each joining), else the executable's folder
@@ -61,7 +62,8 @@ struct ConnectionConfig {
 };
 
 // Thrown for a configuration that cannot be used (unreadable file, unknown driver).
-struct ConfigError {
+struct ConfigError : std::runtime_error {
+    explicit ConfigError(const QString &message) : std::runtime_error(message.toStdString()), text(message) {}
     QString text;
 };
 
