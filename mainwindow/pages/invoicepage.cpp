@@ -64,13 +64,6 @@ QCheckBox *check(QWidget *parent, const QString &name, const QString &caption)
     c->setObjectName(name);
     return c;
 }
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 } // namespace
 
 const QStringList &InvoicePage::optionalColumns()
@@ -103,9 +96,9 @@ InvoicePage::InvoicePage(QWidget *parent) : QWidget(parent)
     MemoOdemeGrupNo = memo(this, "MemoOdemeGrupNo");
     MemoMalzemeNumarasi = memo(this, "MemoMalzemeNumarasi");
     MemoMDGtip = memo(this, "MemoMDGtip");
-    auto *reset = button(this, "SpeedButton12", "<");
-    auto *clear = button(this, "BitBtn27", "X");
-    auto *query = button(this, "BitBtn1", "Sorgula (F7)");
+    auto *reset = PageCommon::button(this, "SpeedButton12", "<");
+    auto *clear = PageCommon::button(this, "BitBtn27", "X");
+    auto *query = PageCommon::button(this, "BitBtn1", "Sorgula (F7)");
 
     auto *upper = new TurkishUpperCaseFilter(this);
     for (QWidget *w : {MemoFatura, MemoPlaka, MemoSaseNo, MemoBTBFormNo, MemoTPSOnayNo, MemoOdemeGrupNo,
@@ -171,8 +164,8 @@ InvoicePage::InvoicePage(QWidget *parent) : QWidget(parent)
             return Styles::invoiceLine(r, m_itemMarks);
         },
         m_detail));
-    auto *selectAll = button(this, "SpeedButton3", "Tümünü Seç");
-    auto *clearSelection = button(this, "SpeedButton4", "Seçileni Kaldır");
+    auto *selectAll = PageCommon::button(this, "SpeedButton3", "Tümünü Seç");
+    auto *clearSelection = PageCommon::button(this, "SpeedButton4", "Seçileni Kaldır");
     connect(selectAll, &QPushButton::clicked, m_master, &QTableView::selectAll);
     connect(clearSelection, &QPushButton::clicked, m_master, &QTableView::clearSelection);
     buttons->addWidget(selectAll);

@@ -81,14 +81,10 @@ JobOrderPage::JobOrderPage(QWidget *parent) : QWidget(parent)
                        MemoDIIBSatirKodu, MemoGTIP})
         upper->watch(w);
 
-    auto *reset = new QPushButton("<", this);
-    reset->setObjectName("SpeedButton11");
-    auto *check = new QPushButton("[ ? ]", this);
-    check->setObjectName("BitBtn40");
-    auto *clear = new QPushButton("X (Temizle)", this);
-    clear->setObjectName("BitBtn26");
-    auto *query = new QPushButton("Sorgula (F7)", this);
-    query->setObjectName("BitBtn6");
+    auto *reset = PageCommon::button(this, "SpeedButton11", "<");
+    auto *check = PageCommon::button(this, "BitBtn40", "[ ? ]");
+    auto *clear = PageCommon::button(this, "BitBtn26", "X (Temizle)");
+    auto *query = PageCommon::button(this, "BitBtn6", "Sorgula (F7)");
 
     auto *form = new QFormLayout;
     form->addRow("Başlangıç Tarihi", DateTimePicker3);
@@ -152,10 +148,8 @@ JobOrderPage::JobOrderPage(QWidget *parent) : QWidget(parent)
             return Styles::jobOrderLine(r, m_marks);
         },
         m_detail));
-    auto *selectAll = new QPushButton("Tümünü Seç", this);
-    selectAll->setObjectName("SpeedButton7");
-    auto *clearSelection = new QPushButton("Seçileni Kaldır", this);
-    clearSelection->setObjectName("SpeedButton8");
+    auto *selectAll = PageCommon::button(this, "SpeedButton7", "Tümünü Seç");
+    auto *clearSelection = PageCommon::button(this, "SpeedButton8", "Seçileni Kaldır");
     connect(selectAll, &QPushButton::clicked, this, [this] {
         m_master->selectAll();
         m_detail->selectAll();

@@ -160,3 +160,10 @@ void PageCommon::addSelectionMenu(QTableView *view, QAbstractButton *selectAll, 
     view->addAction(all);
     view->addAction(none);
 }
+
+QPushButton *PageCommon::button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}

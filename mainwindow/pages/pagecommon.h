@@ -7,6 +7,7 @@
 #include "mainwindow/gridmodel.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QDate>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -64,6 +65,9 @@ QList<GridColumn> designed(const QStringList &fields);
 QList<int> selectedSourceRows(QTableView *view);
 // Clears the selection and focuses and selects the first row when there is one.
 void focusFirstRow(QTableView *view);
+
+// A push button with the component name that layouts and rules refer to.
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
 
 // The pop-up menu of a browser view: "Tümünü Seç" and "Seçileni Kaldır"
 // press the page's buttons of the same name.

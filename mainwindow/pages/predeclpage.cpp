@@ -53,14 +53,10 @@ PreDeclarationPage::PreDeclarationPage(QWidget *parent) : QWidget(parent)
     auto *upper = new TurkishUpperCaseFilter(this);
     upper->watch(Edit1);
 
-    auto *reset = new QPushButton("<", this);
-    reset->setObjectName("SpeedButton13");
-    auto *clearReg = new QPushButton("X", this);
-    clearReg->setObjectName("BitBtn29");
-    auto *clearNo = new QPushButton("X", this);
-    clearNo->setObjectName("BitBtn36");
-    auto *query = new QPushButton("Sorgula (F7)", this);
-    query->setObjectName("BitBtn22");
+    auto *reset = PageCommon::button(this, "SpeedButton13", "<");
+    auto *clearReg = PageCommon::button(this, "BitBtn29", "X");
+    auto *clearNo = PageCommon::button(this, "BitBtn36", "X");
+    auto *query = PageCommon::button(this, "BitBtn22", "Sorgula (F7)");
 
     auto *form = new QFormLayout;
     form->addRow("Kayıt Zamanı Başlangıç Tarihi", DateTimePicker5);
