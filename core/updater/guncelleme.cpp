@@ -1,5 +1,6 @@
 #include "core/updater/guncelleme.h"
 
+#include "core/config.h"
 #include "core/datamodule.h"
 #include "core/ports/ports.h"
 #include "core/turkish.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 #include <stdexcept>
 
 namespace {
@@ -49,12 +49,17 @@ QString verify(const QString &file, const GuncellemeAyarlari &s)
 
 GuncellemeAyarlari GuncellemeAyarlariOku(const QString &appPath)
 {
-    QSettings ini(appPath + QStringLiteral("Guncelleme.ini"), QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Guncelleme"));
     GuncellemeAyarlari s;
-    s.guncelleyici = ini.value(QStringLiteral("GuncelleyiciDosyasi"), QString::fromLatin1(DefaultUpdater)).toString();
-    s.program = ini.value(QStringLiteral("ProgramDosyasi"), QString::fromLatin1(DefaultProgram)).toString();
-    s.guncelleyiciOzeti = ini.value(QStringLiteral("GuncelleyiciSHA256")).toString().trimmed().toLower().toLatin1();
+    s.guncelleyici = QString::fromLatin1(DefaultUpdater);
+    s.program = QString::fromLatin1(DefaultProgram);
+    const QString file = appPath + QStringLiteral("Guncelleme.ini");
+    if (!QFileInfo::exists(file))
+        return s;
+    const IniFile ini(file);
+    const QString section = QStringLiteral("Guncelleme");
+    s.guncelleyici = ini.value(section, QStringLiteral("GuncelleyiciDosyasi"), s.guncelleyici);
+    s.program = ini.value(section, QStringLiteral("ProgramDosyasi"), s.program);
+    s.guncelleyiciOzeti = ini.value(section, QStringLiteral("GuncelleyiciSHA256")).toLower().toLatin1();
     return s;
 }
 
