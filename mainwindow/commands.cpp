@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/ports/ports.h"
+#include "core/windows/windowregistry.h"
 
 #include <QHash>
 
@@ -18,12 +19,6 @@ const QString Islemler = QStringLiteral("İş&lemler");
 const QString Tablolar = QStringLiteral("&Tablolar");
 const QString Listeler = QStringLiteral("Listeler");
 const QString Program = QStringLiteral("&Program");
-
-QHash<QString, Opener> &openers()
-{
-    static QHash<QString, Opener> o;
-    return o;
-}
 
 std::function<void()> &settingsReloader()
 {
@@ -80,17 +75,17 @@ const CommandDef *find(const QString &id)
 
 void setOpener(const QString &windowClass, Opener opener)
 {
-    openers().insert(windowClass, std::move(opener));
+    WindowRegistry::setOpener(windowClass, std::move(opener));
 }
 
 bool hasOpener(const QString &windowClass)
 {
-    return bool(openers().value(windowClass));
+    return WindowRegistry::hasOpener(windowClass);
 }
 
 void clearOpeners()
 {
-    openers().clear();
+    WindowRegistry::clear();
 }
 
 void setSettingsReloader(std::function<void()> reload)
@@ -112,8 +107,7 @@ bool run(const QString &id, QWidget *owner, int superKullanici)
         Ports::dialogs().error(d->refusal);
         return false;
     }
-    const Opener open = openers().value(d->window);
-    if (!open)
+    if (!WindowRegistry::hasOpener(d->window))
         return false;
     const bool settings = d->window == QLatin1String("TfrmSabitler");
     struct AfterClose {
@@ -124,13 +118,7 @@ bool run(const QString &id, QWidget *owner, int superKullanici)
                 settingsReloader()();
         }
     } after{settings};
-    try {
-        open(owner);
-    } catch (const DbError &e) {
-        Ports::dialogs().error(e.text());
-    } catch (const std::exception &e) {
-        Ports::dialogs().error(QString::fromUtf8(e.what()));
-    }
+    WindowRegistry::open(d->window, owner);
     return true;
 }
 

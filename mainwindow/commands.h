@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/windows/windowregistry.h"
+
 class QWidget;
 
 struct CommandDef {
@@ -29,8 +31,8 @@ extern const QString MsgSettingsAdminOnly;
 const QList<CommandDef> &all();
 const CommandDef *find(const QString &id);
 
-// Opens a window modally with owner as its owner and frees it after.
-using Opener = std::function<void(QWidget *owner)>;
+// The openers live in the one window registry of the core; these forward to it.
+using Opener = WindowRegistry::Opener;
 void setOpener(const QString &windowClass, Opener opener);
 bool hasOpener(const QString &windowClass);
 void clearOpeners();

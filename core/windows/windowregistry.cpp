@@ -1,0 +1,49 @@
+#include "core/windows/windowregistry.h"
+
+#include "core/db/database.h"
+#include "core/ports/ports.h"
+
+#include <QHash>
+
+namespace WindowRegistry {
+namespace {
+QHash<QString, Opener> &openers()
+{
+    static QHash<QString, Opener> o;
+    return o;
+}
+} // namespace
+
+void setOpener(const QString &windowClass, Opener opener)
+{
+    if (opener)
+        openers().insert(windowClass, std::move(opener));
+    else
+        openers().remove(windowClass);
+}
+
+bool hasOpener(const QString &windowClass)
+{
+    return bool(openers().value(windowClass));
+}
+
+bool open(const QString &windowClass, QWidget *owner)
+{
+    const Opener o = openers().value(windowClass);
+    if (!o)
+        return false;
+    try {
+        o(owner);
+    } catch (const DbError &e) {
+        Ports::dialogs().error(e.text());
+    } catch (const std::exception &e) {
+        Ports::dialogs().error(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+void clear()
+{
+    openers().clear();
+}
+} // namespace WindowRegistry
