@@ -117,6 +117,8 @@ public:
     int Inv_InvType = 0;
     int Jo_ProcessType = 0;
     QString permissionStat;
+    // Where the bonded-warehouse window was opened from ("invoiceline", "predeclarationline", ...).
+    QString bwhLokasyon;
     bool Show_InvoiceCalculated = false;
     bool YeniMasrafFirma = false;
     QString BeyanTuru;
