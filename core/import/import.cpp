@@ -1,0 +1,383 @@
+#include "core/import/import.h"
+
+#include "core/fonksiyonlar_db.h"
+#include "core/import/textreader.h"
+#include "core/records/rules.h"
+#include "core/turkish.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace Import {
+
+namespace {
+
+const QString NothingChanged = QStringLiteral("\n\nYükleme iptal edildi; hiçbir kayıt değiştirilmedi.");
+
+QString sqlErrorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = d;
+    return t.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : t;
+}
+
+void requireName(const QString &name)
+{
+    if (!SqlAdiGecerli(name))
+        throw ImportError(QStringLiteral("HATA: Geçersiz alan adı: %1").arg(name));
+}
+
+// The statements of one map, prepared once per set of written columns.
+class Writer {
+public:
+    Writer(Database &db, const ColumnMap &map, int keyIndex) : m_db(db), m_map(map), m_key(keyIndex)
+    {
+        requireName(map.table);
+        for (const Column &c : map.columns)
+            requireName(c.field);
+        for (const Stamp &s : map.stamps)
+            requireName(s.field);
+        if (!map.firstBy.isEmpty())
+            requireName(map.firstBy);
+    }
+
+    // values: one per column, used where mask has '1'. Returns false when
+    // no row has the key.
+    bool update(const QVariantList &values, const QByteArray &mask)
+    {
+        QSqlQuery &q = statement(m_updates, mask, true);
+        int i = 0;
+        for (int c = 0; c < m_map.columns.size(); ++c) {
+            if (c != m_key && mask[c] == '1')
+                q.bindValue(i++, m_db.bindValue(values[c]));
+        }
+        for (const Stamp &s : m_map.stamps) {
+            if (s.when != Stamp::When::OnInsert)
+                q.bindValue(i++, m_db.bindValue(s.value));
+        }
+        q.bindValue(i, values[m_key]);
+        exec(q);
+        return q.numRowsAffected() > 0;
+    }
+
+    void insert(const QVariantList &values, const QByteArray &mask)
+    {
+        QSqlQuery &q = statement(m_inserts, mask, false);
+        int i = 0;
+        for (int c = 0; c < m_map.columns.size(); ++c) {
+            if (mask[c] == '1')
+                q.bindValue(i++, m_db.bindValue(values[c]));
+        }
+        for (const Stamp &s : m_map.stamps)
+            q.bindValue(i++, m_db.bindValue(s.value));
+        exec(q);
+    }
+
+    // Frees the prepared statements (before the transaction ends).
+    void finish()
+    {
+        m_updates.clear();
+        m_inserts.clear();
+    }
+
+    int deleteAll()
+    {
+        QSqlQuery q(m_db.handle());
+        if (!q.exec(m_db.adapt(QStringLiteral("DELETE FROM ") + m_map.table)))
+            throw DbError(sqlErrorText(q.lastError()));
+        return q.numRowsAffected();
+    }
+
+private:
+    void exec(QSqlQuery &q)
+    {
+        if (!q.exec())
+            throw DbError(sqlErrorText(q.lastError()));
+    }
+
+    QSqlQuery &statement(QHash<QByteArray, QSqlQuery> &cache, const QByteArray &mask, bool update)
+    {
+        auto it = cache.find(mask);
+        if (it != cache.end())
+            return *it;
+        const QString sql = update ? updateSql(mask) : insertSql(mask);
+        QSqlQuery q(m_db.handle());
+        q.setForwardOnly(true);
+        if (!q.prepare(m_db.adapt(sql)))
+            throw DbError(sqlErrorText(q.lastError()) + u'\n' + sql);
+        return *cache.insert(mask, q);
+    }
+
+    QString updateSql(const QByteArray &mask) const
+    {
+        QStringList sets;
+        for (int c = 0; c < m_map.columns.size(); ++c) {
+            if (c != m_key && mask[c] == '1')
+                sets << m_map.columns[c].field + QStringLiteral(" = ?");
+        }
+        for (const Stamp &s : m_map.stamps) {
+            if (s.when == Stamp::When::Always)
+                sets << s.field + QStringLiteral(" = ?");
+            else if (s.when == Stamp::When::WhenEmpty)
+                sets << QStringLiteral("%1 = CASE WHEN %1 IS NULL OR %1 = '' THEN ? ELSE %1 END").arg(s.field);
+        }
+        // An update that changes nothing still has to tell whether the row exists.
+        const QString key = m_map.columns[m_key].field;
+        if (sets.isEmpty())
+            sets << key + QStringLiteral(" = ") + key;
+        QString where = key + QStringLiteral(" = ?");
+        if (!m_map.firstBy.isEmpty())
+            where = QStringLiteral("%1 = (SELECT MIN(%1) FROM %2 WHERE %3 = ?)").arg(m_map.firstBy, m_map.table, key);
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_map.table, sets.join(u", "), where);
+    }
+
+    QString insertSql(const QByteArray &mask) const
+    {
+        QStringList names;
+        for (int c = 0; c < m_map.columns.size(); ++c) {
+            if (mask[c] == '1')
+                names << m_map.columns[c].field;
+        }
+        for (const Stamp &s : m_map.stamps)
+            names << s.field;
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_map.table, names.join(u", "), marks.join(u", "));
+    }
+
+    Database &m_db;
+    const ColumnMap &m_map;
+    int m_key;
+    QHash<QByteArray, QSqlQuery> m_updates, m_inserts;
+};
+
+enum class Parsed { Value, Keep, Refuse, Stop };
+
+QString cellText(const SheetRow &row, int cell)
+{
+    return cell >= 0 && cell < row.cells.size() ? row.cells[cell] : QString();
+}
+
+} // namespace
+
+void TextSource::read(int firstRow, const std::function<bool(const SheetRow &)> &sink)
+{
+    TextReader::read(
+        m_file,
+        [&](int number, const QString &line) {
+            if (number < firstRow)
+                return true;
+            SheetRow row;
+            row.number = number;
+            row.cells = TextReader::split(line, m_sep, m_terminated);
+            return sink(row);
+        },
+        [this](qint64 done, qint64 total) {
+            m_done = done;
+            m_total = total;
+        });
+}
+
+void SheetSource::read(int firstRow, const std::function<bool(const SheetRow &)> &sink)
+{
+    SpreadsheetReader::read(m_file, firstRow, sink, m_sheet);
+}
+
+void RowsSource::read(int firstRow, const std::function<bool(const SheetRow &)> &sink)
+{
+    for (const SheetRow &r : std::as_const(m_rows)) {
+        if (r.number >= firstRow && !sink(r))
+            return;
+    }
+}
+
+Result run(Database &db, const ColumnMap &map, Source &source, const Options &options, const ProgressFn &progress)
+{
+    int keyIndex = -1;
+    QList<int> cells;
+    int next = 0;
+    for (int c = 0; c < map.columns.size(); ++c) {
+        const Column &col = map.columns[c];
+        if (col.kind == Kind::Key) {
+            if (keyIndex >= 0)
+                throw ImportError(QStringLiteral("HATA: Yükleme tanımında birden çok anahtar alan var."));
+            keyIndex = c;
+        }
+        const int cell = col.source >= 0 ? col.source : next;
+        cells << cell;
+        next = cell + 1;
+    }
+    if (keyIndex < 0)
+        throw ImportError(QStringLiteral("HATA: Yükleme tanımında anahtar alan yok."));
+
+    Result result;
+    TransactionGuard transaction(db);
+    // Declared after the guard: its statements are finished before a rollback.
+    Writer writer(db, map, keyIndex);
+    const int n = int(map.columns.size());
+    QVariantList values;
+    values.resize(n);
+    QByteArray mask(n, '0');
+    int rowsRead = 0;
+    int emptyRun = 0;
+    bool started = false;
+    int currentRow = 0;
+
+    // Parses one cell; on Value the value is in out.
+    auto parse = [&](const Column &col, const QString &raw, QVariant &out, QString &why) -> Parsed {
+        auto bad = [&](const QString &what) {
+            why = QStringLiteral("\"%1\" alanının değeri okunamadı: \"%2\"").arg(col.field, what);
+            switch (col.onInvalid) {
+            case OnInvalid::KeepStored: return Parsed::Keep;
+            case OnInvalid::SetNull:
+                out = QVariant(QMetaType(col.kind == Kind::Date ? QMetaType::QDateTime : QMetaType::Double));
+                return Parsed::Value;
+            case OnInvalid::RefuseRow: return Parsed::Refuse;
+            case OnInvalid::StopImport: return Parsed::Stop;
+            }
+            return Parsed::Keep;
+        };
+        switch (col.kind) {
+        case Kind::Key:
+        case Kind::Text: {
+            // A missing cell is an empty text, never NULL.
+            QString t = col.trim ? raw.trimmed() : raw;
+            if (t.isNull())
+                t = QStringLiteral("");
+            if (col.transform)
+                t = col.transform(t);
+            out = t;
+            return Parsed::Value;
+        }
+        case Kind::Flag:
+            out = raw.trimmed().isEmpty() ? QStringLiteral("") : QStringLiteral("X");
+            return Parsed::Value;
+        case Kind::Number: {
+            QString t = raw.trimmed();
+            if (t.isEmpty()) {
+                if (col.blank.isNull())
+                    return Parsed::Keep;
+                t = col.blank;
+            }
+            bool ok = false;
+            const double v = TrFormat::parseNumber(t, &ok);
+            if (!ok)
+                return bad(raw);
+            out = v;
+            return Parsed::Value;
+        }
+        case Kind::Date: {
+            if (raw.trimmed().isEmpty()) {
+                out = QVariant(QMetaType(QMetaType::QDateTime));
+                return Parsed::Value;
+            }
+            const QDateTime d = MetindenTarih(0, {}, {}, raw.trimmed());
+            if (!d.isValid())
+                return bad(raw);
+            out = d;
+            return Parsed::Value;
+        }
+        }
+        return Parsed::Keep;
+    };
+
+    auto report = [&] {
+        if (progress)
+            progress(Progress{rowsRead, source.done(), source.total()});
+    };
+
+    auto onRow = [&](const SheetRow &row) -> bool {
+        currentRow = row.number;
+        if (!started) {
+            started = true;
+            if (options.deleteFirst)
+                result.deleted = writer.deleteAll();
+        }
+        ++rowsRead;
+        if (options.progressEvery > 0 && rowsRead % options.progressEvery == 0)
+            report();
+        if (row.isEmpty()) {
+            ++result.emptyRows;
+            ++emptyRun;
+            return options.emptyRunLimit <= 0 || emptyRun < options.emptyRunLimit;
+        }
+        emptyRun = 0;
+        if (map.accept && !map.accept(row)) {
+            ++result.skipped;
+            return true;
+        }
+        QString why;
+        for (int c = 0; c < n; ++c) {
+            const Column &col = map.columns[c];
+            values[c] = QVariant();
+            const Parsed p = parse(col, cellText(row, cells[c]), values[c], why);
+            switch (p) {
+            case Parsed::Value: mask[c] = '1'; break;
+            case Parsed::Keep: mask[c] = '0'; break;
+            case Parsed::Refuse:
+                result.refused << RowMessage{row.number, why};
+                return true;
+            case Parsed::Stop:
+                throw ImportError(QStringLiteral("HATA: Dosyanın %1. satırında %2").arg(row.number).arg(why)
+                                  + NothingChanged);
+            }
+        }
+        const QString key = values[keyIndex].toString();
+        if (key.trimmed().isEmpty()) {
+            ++result.skipped;
+            return true;
+        }
+        if (writer.update(values, mask)) {
+            ++result.updated;
+        } else if (map.insertMissing) {
+            writer.insert(values, mask);
+            ++result.added;
+        } else {
+            ++result.skipped;
+            return true;
+        }
+        if (map.note) {
+            const QString text = map.note(row, key);
+            if (!text.isEmpty())
+                result.notes << RowMessage{row.number, text};
+        }
+        return true;
+    };
+
+    try {
+        source.read(std::max(options.firstRow, 1), onRow);
+    } catch (const ImportError &) {
+        throw;
+    } catch (const DbError &e) {
+        throw ImportError(QStringLiteral("HATA: Dosyanın %1. satırı kaydedilemedi:\n%2").arg(currentRow).arg(e.text())
+                          + NothingChanged);
+    } catch (const SpreadsheetError &e) {
+        throw ImportError(e.text() + NothingChanged);
+    } catch (const std::exception &e) {
+        throw ImportError(QString::fromUtf8(e.what()) + NothingChanged);
+    }
+    writer.finish();
+    try {
+        transaction.commit();
+    } catch (const DbError &e) {
+        throw ImportError(QStringLiteral("HATA: Yükleme kaydedilemedi:\n") + e.text() + NothingChanged);
+    }
+    report();
+    return result;
+}
+
+QString describe(const QList<RowMessage> &messages, int maxLines)
+{
+    QStringList lines;
+    for (int i = 0; i < messages.size() && i < maxLines; ++i)
+        lines << QStringLiteral("Satır %1: %2").arg(messages[i].row).arg(messages[i].text);
+    if (messages.size() > maxLines)
+        lines << QStringLiteral("... ve %1 satır daha").arg(messages.size() - maxLines);
+    return lines.join(u'\n');
+}
+
+} // namespace Import
