@@ -25,7 +25,12 @@ namespace {
 
 QDir goldenDir()
 {
-    return QDir(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden")));
+    // A relative source path (a compiler cache may rewrite it so) is relative
+    // to the build folder, the parent of the test's own folder.
+    QFileInfo source(QString::fromUtf8(__FILE__));
+    if (source.isRelative())
+        source = QFileInfo(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")), source.filePath());
+    return QDir(source.dir().filePath(QStringLiteral("golden")));
 }
 
 // The element text without the line breaks and indentation between elements.
