@@ -2,6 +2,7 @@
 
 #include "core/turkish.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 namespace {
@@ -61,18 +62,16 @@ void Dataset::open(const QVariantList &positional)
     close();
     m_positional = positional;
     if (m_declared.isEmpty() && !m_designSql.isEmpty() && m_designSql != m_sql) {
-        // Learn the declared columns from the design-time statement without fetching rows.
-        QVariantMap nulls;
-        for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-            nulls.insert(it.key(), QVariant());
+        // Learn the declared columns from the design-time statement without
+        // fetching rows; every parameter it names is bound as NULL, also one
+        // that the caller never set because it replaced the statement.
         QString probe = m_designSql;
         if (probe.startsWith(QStringLiteral("SELECT "), Qt::CaseInsensitive))
             probe = QStringLiteral("SELECT TOP 0 ") + probe.mid(7);
         QVariantMap used;
-        for (auto it = nulls.cbegin(); it != nulls.cend(); ++it) {
-            if (probe.contains(u':' + it.key(), Qt::CaseInsensitive))
-                used.insert(it.key(), it.value());
-        }
+        static const QRegularExpression named(QStringLiteral(R"(:([A-Za-z_][A-Za-z0-9_]*))"));
+        for (auto m = named.globalMatch(probe); m.hasNext();)
+            used.insert(m.next().captured(1), QVariant());
         const QSqlRecord rec = m_db.exec(probe, Binds(used)).record();
         for (int i = 0; i < rec.count(); ++i)
             m_declared << rec.fieldName(i);

@@ -11,6 +11,12 @@ Table table(const QString &name, const QString &key, QList<Column> columns)
     return Table{name, u"PK_"_qs + name, key, std::move(columns), {}, {}};
 }
 
+// A code table: code, name and the cancelled flag the pick list leaves out.
+Table codeTable(const QString &name, int codeLength)
+{
+    return table(name, name + u"ID"_qs, {varchar(u"KODU"_qs, codeLength), varchar(u"ADI"_qs, 100), bit(u"IPTAL"_qs)});
+}
+
 QList<Column> rateColumns()
 {
     QList<Column> columns{dateTime(u"KURTARIHI"_qs)};
@@ -89,11 +95,19 @@ const QList<Table> &declarationProductTables()
         table(u"OBTASIMASENETLERI"_qs, u"TASIMASENETID"_qs, {integer(u"OZETBEYANID"_qs), varchar(u"TASIMASENEDINO"_qs, 35)}),
         table(u"OBTASIMASENEDISATIRLARI"_qs, u"TASIMASENEDISATIRID"_qs, {integer(u"TASIMASENETID"_qs)}),
         // code tables whose names the grids show
-        table(u"ULKELER"_qs, u"ULKEID"_qs, {varchar(u"KODU"_qs, 3), varchar(u"ADI"_qs, 60)}),
+        table(u"ULKELER"_qs, u"ULKEID"_qs,
+              {varchar(u"KODU"_qs, 3), varchar(u"ADI"_qs, 60), varchar(u"ISO_KOD_A2"_qs, 2), bit(u"IPTAL"_qs)}),
         table(u"OZELIZINLER"_qs, u"OZELIZINID"_qs, {varchar(u"KODU"_qs, 10), varchar(u"ADI"_qs, 100)}),
         table(u"TASIMASEKILLERI"_qs, u"TASIMASEKLIID"_qs, {varchar(u"KODU"_qs, 3), varchar(u"ADI"_qs, 60)}),
         table(u"ODEMEARACLARI"_qs, u"ODEMEARACIID"_qs, {varchar(u"KODU"_qs, 3), varchar(u"ADI"_qs, 60)}),
         table(u"OZELLIKLER"_qs, u"OZELLIKID"_qs, {varchar(u"KODU"_qs, 3), varchar(u"ADI"_qs, 60)}),
+        // code tables of the entry windows' pick lists
+        codeTable(u"DOVIZCINSLERI"_qs, 3), codeTable(u"TASIMAARACLARI"_qs, 4), codeTable(u"ANTREPOLAR"_qs, 12),
+        codeTable(u"TESLIMSEKILLERI"_qs, 3), codeTable(u"ODEMESEKILLERI"_qs, 4), codeTable(u"OLCUBIRIMLERI"_qs, 3),
+        codeTable(u"SIPARISTURLERI"_qs, 3), codeTable(u"ALICISATICIILISKILERI"_qs, 1), codeTable(u"BELGEKODLARI"_qs, 4),
+        codeTable(u"BEYANTURLERI"_qs, 4), codeTable(u"REJIMKODLARI"_qs, 4),
+        table(u"BANKALAR"_qs, u"BANKAID"_qs,
+              {varchar(u"KODU"_qs, 20), varchar(u"ADI"_qs, 60), varchar(u"SUBE"_qs, 60), bit(u"IPTAL"_qs)}),
         // the export list of tariff line codes
         table(u"IHRACATLISTESI"_qs, u"IHRACATLISTESIID"_qs,
               {varchar(u"SATIRKODU"_qs, 20), varchar(u"GTIP"_qs, 16), varchar(u"MADDEADI"_qs, 350)}),

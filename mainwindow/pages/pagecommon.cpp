@@ -44,33 +44,6 @@ void StyledRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
     option->font.setItalic(s.italic);
 }
 
-void TurkishUpperCaseFilter::watch(QWidget *editor)
-{
-    editor->installEventFilter(this);
-}
-
-bool TurkishUpperCaseFilter::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const QString text = key->text();
-    if (text.size() != 1 || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    const QString upper(TrUpCase(text.at(0)));
-    if (upper == text)
-        return false;
-    if (auto *line = qobject_cast<QLineEdit *>(watched)) {
-        line->insert(upper);
-        return true;
-    }
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(watched)) {
-        memo->insertPlainText(upper);
-        return true;
-    }
-    return false;
-}
-
 namespace PageCommon {
 
 QTableView *makeGrid(QWidget *parent, const QString &name, GridModel *model)

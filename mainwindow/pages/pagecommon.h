@@ -3,6 +3,7 @@
 // delegate, the Turkish upper-casing of typed criteria and the grid pair of
 // a master view with its detail view.
 
+#include "core/entry/typing.h"
 #include "mainwindow/browsers/stylers.h"
 #include "mainwindow/gridmodel.h"
 
@@ -36,17 +37,6 @@ protected:
 
 private:
     Styler m_styler;
-};
-
-// Replaces every character typed into the watched editors by its Turkish
-// upper case.
-class TurkishUpperCaseFilter : public QObject {
-public:
-    using QObject::QObject;
-    void watch(QWidget *editor);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 namespace PageCommon {

@@ -1,13 +1,17 @@
-#include "mainwindow/gridmodel.h"
+#include "core/gridmodel.h"
 
 GridModel::GridModel(Dataset *source, QList<GridColumn> columns, QObject *parent)
     : QAbstractTableModel(parent), m_source(source), m_columns(std::move(columns))
 {
-    connect(source, &QAbstractItemModel::modelReset, this, [this] {
+    // A row posted or deleted by an entry window shows at once.
+    auto reset = [this] {
         beginResetModel();
         rebuild();
         endResetModel();
-    });
+    };
+    connect(source, &QAbstractItemModel::modelReset, this, reset);
+    connect(source, &QAbstractItemModel::rowsInserted, this, reset);
+    connect(source, &QAbstractItemModel::rowsRemoved, this, reset);
     connect(source, &QAbstractItemModel::dataChanged, this, [this] {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     });

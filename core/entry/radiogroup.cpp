@@ -1,14 +1,17 @@
-#include "mainwindow/pages/radiogroup.h"
+#include "core/entry/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
-RadioGroup::RadioGroup(const QString &name, const QString &caption, const QStringList &items, int index, QWidget *parent)
+RadioGroup::RadioGroup(const QString &name, const QString &caption, const QStringList &items, int index, QWidget *parent,
+                       Qt::Orientation orientation)
     : QGroupBox(caption, parent), m_group(new QButtonGroup(this)), m_items(items)
 {
     setObjectName(name);
-    auto *l = new QHBoxLayout(this);
+    QBoxLayout *l = orientation == Qt::Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(this))
+                                                  : static_cast<QBoxLayout *>(new QVBoxLayout(this));
     l->setContentsMargins(4, 2, 4, 2);
     for (int i = 0; i < items.size(); ++i) {
         auto *b = new QRadioButton(items[i], this);
@@ -26,8 +29,15 @@ int RadioGroup::itemIndex() const
 
 void RadioGroup::setItemIndex(int index)
 {
-    if (auto *b = m_group->button(index))
+    if (auto *b = m_group->button(index)) {
         b->setChecked(true);
+        return;
+    }
+    // No item: every button cleared.
+    m_group->setExclusive(false);
+    for (QAbstractButton *b : m_group->buttons())
+        b->setChecked(false);
+    m_group->setExclusive(true);
 }
 
 QString RadioGroup::itemText() const

@@ -1,0 +1,295 @@
+#include "core/entry/childlist.h"
+
+#include "core/fonksiyonlar_db.h"
+#include "core/formayar.h"
+#include "core/ports/ports.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QTableView>
+
+const QColor EntryGridDelegate::DeletedBackground{0xF0, 0xF0, 0xF0};
+const QColor EntryGridDelegate::DeletedText{0x9A, 0x9A, 0x9A};
+
+EntryGridDelegate::EntryGridDelegate(GridModel *model, bool striped, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model), m_striped(striped)
+{
+}
+
+void EntryGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const bool selected = opt.state & QStyle::State_Selected;
+    QColor background = m_striped ? DBGridSatirRengi(index.row() + 1, selected)
+                                  : (selected ? FormRenk::Selected : opt.palette.color(QPalette::Base));
+    opt.palette.setColor(QPalette::Text, Qt::black);
+    const int src = m_model->sourceRow(index.row());
+    const Dataset *ds = m_model->source();
+    if (ds && src >= 0 && ds->hasField(QStringLiteral("deleted"))) {
+        const QVariant d = ds->value(src, QStringLiteral("deleted"));
+        const QString s = d.toString().trimmed().toLower();
+        if (!(d.isNull() || s.isEmpty() || s == u"0" || s == u"false")) {
+            background = DeletedBackground;
+            opt.palette.setColor(QPalette::Text, DeletedText);
+            opt.font.setItalic(selected);
+        }
+    }
+    opt.backgroundBrush = background;
+    if (m_styler)
+        m_styler(index.row(), index.column(), opt, selected);
+    painter->fillRect(opt.rect, opt.backgroundBrush);
+    opt.palette.setColor(QPalette::HighlightedText, opt.palette.color(QPalette::Text));
+    opt.state &= ~QStyle::State_Selected;
+    opt.backgroundBrush = QBrush();
+    QStyledItemDelegate::paint(painter, opt, index);
+}
+
+const QString ChildList::DeleteQuestion = QStringLiteral("Silmek İstiyor musunuz ?");
+const QString ChildList::RestoreQuestion = QStringLiteral("Gerimi almak istiyor sunuz ?");
+const QString ChildList::NotDeleted = QStringLiteral(" AND ((deleted <> 1) or (deleted is null))");
+
+ChildList::ChildList(Dataset &dataset, Spec spec, const QString &gridName, QWidget *parent, bool striped)
+    : QObject(parent), m_ds(dataset), m_spec(std::move(spec))
+{
+    m_model = new GridModel(&m_ds, m_spec.columns, this);
+    m_grid = new QTableView(parent);
+    m_grid->setObjectName(gridName);
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setSectionsMovable(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->verticalHeader()->hide();
+    for (int c = 0; c < m_spec.columns.size(); ++c)
+        m_grid->setColumnHidden(c, m_spec.columns[c].hidden);
+    m_delegate = new EntryGridDelegate(m_model, striped, m_grid);
+    m_grid->setItemDelegate(m_delegate);
+    m_grid->setEnabled(false);
+
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur) {
+                if (m_syncing || !cur.isValid())
+                    return;
+                const int row = m_model->sourceRow(cur.row());
+                if (row >= 0 && m_ds.state() == Dataset::State::Browse)
+                    m_ds.setCurrentRow(row);
+            });
+    connect(&m_ds, &Dataset::currentRowChanged, this, [this] {
+        syncGridToDataset();
+        refreshButtons();
+        Q_EMIT currentChanged();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        syncGridToDataset();
+        refreshButtons();
+        Q_EMIT currentChanged();
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { refreshButtons(); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { updateRow(); });
+
+    m_menu = new QMenu(m_grid);
+    m_menu->addAction(QStringLiteral("Grid'in Orj Ayarlarını Yükle"), this,
+                      [this] { FormAyarIslem(QStringLiteral("Grd"), m_grid, 5); });
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_menu->popup(m_grid->viewport()->mapToGlobal(p)); });
+}
+
+void ChildList::restoreLayout()
+{
+    FormAyarIslem(QStringLiteral("Grd"), m_grid, 3);
+    FormAyarIslem(QStringLiteral("Grd"), m_grid, 6);
+}
+
+void ChildList::storeLayout()
+{
+    FormAyarIslem(QStringLiteral("Grd"), m_grid, 4);
+}
+
+void ChildList::syncGridToDataset()
+{
+    if (!isOpen())
+        return;
+    const int row = m_ds.currentRow();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_syncing = true;
+    m_grid->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_syncing = false;
+}
+
+void ChildList::setButtons(QAbstractButton *newButton, QAbstractButton *updateButton, QAbstractButton *deleteButton)
+{
+    m_new = newButton;
+    m_update = updateButton;
+    m_delete = deleteButton;
+    if (m_new)
+        connect(m_new, &QAbstractButton::clicked, this, &ChildList::newRow);
+    if (m_update)
+        connect(m_update, &QAbstractButton::clicked, this, &ChildList::updateRow);
+    if (m_delete)
+        connect(m_delete, &QAbstractButton::clicked, this, &ChildList::deleteOrRestore);
+    refreshButtons();
+}
+
+void ChildList::setShowDeletedBox(QCheckBox *box)
+{
+    m_showDeleted = box;
+    connect(box, &QCheckBox::toggled, this, [this] { reopen(); });
+}
+
+void ChildList::setCountLabel(QLabel *label)
+{
+    m_count = label;
+    refreshButtons();
+}
+
+QString ChildList::statement(const Spec &spec, int parentId, bool showDeleted)
+{
+    QString sql = QStringLiteral("SELECT * FROM %1 WITH(NOLOCK) WHERE %2 = %3")
+                      .arg(spec.table, spec.parentKey)
+                      .arg(parentId);
+    if (!showDeleted && spec.softDelete)
+        sql += NotDeleted;
+    if (!spec.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + spec.orderBy;
+    return sql;
+}
+
+bool ChildList::showDeleted() const
+{
+    return m_showDeleted && m_showDeleted->isChecked();
+}
+
+void ChildList::open(bool state, int parentId)
+{
+    if (state) {
+        m_parentId = parentId;
+        m_ds.close();
+        m_ds.setSql(statement(m_spec, parentId, showDeleted()));
+        m_open = true;
+        m_ds.open();
+    } else {
+        m_open = false;
+        m_ds.close();
+    }
+    m_grid->setEnabled(state);
+    syncGridToDataset();
+    refreshButtons();
+}
+
+void ChildList::reopen()
+{
+    if (m_open)
+        open(true, m_parentId);
+}
+
+bool ChildList::isOpen() const
+{
+    return m_open && m_ds.isOpen();
+}
+
+bool ChildList::hasRows() const
+{
+    return isOpen() && !m_ds.isEmpty();
+}
+
+bool ChildList::currentDeleted() const
+{
+    return m_spec.softDelete && hasRows() && m_ds.currentRow() >= 0 && m_ds.hasField(QStringLiteral("deleted"))
+        && m_ds.boolean(QStringLiteral("deleted"));
+}
+
+void ChildList::refreshButtons()
+{
+    if (m_count)
+        m_count->setText(QString::number(isOpen() ? m_ds.recordCount() : 0));
+    if (m_readOnly && !m_follow)
+        return;
+    const bool open = isOpen();
+    const bool rows = hasRows();
+    const bool deleted = currentDeleted();
+    if (m_new)
+        m_new->setEnabled(open && opensRows);
+    if (m_update)
+        m_update->setEnabled(rows && opensRows && (m_readOnly || !(deleted && disableUpdateOnDeleted)));
+    if (m_delete) {
+        m_delete->setEnabled(rows);
+        m_delete->setText(deleted ? QStringLiteral("Geri Al") : QStringLiteral("Sil"));
+    }
+}
+
+void ChildList::newRow()
+{
+    if (!isOpen() || !openRow || !opensRows)
+        return;
+    openRow(true);
+}
+
+void ChildList::updateRow()
+{
+    if (!hasRows())
+        return;
+    if (currentDeleted() && !m_readOnly) {
+        deleteOrRestore();
+        return;
+    }
+    if (openRow && opensRows)
+        openRow(false);
+}
+
+void ChildList::deleteOrRestore()
+{
+    if (!hasRows())
+        return;
+    if (!m_spec.softDelete) {
+        if (allowMark && !allowMark(false))
+            return;
+        KayitSil(m_ds);
+        refreshButtons();
+        Q_EMIT currentChanged();
+        return;
+    }
+    const bool restoring = currentDeleted();
+    if (allowMark && !allowMark(restoring))
+        return;
+    const QString text = question ? question(restoring) : (restoring ? RestoreQuestion : DeleteQuestion);
+    if (Ports::dialogs().confirm(text)) {
+        try {
+            m_ds.edit();
+            m_ds.setField(QStringLiteral("deleted"), restoring ? 0 : 1);
+            if (beforePost)
+                beforePost(restoring);
+            m_ds.post();
+        } catch (const DbError &e) {
+            m_ds.cancel();
+            Ports::dialogs().error(e.text());
+            return;
+        }
+        if (afterPost)
+            afterPost(restoring);
+    }
+    if (reopenAfterMark)
+        reopen();
+    else
+        refreshButtons();
+}
+
+void ChildList::setReadOnlyView(bool followButtons)
+{
+    m_readOnly = true;
+    m_follow = followButtons;
+    if (m_update) {
+        m_update->setText(QStringLiteral("&Gör"));
+        m_update->setEnabled(opensRows);
+    }
+    refreshButtons();
+}

@@ -1,0 +1,342 @@
+#include "core/entry/entrybinder.h"
+
+#include "core/db/schema.h"
+#include "core/entry/radiogroup.h"
+#include "core/entry/typing.h"
+#include "core/money.h"
+#include "core/turkish.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+namespace {
+QString key(const QString &field) { return field.toUpper(); }
+
+// "1.234,5" / "1234,5" / "-0,25" as the exact decimal text with a dot.
+QString decimalText(const QString &typed, bool *ok)
+{
+    static const QRegularExpression grouped(QStringLiteral(R"(^[+-]?\d{1,3}(\.\d{3})+(,\d+)?$)"));
+    static const QRegularExpression plain(QStringLiteral(R"(^[+-]?(\d+(,\d*)?|,\d+)$)"));
+    const QString t = typed.trimmed();
+    *ok = grouped.match(t).hasMatch() || plain.match(t).hasMatch();
+    if (!*ok)
+        return {};
+    QString c = t;
+    c.remove(u'.');
+    c.replace(u',', u'.');
+    if (c.endsWith(u'.'))
+        c.chop(1);
+    if (c.startsWith(u'.') || c.startsWith(QStringLiteral("-.")) || c.startsWith(QStringLiteral("+.")))
+        c.insert(c.indexOf(u'.'), u'0');
+    return c;
+}
+} // namespace
+
+EntryBinder::EntryBinder(Dataset &dataset, QObject *parent)
+    : QObject(parent), m_ds(dataset), m_upper(new TurkishUpperCaseFilter(this)), m_enter(new EnterAsBlankFilter(this))
+{
+}
+
+EntryBinder::~EntryBinder() = default;
+
+QString EntryBinder::numberText(const QVariant &v)
+{
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return {};
+    QString s = Money::fromVariant(v).toString(4);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    s.replace(u'.', u',');
+    return s;
+}
+
+QString EntryBinder::dateText(const QVariant &v, Kind kind)
+{
+    const QDateTime dt = Database::parseDateTime(v);
+    if (!dt.isValid())
+        return {};
+    if (kind == Date || dt.time() == QTime(0, 0))
+        return TrFormat::date(dt.date());
+    return TrFormat::dateTime(dt);
+}
+
+QVariant EntryBinder::parse(const QString &text, Kind kind, bool *ok)
+{
+    *ok = true;
+    const QString t = text.trimmed();
+    switch (kind) {
+    case Integer: {
+        if (t.isEmpty())
+            return QVariant();
+        const int n = t.toInt(ok);
+        return *ok ? QVariant(n) : QVariant();
+    }
+    case Number: {
+        if (t.isEmpty())
+            return QVariant();
+        const QString d = decimalText(t, ok);
+        if (!*ok)
+            return {};
+        bool good = false;
+        const Money m = Money::fromText(d, &good);
+        *ok = good;
+        return good ? QVariant(m.toString(4)) : QVariant();
+    }
+    case Date:
+    case DateTime: {
+        if (t.isEmpty())
+            return QVariant();
+        const QDate d = TrFormat::parseDate(t.left(10).trimmed());
+        if (!d.isValid()) {
+            *ok = false;
+            return {};
+        }
+        QTime time(0, 0);
+        const QString rest = t.mid(10).trimmed();
+        if (kind == DateTime && !rest.isEmpty()) {
+            time = QTime::fromString(rest, QStringLiteral("HH:mm:ss"));
+            if (!time.isValid())
+                time = QTime::fromString(rest, QStringLiteral("H:mm"));
+            if (!time.isValid()) {
+                *ok = false;
+                return {};
+            }
+        } else if (!rest.isEmpty()) {
+            *ok = false;
+            return {};
+        }
+        return QDateTime(d, time);
+    }
+    default:
+        return text;
+    }
+}
+
+void EntryBinder::applyOptions(QWidget *w, Options options)
+{
+    if (options & Upper)
+        m_upper->watch(w);
+    if (options & EnterAsBlank)
+        m_enter->watch(w);
+}
+
+void EntryBinder::bind(QLineEdit *edit, const QString &field, Kind kind, Options options)
+{
+    const int i = int(m_bindings.size());
+    m_bindings.append({edit, field, kind, {}});
+    applyOptions(edit, options);
+    connect(edit, &QLineEdit::textChanged, this, [this, i](const QString &text) { typed(m_bindings[i], text); });
+}
+
+void EntryBinder::bind(QPlainTextEdit *memo, const QString &field, Options options)
+{
+    const int i = int(m_bindings.size());
+    m_bindings.append({memo, field, Memo, {}});
+    applyOptions(memo, options);
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, i, memo] { typed(m_bindings[i], memo->toPlainText()); });
+}
+
+void EntryBinder::bind(QCheckBox *box, const QString &field, Kind kind)
+{
+    const int i = int(m_bindings.size());
+    m_bindings.append({box, field, kind == Bit ? Bit : Flag, {}});
+    connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
+        Binding &b = m_bindings[i];
+        if (b.kind == Bit)
+            write(b, on ? 1 : 0);
+        else
+            write(b, on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+void EntryBinder::bind(RadioGroup *group, const QString &field, const QStringList &values)
+{
+    const int i = int(m_bindings.size());
+    m_bindings.append({group, field, Choice, values});
+    connect(group, &RadioGroup::clicked, this, [this, i](int index) {
+        Binding &b = m_bindings[i];
+        if (index >= 0 && index < b.values.size())
+            write(b, b.values[index]);
+    });
+}
+
+void EntryBinder::bind(QComboBox *combo, const QString &field, const QStringList &values)
+{
+    const int i = int(m_bindings.size());
+    m_bindings.append({combo, field, Choice, values});
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, i](int index) {
+        Binding &b = m_bindings[i];
+        if (index >= 0 && index < b.values.size())
+            write(b, b.values[index]);
+    });
+}
+
+QLineEdit *EntryBinder::lineEdit(QWidget *parent, const QString &objectName, const QString &field, Kind kind,
+                                 Options options)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(objectName);
+    bind(e, field, kind, options);
+    return e;
+}
+
+EntryBinder::Kind EntryBinder::kindOf(const QString &table, const QString &field)
+{
+    const Schema::Table *t = Schema::findTable(table);
+    const Schema::Column *c = t ? t->column(field) : nullptr;
+    if (!c)
+        return Text;
+    switch (c->type) {
+    case Schema::Type::Numeric: return Number;
+    case Schema::Type::Integer: return Integer;
+    case Schema::Type::DateTime: return Date;
+    case Schema::Type::Bit: return Bit;
+    default: return Text;
+    }
+}
+
+QLineEdit *EntryBinder::field(QWidget *parent, const QString &objectName, const QString &field, Options options)
+{
+    const Kind k = kindOf(m_ds.baseTable(), field);
+    return lineEdit(parent, objectName, field, k == Bit ? Integer : k, k == Text ? options : None);
+}
+
+QPlainTextEdit *EntryBinder::memo(QWidget *parent, const QString &objectName, const QString &field, Options options)
+{
+    auto *m = new QPlainTextEdit(parent);
+    m->setObjectName(objectName);
+    m->setTabChangesFocus(true);
+    bind(m, field, options);
+    return m;
+}
+
+QCheckBox *EntryBinder::checkBox(QWidget *parent, const QString &objectName, const QString &caption,
+                                 const QString &field, Kind kind)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(objectName);
+    bind(c, field, kind);
+    return c;
+}
+
+RadioGroup *EntryBinder::radioGroup(QWidget *parent, const QString &objectName, const QString &caption,
+                                    const QStringList &items, const QStringList &values, const QString &field,
+                                    Qt::Orientation orientation)
+{
+    auto *g = new RadioGroup(objectName, caption, items, -1, parent, orientation);
+    bind(g, field, values);
+    return g;
+}
+
+QWidget *EntryBinder::widget(const QString &field) const
+{
+    for (const Binding &b : m_bindings) {
+        if (key(b.field) == key(field))
+            return b.widget;
+    }
+    return nullptr;
+}
+
+QStringList EntryBinder::fields() const
+{
+    QStringList out;
+    for (const Binding &b : m_bindings)
+        out << b.field;
+    return out;
+}
+
+EntryBinder::Binding *EntryBinder::find(const QString &field)
+{
+    for (Binding &b : m_bindings) {
+        if (key(b.field) == key(field))
+            return &b;
+    }
+    return nullptr;
+}
+
+void EntryBinder::write(Binding &b, const QVariant &value)
+{
+    if (m_loading)
+        return;
+    m_ds.setField(b.field, value);
+    Q_EMIT edited(b.field);
+}
+
+void EntryBinder::typed(Binding &b, const QString &text)
+{
+    if (m_loading)
+        return;
+    bool ok = true;
+    const QVariant v = parse(text, b.kind, &ok);
+    if (!ok) {
+        const QString what = b.kind == Number || b.kind == Integer ? QStringLiteral("geçerli bir sayı")
+                                                                    : QStringLiteral("geçerli bir tarih");
+        m_invalid.insert(key(b.field), u'\'' + text.trimmed() + QStringLiteral("' ") + what + QStringLiteral(" değildir."));
+        return;
+    }
+    m_invalid.remove(key(b.field));
+    write(b, v);
+}
+
+void EntryBinder::show(const Binding &b)
+{
+    if (!b.widget)
+        return;
+    const QVariant v = m_ds.isOpen() && m_ds.hasField(b.field) ? m_ds.field(b.field) : QVariant();
+    if (auto *e = qobject_cast<QLineEdit *>(b.widget)) {
+        QString t;
+        switch (b.kind) {
+        case Number: t = numberText(v); break;
+        case Date:
+        case DateTime: t = dateText(v, b.kind); break;
+        default: t = v.toString(); break;
+        }
+        e->setText(t);
+        e->setCursorPosition(0);
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(b.widget)) {
+        m->setPlainText(v.toString());
+    } else if (auto *c = qobject_cast<QCheckBox *>(b.widget)) {
+        const QString s = v.toString().trimmed().toLower();
+        c->setChecked(b.kind == Flag ? s == u"1" : !(v.isNull() || s.isEmpty() || s == u"0" || s == u"false"));
+    } else if (auto *g = qobject_cast<RadioGroup *>(b.widget)) {
+        g->setItemIndex(int(b.values.indexOf(v.toString().trimmed())));
+    } else if (auto *cb = qobject_cast<QComboBox *>(b.widget)) {
+        cb->setCurrentIndex(int(b.values.indexOf(v.toString().trimmed())));
+    }
+}
+
+void EntryBinder::load()
+{
+    m_loading = true;
+    m_invalid.clear();
+    for (const Binding &b : m_bindings)
+        show(b);
+    m_loading = false;
+}
+
+void EntryBinder::loadField(const QString &field)
+{
+    m_loading = true;
+    m_invalid.remove(key(field));
+    for (const Binding &b : m_bindings) {
+        if (key(b.field) == key(field))
+            show(b);
+    }
+    m_loading = false;
+}
+
+void EntryBinder::commit() const
+{
+    for (const Binding &b : m_bindings) {
+        const auto it = m_invalid.constFind(key(b.field));
+        if (it != m_invalid.cend())
+            throw EntryError(it.value());
+    }
+}

@@ -1,0 +1,126 @@
+#include "core/entry/entrydialog.h"
+
+#include "core/entry/childlist.h"
+#include "core/formayar.h"
+#include "core/ports/ports.h"
+
+#include <QAbstractButton>
+
+namespace {
+EntryDialog::ModalRunner &runner()
+{
+    static EntryDialog::ModalRunner r;
+    return r;
+}
+} // namespace
+
+EntryDialog::EntryDialog(Dataset &dataset, QWidget *parent)
+    : QDialog(parent), m_ds(dataset), m_binder(new EntryBinder(dataset, this))
+{
+}
+
+EntryDialog::~EntryDialog()
+{
+    if (!m_closed)
+        cancelRecord();
+}
+
+void EntryDialog::beginRecord(bool isNew, const QVariantMap &presets)
+{
+    m_new = isNew;
+    if (isNew) {
+        if (!m_ds.isOpen()) {
+            // Nothing listed yet: an empty result of the table to append to.
+            m_ds.setSql(QStringLiteral("SELECT * FROM %1 WITH(NOLOCK) WHERE %2 = 0").arg(m_ds.baseTable(), m_ds.keyColumn()));
+            m_ds.open();
+        }
+        if (m_ds.state() != Dataset::State::Browse)
+            m_ds.cancel();
+        m_ds.insert();
+        for (auto it = presets.cbegin(); it != presets.cend(); ++it)
+            m_ds.setField(it.key(), it.value());
+    } else if (m_ds.isOpen() && m_ds.currentRow() >= 0) {
+        if (m_ds.state() == Dataset::State::Browse)
+            m_ds.edit();
+    }
+    m_binder->load();
+}
+
+bool EntryDialog::saveRecord()
+{
+    try {
+        m_binder->commit();
+        m_ds.post();
+        m_ds.edit();
+    } catch (const EntryError &e) {
+        Ports::dialogs().error(e.text());
+        return false;
+    } catch (const DbError &e) {
+        Ports::dialogs().error(e.text());
+        return false;
+    }
+    m_new = false;
+    m_binder->load();
+    return true;
+}
+
+void EntryDialog::cancelRecord()
+{
+    m_ds.cancel();
+}
+
+void EntryDialog::readOnlyView(const QString &keepList, const QList<ChildList *> &lists, QAbstractButton *closeButton,
+                               bool listsFollowRows)
+{
+    FormSadeceOku(this, keepList);
+    for (ChildList *l : lists)
+        l->setReadOnlyView(listsFollowRows);
+    if (closeButton)
+        closeButton->setEnabled(true);
+}
+
+QString EntryDialog::direction(const QString &type)
+{
+    return type.trimmed() == u"IM" ? QStringLiteral("İthalat") : QStringLiteral("İhracat");
+}
+
+QString EntryDialog::modeWord(bool isNew)
+{
+    return isNew ? QStringLiteral("Girişi") : QStringLiteral("Güncelleme");
+}
+
+int EntryDialog::execModal(QDialog &dialog)
+{
+    if (runner())
+        return runner()(dialog);
+    return dialog.exec();
+}
+
+void EntryDialog::setModalRunner(ModalRunner r)
+{
+    runner() = std::move(r);
+}
+
+void EntryDialog::showError(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        Ports::dialogs().error(db->text());
+    else if (const auto *en = dynamic_cast<const EntryError *>(&e))
+        Ports::dialogs().error(en->text());
+    else
+        Ports::dialogs().error(QString::fromUtf8(e.what()));
+}
+
+void EntryDialog::done(int r)
+{
+    if (!m_closed) {
+        m_closed = true;
+        cancelRecord();
+        try {
+            formClose();
+        } catch (const std::exception &e) {
+            showError(e);
+        }
+    }
+    QDialog::done(r);
+}
