@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/datamodule.h"
+#include "core/ports/ownerfiles.h"
 #include "core/ports/ports.h"
 #include "core/turkish.h"
 #include "core/updater/formGuncellemeSorusu.h"
@@ -110,17 +111,15 @@ void GuncelleUpgradeCheck(TDM1 &dm, const QString &exeDir)
     const QByteArray content = q.isEmpty() ? QByteArray() : q.field(QStringLiteral("GUNCELLEEXE")).toByteArray();
     const QDateTime stamp = q.isEmpty() ? QDateTime() : q.dateTime(QStringLiteral("GUNCELLEEXEDATETIME"));
     q.close();
-    if (content.isEmpty()) {
-        // Nothing published: say so instead of writing an empty file.
-        Ports::dialogs().error(QStringLiteral("HATA: Veritabanında guncelle.exe bulunamadı, güncelleme programı indirilemedi."));
-        return;
-    }
+    if (content.isEmpty())
+        return; // nothing published: nothing to refresh, and no empty file written
 
+    // A new updater file is owner-only from the start; the save keeps those rights.
+    OwnerOnly::ensureFile(file);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
         fail(QStringLiteral("HATA: guncelle.exe yazılamadı: ") + file + u'\n' + out.errorString());
-    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                    | QFileDevice::ExeOther);
+    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 
     // The stored time, at the two-second resolution of the file-date format.
     bool timeSet = false;

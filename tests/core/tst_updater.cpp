@@ -17,7 +17,6 @@
 namespace {
 const QDateTime Stored(QDate(2024, 3, 1), QTime(10, 15, 59));
 const QString Downloaded = QStringLiteral("\"guncelle.exe\" uygulamasının yeni derlemesi indirildi.");
-const QString NoUpdater = QStringLiteral("HATA: Veritabanında guncelle.exe bulunamadı, güncelleme programı indirilemedi.");
 
 void writeFile(const QString &path, const QByteArray &content, const QDateTime &time)
 {
@@ -52,6 +51,7 @@ private Q_SLOTS:
     void questionWindow();
     void startupGoesOnOrEnds_data();
     void startupGoesOnOrEnds();
+    void nothingPublishedStartsWithoutABox();
 
 private:
     QString exeDir() const { return f->dir.filePath(QStringLiteral("bin")); }
@@ -120,10 +120,10 @@ void TestUpdater::refresh_data()
         << true << 10 << fresh << QByteArray("OLD") << QTime(9, 0) << false << QStringList();
     QTest::newRow("stored size 10 or less, file missing: written")
         << true << 10 << fresh << QByteArray() << QTime() << true << QStringList{Downloaded};
-    QTest::newRow("no row, file missing: the truth, no empty file")
-        << false << 0 << QByteArray() << QByteArray() << QTime() << false << QStringList{NoUpdater};
-    QTest::newRow("null updater, file missing") << true << 0 << QByteArray() << QByteArray() << QTime() << false
-                                                << QStringList{NoUpdater};
+    QTest::newRow("nothing published, file missing: no box, no empty file")
+        << false << 0 << QByteArray() << QByteArray() << QTime() << false << QStringList();
+    QTest::newRow("null updater, file missing: no box") << true << 0 << QByteArray() << QByteArray() << QTime() << false
+                                                         << QStringList();
 }
 
 void TestUpdater::refresh()
@@ -287,6 +287,7 @@ void TestUpdater::startupGoesOnOrEnds()
     // A program folder of its own; the data module opens its embedded database there.
     const QString appPath = f->dir.filePath(QStringLiteral("app")) + u'/';
     QVERIFY(QDir().mkpath(appPath));
+    writeKripto(appPath);
     const QByteArray content("UPDATER-FROM-DB");
     {
         QSettings ini(appPath + QStringLiteral("Guncelleme.ini"), QSettings::IniFormat);
@@ -322,6 +323,38 @@ void TestUpdater::startupGoesOnOrEnds()
     QCOMPARE(logonRan, !update);
     QCOMPARE(ports->launcher->started.size(), update ? 1 : 0);
     QCOMPARE(ports->dialogs->texts(), QStringList{Downloaded});
+}
+
+void TestUpdater::nothingPublishedStartsWithoutABox()
+{
+    // The embedded default as it comes: no updater row, no published build.
+    const QString appPath = f->dir.filePath(QStringLiteral("app")) + u'/';
+    QVERIFY(QDir().mkpath(appPath));
+    writeKripto(appPath);
+    StartupHooks saved = startupHooks();
+    bool logonRan = false;
+    StartupHooks &h = startupHooks();
+    h.declarationProductTables = Schema::createDeclarationProductTables;
+    h.schema = Schema::createAndUpgrade;
+    h.updater = [&](TDM1 &dm) { GuncelleUpgradeCheck(dm, exeDir()); };
+    h.buildCheck = [&](TDM1 &dm) { return DerlemeKontrol(dm, exeDir(), [](const QString &) { return true; }); };
+    h.settings = [](TDM1 &) {};
+    h.logon = [&](TDM1 &dm) {
+        logonRan = true;
+        dm.LogonOK = true;
+    };
+
+    TDM1 dm;
+    DM1 = &dm;
+    const bool ok = dm.DataModuleCreate({QStringLiteral("Path:") + appPath}, exeDir());
+    startupHooks() = saved;
+    DM1 = &f->dm;
+
+    QVERIFY(ok);
+    QVERIFY(logonRan);
+    QCOMPARE(ports->dialogs->texts(), QStringList());
+    QVERIFY(!QFileInfo::exists(updater()));
+    QVERIFY(ports->launcher->started.isEmpty());
 }
 
 QTEST_MAIN(TestUpdater)
