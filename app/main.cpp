@@ -3,12 +3,15 @@
 
 #include "app/wiring.h"
 #include "core/datamodule.h"
+#include "core/ports/ownerfiles.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char **argv)
 {
+    // The database, layouts and every other file the program writes are its user's alone.
+    OwnerOnly::restrictNewFiles();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Valdrest"));
     QApplication::setQuitOnLastWindowClosed(false);

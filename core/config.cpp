@@ -93,6 +93,18 @@ CipherSettings readCipherSettings(const QString &appPath)
         c.directoryKey = qEnvironmentVariable("VALDREST_DIRECTORY_KEY");
     if (qEnvironmentVariableIsSet("VALDREST_CIPHER_PERIOD"))
         c.counterPeriod = qEnvironmentVariable("VALDREST_CIPHER_PERIOD").toInt();
+    // Empty keys would decipher every stored password to something: refuse
+    // a missing, empty or partial configuration instead.
+    QStringList missing;
+    if (c.userKey.isEmpty())
+        missing << QStringLiteral("KullaniciAnahtari");
+    if (c.directoryKey.isEmpty())
+        missing << QStringLiteral("DizinAnahtari");
+    if (c.counterPeriod <= 0)
+        missing << QStringLiteral("SayacPeriyodu");
+    if (!missing.isEmpty())
+        throw ConfigError{QStringLiteral("HATA: Şifreleme ayarları eksik ya da boş: %1\nEksik değerler: %2")
+                              .arg(file, missing.join(QStringLiteral(", ")))};
     return c;
 }
 

@@ -1,8 +1,11 @@
 #include "core/db/database.h"
 
 #include "core/db/sqladapter.h"
+#include "core/db/sqlserver.h"
+#include "core/ports/ownerfiles.h"
 
 #include <QAtomicInt>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
@@ -37,6 +40,10 @@ void Database::openSqlite(const QString &file)
 {
     close();
     m_dialect = Dialect::Sqlite;
+    // A new database file is owner-only from its first moment; SQLite gives
+    // its journal files the database file's rights.
+    if (!file.isEmpty() && !file.startsWith(u':') && !QFileInfo::exists(file))
+        OwnerOnly::createFile(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -63,6 +70,8 @@ void Database::openOdbc(const QString &connectionString)
     db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30;SQL_ATTR_CONNECTION_TIMEOUT=30"));
     if (!db.open())
         throw DbError(errorText(db.lastError()));
+    for (const QString &statement : SqlServer::sessionStatements())
+        exec(statement);
 }
 
 void Database::close()
@@ -144,7 +153,6 @@ void Database::prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &bin
 
 QSqlQuery Database::exec(const QString &tsql, const Binds &binds, int timeoutSeconds) const
 {
-    Q_UNUSED(timeoutSeconds) // QSqlQuery has no per-statement time-out; the driver's applies
     if (!isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
     const QString sql = adapt(tsql);
@@ -152,6 +160,17 @@ QSqlQuery Database::exec(const QString &tsql, const Binds &binds, int timeoutSec
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     ++m_statements;
+    if (m_dialect == Dialect::SqlServer) {
+        // Prepared, so the statement's time-out can be set on its handle before it runs.
+        const int seconds = SqlServer::statementTimeout(timeoutSeconds);
+        prepareAndBind(q, sql, binds);
+        SqlServer::setQueryTimeout(q, seconds);
+        if (!q.exec()) {
+            const QString timeout = SqlServer::timeoutText(q.lastError(), seconds);
+            throw DbError(timeout.isEmpty() ? errorText(q.lastError()) : timeout);
+        }
+        return q;
+    }
     if (binds.empty()) {
         if (!q.exec(sql))
             throw DbError(errorText(q.lastError()));
@@ -211,10 +230,20 @@ void Database::commit()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (m_dialect == Dialect::Sqlite)
-        exec(QStringLiteral("COMMIT"));
-    else if (!handle().commit())
-        throw DbError(errorText(handle().lastError()));
+    // A commit that fails (a deferred constraint, a busy database, a lost
+    // connection) can leave the transaction open on the connection: roll it
+    // back, so no later statement runs inside it unseen.
+    try {
+        if (m_dialect == Dialect::Sqlite) {
+            exec(QStringLiteral("COMMIT"));
+        } else if (!handle().commit()) {
+            throw DbError(errorText(handle().lastError()));
+        }
+    } catch (const DbError &) {
+        m_inTransaction = true;
+        rollback();
+        throw;
+    }
 }
 
 void Database::rollback()

@@ -5,8 +5,21 @@
 #include "core/datamodule.h"
 #include "core/db/schema.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+// The cipher settings a program folder needs before the start-up opens it.
+inline void writeKripto(const QString &appPath, const QString &userKey = QStringLiteral("135790"),
+                        const QString &directoryKey = QStringLiteral("QWER"), int period = 24680)
+{
+    QFile f(appPath + QStringLiteral("Kripto.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("[Kripto]\nKullaniciAnahtari=%1\nDizinAnahtari=%2\nSayacPeriyodu=%3\n")
+                .arg(userKey, directoryKey)
+                .arg(period)
+                .toUtf8());
+}
 
 struct DmFixture {
     QTemporaryDir dir;

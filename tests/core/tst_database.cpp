@@ -1,6 +1,10 @@
 #include "core/db/database.h"
+#include "core/db/sqlserver.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <sys/stat.h>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +23,11 @@ private Q_SLOTS:
     void adaptedIdiomsRunOnSqlite();
     void failingStatementCarriesDriverText();
     void fileThatIsNoDatabaseFailsToOpen();
+    void failedCommitLeavesNoTransactionOpen();
+    void newDatabaseFilesAreOwnerOnly();
+    void sqlServerSessionAndStatementTimeouts();
+    void sqlServerTimeoutText_data();
+    void sqlServerTimeoutText();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -138,6 +147,95 @@ void TestDatabase::fileThatIsNoDatabaseFailsToOpen()
     Database db;
     QVERIFY_THROWS_EXCEPTION(DbError, db.openSqlite(file));
     QCOMPARE(QFileInfo(file).size(), 4096);
+}
+
+void TestDatabase::failedCommitLeavesNoTransactionOpen()
+{
+    // A deferred foreign key fails only at the commit.
+    m_db->exec("CREATE TABLE D (DID INTEGER PRIMARY KEY, PID INT REFERENCES P(PID) DEFERRABLE INITIALLY DEFERRED)");
+    {
+        TransactionGuard tx(*m_db);
+        m_db->exec("INSERT INTO D (DID, PID) VALUES (1, 99)");
+        QVERIFY_THROWS_EXCEPTION(DbError, tx.commit());
+        QVERIFY(!m_db->inTransaction());
+    }
+    // The connection is in no transaction: what follows is stored at once,
+    // and another program sees it.
+    m_db->insert("INSERT INTO P (Ad) VALUES (?)", {"sonra"});
+    Database other;
+    other.openSqlite(m_dir->filePath("t.db"));
+    QCOMPARE(other.scalar("SELECT COUNT(*) FROM P WHERE Ad = 'sonra'").toInt(), 1);
+    QCOMPARE(other.scalar("SELECT COUNT(*) FROM D").toInt(), 0);
+    TransactionGuard again(*m_db); // a new transaction begins without complaint
+    again.commit();
+}
+
+void TestDatabase::newDatabaseFilesAreOwnerOnly()
+{
+    const mode_t previous = ::umask(022);
+    const QString file = m_dir->filePath("yeni.db");
+    {
+        Database db;
+        db.openSqlite(file);
+        db.exec("CREATE TABLE X (A INT)");
+        db.exec("INSERT INTO X VALUES (1)");
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther;
+        for (const QString &f : QStringList{file, file + "-wal", file + "-shm"}) {
+            QVERIFY2(QFileInfo::exists(f), qPrintable(f));
+            QCOMPARE(QFileInfo(f).permissions() & others, QFileDevice::Permissions());
+        }
+    }
+    ::umask(previous);
+}
+
+void TestDatabase::sqlServerSessionAndStatementTimeouts()
+{
+    // Sent once when the connection opens: a statement blocked by another
+    // session's lock ends after the command time-out.
+    QCOMPARE(SqlServer::sessionStatements(), QStringList{"SET LOCK_TIMEOUT 120000"});
+    // Each statement runs with its own time-out, else the command time-out.
+    QCOMPARE(SqlServer::statementTimeout(45), 45);
+    QCOMPARE(SqlServer::statementTimeout(0), 120);
+    // The time-out goes through the ODBC statement handle; a driver that
+    // has none (SQLite here) is left alone.
+    QSqlQuery q(m_db->handle());
+    QVERIFY(q.prepare("SELECT 1"));
+    QVERIFY(!SqlServer::setQueryTimeout(q, 45));
+}
+
+void TestDatabase::sqlServerTimeoutText_data()
+{
+    QTest::addColumn<QString>("driverText");
+    QTest::addColumn<QString>("databaseText");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("timeout");
+    QTest::newRow("driver's query time-out") << "QODBC: Unable to execute statement"
+                                             << "[FreeTDS][SQL Server]Query timeout expired" << "0" << true;
+    QTest::newRow("sqlstate HYT00") << "QODBC: Unable to execute statement" << "[unixODBC]Timeout expired" << "HYT00"
+                                    << true;
+    QTest::newRow("server's lock time-out")
+        << "QODBC: Unable to execute statement"
+        << "[FreeTDS][SQL Server]Lock request time out period exceeded." << "1222" << true;
+    QTest::newRow("another error") << "QODBC: Unable to execute statement"
+                                   << "[FreeTDS][SQL Server]Invalid object name 'X'." << "208" << false;
+}
+
+void TestDatabase::sqlServerTimeoutText()
+{
+    QFETCH(QString, driverText);
+    QFETCH(QString, databaseText);
+    QFETCH(QString, code);
+    QFETCH(bool, timeout);
+    const QSqlError e(driverText, databaseText, QSqlError::StatementError, code);
+    const QString text = SqlServer::timeoutText(e, 45);
+    if (!timeout) {
+        QCOMPARE(text, QString());
+        return;
+    }
+    QCOMPARE(text, "HATA: Veritabanı komutu 45 saniyede tamamlanamadı ve durduruldu. Kullanılan kayıtlar başka bir "
+                   "kullanıcının işlemi tarafından kilitli olabilir; biraz sonra yeniden deneyiniz.\n"
+                       + databaseText);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -236,6 +236,7 @@ void TestLogon::startupOutcome()
     QFETCH(bool, runs);
     const QString appPath = f->dir.filePath(QStringLiteral("app")) + u'/';
     QVERIFY(QDir().mkpath(appPath));
+    writeKripto(appPath, UserKey, QStringLiteral("QWER"), Cipher::counterPeriod());
     const QString key = SifreleCoz(QStringLiteral("GİZLİ1"), UserKey, true);
     StartupHooks saved = startupHooks();
     StartupHooks &h = startupHooks();

@@ -2,6 +2,7 @@
 #include "core/config.h"
 #include "core/datamodule.h"
 #include "core/startup.h"
+#include "tests/core/dmfixture.h"
 #include "tests/support/fixtureschema.h"
 #include "tests/support/scriptedports.h"
 
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void failingStepShowsItsErrorAndStops_data();
     void failingStepShowsItsErrorAndStops();
     void missingStepStopsWithClearMessage();
+    void incompleteCipherSettingsAreRefused_data();
+    void incompleteCipherSettingsAreRefused();
 
 private:
     bool start();
@@ -55,6 +58,7 @@ void TestStartup::init()
     DM1 = m_dm.get();
     m_calls.clear();
     installRecordingHooks();
+    writeKripto(m_app);
 }
 
 void TestStartup::cleanup()
@@ -248,6 +252,37 @@ void TestStartup::missingStepStopsWithClearMessage()
     QCOMPARE(m_ports->dialogs->last(),
              QStringLiteral("HATA: Başlangıç adımı hazır değil: kullanıcı girişi\nProgram kapatılıyor."));
     QVERIFY(!m_dm->LogonOK);
+}
+
+void TestStartup::incompleteCipherSettingsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no file
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("no file") << QByteArray() << "KullaniciAnahtari, DizinAnahtari, SayacPeriyodu";
+    QTest::newRow("empty file") << QByteArray("") << "KullaniciAnahtari, DizinAnahtari, SayacPeriyodu";
+    QTest::newRow("cut after the first key") << QByteArray("[Kripto]\nKullaniciAnahtari=123456\nDizinAn")
+                                             << "DizinAnahtari, SayacPeriyodu";
+    QTest::newRow("empty user key")
+        << QByteArray("[Kripto]\nKullaniciAnahtari=\nDizinAnahtari=ABCD\nSayacPeriyodu=12345\n") << "KullaniciAnahtari";
+    QTest::newRow("period no number")
+        << QByteArray("[Kripto]\nKullaniciAnahtari=123456\nDizinAnahtari=ABCD\nSayacPeriyodu=abc\n") << "SayacPeriyodu";
+    QTest::newRow("other section") << QByteArray("[Baska]\nKullaniciAnahtari=123456\nDizinAnahtari=ABCD\nSayacPeriyodu=1\n")
+                                   << "KullaniciAnahtari, DizinAnahtari, SayacPeriyodu";
+}
+
+void TestStartup::incompleteCipherSettingsAreRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, missing);
+    QFile::remove(m_app + "Kripto.ini");
+    if (!content.isNull())
+        write(m_app + "Kripto.ini", content);
+    QVERIFY(!start());
+    QCOMPARE(m_ports->dialogs->texts(),
+             QStringList{ConnectionFailed + QStringLiteral("HATA: Şifreleme ayarları eksik ya da boş: ") + m_app
+                         + QStringLiteral("Kripto.ini\nEksik değerler: ") + missing});
+    QVERIFY(m_calls.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_app + "valdrest.db")); // nothing was opened with empty keys
 }
 
 QTEST_MAIN(TestStartup)
