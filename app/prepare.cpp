@@ -1,22 +1,35 @@
 // Prepares a new program folder for the embedded database: the cipher
 // settings with fresh keys, the database with its tables, one full-rights
 // user whose generated password is printed once, and a few sample records.
+//
+// All or nothing: the database is built under another name, schema, user and
+// sample records in one transaction, and takes its name only when complete;
+// the password is printed after that. A run that is stopped at any point
+// leaves no "valdrest.db", so the folder never looks prepared; the next run
+// clears what it left. Two runs on one folder take turns through a lock file,
+// and the second finds the folder prepared. Every file is owner-only from
+// its creation.
 
 #include "app/wiring.h"
 #include "core/cipher.h"
 #include "core/config.h"
 #include "core/db/database.h"
 #include "core/db/sampledata.h"
+#include "core/ports/ownerfiles.h"
 #include "core/startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRandomGenerator>
-#include <QTextStream>
 #include <cstdio>
 
 namespace {
+struct Failure {
+    QString text;
+};
+
 QString randomText(const QString &alphabet, int length)
 {
     QString s;
@@ -25,58 +38,118 @@ QString randomText(const QString &alphabet, int length)
     return s;
 }
 
-void fail(const QString &text)
+void removeLeftovers(const QString &stagingDb, const QString &stagingKripto)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-    std::exit(1);
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(stagingDb + QLatin1String(suffix));
+    QFile::remove(stagingKripto);
+}
+
+// Writes the cipher settings with fresh keys into a new owner-only file.
+CipherSettings writeNewKeys(const QString &file)
+{
+    CipherSettings k;
+    k.userKey = randomText(QStringLiteral("0123456789"), 6);
+    k.directoryKey = randomText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 4);
+    k.counterPeriod = int(QRandomGenerator::system()->bounded(10000, 100000));
+    QString error;
+    if (!OwnerOnly::createFile(file, &error))
+        throw Failure{QStringLiteral("Yazılamadı: ") + file + u'\n' + error};
+    QFile f(file);
+    const QByteArray text = QStringLiteral("[Kripto]\nKullaniciAnahtari=%1\nDizinAnahtari=%2\nSayacPeriyodu=%3\n")
+                                .arg(k.userKey, k.directoryKey)
+                                .arg(k.counterPeriod)
+                                .toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.flush())
+        throw Failure{QStringLiteral("Yazılamadı: ") + file + u'\n' + f.errorString()};
+    return k;
+}
+
+void rename(const QString &from, const QString &to)
+{
+    // Fails when the name is taken: a prepared folder is never overwritten.
+    if (!QFile::rename(from, to))
+        throw Failure{QStringLiteral("Dosya yerine konamadı (klasör başka bir işlemle hazırlanmış olabilir): ") + to};
+}
+
+QString prepare(QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    if (!OwnerOnly::makeFolder(folder))
+        throw Failure{QStringLiteral("Klasör oluşturulamadı: ") + folder};
+
+    QLockFile lock(folder + QStringLiteral(".valdrest-prepare.lock"));
+    lock.setStaleLockTime(0); // stale only when its process is gone, however long a run takes
+    if (!lock.lock())
+        throw Failure{QStringLiteral("Klasör kilitlenemedi: ") + folder};
+
+    const QString database = folder + QStringLiteral("valdrest.db");
+    const QString kripto = folder + QStringLiteral("Kripto.ini");
+    const QString stagingDb = folder + QStringLiteral(".valdrest.db.hazirlik");
+    const QString stagingKripto = folder + QStringLiteral(".Kripto.ini.hazirlik");
+    if (QFile::exists(database))
+        throw Failure{QStringLiteral("Bu klasörde zaten bir veritabanı var: ") + folder};
+    removeLeftovers(stagingDb, stagingKripto); // of a run that was stopped
+
+    // Keys: those of the folder when it has complete ones, else new ones.
+    const bool newKeys = !QFile::exists(kripto);
+    CipherSettings keys;
+    try {
+        keys = newKeys ? writeNewKeys(stagingKripto) : readCipherSettings(folder);
+    } catch (const ConfigError &e) {
+        throw Failure{e.text};
+    }
+    Cipher::setCounterPeriod(keys.counterPeriod);
+
+    installStartupSteps();
+    const StartupHooks &hooks = startupHooks();
+    const QString password = randomText(QStringLiteral("ABCDEFGHJKLMNPRSTUVYZ23456789"), 10);
+    try {
+        Database db;
+        db.openSqlite(stagingDb);
+        TransactionGuard tx(db);
+        if (hooks.declarationProductTables)
+            hooks.declarationProductTables(db);
+        if (hooks.schema)
+            hooks.schema(db);
+        SampleData::insertUser(db, QStringLiteral("OPERATOR"), QStringLiteral("Sistem Yöneticisi"),
+                               SifreleCoz(password, keys.userKey, true), 1);
+        SampleData::insertSampleRecords(db);
+        tx.commit();
+        // One self-contained file, with no journal beside it, takes the name.
+        db.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        db.close();
+    } catch (const DbError &e) {
+        removeLeftovers(stagingDb, stagingKripto);
+        throw Failure{QStringLiteral("HATA: ") + e.text()};
+    }
+
+    // The keys first: a folder whose database has a name always has its keys.
+    if (newKeys)
+        rename(stagingKripto, kripto);
+    rename(stagingDb, database);
+    return password;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2)
-        fail(QStringLiteral("Kullanım: valdrest-prepare <program klasörü>"));
-    QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    QDir().mkpath(folder);
-    if (QFile::exists(folder + QStringLiteral("valdrest.db")))
-        fail(QStringLiteral("Bu klasörde zaten bir veritabanı var: ") + folder);
-
-    const QString kripto = folder + QStringLiteral("Kripto.ini");
-    if (!QFile::exists(kripto)) {
-        QFile f(kripto);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-            fail(QStringLiteral("Yazılamadı: ") + kripto);
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QTextStream out(&f);
-        out << "[Kripto]\n"
-            << "KullaniciAnahtari=" << randomText(QStringLiteral("0123456789"), 6) << "\n"
-            << "DizinAnahtari=" << randomText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 4) << "\n"
-            << "SayacPeriyodu=" << QRandomGenerator::system()->bounded(10000, 100000) << "\n";
+    OwnerOnly::restrictNewFiles();
+    if (argc != 2) {
+        std::fprintf(stderr, "Kullanım: valdrest-prepare <program klasörü>\n");
+        return 2;
     }
-    const CipherSettings keys = readCipherSettings(folder);
-    Cipher::setCounterPeriod(keys.counterPeriod);
-
-    installStartupSteps();
-    const StartupHooks &hooks = startupHooks();
+    const QString folder = QString::fromLocal8Bit(argv[1]);
     try {
-        Database db;
-        db.openSqlite(folder + QStringLiteral("valdrest.db"));
-        if (hooks.declarationProductTables)
-            hooks.declarationProductTables(db);
-        if (hooks.schema)
-            hooks.schema(db);
-        const QString password = randomText(QStringLiteral("ABCDEFGHJKLMNPRSTUVYZ23456789"), 10);
-        SampleData::insertUser(db, QStringLiteral("OPERATOR"), QStringLiteral("Sistem Yöneticisi"),
-                               SifreleCoz(password, keys.userKey, true), 1);
-        SampleData::insertSampleRecords(db);
+        const QString password = prepare(folder);
         std::printf("Program klasörü hazırlandı: %s\n", qPrintable(folder));
         std::printf("Kullanıcı: OPERATOR\nŞifre    : %s\n", qPrintable(password));
-    } catch (const DbError &e) {
-        QFile::remove(folder + QStringLiteral("valdrest.db"));
-        fail(QStringLiteral("HATA: ") + e.text());
+        std::fflush(stdout);
+    } catch (const Failure &f) {
+        std::fprintf(stderr, "%s\n", qPrintable(f.text));
+        return 1;
     }
     return 0;
 }
