@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include "core/cipher.h"
 #include "core/config.h"
 #include "core/datamodule.h"
 #include "core/tempquery.h"
@@ -24,32 +25,48 @@ KurulumDegerleri KurulumDegerleriOku(const QString &appPath)
     return k;
 }
 
-namespace {
-
-void varsayilanSatirEkle(Dataset &q)
+bool VarsayilanSabitlerEkle(Database &db, const KurulumDegerleri &k)
 {
-    const KurulumDegerleri k = KurulumDegerleriOku(DM1->AppPath);
-    q.insert();
+    QStringList columns;
+    QVariantList values;
     auto yaz = [&](const char *column, const QVariant &v) {
-        if (!v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-            q.setField(QString::fromLatin1(column), v);
+        columns << QString::fromLatin1(column);
+        values << v;
     };
-    yaz("GUMRUKMUSAVIRIKODU", k.gumrukMusaviriKodu);
-    yaz("SIRKETKODU", k.sirketKodu);
-    yaz("SIRKETADI", k.sirketAdi);
-    yaz("CALISILANBANKAKODU", k.calisilanBankaKodu);
+    // Installation values that are not given keep the table's defaults.
+    auto yazVarsa = [&](const char *column, const QString &v) {
+        if (!v.isEmpty())
+            yaz(column, v);
+    };
+    yazVarsa("GUMRUKMUSAVIRIKODU", k.gumrukMusaviriKodu);
+    yazVarsa("SIRKETKODU", k.sirketKodu);
+    yazVarsa("SIRKETADI", k.sirketAdi);
+    yazVarsa("CALISILANBANKAKODU", k.calisilanBankaKodu);
     const QString g = k.apiGecidi;
-    q.setField(QStringLiteral("WSA_IMPEXP"), QString(g + QStringLiteral("/prod/Tirel/ImpExpInterface")));
-    q.setField(QStringLiteral("WSA_DECLARATION"), QString(g + QStringLiteral("/prod/Tirel/Declaration")));
-    q.setField(QStringLiteral("WSA_CBFEE"), QString(g + QStringLiteral("/prod/Tirel/CBFee")));
-    q.setField(QStringLiteral("WSA_IMPEXPTEST"), QString(g + QStringLiteral("/dev/Tirel/ImpExpInterface_PTD")));
-    q.setField(QStringLiteral("WSA_DECLARATIONTEST"), QString(g + QStringLiteral("/dev/Tirel/Declaration_PTD")));
-    q.setField(QStringLiteral("WSA_CBFEETEST"), QString(g + QStringLiteral("/dev/Tirel/CBFee_PTD")));
-    q.setField(QStringLiteral("ITHALAT9999KONTROL"), 1);
-    q.post();
-}
+    yaz("WSA_IMPEXP", QString(g + QStringLiteral("/prod/Tirel/ImpExpInterface")));
+    yaz("WSA_DECLARATION", QString(g + QStringLiteral("/prod/Tirel/Declaration")));
+    yaz("WSA_CBFEE", QString(g + QStringLiteral("/prod/Tirel/CBFee")));
+    yaz("WSA_IMPEXPTEST", QString(g + QStringLiteral("/dev/Tirel/ImpExpInterface_PTD")));
+    yaz("WSA_DECLARATIONTEST", QString(g + QStringLiteral("/dev/Tirel/Declaration_PTD")));
+    yaz("WSA_CBFEETEST", QString(g + QStringLiteral("/dev/Tirel/CBFee_PTD")));
+    yaz("ITHALAT9999KONTROL", 1);
 
-} // namespace
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    // The test and the insert are one statement in one transaction: on SQLite
+    // the transaction holds the file's write lock from its start, on the
+    // server the key-range lock of UPDLOCK/HOLDLOCK makes a second
+    // workstation wait and then see the row.
+    const QString hint = db.isSqlite() ? QString() : QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    TransactionGuard tx(db);
+    const int added = db.execute(QStringLiteral("INSERT INTO VLQ_SABITLER (%1) SELECT %2 WHERE NOT EXISTS "
+                                                "(SELECT 1 FROM VLQ_SABITLER%3)")
+                                     .arg(columns.join(u','), marks.join(u','), hint),
+                                 Binds(values));
+    tx.commit();
+    return added == 1;
+}
 
 void SabitleriYukle()
 {
@@ -62,7 +79,7 @@ void SabitleriYukle()
     } closer{q};
 
     if (q.isEmpty()) {
-        varsayilanSatirEkle(q);
+        VarsayilanSabitlerEkle(DM1->TovanDB, KurulumDegerleriOku(DM1->AppPath));
         // Re-read so that the columns the insert left alone carry the table's defaults.
         q.close();
         q.open();
@@ -126,4 +143,66 @@ void KilitYonetimiOku()
 QString CbKoduGetir()
 {
     return DM1->FirmaKey == u"HARVANE" ? QStringLiteral("ZXQ") : QStringLiteral("QJV");
+}
+
+namespace {
+// Marks a protected value; what follows it is the enciphered text.
+const QString KorumaIsareti = QStringLiteral("{VS1}");
+
+const QString &servisAnahtari()
+{
+    const QString &key = DM1->Kripto.directoryKey;
+    if (key.isEmpty())
+        throw ConfigError{QStringLiteral("HATA: Şifreleme ayarları yüklenmedi; web servis şifresi çözülemez.")};
+    return key;
+}
+} // namespace
+
+QString WebServisSifresiSakla(const QString &clear)
+{
+    if (clear.isEmpty())
+        return {};
+    // The cipher changes only printable ASCII: the text goes in percent-encoded,
+    // so no character of it is stored as it is.
+    const QString ascii = QString::fromLatin1(clear.toUtf8().toPercentEncoding());
+    return KorumaIsareti + SifreleCoz(ascii, servisAnahtari(), true);
+}
+
+QString WebServisSifresiCoz(const QString &stored)
+{
+    if (!stored.startsWith(KorumaIsareti))
+        return stored; // stored earlier in the clear
+    const QString ascii = SifreleCoz(stored.mid(KorumaIsareti.size()), servisAnahtari(), false);
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(ascii.toLatin1()));
+}
+
+void WebServisSifresiYaz(Dataset &sabitler, const QString &clear)
+{
+    sabitler.setField(QStringLiteral("WEBSERVICEPASSWORD"), WebServisSifresiSakla(clear));
+}
+
+void ServisKimlikleriniYukle()
+{
+    TDM1 &d = *DM1;
+    d.RioUser.clear();
+    d.RioPassword.clear();
+    Dataset &q = d.query(QStringLiteral("AQVLQ_SABITLER"));
+    q.close();
+    q.open();
+    struct Closer {
+        Dataset &d;
+        ~Closer() { d.close(); }
+    } closer{q};
+    if (q.isEmpty())
+        return;
+    q.first();
+    const QString stored = q.text(QStringLiteral("WEBSERVICEPASSWORD"));
+    d.RioUser = q.text(QStringLiteral("WEBSERVICEUSER"));
+    d.RioPassword = WebServisSifresiCoz(stored);
+    if (!stored.isEmpty() && !stored.startsWith(KorumaIsareti) && !d.Kripto.directoryKey.isEmpty()) {
+        // Take a clear value over: store it protected, unless someone changed it meanwhile.
+        d.TovanDB.execute(QStringLiteral("UPDATE VLQ_SABITLER SET WEBSERVICEPASSWORD = ? "
+                                         "WHERE SabitID = ? AND WEBSERVICEPASSWORD = ?"),
+                          {WebServisSifresiSakla(d.RioPassword), q.field(QStringLiteral("SabitID")), stored});
+    }
 }

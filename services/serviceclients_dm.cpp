@@ -18,18 +18,23 @@ ServiceSettings serviceSettingsFromDataModule()
     return s;
 }
 
+// The operating firm's services: the user and password are refreshed from
+// the settings row just before each call.
 std::shared_ptr<osImpExpInterface> GetosImpExpInterface()
 {
+    ServisKimlikleriniYukle();
     return GetosImpExpInterface(serviceSettingsFromDataModule());
 }
 
 std::shared_ptr<osTirelDeclWS> GetosTirelDeclWS()
 {
+    ServisKimlikleriniYukle();
     return GetosTirelDeclWS(serviceSettingsFromDataModule());
 }
 
 std::shared_ptr<osTirelCBFeeWS> GetosTirelCBFeeWS()
 {
+    ServisKimlikleriniYukle();
     return GetosTirelCBFeeWS(serviceSettingsFromDataModule());
 }
 

@@ -36,6 +36,13 @@ void TestServiceSettings::factoriesTakeTheDataModulesSettings()
     QCOMPARE(s.RioUser, QStringLiteral("servis"));
     QCOMPARE(s.RioPassword, QStringLiteral("gizli"));
     QCOMPARE(GetosImpExpInterface()->address(), impExp);
+
+    // The firm's factories take the user and password from the settings row just before the call.
+    SabitleriYukle();
+    fx.db().execute("UPDATE VLQ_SABITLER SET WEBSERVICEUSER = 'tablodaki', WEBSERVICEPASSWORD = 'sifre'");
+    GetosTirelDeclWS();
+    QCOMPARE(DM1->RioUser, QStringLiteral("tablodaki"));
+    QCOMPARE(DM1->RioPassword, QStringLiteral("sifre"));
 }
 
 void TestServiceSettings::ownServiceReloadsItsAddress()
