@@ -381,8 +381,15 @@ void Dataset::post()
             for (const QString &n : names)
                 sets << n + QStringLiteral(" = ?");
             values << m_original.value(keyCol);
-            m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_baseTable, sets.join(u','), m_key),
-                         Binds(values));
+            const int changed = m_db.execute(
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_baseTable, sets.join(u','), m_key), Binds(values));
+            // No row with that key any more: another user deleted it or changed
+            // its key. The edit stays in the buffer and the user is told.
+            if (changed == 0)
+                throw DbError(QStringLiteral("HATA: Kayıt kaydedilemedi. Kayıt başka bir kullanıcı tarafından silinmiş "
+                                             "ya da anahtarı değiştirilmiş (%1 = %2).\nListeyi yenileyip değişikliği "
+                                             "yeniden yapınız.")
+                                  .arg(m_key, m_original.value(keyCol).toString()));
         }
         m_rows[size_t(m_current)] = m_editBuffer;
         m_state = State::Browse;

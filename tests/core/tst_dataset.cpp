@@ -30,6 +30,8 @@ private Q_SLOTS:
     void replacingStatementMustKeepDeclaredColumns();
     void namedQueryWithZeroParentIsEmpty();
     void temporaryQuerySwallowsErrors();
+    void postOnVanishedRowIsRefused_data();
+    void postOnVanishedRowIsRefused();
 
 private:
     std::unique_ptr<FixtureDb> m_fx;
@@ -168,6 +170,39 @@ void TestDataset::temporaryQuerySwallowsErrors()
     QVERIFY(SorguAc(q, "SELECT Ad FROM T_Satir WHERE Ad = ?", {"S3"}));
     QCOMPARE(q->recordCount(), 1);
     SorguKapat(q);
+}
+
+void TestDataset::postOnVanishedRowIsRefused_data()
+{
+    QTest::addColumn<QString>("otherUser");
+    QTest::newRow("row deleted") << "DELETE FROM T_Satir WHERE SatirID = 2";
+    QTest::newRow("key changed") << "UPDATE T_Satir SET SatirID = 20 WHERE SatirID = 2";
+}
+
+void TestDataset::postOnVanishedRowIsRefused()
+{
+    QFETCH(QString, otherUser);
+    Dataset ds(m_fx->db(), "T", "SELECT * FROM T_Satir ORDER BY SatirID");
+    ds.setBaseTable("T_Satir", "SatirID");
+    ds.open();
+    QVERIFY(ds.locate("SatirID", 2));
+    ds.edit();
+    ds.setField("Ad", "Yeni");
+    m_fx->db().exec(otherUser); // another user, meanwhile
+    try {
+        ds.post();
+        QFAIL("the lost edit was not reported");
+    } catch (const DbError &e) {
+        QCOMPARE(e.text(), QStringLiteral("HATA: Kayıt kaydedilemedi. Kayıt başka bir kullanıcı tarafından silinmiş ya da "
+                                          "anahtarı değiştirilmiş (SatirID = 2).\nListeyi yenileyip değişikliği yeniden "
+                                          "yapınız."));
+    }
+    // The edit is still there, for the window to show or cancel.
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    QCOMPARE(ds.text("Ad"), QStringLiteral("Yeni"));
+    QCOMPARE(m_fx->db().scalar("SELECT COUNT(*) FROM T_Satir WHERE Ad = 'Yeni'").toInt(), 0);
+    ds.cancel();
+    QCOMPARE(ds.text("Ad"), QStringLiteral("S2"));
 }
 
 QTEST_MAIN(TestDataset)
