@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -133,7 +134,13 @@ void sqlDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     const QString part = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))).toLower();
+    // The amount is an int on SQL Server; anything beyond is refused there too,
+    // and would overflow the arithmetic below.
     const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) {
+        sqlite3_result_error(ctx, "DATEADD: amount out of range", -1);
+        return;
+    }
     const QString base = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])));
     QDateTime dt = QDateTime::fromString(base, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     if (!dt.isValid())
@@ -158,6 +165,11 @@ void sqlDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
         dt = dt.addSecs(n);
     else {
         sqlite3_result_error(ctx, "DATEADD: unknown date part", -1);
+        return;
+    }
+    // The server's date-time range ends the result as well.
+    if (!dt.isValid() || dt.date().year() < 1 || dt.date().year() > 9999) {
+        sqlite3_result_error(ctx, "DATEADD: result out of range", -1);
         return;
     }
     const QByteArray t = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();

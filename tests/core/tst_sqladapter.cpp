@@ -1,5 +1,7 @@
+#include "core/db/database.h"
 #include "core/db/sqladapter.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestSqlAdapter : public QObject {
@@ -7,6 +9,8 @@ class TestSqlAdapter : public QObject {
 private Q_SLOTS:
     void rewrites_data();
     void rewrites();
+    void dateAddAmounts_data();
+    void dateAddAmounts();
 };
 
 void TestSqlAdapter::rewrites_data()
@@ -45,6 +49,39 @@ void TestSqlAdapter::rewrites()
     QFETCH(QString, tsql);
     QFETCH(QString, sqlite);
     QCOMPARE(SqlAdapter::toSqlite(tsql), sqlite);
+}
+
+void TestSqlAdapter::dateAddAmounts_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<qint64>("amount");
+    QTest::addColumn<QString>("result"); // empty: refused
+    QTest::newRow("days back") << "day" << qint64(-31) << "2023-12-31 10:00:00.000";
+    QTest::newRow("hours") << "hh" << qint64(-2) << "2024-01-31 08:00:00.000";
+    QTest::newRow("month end") << "month" << qint64(1) << "2024-02-29 10:00:00.000";
+    QTest::newRow("largest int of hours") << "hour" << qint64(2147483647) << "";
+    QTest::newRow("beyond int") << "second" << qint64(2147483648LL) << "";
+    QTest::newRow("far below int") << "minute" << qint64(-1099511627776LL) << "";
+    QTest::newRow("largest 64-bit") << "day" << qint64(9223372036854775807LL) << "";
+    QTest::newRow("smallest 64-bit") << "hour" << qint64(-9223372036854775807LL - 1) << "";
+    QTest::newRow("past year 9999") << "year" << qint64(8000) << "";
+    QTest::newRow("before year 1") << "yyyy" << qint64(-2024) << "";
+}
+
+void TestSqlAdapter::dateAddAmounts()
+{
+    QFETCH(QString, part);
+    QFETCH(qint64, amount);
+    QFETCH(QString, result);
+    QTemporaryDir dir;
+    Database db;
+    db.openSqlite(dir.filePath(QStringLiteral("t.db")));
+    const QString sql = QStringLiteral("SELECT DATEADD(%1, ?, '2024-01-31 10:00:00.000')").arg(part);
+    if (result.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(DbError, db.scalar(sql, {amount}));
+    } else {
+        QCOMPARE(db.scalar(sql, {amount}).toString(), result);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSqlAdapter)
