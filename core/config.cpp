@@ -174,6 +174,10 @@ void readPasUtil(ConnectionConfig &c, const QString &appPath, const CipherSettin
 
 QString odbcQuote(const QString &value)
 {
+    // A NUL ends the string where the driver reads it, whatever the braces say:
+    // no value can carry it.
+    if (value.contains(QChar(0)))
+        throw ConfigError{QStringLiteral("HATA: Bağlantı ayarlarındaki bir değer geçersiz bir karakter (NUL) içeriyor.")};
     QString v = value;
     v.replace(u'}', QStringLiteral("}}"));
     return u'{' + v + u'}';

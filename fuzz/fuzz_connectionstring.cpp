@@ -4,8 +4,9 @@
 // every value reaches the driver unchanged. A value that no connection
 // string can carry is refused with a ConfigError.
 //
-// Input: the values separated by NUL bytes, in this order: mode (first
-// byte), ODBC driver, server, database, user, password, workstation.
+// Input: the mode and switches (first byte), then the values separated by
+// 0xFF bytes (which UTF-8 text never holds), in this order: ODBC driver,
+// server, database, user, password, workstation.
 #include "core/config.h"
 
 #include <QList>
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const AuthMode mode = AuthMode(1 + data[0] % 3);
-    const QList<QByteArray> parts = QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)).split('\0');
+    const QList<QByteArray> parts = QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)).split('\xff');
     auto part = [&](int i) { return i < parts.size() ? QString::fromUtf8(parts.at(i)) : QString(); };
     ConnectionConfig c;
     c.driver = ConnectionConfig::Driver::SqlServer;

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void connectionStringQuotesAnyPassword_data();
     void connectionStringQuotesAnyPassword();
     void integratedModeHasNoCredentials();
+    void valueWithNulIsRefused();
     void maskedStringHidesPassword();
     void embeddedWhenNoConfiguration();
     void storedPasswordIsDeciphered();
@@ -141,6 +142,17 @@ void TestConfig::connectionStringQuotesAnyPassword()
         QVERIFY(s.contains(QStringLiteral("Server={db01\\SQL};Database={TOVAN};UID={valdrest};")));
         QCOMPARE(mode == AuthMode::DirectoryPassword, s.contains(QStringLiteral("Authentication=ActiveDirectoryPassword")));
     }
+}
+
+void TestConfig::valueWithNulIsRefused()
+{
+    ConnectionConfig c;
+    c.server = QStringLiteral("db01");
+    c.password = QStringLiteral("abc") + QChar(0) + QStringLiteral(";Trusted_Connection=Yes");
+    QVERIFY_THROWS_EXCEPTION(ConfigError, odbcConnectionString(c, AuthMode::SqlLogin));
+    c.password.clear();
+    c.server = QStringLiteral("db") + QChar(0);
+    QVERIFY_THROWS_EXCEPTION(ConfigError, odbcConnectionString(c, AuthMode::Integrated));
 }
 
 void TestConfig::integratedModeHasNoCredentials()
