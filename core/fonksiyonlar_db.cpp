@@ -200,6 +200,18 @@ int SonrakiOnBeyanNo(int yil)
     return v.isNull() ? 1 : v.toInt() + 1;
 }
 
+int SonrakiOnBeyanNoAyir(Database &db, int yil)
+{
+    if (!db.inTransaction())
+        throw DbError(QStringLiteral("Ön beyanname numarası ancak açık bir işlem içinde ayrılabilir"));
+    const QString hint = db.isSqlite() ? QString() : QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+    const QVariant v = db.scalar(QStringLiteral("SELECT MAX(PreDeclarationNo) FROM VLQ_PreDeclaration%1 "
+                                                "WHERE PreDeclarationYear = ?")
+                                     .arg(hint),
+                                 {yil});
+    return v.isNull() ? 1 : v.toInt() + 1;
+}
+
 void KayitAra(Dataset &ds, const QString &alan, QString metin, QChar tus, const QString &alan2, QString metin2,
               QChar tus2, bool bastan, bool icerir)
 {

@@ -34,6 +34,12 @@ QDateTime ReferansTarihiGetir(const Dataset &dosya);
 QString IhracatListesiMaddeAdi(const QString &gtip);
 // The next pre-declaration number of the year; 1 for a year without one.
 int SonrakiOnBeyanNo(int yil);
+// The same inside the caller's open transaction, with the year's numbers
+// kept from other writers until it ends: SQLite's transaction already holds
+// the write lock; on SQL Server the read takes an update range lock. Two
+// connections writing pre-declarations of one year so never get one number.
+// DbError when no transaction is open.
+int SonrakiOnBeyanNoAyir(Database &db, int yil);
 
 // Moves ds to the first record matching the search; keys that are not the
 // null character are appended to their texts first. Field values are

@@ -1,5 +1,6 @@
 // Loaders of the parts master data and of the export lists.
 
+#include "core/calc/batch.h"
 #include "core/records/recordio.h"
 #include "core/records/records.h"
 
@@ -7,11 +8,18 @@ using namespace recordio;
 
 namespace {
 
-void readMasterData(const Dataset &q, TVLQMasterDataType &o)
+// One row of VLQ_MasterData, with the NULL rules of the records.
+void readMasterDataRow(const Dataset &q, int row, TVLQMasterDataType &o)
 {
-    auto s = [&](const char *c) { return str(q, QLatin1String(c)); };
-    auto d = [&](const char *c) { return date(q, QLatin1String(c)); };
-    auto x = [&](const char *c) { return flagX(q, QLatin1String(c)); };
+    auto s = [&](const char *c) {
+        const QVariant v = q.value(row, QLatin1String(c));
+        return v.isNull() ? QString() : v.toString();
+    };
+    auto d = [&](const char *c) {
+        const QVariant v = q.value(row, QLatin1String(c));
+        return v.isNull() ? QDateTime() : Database::parseDateTime(v);
+    };
+    auto x = [&](const char *c) { return s(c) == u"X"; };
     o.PARCAKODU = s("PARCAKODU");
     o.PARCATANIMIORJ = s("PARCATANIMIORJ");
     o.PARCATANIMITR = s("PARCATANIMITR");
@@ -21,7 +29,7 @@ void readMasterData(const Dataset &q, TVLQMasterDataType &o)
     o.BEYANTIPI = s("IHRBEYANTIPI");
     o.BEYANNO = s("IHRBEYANNO");
     o.BEYANTARIHI = d("IHRBEYANTARIHI");
-    o.KDVORANI = number(q, QStringLiteral("KDVORANI"));
+    o.KDVORANI = q.value(row, QStringLiteral("KDVORANI")).toDouble();
     o.KISITLAMALAR = s("KISITLAMALAR");
     o.DIIBYAPILMAYACAK = x("DIIBYAPILMAYACAK");
     o.DIIBVAR = x("DIIBVAR");
@@ -106,7 +114,50 @@ void MasterDataGetir(const QString &partCode, TVLQMasterDataType &out)
         q = read(QStringLiteral("SELECT * FROM VLQ_MasterData WHERE KUNDENMATERIAL = ?"), {partCode});
     if (q->isEmpty())
         return;
-    readMasterData(*q, out);
+    readMasterDataRow(*q, q->currentRow(), out);
+}
+
+QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes)
+{
+    QHash<QString, TVLQMasterDataType> out;
+    QSet<QString> basket, parts;
+    for (const QString &p : partCodes) {
+        if (p.trimmed().isEmpty())
+            continue;
+        (p.startsWith(QLatin1String("T5")) ? basket : parts).insert(p);
+    }
+    calc::eachByText(QStringLiteral("SELECT * FROM VLQ_Sepet WITH(NOLOCK) WHERE PARCAKODU IN (%1)"), basket,
+                     [&](const Dataset &q, int r) {
+                         const QString code = calc::txt(q, r, QStringLiteral("PARCAKODU"));
+                         if (out.contains(code))
+                             return;
+                         TVLQMasterDataType b;
+                         b.PARCAKODU = code;
+                         b.GTIP = calc::txt(q, r, QStringLiteral("GTIP"));
+                         b.TICARITANIMI = calc::txt(q, r, QStringLiteral("TICARITANIMI"));
+                         b.KDVORANI = q.value(r, QStringLiteral("KDVORANI")).toDouble();
+                         b.SEPETKG = q.value(r, QStringLiteral("SEPETKG")).toDouble();
+                         b.AKTIFPARCA = true;
+                         b.found = true;
+                         out.insert(code, b);
+                     });
+    auto take = [&](const Dataset &q, int r, const QString &key) {
+        if (out.contains(key))
+            return;
+        TVLQMasterDataType md;
+        readMasterDataRow(q, r, md);
+        out.insert(key, md);
+    };
+    calc::eachByText(QStringLiteral("SELECT * FROM VLQ_MasterData WITH(NOLOCK) WHERE PARCAKODU IN (%1)"), parts,
+                     [&](const Dataset &q, int r) { take(q, r, calc::txt(q, r, QStringLiteral("PARCAKODU"))); });
+    QSet<QString> rest;
+    for (const QString &p : parts) {
+        if (!out.contains(p))
+            rest.insert(p);
+    }
+    calc::eachByText(QStringLiteral("SELECT * FROM VLQ_MasterData WITH(NOLOCK) WHERE KUNDENMATERIAL IN (%1)"), rest,
+                     [&](const Dataset &q, int r) { take(q, r, calc::txt(q, r, QStringLiteral("KUNDENMATERIAL"))); });
+    return out;
 }
 
 void IhrBeyanGetir(const QString &deliveryNoteNo, const QString &partNo, TVLQIhrBeyanDataType &out)
@@ -130,6 +181,14 @@ void IhrBeyanGetir(const QString &deliveryNoteNo, const QString &partNo, TVLQIhr
 bool IhracatKontrolVar(const QString &partCode)
 {
     return !read(QStringLiteral("SELECT * FROM VLQ_IhrKontrol WHERE PARCAKODU = ?"), {partCode})->isEmpty();
+}
+
+QSet<QString> IhracatKontrolListesindekiler(const QSet<QString> &partCodes)
+{
+    QSet<QString> out;
+    calc::eachByText(QStringLiteral("SELECT PARCAKODU FROM VLQ_IhrKontrol WITH(NOLOCK) WHERE PARCAKODU IN (%1)"), partCodes,
+                     [&](const Dataset &q, int r) { out.insert(calc::txt(q, r, QStringLiteral("PARCAKODU"))); });
+    return out;
 }
 
 bool MasrafFirmaGetir(const QString &code, QString &name, QString &taxOffice, QString &taxNumber)

@@ -20,6 +20,8 @@
 #include "core/money.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 
@@ -570,8 +572,14 @@ struct TVLQIhrBeyanDataType {
 // by part code, then by the customer's material number. Not found: only
 // `found` becomes false; the other fields keep what the caller passed in.
 void MasterDataGetir(const QString &partCode, TVLQMasterDataType &out);
+// The master data of many parts at once, with the rules of MasterDataGetir,
+// in a few statements (part codes in chunks). A part that is not found has
+// no entry; blank part codes are never looked up.
+QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes);
 void IhrBeyanGetir(const QString &deliveryNoteNo, const QString &partNo, TVLQIhrBeyanDataType &out);
 bool IhracatKontrolVar(const QString &partCode);
+// The parts of the given ones that are on the export-control list.
+QSet<QString> IhracatKontrolListesindekiler(const QSet<QString> &partCodes);
 bool MasrafFirmaGetir(const QString &code, QString &name, QString &taxOffice, QString &taxNumber);
 bool UsdKurlariGetir(double &buying, double &selling, const QDate &date);
 

@@ -181,3 +181,10 @@ bool XmlBaslikEkle(const QString &fileName)
     out.flush();
     return f.error() == QFileDevice::NoError;
 }
+
+const QStringList &OnBeyanTurleri()
+{
+    static const QStringList t = {QStringLiteral("ANTREPO"), QStringLiteral("İTHALAT (IM)"), QStringLiteral("NCTS"),
+                                  QStringLiteral("IHRACAT (EX)"), QStringLiteral("9999"), QStringLiteral("DIGER")};
+    return t;
+}

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // The regime code adjusted for the message by the codes K and E.
 QString RejimKoduDuzelt(const QString &regimeCode, const QString &k, const QString &e);
@@ -26,6 +27,11 @@ QString EtiketDegerOku(const QString &tagged, const QString &tag);
 // 15032024 under a day-month-year format); an invalid QDateTime when the
 // cell holds no date. The first three arguments do not influence the result.
 QDateTime MetindenTarih(int row, const QString &callerName1, const QString &callerName2, const QString &cell);
+
+// The pre-declaration types by index (0 "ANTREPO" to 5 "DIGER"): the texts
+// stored in PreDeclarationType, the index is the type choice of the
+// pre-declaration browser and of the selection window.
+const QStringList &OnBeyanTurleri();
 
 // Whether the item is in the ";"-separated list (each item ends with ";"),
 // without regard to letter case.

@@ -24,16 +24,6 @@ JobOrderLineConditions JobOrderLineConditions::from(const JobOrderCriteria &c)
     return {memoLines(c.billOfLading), memoLines(c.regimes), memoLines(c.addresses), memoLines(c.invoiceNos)};
 }
 
-SqlCondition JobOrderLineConditions::condition() const
-{
-    SqlWhere w;
-    w.add(equalsAny(QStringLiteral("I.billOfLading"), billOfLading));
-    w.add(equalsAny(QStringLiteral("JL.cpcCode"), regimes));
-    w.add(equalsAny(QStringLiteral("P.addrNo"), addresses));
-    w.add(equalsAny(QStringLiteral("I.InvoiceNo"), invoiceNos));
-    return w.joined();
-}
-
 namespace JobOrderBrowser {
 
 const QString MsgNoCriterion =

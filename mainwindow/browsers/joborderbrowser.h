@@ -4,6 +4,7 @@
 
 #include "mainwindow/browsers/invoicebrowser.h" // QueryRefusal
 #include "mainwindow/browsers/sqlparts.h"
+#include "core/joborderlineconditions.h"
 
 #include <QDate>
 #include <QSet>
@@ -33,25 +34,6 @@ struct JobOrderCriteria {
     // IsEmriDoluKriterVar: a typed job-order number or the range switched off.
     bool IsEmriDoluKriterVar() const;
     bool allMemosEmpty() const;
-};
-
-// The line conditions of the last job-order query, as values: the windows
-// that list the selected lines (the selection and report windows) restrict
-// their lines with them. An empty list restricts nothing.
-struct JobOrderLineConditions {
-    QStringList billOfLading; // I.billOfLading
-    QStringList regimes;      // JL.cpcCode
-    QStringList addresses;    // P.addrNo
-    QStringList invoiceNos;   // I.InvoiceNo
-
-    bool isEmpty() const
-    {
-        return billOfLading.isEmpty() && regimes.isEmpty() && addresses.isEmpty() && invoiceNos.isEmpty();
-    }
-    static JobOrderLineConditions from(const JobOrderCriteria &c);
-    // The conditions ANDed over the aliases JL (job-order line), I (its
-    // invoice) and P (the invoice's partners), with bound values.
-    SqlCondition condition() const;
 };
 
 namespace JobOrderBrowser {

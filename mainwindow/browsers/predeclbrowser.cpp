@@ -1,14 +1,14 @@
 #include "mainwindow/browsers/predeclbrowser.h"
 
+#include "core/records/rules.h"
+
 using namespace SqlParts;
 
 namespace PreDeclarationBrowser {
 
 const QStringList &types()
 {
-    static const QStringList t = {QStringLiteral("ANTREPO"), QStringLiteral("İTHALAT (IM)"), QStringLiteral("NCTS"),
-                                  QStringLiteral("IHRACAT (EX)"), QStringLiteral("9999"), QStringLiteral("DIGER")};
-    return t;
+    return OnBeyanTurleri();
 }
 
 std::optional<QueryRefusal> validate(const PreDeclarationCriteria &c)

@@ -1,4 +1,4 @@
-#include "mainwindow/browsers/sqlparts.h"
+#include "core/db/sqlparts.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
