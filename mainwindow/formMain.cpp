@@ -10,6 +10,7 @@
 #include "mainwindow/pages/joborderpage.h"
 #include "mainwindow/pages/pagecommon.h"
 #include "mainwindow/pages/predeclpage.h"
+#include "mainwindow/predeclcreate/createcommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,6 +179,7 @@ void TfrmMain::FormCreate()
         {"cxGrid2DBTableView1", m_jobOrder->masterView()},      {"cxGrid2DBTableView2", m_jobOrder->detailView()},
         {"cxGrid3DBBandedTableView1", m_preDecl->masterView()}, {"cxGrid3DBTableView2", m_preDecl->detailView()}};
     m_layout = std::make_unique<GridLayout>(DM1->AppPath, m_exeBase, views);
+    new PreDeclarationCreateCommand(this);
 
     setWindowState(Qt::WindowMaximized);
 }

@@ -170,6 +170,8 @@ InvoicePage::InvoicePage(QWidget *parent) : QWidget(parent)
     connect(clearSelection, &QPushButton::clicked, m_master, &QTableView::clearSelection);
     buttons->addWidget(selectAll);
     buttons->addWidget(clearSelection);
+    BitBtnOnBeyanname = PageCommon::button(this, "BitBtnOnBeyanname", "Ön Beyanname");
+    left->addWidget(BitBtnOnBeyanname);
     PageCommon::addSelectionMenu(m_master, selectAll, clearSelection);
     PageCommon::addSelectionMenu(m_detail, selectAll, clearSelection);
     auto *split = new QSplitter(Qt::Vertical, this);

@@ -41,6 +41,8 @@ public:
     RadioGroup *RadioGroup1, *RadioGroup4, *RadioGroupFaturaSiralama;
     QCheckBox *Chkdeleted, *ChkInvoiceCalculated, *CheckBoxATRKopya;
     QLineEdit *EditGUID, *EditERPFaturaNo, *EditIrsaliyeNo;
+    // "Ön Beyanname": a pre-declaration from the selected invoices and lines.
+    QPushButton *BitBtnOnBeyanname;
     QPlainTextEdit *MemoFatura, *MemoPlaka, *MemoSaseNo, *MemoBTBFormNo, *MemoTPSOnayNo, *MemoOdemeGrupNo,
         *MemoMalzemeNumarasi, *MemoMDGtip;
 

@@ -160,6 +160,8 @@ JobOrderPage::JobOrderPage(QWidget *parent) : QWidget(parent)
     });
     buttons->addWidget(selectAll);
     buttons->addWidget(clearSelection);
+    BitBtnOnBeyanname = PageCommon::button(this, "BitBtnOnBeyanname", "Ön Beyanname");
+    left->addWidget(BitBtnOnBeyanname);
     PageCommon::addSelectionMenu(m_master, selectAll, clearSelection);
     PageCommon::addSelectionMenu(m_detail, selectAll, clearSelection);
     auto *split = new QSplitter(Qt::Vertical, this);

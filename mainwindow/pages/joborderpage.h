@@ -12,6 +12,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTableView;
 class RadioGroup;
 
@@ -46,6 +47,8 @@ public:
     QLineEdit *EditVOVJobOrdrID;
     QCheckBox *CheckBoxIsEmriTarihAraligiDevreDisi, *CheckBox1;
     RadioGroup *RadioGroup2, *RadioGroup5, *RadioGroupIsEmriSiralama;
+    // "Ön Beyanname": a pre-declaration from the selected job orders and lines.
+    QPushButton *BitBtnOnBeyanname;
     QPlainTextEdit *MemoPlaka2, *MemoRejim, *MemoSatici, *MemoFaturaNo, *MemoGozetimBelgeNo, *MemoMalzNo2,
         *MemoDIIBSatirKodu, *MemoGTIP;
     QLabel *LabelSatici;

@@ -419,13 +419,15 @@ void TestFormMain::sampleRecordsShowInAllBrowsers()
     auto w = open();
     QCOMPARE(w->invoicePage()->masterModel()->rowCount(), 2);
     QCOMPARE(w->invoicePage()->detailModel()->rowCount(), 2); // lines of the focused, newest invoice
-    // The pop-up menu of the invoice view selects all and clears the selection.
+    // The pop-up menu of the invoice view selects all, clears the selection
+    // and makes a pre-declaration of it.
     auto *view = w->invoicePage()->findChild<QTableView *>("cxGrid1DBTableView1");
     QVERIFY(view);
     const QList<QAction *> menu = view->actions();
-    QCOMPARE(menu.size(), 2);
+    QCOMPARE(menu.size(), 3);
     QCOMPARE(menu[0]->text(), QStringLiteral("Tümünü Seç"));
     QCOMPARE(menu[1]->text(), QStringLiteral("Seçileni Kaldır"));
+    QCOMPARE(menu[2]->text(), QStringLiteral("Ön Beyanname"));
     menu[0]->trigger();
     QCOMPARE(view->selectionModel()->selectedRows().size(), 2);
     menu[1]->trigger();
