@@ -130,8 +130,13 @@ QVariant Database::bindValue(const QVariant &v) const
     switch (v.metaType().id()) {
     case QMetaType::QDateTime:
         return dateTimeText(v.toDateTime());
-    case QMetaType::QDate:
-        return dateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::QDate: {
+        // Written directly: a local date-time would consult the time zone per value.
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return QVariant();
+        return QString::asprintf("%04d-%02d-%02d 00:00:00.000", d.year(), d.month(), d.day());
+    }
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
     default:

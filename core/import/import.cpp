@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 namespace Import {
 
@@ -76,11 +77,30 @@ public:
         exec(q);
     }
 
+    // Whether a row has the key (a cheaper test than an update of every
+    // column when most rows are new).
+    bool exists(const QVariant &key)
+    {
+        if (!m_exists) {
+            m_exists.emplace(m_db.handle());
+            m_exists->setForwardOnly(true);
+            const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_map.table, m_map.columns[m_key].field);
+            if (!m_exists->prepare(m_db.adapt(sql)))
+                throw DbError(sqlErrorText(m_exists->lastError()) + u'\n' + sql);
+        }
+        m_exists->bindValue(0, key);
+        exec(*m_exists);
+        const bool found = m_exists->next();
+        m_exists->finish();
+        return found;
+    }
+
     // Frees the prepared statements (before the transaction ends).
     void finish()
     {
         m_updates.clear();
         m_inserts.clear();
+        m_exists.reset();
     }
 
     int deleteAll()
@@ -153,6 +173,7 @@ private:
     const ColumnMap &m_map;
     int m_key;
     QHash<QByteArray, QSqlQuery> m_updates, m_inserts;
+    std::optional<QSqlQuery> m_exists;
 };
 
 enum class Parsed { Value, Keep, Refuse, Stop };
@@ -226,6 +247,7 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
     int emptyRun = 0;
     bool started = false;
     int currentRow = 0;
+    bool lastAdded = false;
 
     // Parses one cell; on Value the value is in out.
     auto parse = [&](const Column &col, const QString &raw, QVariant &out, QString &why) -> Parsed {
@@ -234,7 +256,7 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
             switch (col.onInvalid) {
             case OnInvalid::KeepStored: return Parsed::Keep;
             case OnInvalid::SetNull:
-                out = QVariant(QMetaType(col.kind == Kind::Date ? QMetaType::QDateTime : QMetaType::Double));
+                out = QVariant(QMetaType(col.kind == Kind::Date ? QMetaType::QDate : QMetaType::Double));
                 return Parsed::Value;
             case OnInvalid::RefuseRow: return Parsed::Refuse;
             case OnInvalid::StopImport: return Parsed::Stop;
@@ -272,10 +294,10 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
         }
         case Kind::Date: {
             if (raw.trimmed().isEmpty()) {
-                out = QVariant(QMetaType(QMetaType::QDateTime));
+                out = QVariant(QMetaType(QMetaType::QDate));
                 return Parsed::Value;
             }
-            const QDateTime d = MetindenTarih(0, {}, {}, raw.trimmed());
+            const QDate d = MetindenGun(raw.trimmed());
             if (!d.isValid())
                 return bad(raw);
             out = d;
@@ -331,7 +353,14 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
             ++result.skipped;
             return true;
         }
-        if (writer.update(values, mask)) {
+        // After a new row the next one is likely new too: ask first instead
+        // of trying an update of every column.
+        bool updated;
+        if (map.insertMissing && lastAdded)
+            updated = writer.exists(values[keyIndex]) && writer.update(values, mask);
+        else
+            updated = writer.update(values, mask);
+        if (updated) {
             ++result.updated;
         } else if (map.insertMissing) {
             writer.insert(values, mask);
@@ -340,6 +369,7 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
             ++result.skipped;
             return true;
         }
+        lastAdded = !updated;
         if (map.note) {
             const QString text = map.note(row, key);
             if (!text.isEmpty())

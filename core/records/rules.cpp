@@ -111,22 +111,33 @@ QString EtiketDegerOku(const QString &tagged, const QString &tag)
 
 QDateTime MetindenTarih(int, const QString &, const QString &, const QString &cell)
 {
-    QString digits = cell;
-    digits.remove(u'-').remove(u'.').remove(u'/');
-    QString rebuilt;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        rebuilt += digits[i];
-        if (i == 1 || i == 3)
-            rebuilt += u'.';
+    const QDate d = MetindenGun(cell);
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+QDate MetindenGun(const QString &cell)
+{
+    // Without its separators the cell must begin with ddMMyyyy, the
+    // office's short date order; what follows (a time) is ignored.
+    char16_t digits[8];
+    int n = 0;
+    for (qsizetype i = 0; i < cell.size() && n < 8; ++i) {
+        const char16_t c = cell[i].unicode();
+        if (c == u'-' || c == u'.' || c == u'/')
+            continue;
+        if (c < u'0' || c > u'9')
+            return {};
+        digits[n++] = c;
     }
-    rebuilt = rebuilt.left(10);
-    if (rebuilt.trimmed().isEmpty())
+    if (n < 8)
         return {};
-    // The office's short date format: day.month.year.
-    const QDate d = QDate::fromString(rebuilt, QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid())
-        return {};
-    return QDateTime(d, QTime(0, 0));
+    auto number = [&](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i)
+            v = v * 10 + (digits[i] - u'0');
+        return v;
+    };
+    return QDate(number(4, 4), number(2, 2), number(0, 2));
 }
 
 bool ListedeVar(const QString &item, const QString &list)

@@ -27,6 +27,8 @@ QString EtiketDegerOku(const QString &tagged, const QString &tag);
 // 15032024 under a day-month-year format); an invalid QDateTime when the
 // cell holds no date. The first three arguments do not influence the result.
 QDateTime MetindenTarih(int row, const QString &callerName1, const QString &callerName2, const QString &cell);
+// The day MetindenTarih reads from the cell; invalid when it reads none.
+QDate MetindenGun(const QString &cell);
 
 // The pre-declaration types by index (0 "ANTREPO" to 5 "DIGER"): the texts
 // stored in PreDeclarationType, the index is the type choice of the

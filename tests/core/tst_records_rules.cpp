@@ -143,6 +143,8 @@ void TestRecordsRules::metindenTarih_data()
     QTest::newRow("slashes") << "15/03/2024" << d;
     QTest::newRow("dashes") << "15-03-2024" << d;
     QTest::newRow("digits") << "15032024" << d;
+    QTest::newRow("with a time") << "15.03.2024 10:30:00" << d;
+    QTest::newRow("day without its zero") << "1.3.2024" << QDateTime();
     QTest::newRow("empty") << "" << QDateTime();
     QTest::newRow("no such date") << "32.13.2024" << QDateTime();
     QTest::newRow("text") << "abc" << QDateTime();
