@@ -1,0 +1,285 @@
+// The parts master-data import at the size of the operating firm's files:
+// 100,000 parts of 63 columns from an .xlsx file and from a ";"-separated
+// text file, into an empty table and again as updates of every part. Each
+// import is timed against reading the same file with the project's reader
+// and writing its cells with bare prepared inserts (or updates) in one
+// transaction, in the same run. Prints the times, the ratios and the peak
+// memory of the imports after 50,000 and after 100,000 rows; the last line
+// is the worst ratio.
+//
+//   bench_master_import [rows] [xlsx|text]
+
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/import/textreader.h"
+#include "core/xlsx/spreadsheetreader.h"
+#include "referencedata/imports/masterdataimport.h"
+#include "tests/support/sheetwriter.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Columns = 63;
+
+// Peak resident memory in kB since the last reset (Linux), else -1.
+long peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+enum class CellKind { Text, Number, Date, Flag };
+
+CellKind kindOf(int col) // 1-based
+{
+    switch (col) {
+    case 9: case 14: case 20: case 38: case 49: case 50: case 57:
+        return CellKind::Date;
+    case 10:
+        return CellKind::Number;
+    case 12: case 16: case 42: case 43: case 45: case 46: case 47: case 51: case 59: case 60: case 61: case 63:
+        return CellKind::Flag;
+    default:
+        return CellKind::Text;
+    }
+}
+
+// The cell of a part: texts of several lengths with Turkish letters, dates,
+// VAT rates with decimals, flags; the pass number changes the values so the
+// update pass writes new ones.
+QVariant cell(int row, int col, int pass)
+{
+    if (col == 1)
+        return QStringLiteral("P%1").arg(row, 7, 10, QLatin1Char('0'));
+    switch (kindOf(col)) {
+    case CellKind::Date:
+        return QDate(2020, 1, 1).addDays((row * 7 + col + pass) % 1500);
+    case CellKind::Number:
+        return (row + pass) % 3 == 0 ? 18.0 : 8.5;
+    case CellKind::Flag:
+        return (row + col + pass) % 4 == 0 ? QStringLiteral("X") : QString();
+    case CellKind::Text:
+        break;
+    }
+    if (col == 4)
+        return QStringLiteral("8703%1").arg((row * 13 + pass) % 100000000, 8, 10, QLatin1Char('0'));
+    if (col % 5 == 0)
+        return QStringLiteral("Parça açıklaması %1 ığüşöç İĞÜŞÖÇ %2").arg(row % 997).arg(pass);
+    return QStringLiteral("D%1-%2").arg(col).arg((row + pass) % 10007);
+}
+
+QString textCell(int row, int col, int pass)
+{
+    const QVariant v = cell(row, col, pass);
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Double: return QString::number(v.toDouble()).replace(u'.', u',');
+    default: return v.toString();
+    }
+}
+
+void writeText(const QString &file, int rows, int pass)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        std::exit(1);
+    f.write("\xEF\xBB\xBF");
+    f.write(MasterDataImport::fileColumns().join(u';').toUtf8() + ";\r\n");
+    QByteArray buf;
+    for (int r = 1; r <= rows; ++r) {
+        QStringList cells;
+        for (int c = 1; c <= Columns; ++c)
+            cells << textCell(r, c, pass);
+        buf += cells.join(u';').toUtf8() + ";\r\n";
+        if (buf.size() > (1 << 20)) {
+            f.write(buf);
+            buf.clear();
+        }
+    }
+    f.write(buf);
+}
+
+void writeSheet(const QString &file, int rows, int pass)
+{
+    writeTestSheet(
+        file, rows + 1,
+        [pass](int r) {
+            QVariantList cells;
+            if (r == 1) {
+                for (const QString &c : MasterDataImport::fileColumns())
+                    cells << c;
+                return cells;
+            }
+            for (int c = 1; c <= Columns; ++c) {
+                QVariant v = cell(r - 1, c, pass);
+                if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                    v = QVariant();
+                cells << v;
+            }
+            return cells;
+        },
+        true);
+}
+
+// The baseline: the file read with the project's reader, every row's 63
+// cells bound as texts to one prepared statement, one transaction.
+double bare(Database &db, bool sheet, const QString &file, bool update)
+{
+    const QStringList names = MasterDataImport::fileColumns();
+    QString sql;
+    if (update) {
+        QStringList sets;
+        for (int c = 1; c < Columns; ++c)
+            sets << names[c] + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE VLQ_MasterData SET %1 WHERE PARCAKODU = ?").arg(sets.join(u", "));
+    } else {
+        QStringList marks;
+        for (int c = 0; c < Columns; ++c)
+            marks << QStringLiteral("?");
+        sql = QStringLiteral("INSERT INTO VLQ_MasterData (%1) VALUES (%2)").arg(names.join(u", "), marks.join(u", "));
+    }
+    QElapsedTimer t;
+    t.start();
+    TransactionGuard tx(db);
+    {
+        QSqlQuery q(db.handle());
+        q.prepare(sql);
+        auto write = [&](const QStringList &cells) {
+            if (update) {
+                for (int c = 1; c < Columns; ++c)
+                    q.bindValue(c - 1, cells.value(c));
+                q.bindValue(Columns - 1, cells.value(0));
+            } else {
+                for (int c = 0; c < Columns; ++c)
+                    q.bindValue(c, cells.value(c));
+            }
+            if (!q.exec()) {
+                std::fprintf(stderr, "bare statement failed\n");
+                std::exit(1);
+            }
+        };
+        if (sheet) {
+            SpreadsheetReader::read(file, 2, [&](const SheetRow &r) {
+                write(r.cells);
+                return true;
+            });
+        } else {
+            TextReader::read(file, [&](int n, const QString &line) {
+                if (n > 1)
+                    write(TextReader::split(line, u';', false));
+                return true;
+            });
+        }
+    }
+    tx.commit();
+    return t.elapsed() / 1000.0;
+}
+
+struct Measured {
+    double seconds = 0;
+    long peakHalf = -1;
+    long peakAll = -1;
+    int added = 0, updated = 0;
+};
+
+Measured ours(Database &db, bool sheet, const QString &file, int rows)
+{
+    Measured m;
+    resetPeak();
+    QElapsedTimer t;
+    t.start();
+    const auto progress = [&](const Import::Progress &p) {
+        if (m.peakHalf < 0 && p.rows >= rows / 2)
+            m.peakHalf = peakKb();
+    };
+    const QString upload = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+    const Import::Result r = sheet ? MasterDataImport::importSheet(db, file, 2, upload, false, false, progress)
+                                   : MasterDataImport::importText(db, file, upload, false, false, progress);
+    m.seconds = t.elapsed() / 1000.0;
+    m.peakAll = peakKb();
+    m.added = r.added;
+    m.updated = r.updated;
+    return m;
+}
+
+void emptyTable(Database &db)
+{
+    db.exec(QStringLiteral("DELETE FROM VLQ_MasterData"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
+    QTemporaryDir dir;
+    Database db;
+    db.openSqlite(dir.filePath(QStringLiteral("bench.db")));
+    Schema::createAndUpgrade(db);
+
+    const QString xlsx1 = dir.filePath(QStringLiteral("md1.xlsx")), xlsx2 = dir.filePath(QStringLiteral("md2.xlsx"));
+    const QString txt1 = dir.filePath(QStringLiteral("md1.csv")), txt2 = dir.filePath(QStringLiteral("md2.csv"));
+    QElapsedTimer gen;
+    gen.start();
+    writeSheet(xlsx1, rows, 0);
+    writeSheet(xlsx2, rows, 1);
+    writeText(txt1, rows, 0);
+    writeText(txt2, rows, 1);
+    std::printf("generated %d parts x %d columns in %.1f s (xlsx %.1f MB, text %.1f MB)\n", rows, Columns,
+                gen.elapsed() / 1000.0, QFile(xlsx1).size() / 1048576.0, QFile(txt1).size() / 1048576.0);
+
+    double worst = 0;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    for (const bool sheet : {true, false}) {
+        if (!only.isEmpty() && only != QLatin1String(sheet ? "xlsx" : "text"))
+            continue;
+        const char *kind = sheet ? "xlsx" : "text";
+        const QString first = sheet ? xlsx1 : txt1, second = sheet ? xlsx2 : txt2;
+        // Into an empty table.
+        emptyTable(db);
+        const double bareInsert = bare(db, sheet, first, false);
+        emptyTable(db);
+        const Measured insert = ours(db, sheet, first, rows);
+        // Every part again, with new values.
+        const Measured update = ours(db, sheet, second, rows);
+        const double bareUpdate = bare(db, sheet, first, true);
+        if (insert.added != rows || update.updated != rows) {
+            std::fprintf(stderr, "%s: added %d, updated %d of %d\n", kind, insert.added, update.updated, rows);
+            return 1;
+        }
+        const double ri = insert.seconds / bareInsert, ru = update.seconds / bareUpdate;
+        std::printf("%s insert: import %.2f s, reader + bare inserts %.2f s, ratio %.2f\n", kind, insert.seconds,
+                    bareInsert, ri);
+        std::printf("%s update: import %.2f s, reader + bare updates %.2f s, ratio %.2f\n", kind, update.seconds,
+                    bareUpdate, ru);
+        std::printf("%s insert peak memory: %ld kB at %d rows, %ld kB at %d rows\n", kind, insert.peakHalf, rows / 2,
+                    insert.peakAll, rows);
+        std::printf("%s update peak memory: %ld kB at %d rows, %ld kB at %d rows\n", kind, update.peakHalf, rows / 2,
+                    update.peakAll, rows);
+        worst = std::max({worst, ri, ru});
+    }
+    std::printf("ratio %.2f\n", worst);
+    return 0;
+}
