@@ -4,6 +4,7 @@
 #include "app/wiring.h"
 #include "core/datamodule.h"
 #include "core/ports/ownerfiles.h"
+#include "core/turkishui.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Valdrest"));
     QApplication::setQuitOnLastWindowClosed(false);
+    TurkceArayuzKur(app);
 
     installStartupSteps();
 
