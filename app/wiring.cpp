@@ -1,6 +1,9 @@
 #include "app/wiring.h"
 
+#include "core/datamodule.h"
 #include "core/db/schema.h"
+#include "core/locks/formKilitYonetimi.h"
+#include "core/windows/windowregistry.h"
 #include "core/logon/logon.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -21,6 +24,15 @@ void installStartupSteps()
     hooks.logon = [](TDM1 &dm) { KullaniciGirisi(dm); };
     // The settings window's command reloads the settings row after it closes.
     Commands::setSettingsReloader([] { SabitleriYukle(); });
+    installWindowOpeners();
+}
+
+void installWindowOpeners()
+{
+    WindowRegistry::setOpener(QStringLiteral("TfrmKilitYonetimi"), [](QWidget *owner) {
+        TfrmKilitYonetimi w(DM1->TovanDB, owner);
+        w.exec();
+    });
 }
 
 int runMainWindow(QApplication &app)

@@ -1,5 +1,6 @@
 #include "core/locks/formKilitYonetimi.h"
 
+#include "core/formayar.h"
 #include "core/ports/ports.h"
 
 #include <QAction>
@@ -42,7 +43,8 @@ TfrmKilitYonetimi::TfrmKilitYonetimi(Database &db, QWidget *parent) : QDialog(pa
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
+    m_grid->setItemDelegate(new DBGridSatirBoya(m_grid));
+    m_grid->setWordWrap(false);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->setModel(&m_logic.liste());
     root->addWidget(m_grid, 1);
@@ -147,6 +149,11 @@ void TfrmKilitYonetimi::layoutColumns()
     for (const auto &w : widths)
         if (w[0] >= 0)
             m_grid->setColumnWidth(w[0], w[1]);
+    // The record text has no set width: it takes its longest text.
+    if (const int record = ds.fieldIndex(QStringLiteral("KAYITIDSTR")); record >= 0) {
+        m_grid->resizeColumnToContents(record);
+        m_grid->setColumnWidth(record, std::max(m_grid->columnWidth(record), 120));
+    }
 }
 
 void TfrmKilitYonetimi::syncSelection()

@@ -36,6 +36,7 @@ KilitListesi::KilitListesi(Database &db)
                         {QStringLiteral("KAYITIDSTR"), QStringLiteral("Tanımlayıcı")},
                         {QStringLiteral("KULLANICIIDSTR"), QStringLiteral("Kullanıcı")},
                         {QStringLiteral("ZAMAN"), QStringLiteral("Kilit Zamanı")}});
+    m_list.setDisplay({{QStringLiteral("ZAMAN"), Dataset::Display::DateTime}});
 }
 
 void KilitListesi::ac() { m_list.open(); }

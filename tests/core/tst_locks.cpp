@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QThread>
+#include <QRegularExpression>
 #include <QTest>
 #include <atomic>
 #include <barrier>
@@ -226,6 +227,10 @@ void TestLocks::managementList()
         QCOMPARE(got, expected[r]);
     }
     QVERIFY(!w.grid()->isColumnHidden(l.fieldIndex(QStringLiteral("ZAMAN"))));
+    // The lock time shows in the Turkish date and time form.
+    const QString shown = l.data(l.index(0, l.fieldIndex(QStringLiteral("ZAMAN")))).toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$")).match(shown).hasMatch(),
+             qPrintable(shown));
     QVERIFY(w.grid()->isColumnHidden(l.fieldIndex(QStringLiteral("KILITYONETIMID"))));
 }
 
