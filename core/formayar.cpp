@@ -64,7 +64,13 @@ void loadColumns(QTableView *grid, const QByteArray &data)
     const QAbstractItemModel *m = grid->model();
     if (!m || m->columnCount() != names.size())
         return; // the window's columns changed since: keep its design
-    grid->horizontalHeader()->restoreState(state);
+    QHeaderView *h = grid->horizontalHeader();
+    h->restoreState(state);
+    // A column kept 0 wide (hidden when it was saved) opens at the default width.
+    for (int c = 0; c < h->count(); ++c) {
+        if (KolonGenisligi(h, c) <= 0)
+            h->resizeSection(c, h->defaultSectionSize());
+    }
 }
 
 void setPanelWidth(QWidget *panel, int width)
@@ -192,6 +198,25 @@ void FormAyarIslem(const QString &suffix, QWidget *control, int mode)
     }
     ini.endGroup();
     ini.sync();
+}
+
+int KolonGenisligi(QHeaderView *header, int logical)
+{
+    if (!header->isSectionHidden(logical))
+        return header->sectionSize(logical);
+    // The header keeps a hidden column's width for its showing; it shows it
+    // only to a shown column.
+    const QSignalBlocker quiet(header);
+    header->setSectionHidden(logical, false);
+    const int width = header->sectionSize(logical);
+    header->setSectionHidden(logical, true);
+    return width;
+}
+
+void KolonGenisligiVer(QHeaderView *header, int logical, int width)
+{
+    if (width > 0)
+        header->resizeSection(logical, width); // a hidden column keeps it for its showing
 }
 
 void DBEditDuzenlenebilir(QLineEdit *edit, bool editable)

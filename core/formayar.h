@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+class QHeaderView;
 class QLineEdit;
 class QWidget;
 
@@ -24,6 +25,13 @@ QString FormAyarDosyasi(const QString &suffix);
 // other controls are left alone. The section is the objectName of the
 // control's window.
 void FormAyarIslem(const QString &suffix, QWidget *control, int mode);
+// The width of a grid column, or for a hidden one the width it gets when it
+// is shown again.
+int KolonGenisligi(QHeaderView *header, int logical);
+// Gives a grid column a saved width. A width below 1 is no width (a hidden
+// column reads as 0 wide) and leaves the column as it is.
+void KolonGenisligiVer(QHeaderView *header, int logical, int width);
+
 // Read-only mode for every child of the window whose name is not in the
 // ";"-terminated keep list (names compared without regard to case).
 void FormSadeceOku(QWidget *window, const QString &keepList);

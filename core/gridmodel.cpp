@@ -101,11 +101,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
+    // The grid's own caption, else the query's caption of the field (known
+    // before the query first runs).
     const GridColumn &c = m_columns[section];
     if (!c.caption.isEmpty())
         return c.caption;
-    const int sc = m_sourceColumn[size_t(section)];
-    if (sc >= 0 && m_source)
-        return m_source->headerData(sc, Qt::Horizontal, role);
-    return c.field;
+    return m_source ? m_source->caption(c.field) : c.field;
 }

@@ -13,7 +13,7 @@
 
 struct GridColumn {
     QString field;
-    QString caption; // empty: the dataset's caption or the field name
+    QString caption; // empty: the dataset's caption of the field
     bool hidden = false;
 };
 

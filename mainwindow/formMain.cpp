@@ -71,6 +71,7 @@ void TfrmMain::FormCreate()
     ListView1 = new QListWidget(nav);
     ListView1->setObjectName("ListView1");
     ListView1->addItems({"Fatura", "İş Emri", "Ön Beyanname", "Ayarlar", "Takvim"});
+    ListView1->setMinimumWidth(ListView1->sizeHintForColumn(0) + 2 * ListView1->frameWidth() + 24);
     LabelTestProd = new QLabel(nav);
     LabelTestProd->setObjectName("LabelTestProd");
     if (DM1->TestProd != 0) {
@@ -164,14 +165,11 @@ void TfrmMain::FormCreate()
     auto *f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
     connect(f7, &QShortcut::activated, this, &TfrmMain::F7);
 
-    connect(PageControl1, &QTabWidget::tabBarClicked, this, [this](int index) {
-        // A click on the tab bar is the user's change of tab.
-        QTimer::singleShot(0, this, [this, index] {
-            if (PageControl1->currentIndex() == index)
-                PageControl1Change();
-        });
-    });
+    // Every change of tab, by mouse, keyboard, the navigation list or code,
+    // runs the tab handling; the navigation list follows the tab.
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmMain::PageControl1Change);
     connect(ListView1, &QListWidget::currentRowChanged, this, &TfrmMain::ListView1Change);
+    connect(ListView1, &QListWidget::itemClicked, this, &TfrmMain::ListView1Change);
     connect(BitBtnAlarm, &QPushButton::clicked, this, &TfrmMain::BitBtnAlarmClick);
 
     const QList<GridView> views = {
@@ -316,8 +314,10 @@ void TfrmMain::FormShow()
 {
     BitBtn33->setVisible(false);
     BitBtn34->setVisible(false);
-    PageControl1->setCurrentIndex(TabFatura);
-    PageControl1Change();
+    if (PageControl1->currentIndex() != TabFatura)
+        PageControl1->setCurrentIndex(TabFatura); // runs the tab handling
+    else
+        PageControl1Change();
     Timer1Timer();
     m_layout->load();
     GridLayout::removePreviousBuildFile(DM1->AppPath, m_exeBase, DM1->Derleme, DM1->OncekiDerleme);
@@ -330,6 +330,7 @@ void TfrmMain::FormShow()
 
 void TfrmMain::PageControl1Change()
 {
+    followTabInList();
     switch (PageControl1->currentIndex()) {
     case TabFatura:
         setWindowTitle("Tovan Valdrest - Fatura İşlemleri");
@@ -353,6 +354,24 @@ void TfrmMain::PageControl1Change()
     }
 }
 
+void TfrmMain::followTabInList()
+{
+    // The list always has a current item once a tab was shown, so taking the
+    // focus never makes it pick one (which would switch back to the first tab).
+    const QSignalBlocker block(ListView1);
+    const QString caption = PageControl1->tabText(PageControl1->currentIndex());
+    const QList<QListWidgetItem *> items = ListView1->findItems(caption, Qt::MatchExactly);
+    if (!items.isEmpty()) {
+        ListView1->setCurrentItem(items.first());
+    } else {
+        // A tab without an item (the alarm tab): nothing is marked, the
+        // current item stays.
+        if (!ListView1->currentItem() && ListView1->count() > 0)
+            ListView1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        ListView1->clearSelection();
+    }
+}
+
 void TfrmMain::ListView1Change()
 {
     const QListWidgetItem *item = ListView1->currentItem();
@@ -360,8 +379,10 @@ void TfrmMain::ListView1Change()
         return;
     for (int i = 0; i < PageControl1->count(); ++i) {
         if (PageControl1->tabText(i) == item->text()) {
-            const QSignalBlocker block(PageControl1);
-            PageControl1->setCurrentIndex(i);
+            if (PageControl1->currentIndex() != i)
+                PageControl1->setCurrentIndex(i);
+            else
+                followTabInList(); // the item is marked again after the alarm tab
             return;
         }
     }

@@ -70,6 +70,7 @@ private:
     QWidget *buildCalendarTab();
     QWidget *buildAlarmTab();
     void FormClose();
+    void followTabInList();
 
     InvoicePage *m_invoice;
     JobOrderPage *m_jobOrder;

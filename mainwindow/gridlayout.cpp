@@ -1,5 +1,6 @@
 #include "mainwindow/gridlayout.h"
 
+#include "core/formayar.h"
 #include "core/ports/ports.h"
 #include "mainwindow/gridmodel.h"
 
@@ -56,7 +57,7 @@ bool GridLayout::save()
                 const int logical = h->logicalIndex(visual);
                 ini.beginGroup(section(g, m->fieldAt(logical)));
                 ini.setValue(QStringLiteral("ColumnVisible"), h->isSectionHidden(logical) ? 0 : 1);
-                ini.setValue(QStringLiteral("ColumnWidth"), h->sectionSize(logical));
+                ini.setValue(QStringLiteral("ColumnWidth"), KolonGenisligi(h, logical));
                 ini.setValue(QStringLiteral("ColumnIndex"), visual);
                 ini.endGroup();
             }
@@ -95,8 +96,7 @@ void GridLayout::load()
                 ini.beginGroup(section(g, field));
                 const bool visible = ini.value(QStringLiteral("ColumnVisible"), !h->isSectionHidden(logical)).toBool();
                 h->setSectionHidden(logical, !visible);
-                const int width = ini.value(QStringLiteral("ColumnWidth"), h->sectionSize(logical)).toInt();
-                h->resizeSection(logical, width);
+                KolonGenisligiVer(h, logical, ini.value(QStringLiteral("ColumnWidth")).toInt());
                 const int to = ini.value(QStringLiteral("ColumnIndex"), h->visualIndex(logical)).toInt();
                 if (to >= 0 && to < h->count())
                     h->moveSection(h->visualIndex(logical), to);

@@ -1,5 +1,9 @@
 #include "mainwindow/browsers/stylers.h"
 
+#include "core/formayar.h"
+
+#include <cmath>
+
 namespace Styles {
 
 const QColor Maroon(0x80, 0x00, 0x00);
@@ -144,6 +148,53 @@ CellStyle preDeclaration(const PreDeclarationRow &row, bool selected, const Syst
             s.foreground = Grey;
     }
     return s;
+}
+
+namespace {
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QColor mix(const QColor &a, const QColor &b, double share)
+{
+    return QColor::fromRgbF(float(a.redF() * (1 - share) + b.redF() * share),
+                            float(a.greenF() * (1 - share) + b.greenF() * share),
+                            float(a.blueF() * (1 - share) + b.blueF() * share));
+}
+
+// Readable text: the wanted colour, else black or white, whichever reads better.
+QColor readable(const QColor &wanted, const QColor &background)
+{
+    constexpr double Enough = 3.0;
+    if (contrast(wanted, background) >= Enough)
+        return wanted;
+    return contrast(Qt::black, background) >= contrast(Qt::white, background) ? QColor(Qt::black) : QColor(Qt::white);
+}
+} // namespace
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+CellPaint paint(const CellStyle &style, int row, bool selected, const QPalette &palette)
+{
+    CellPaint p;
+    p.bold = style.bold;
+    p.italic = style.italic;
+    if (selected) {
+        const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+        p.background = style.background ? mix(highlight, *style.background, 0.45) : highlight;
+        p.text = readable(style.foreground.value_or(palette.color(QPalette::Active, QPalette::HighlightedText)),
+                          p.background);
+    } else {
+        p.background = style.background.value_or(DBGridSatirRengi(row + 1, false));
+        p.text = style.foreground.value_or(palette.color(QPalette::Active, QPalette::Text));
+    }
+    return p;
 }
 
 } // namespace Styles

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QPalette>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -77,4 +78,18 @@ struct PreDeclarationRow {
     bool cancelled = false; // DCIleCikarildi
 };
 CellStyle preDeclaration(const PreDeclarationRow &row, bool selected, const SystemColours &sys = {});
+
+// How a cell is drawn from its row's style: rows without a background of
+// their own are striped; a selected row shows the selection mixed with its
+// rule's background, so the rule stays visible, and its text keeps the
+// rule's colour where it can be read on that mixture, else black or white.
+struct CellPaint {
+    QColor background;
+    QColor text;
+    bool bold = false;
+    bool italic = false;
+};
+CellPaint paint(const CellStyle &style, int row, bool selected, const QPalette &palette);
+// WCAG contrast ratio of two colours (1 to 21).
+double contrast(const QColor &a, const QColor &b);
 }

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/ports/ports.h"
+#include "mainwindow/gridcolumns.h"
 #include "mainwindow/pages/pagecommon.h"
 #include "mainwindow/pages/radiogroup.h"
 
@@ -42,6 +43,13 @@ const QStringList LineColumns = {
     "orderLineNo", "orderDate", "sapSDDocument", "sapBusProducer", "serialNumber", "lineFOCFlag", "addFUnitDelivery",
     "addFConversationFactor", "ENGINENUMBER", "VINNUMBER", "COMMISSIONNUMBER", "PRODUCTIONNUMBER", "VATRATE",
     "VATRATETYPE", "deletedStr", "deleted"};
+
+// Captions of the grids' own; the others are the queries' captions.
+const QHash<QString, QString> InvoiceCaptions = {
+    {"InvoiceID", "Fatura ID"},     {"jobOrderCountStr", "İş Emri Sayısı"}, {"preDeclCountStr", "Ön Beyanname Sayısı"},
+    {"deleted", "Silindi İşareti"}, {"fromCustomer", "HVT'den Gelen"}};
+const QHash<QString, QString> LineCaptions = {
+    {"InvoiceLineID", "Fatura Satır ID"}, {"InvoiceID", "Fatura ID"}, {"deleted", "Silindi İşareti"}};
 
 QPlainTextEdit *memo(QWidget *parent, const QString &name)
 {
@@ -145,8 +153,8 @@ InvoicePage::InvoicePage(QWidget *parent) : QWidget(parent)
     left->addStretch();
 
     // Grids.
-    m_masterModel = new GridModel(&DM1->query("AQVLQ_Invoice"), designed(InvoiceColumns), this);
-    m_detailModel = new GridModel(&DM1->query("AQVLQ_InvoiceLine2"), designed(LineColumns), this);
+    m_masterModel = new GridModel(&DM1->query("AQVLQ_Invoice"), designed(InvoiceColumns, InvoiceCaptions), this);
+    m_detailModel = new GridModel(&DM1->query("AQVLQ_InvoiceLine2"), designed(LineColumns, LineCaptions), this);
     m_detailModel->setRowFilter("InvoiceID", {});
     m_master = PageCommon::makeGrid(this, "cxGrid1DBTableView1", m_masterModel);
     m_detail = PageCommon::makeGrid(this, "cxGrid1DBTableView2", m_detailModel);
@@ -164,6 +172,10 @@ InvoicePage::InvoicePage(QWidget *parent) : QWidget(parent)
             return Styles::invoiceLine(r, m_itemMarks);
         },
         m_detail));
+    // The optional columns have values only while "Hesaplanmış alanlar" is ticked.
+    GridColumns::of(m_master)->setAvailable([this](int column) {
+        return ChkInvoiceCalculated->isChecked() || !optionalColumns().contains(m_masterModel->fieldAt(column));
+    });
     auto *selectAll = PageCommon::button(this, "SpeedButton3", "Tümünü Seç");
     auto *clearSelection = PageCommon::button(this, "SpeedButton4", "Seçileni Kaldır");
     connect(selectAll, &QPushButton::clicked, m_master, &QTableView::selectAll);
@@ -277,7 +289,7 @@ void InvoicePage::setOptionalColumnsVisible(bool visible)
     for (const QString &f : optionalColumns()) {
         const int c = m_masterModel->columnOf(f);
         if (c >= 0)
-            m_master->setColumnHidden(c, !visible);
+            GridColumns::of(m_master)->setVisible(c, visible);
     }
 }
 

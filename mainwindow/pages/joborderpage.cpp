@@ -34,6 +34,17 @@ const QStringList LineColumns = {
     "addrAdresStr", "addrCtryStr", "invGUID", "IPRCertificate", "IPRLine", "ENGINENUMBERStr", "VINNUMBERStr",
     "removedLineStr", "urgentFlagStr", "deletedStr", "!removedLine", "!urgentFlag", "!deleted"};
 
+// Captions of the grids' own; the others are the queries' captions.
+const QHash<QString, QString> JobOrderCaptions = {
+    {"JobOrderID", "İş Emri ID"},          {"invCountStr", "Fatura Sayısı"},
+    {"preDeclCountStr", "Ön Beyanname Sayısı"}, {"rdc_AciklamaStr", "RD/DC  Açıklama "},
+    {"deleted", "Silindi İşareti"},        {"fromCustomer", "HVT'den Gelen"},
+    {"rdc_statuStr", "RD/DC Statü"},       {"decl_statuStr", "DC Statü"}};
+const QHash<QString, QString> LineCaptions = {{"JobOrderLineID", "İş Emri Satır ID"},
+                                              {"JobOrderID", "İş Emri ID"},
+                                              {"urgentFlag", "Acil İşareti"},
+                                              {"deleted", "Silindi İşareti"}};
+
 QPlainTextEdit *memo(QWidget *parent, const QString &name)
 {
     auto *m = new QPlainTextEdit(parent);
@@ -122,8 +133,8 @@ JobOrderPage::JobOrderPage(QWidget *parent) : QWidget(parent)
     left->addLayout(buttons);
     left->addStretch();
 
-    m_masterModel = new GridModel(&DM1->query("AQVLQ_JobOrder"), designed(JobOrderColumns), this);
-    m_detailModel = new GridModel(&DM1->query("AQVLQ_JobOrderLine2"), designed(LineColumns), this);
+    m_masterModel = new GridModel(&DM1->query("AQVLQ_JobOrder"), designed(JobOrderColumns, JobOrderCaptions), this);
+    m_detailModel = new GridModel(&DM1->query("AQVLQ_JobOrderLine2"), designed(LineColumns, LineCaptions), this);
     m_detailModel->setRowFilter("JobOrderID", {});
     m_master = PageCommon::makeGrid(this, "cxGrid2DBTableView1", m_masterModel);
     m_detail = PageCommon::makeGrid(this, "cxGrid2DBTableView2", m_detailModel);

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/ports/ports.h"
 #include "core/turkish.h"
+#include "mainwindow/gridcolumns.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -33,15 +34,17 @@ void StyledRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
 {
     QStyledItemDelegate::initStyleOption(option, index);
     const bool selected = option->state & QStyle::State_Selected;
-    const CellStyle s = m_styler(index.row(), selected);
-    if (s.background && !selected)
-        option->backgroundBrush = *s.background;
-    if (s.foreground) {
-        option->palette.setColor(QPalette::Text, *s.foreground);
-        option->palette.setColor(QPalette::HighlightedText, *s.foreground);
+    const CellStyle s = m_styler ? m_styler(index.row(), selected) : CellStyle{};
+    const Styles::CellPaint p = Styles::paint(s, index.row(), selected, option->palette);
+    if (selected) {
+        option->palette.setColor(QPalette::Highlight, p.background);
+        option->palette.setColor(QPalette::HighlightedText, p.text);
+    } else {
+        option->backgroundBrush = p.background;
+        option->palette.setColor(QPalette::Text, p.text);
     }
-    option->font.setBold(s.bold);
-    option->font.setItalic(s.italic);
+    option->font.setBold(p.bold);
+    option->font.setItalic(p.italic);
 }
 
 namespace PageCommon {
@@ -56,6 +59,8 @@ QTableView *makeGrid(QWidget *parent, const QString &name, GridModel *model)
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->horizontalHeader()->setSectionsMovable(true);
     v->verticalHeader()->setDefaultSectionSize(20);
+    v->setItemDelegate(new StyledRowDelegate({}, v));
+    new GridColumns(v);
     applyDesignedVisibility(v);
     return v;
 }
@@ -88,14 +93,13 @@ void reportError(const std::exception &e)
 
 namespace PageCommon {
 
-QList<GridColumn> designed(const QStringList &fields)
+QList<GridColumn> designed(const QStringList &fields, const QHash<QString, QString> &captions)
 {
     QList<GridColumn> out;
     for (const QString &f : fields) {
-        if (f.startsWith(u'!'))
-            out.append(GridColumn{f.mid(1), {}, true});
-        else
-            out.append(GridColumn{f, {}, false});
+        const bool hidden = f.startsWith(u'!');
+        const QString field = hidden ? f.mid(1) : f;
+        out.append(GridColumn{field, captions.value(field), hidden});
     }
     return out;
 }

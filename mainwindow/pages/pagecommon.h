@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QDate>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -26,7 +27,8 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// Colours and fonts of a grid's cells from a styler of the row.
+// Colours and fonts of a grid's cells from a styler of the row (none: the
+// rows are only striped).
 class StyledRowDelegate : public QStyledItemDelegate {
 public:
     using Styler = std::function<CellStyle(int row, bool selected)>;
@@ -50,7 +52,9 @@ void reportError(const std::exception &e);
 
 namespace PageCommon {
 // Designed columns from their field names; a leading '!' marks a hidden one.
-QList<GridColumn> designed(const QStringList &fields);
+// captions: the grid's own captions by field, for the fields whose query
+// gives none or another.
+QList<GridColumn> designed(const QStringList &fields, const QHash<QString, QString> &captions = {});
 // The dataset rows of a view's selected rows, in order.
 QList<int> selectedSourceRows(QTableView *view);
 // Clears the selection and focuses and selects the first row when there is one.

@@ -33,6 +33,12 @@ const QStringList LineColumns = {
     "hsCode", "quantity", "unit", "amount", "nWeight", "gWeight", "coo", "lineFOCFlagStr", "!lineFOCFlag",
     "statisticalQuantity", "statisticalUom", "numberPlate", "TempStockExpiryDate", "TempStockExpiryNumber", "TSA",
     "TransferQuantitiy"};
+// Captions of the grids' own; the others are the queries' captions.
+const QHash<QString, QString> PreDeclarationCaptions = {
+    {"PreDeclarationID", "Ön Beyanname ID"}, {"Step3Str", "A"}, {"DCIleCikarildi", "İptal"}, {"EksikPaketSrt", "EP"}};
+const QHash<QString, QString> LineCaptions = {{"PreDeclarationLineID", "Ön Beyanname Satır ID"},
+                                              {"PreDeclarationID", "Ön Beyanname ID"},
+                                              {"lineFOCFlag", "Bedelsiz Kalem İşareti"}};
 } // namespace
 
 PreDeclarationPage::PreDeclarationPage(QWidget *parent) : QWidget(parent)
@@ -79,8 +85,8 @@ PreDeclarationPage::PreDeclarationPage(QWidget *parent) : QWidget(parent)
     left->addLayout(form);
     left->addStretch();
 
-    m_masterModel = new GridModel(&DM1->query("AQVLQ_PreDeclaration"), designed(PreDeclarationColumns), this);
-    m_detailModel = new GridModel(&DM1->query("AQVLQ_PreDeclarationLine2"), designed(LineColumns), this);
+    m_masterModel = new GridModel(&DM1->query("AQVLQ_PreDeclaration"), designed(PreDeclarationColumns, PreDeclarationCaptions), this);
+    m_detailModel = new GridModel(&DM1->query("AQVLQ_PreDeclarationLine2"), designed(LineColumns, LineCaptions), this);
     m_detailModel->setRowFilter("PreDeclarationID", {});
     m_master = PageCommon::makeGrid(this, "cxGrid3DBBandedTableView1", m_masterModel);
     m_detail = PageCommon::makeGrid(this, "cxGrid3DBTableView2", m_detailModel);

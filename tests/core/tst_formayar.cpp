@@ -48,6 +48,7 @@ class TestFormAyar : public QObject {
 private Q_SLOTS:
     void layoutLifecycle();
     void otherControlsAndModes();
+    void hiddenColumnKeptWithoutWidth();
     void readOnlyByName();
     void editLook();
     void stripes_data();
@@ -118,6 +119,36 @@ void TestFormAyar::otherControlsAndModes()
     w.grid->setModel(&none);
     FormAyarIslem(QStringLiteral("Grd"), w.grid, 4);
     QVERIFY(!QSettings(file, QSettings::IniFormat).contains(QStringLiteral("frmDeneme/DBGrid1")));
+}
+
+void TestFormAyar::hiddenColumnKeptWithoutWidth()
+{
+    TestDataModule db;
+    // A column that was hidden with no width of its own (0 wide) when saved.
+    Window first;
+    first.grid->setColumnWidth(2, 0);
+    first.grid->setColumnHidden(2, true);
+    first.grid->setColumnWidth(1, 180);
+    first.grid->setColumnHidden(1, true);
+    QCOMPARE(KolonGenisligi(first.grid->horizontalHeader(), 1), 180);
+    QCOMPARE(KolonGenisligi(first.grid->horizontalHeader(), 2), 0);
+    QVERIFY(first.grid->isColumnHidden(1)); // reading the width leaves it hidden
+    first.all(4);
+
+    Window second;
+    second.all(6);
+    QVERIFY(second.grid->isColumnHidden(1));
+    QVERIFY(second.grid->isColumnHidden(2));
+    second.grid->setColumnHidden(1, false);
+    second.grid->setColumnHidden(2, false);
+    QCOMPARE(second.grid->columnWidth(1), 180);
+    QCOMPARE(second.grid->columnWidth(2), second.grid->horizontalHeader()->defaultSectionSize());
+
+    // A saved width of 0 is no width.
+    KolonGenisligiVer(second.grid->horizontalHeader(), 0, 0);
+    QCOMPARE(second.grid->columnWidth(0), 100);
+    KolonGenisligiVer(second.grid->horizontalHeader(), 0, 120);
+    QCOMPARE(second.grid->columnWidth(0), 120);
 }
 
 void TestFormAyar::readOnlyByName()

@@ -1,4 +1,6 @@
+#include "app/wiring.h"
 #include "core/db/sampledata.h"
+#include "mainwindow/gridcolumns.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/formMain.h"
 #include "mainwindow/gridlayout.h"
@@ -20,9 +22,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -50,6 +54,7 @@ private Q_SLOTS:
     void alarmCount_data();
     void alarmCount();
     void tabChangeAndF7();
+    void tabFollowsEveryWayOfChanging();
     void refusedQueryKeepsLists();
     void rightsRefusals_data();
     void rightsRefusals();
@@ -65,6 +70,12 @@ private Q_SLOTS:
     void detailFollowsFocusedMaster();
     void sampleRecordsShowInAllBrowsers();
     void jobOrderExportAndInvoiceCheck();
+    void captions_data();
+    void captions();
+    void columnsOpenWideEnough();
+    void hiddenColumnsKeepTheirWidth();
+    void columnChooser();
+    void lockManagementCommand();
 
 private:
     std::unique_ptr<TfrmMain> open();
@@ -204,10 +215,62 @@ void TestFormMain::tabChangeAndF7()
     QCOMPARE(m_fx->db().statementCount(), open);
     QCOMPARE(w->preDeclarationPage()->EditOnBeyannameYil->text(), QString("2024"));
 
-    // The navigation list changes the tab without the tab handling.
+    // The navigation list changes the tab with the tab handling.
     w->ListView1->setCurrentRow(0);
     QCOMPARE(w->PageControl1->currentIndex(), 0);
-    QCOMPARE(w->windowTitle(), QString("Tovan Valdrest - Ön Beyanname İşlemleri"));
+    QCOMPARE(w->windowTitle(), QString("Tovan Valdrest - Fatura İşlemleri"));
+}
+
+void TestFormMain::tabFollowsEveryWayOfChanging()
+{
+    auto w = open();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTabBar *bar = w->PageControl1->tabBar();
+    auto shows = [&](int tab, const QString &title) {
+        QCoreApplication::processEvents();
+        return w->PageControl1->currentIndex() == tab && w->windowTitle() == title
+               && (tab >= 3 ? tab == 3 || w->ListView1->currentItem()->text() == w->PageControl1->tabText(tab)
+                            : w->ListView1->currentRow() == tab);
+    };
+    const QString invoices = "Tovan Valdrest - Fatura İşlemleri", jobOrders = "Tovan Valdrest - İş Emri İşlemleri",
+                  preDecls = "Tovan Valdrest - Ön Beyanname İşlemleri";
+    QVERIFY(shows(0, invoices));
+
+    // Mouse: the first click on another tab, with the focus in the invoice grid, stays there.
+    w->invoicePage()->masterView()->setFocus();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QVERIFY(shows(1, jobOrders));
+    QCOMPARE(w->jobOrderPage()->masterModel()->rowCount(), 1); // its query ran
+    QTRY_VERIFY(w->focusWidget() != nullptr);
+    QVERIFY(shows(1, jobOrders));
+
+    // Keyboard: arrows on the tab bar, Ctrl+Tab in the page control.
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QVERIFY(shows(2, preDecls));
+    QCOMPARE(w->preDeclarationPage()->masterModel()->rowCount(), 1);
+    QTest::keyClick(w->preDeclarationPage()->Edit1, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(shows(3, preDecls)); // the alarm tab keeps the caption
+    QVERIFY(w->ListView1->selectedItems().isEmpty());
+
+    // The navigation list: a click, then the keyboard.
+    QListWidget *list = w->ListView1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QVERIFY(shows(0, invoices));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(shows(1, jobOrders));
+    QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(shows(2, preDecls));
+
+    // Code, and the alarm button.
+    w->PageControl1->setCurrentIndex(0);
+    QVERIFY(shows(0, invoices));
+    w->BitBtnAlarmClick();
+    QVERIFY(shows(3, invoices));
+    // From the alarm tab the list's marked item leads back to its tab.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QVERIFY(shows(0, invoices));
 }
 
 void TestFormMain::refusedQueryKeepsLists()
@@ -464,6 +527,212 @@ void TestFormMain::jobOrderExportAndInvoiceCheck()
     QCOMPARE(p->LabelSatici->text(), QString("Alıcı HVT Adres Kodu"));
     QVERIFY(!p->detailView()->isColumnHidden(p->detailModel()->columnOf("VINNUMBERStr")));
     QCOMPARE(p->masterModel()->rowCount(), 0);
+}
+
+namespace {
+QList<QTableView *> sixViews(TfrmMain *w)
+{
+    return {w->invoicePage()->masterView(),    w->invoicePage()->detailView(),
+            w->jobOrderPage()->masterView(),   w->jobOrderPage()->detailView(),
+            w->preDeclarationPage()->masterView(), w->preDeclarationPage()->detailView()};
+}
+
+QString caption(QTableView *v, const QString &field)
+{
+    auto *m = qobject_cast<GridModel *>(v->model());
+    return m->headerData(m->columnOf(field), Qt::Horizontal).toString();
+}
+} // namespace
+
+void TestFormMain::captions_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("step A") << "cxGrid3DBBandedTableView1" << "Step3Str" << "A";
+    QTest::newRow("cancelled") << "cxGrid3DBBandedTableView1" << "DCIleCikarildi" << "İptal";
+    QTest::newRow("missing package") << "cxGrid3DBBandedTableView1" << "EksikPaketSrt" << "EP";
+    QTest::newRow("step R") << "cxGrid3DBBandedTableView1" << "StepRstr" << "R";
+    QTest::newRow("redress text") << "cxGrid2DBTableView1" << "rdc_AciklamaStr" << "RD/DC  Açıklama ";
+    QTest::newRow("redress status") << "cxGrid2DBTableView1" << "rdc_statuStr" << "RD/DC Statü";
+    QTest::newRow("schema caption") << "cxGrid1DBTableView1" << "InvoiceNo" << "Fatura No";
+    QTest::newRow("calculated field") << "cxGrid2DBTableView2" << "itemNoStr" << "Parça Kodu";
+}
+
+void TestFormMain::captions()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    // Before any query has run on the job-order and pre-declaration tabs.
+    auto w = open();
+    QVERIFY(!DM1->query("AQVLQ_PreDeclaration").isOpen());
+    QTableView *v = w->findChild<QTableView *>(view);
+    QVERIFY(v);
+    QCOMPARE(::caption(v, field), caption);
+    // No column of any view shows its field name, and no two of a view (the
+    // column chooser lists them) share a caption.
+    for (QTableView *g : sixViews(w.get())) {
+        auto *m = qobject_cast<GridModel *>(g->model());
+        QSet<QString> seen;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString shown = m->headerData(c, Qt::Horizontal).toString();
+            const QString where = g->objectName() + u'.' + m->fieldAt(c);
+            QVERIFY2(!shown.isEmpty() && shown.compare(m->fieldAt(c), Qt::CaseInsensitive) != 0, qPrintable(where));
+            QVERIFY2(!seen.contains(shown), qPrintable(where + " " + shown));
+            seen.insert(shown);
+        }
+    }
+}
+
+void TestFormMain::columnsOpenWideEnough()
+{
+    m_fx->invoice("INV-WITH-A-RATHER-LONG-NUMBER-0001", daysBack(1));
+    auto w = open();
+    QTableView *v = w->invoicePage()->masterView();
+    GridModel *m = w->invoicePage()->masterModel();
+    QHeaderView *h = v->horizontalHeader();
+    QVERIFY(m->rowCount() > 0);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (v->isColumnHidden(c))
+            continue;
+        const QString name = m->fieldAt(c);
+        QVERIFY2(h->sectionSize(c) >= h->sectionSizeHint(c), qPrintable(name)); // the caption shows
+        const int content = static_cast<QAbstractItemView *>(v)->sizeHintForColumn(c);
+        QVERIFY2(h->sectionSize(c) >= std::min(content, int(GridColumns::MaximumFitWidth)), qPrintable(name));
+    }
+    const int no = m->columnOf("InvoiceNo");
+    QVERIFY(h->sectionSize(no) > h->sectionSizeHint(no)); // widened for its content
+    // A width that the saved layout gives stays.
+    m_fx->fx->ports.dialogs->answers.enqueue(true);
+    w->close();
+    QSettings(file("ValdrestGrdConf.ini"), QSettings::IniFormat).setValue("cxGrid1DBTableView1.InvoiceNo/ColumnWidth", 77);
+    auto again = open();
+    QCOMPARE(again->invoicePage()->masterView()->columnWidth(no), 77);
+}
+
+void TestFormMain::hiddenColumnsKeepTheirWidth()
+{
+    int width = 0, coo = -1;
+    {
+        auto w = open();
+        InvoicePage *p = w->invoicePage();
+        coo = p->masterModel()->columnOf("cooStr");
+        QVERIFY(p->masterView()->isColumnHidden(coo)); // hidden at every start
+        width = GridColumns::of(p->masterView())->designedWidth(coo);
+        m_fx->fx->ports.dialogs->answers.enqueue(true);
+        w->close();
+    }
+    QSettings ini(file("ValdrestGrdConf.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value("cxGrid1DBTableView1.cooStr/ColumnVisible").toInt(), 0);
+    QCOMPARE(ini.value("cxGrid1DBTableView1.cooStr/ColumnWidth").toInt(), width); // never 0
+
+    // A file that an older build wrote with width 0 for the hidden columns.
+    for (const QString &f : InvoicePage::optionalColumns())
+        ini.setValue("cxGrid1DBTableView1." + f + "/ColumnWidth", 0);
+    ini.sync();
+    for (int restart = 0; restart < 2; ++restart) {
+        auto w = open();
+        InvoicePage *p = w->invoicePage();
+        p->ChkInvoiceCalculated->click();
+        for (const QString &f : InvoicePage::optionalColumns()) {
+            const int c = p->masterModel()->columnOf(f);
+            QVERIFY(!p->masterView()->isColumnHidden(c));
+            QVERIFY2(p->masterView()->columnWidth(c) >= GridColumns::MinimumWidth, qPrintable(f));
+        }
+        QVERIFY(p->masterView()->columnWidth(coo) >= width);
+        m_fx->fx->ports.dialogs->answers.enqueue(true);
+        w->close();
+    }
+}
+
+void TestFormMain::columnChooser()
+{
+    {
+        auto w = open();
+        QTableView *v = w->jobOrderPage()->masterView();
+        GridModel *m = w->jobOrderPage()->masterModel();
+        std::unique_ptr<QMenu> menu(GridColumns::of(v)->chooserMenu(nullptr));
+        // Every column by its caption, in its place, ticked when shown.
+        const QList<QAction *> items = menu->actions();
+        QCOMPARE(items.size(), m->columnCount());
+        QCOMPARE(items[0]->text(), QString("İş Emri ID"));
+        QVERIFY(!items[0]->isChecked());
+        QCOMPARE(items[12]->text(), QString("RD/DC  Açıklama "));
+        QVERIFY(items[12]->isChecked());
+        // Showing a hidden column gives it a usable width; hiding one hides it.
+        const int status = m->columnOf("rdc_statuStr");
+        items[status]->trigger();
+        QVERIFY(!v->isColumnHidden(status));
+        QVERIFY(v->columnWidth(status) >= GridColumns::MinimumWidth);
+        const int creator = m->columnOf("JobOrderCreator");
+        items[creator]->trigger();
+        QVERIFY(v->isColumnHidden(creator));
+        m_fx->fx->ports.dialogs->answers.enqueue(true);
+        w->close();
+    }
+    // The choice is saved with the layout and comes back at the next start.
+    auto w = open();
+    QTableView *v = w->jobOrderPage()->masterView();
+    GridModel *m = w->jobOrderPage()->masterModel();
+    QVERIFY(!v->isColumnHidden(m->columnOf("rdc_statuStr")));
+    QVERIFY(v->isColumnHidden(m->columnOf("JobOrderCreator")));
+
+    // The optional invoice columns are offered only while their values are computed.
+    InvoicePage *p = w->invoicePage();
+    const int coo = p->masterModel()->columnOf("cooStr");
+    std::unique_ptr<QMenu> menu(GridColumns::of(p->masterView())->chooserMenu(nullptr));
+    QVERIFY(!menu->actions()[coo]->isEnabled());
+    QVERIFY(menu->actions()[p->masterModel()->columnOf("InvoiceNo")]->isEnabled());
+    p->ChkInvoiceCalculated->click();
+    menu.reset(GridColumns::of(p->masterView())->chooserMenu(nullptr));
+    QVERIFY(menu->actions()[coo]->isEnabled());
+
+    // The last shown column cannot be hidden.
+    QTableView *lines = w->preDeclarationPage()->detailView();
+    for (int c = 1; c < lines->model()->columnCount(); ++c)
+        lines->setColumnHidden(c, true);
+    lines->setColumnHidden(0, false);
+    menu.reset(GridColumns::of(lines)->chooserMenu(nullptr));
+    QVERIFY(menu->actions()[0]->isChecked());
+    QVERIFY(!menu->actions()[0]->isEnabled());
+}
+
+void TestFormMain::lockManagementCommand()
+{
+    installWindowOpeners();
+    m_fx->insert("KILITYONETIMI", {{"TABLOKODU", 10}, {"KAYITID", 1}, {"KULLANICIID", 1}, {"ZAMAN", daysBack(0)}});
+    auto w = open();
+    auto *command = w->findChild<QAction *>("DosyaKilitYnetimi1Click");
+    QVERIFY(command && command->isEnabled());
+    QString title;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        QWidget *shown = QApplication::activeModalWidget();
+        if (!shown)
+            return;
+        title = shown->windowTitle();
+        if (auto *grid = shown->findChild<QTableView *>("grdKilitler"))
+            rows = grid->model()->rowCount();
+        shown->close();
+    });
+    command->trigger();
+    QCOMPARE(title, QString("Dosya Kilit Yönetimi"));
+    QCOMPARE(rows, 1);
+
+    // A user without full rights is refused before the window opens.
+    DM1->SuperKullanici = 0;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *shown = QApplication::activeModalWidget()) {
+            opened = true;
+            shown->close();
+        }
+    });
+    command->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(!opened);
+    QCOMPARE(m_fx->fx->ports.dialogs->last(), Commands::MsgFullRightsOnly);
 }
 
 QTEST_MAIN(TestFormMain)

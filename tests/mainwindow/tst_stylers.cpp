@@ -11,6 +11,8 @@ QDateTime arrived(int daysBack) { return QDateTime(Today.addDays(-daysBack), QTi
 const SystemColours Sys;
 } // namespace
 
+Q_DECLARE_METATYPE(CellStyle)
+
 class TestStylers : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void jobOrderLineMarks();
     void preDeclarationRows_data();
     void preDeclarationRows();
+    void painting_data();
+    void painting();
     void formatting_data();
     void formatting();
 };
@@ -143,6 +147,61 @@ void TestStylers::preDeclarationRows()
     const CellStyle s = Styles::preDeclaration({stepR, missing, cancelled}, selected);
     QCOMPARE(s.background.value_or(QColor()), background);
     QCOMPARE(s.foreground.value_or(QColor()), foreground);
+}
+
+void TestStylers::painting_data()
+{
+    QTest::addColumn<CellStyle>("style");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<QColor>("background"); // invalid: the selection mixed with the rule's colour
+    QTest::addColumn<QColor>("text");       // invalid: any text that reads on the background
+    const QColor highlight(0x30, 0x8C, 0xC6);
+    CellStyle plain, fuchsia, greyed, recentSelected;
+    fuchsia.background = Styles::Fuchsia;
+    fuchsia.foreground = QColor(Qt::black);
+    greyed.background = Sys.menu;
+    greyed.foreground = Sys.scrollBar;
+    greyed.italic = true;
+    recentSelected.foreground = QColor(Qt::white);
+    recentSelected.bold = true;
+    QTest::newRow("odd stripe") << plain << 0 << false << QColor(0xFA, 0xF0, 0xE6) << QColor(Qt::black);
+    QTest::newRow("even stripe") << plain << 1 << false << QColor(0xFF, 0xF8, 0xDC) << QColor(Qt::black);
+    QTest::newRow("rule colour instead of the stripe") << fuchsia << 1 << false << Styles::Fuchsia << QColor(Qt::black);
+    QTest::newRow("greyed keeps its faint text") << greyed << 0 << false << Sys.menu << Sys.scrollBar;
+    QTest::newRow("selected plain row") << plain << 0 << true << highlight << QColor(Qt::white);
+    QTest::newRow("selected row keeps its rule's colour") << fuchsia << 0 << true << QColor() << QColor();
+    QTest::newRow("selected greyed row") << greyed << 0 << true << QColor() << QColor();
+    QTest::newRow("selected recent row") << recentSelected << 0 << true << highlight << QColor(Qt::white);
+}
+
+void TestStylers::painting()
+{
+    QFETCH(CellStyle, style);
+    QFETCH(int, row);
+    QFETCH(bool, selected);
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+    QPalette palette;
+    palette.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    const Styles::CellPaint p = Styles::paint(style, row, selected, palette);
+    if (background.isValid()) {
+        QCOMPARE(p.background, background);
+    } else {
+        // Told apart from a plain selected row and from the unselected rule row.
+        const QColor rule = *style.background;
+        QVERIFY(p.background != palette.color(QPalette::Highlight));
+        QVERIFY(p.background != rule);
+        QVERIFY(Styles::contrast(p.background, palette.color(QPalette::Highlight)) > 1.2);
+    }
+    if (text.isValid())
+        QCOMPARE(p.text, text);
+    else
+        QVERIFY(Styles::contrast(p.text, p.background) >= 3.0);
+    QCOMPARE(p.bold, style.bold);
+    QCOMPARE(p.italic, style.italic);
 }
 
 void TestStylers::formatting_data()
