@@ -68,15 +68,23 @@ bool VarsayilanSabitlerEkle(Database &db, const KurulumDegerleri &k)
     return added == 1;
 }
 
+namespace {
+// The settings query, opened afresh; closed again when the reader leaves.
+struct AcikSabitler {
+    Dataset &q;
+    AcikSabitler() : q(DM1->query(QStringLiteral("AQVLQ_SABITLER")))
+    {
+        q.close();
+        q.open();
+    }
+    ~AcikSabitler() { q.close(); }
+};
+} // namespace
+
 void SabitleriYukle()
 {
-    Dataset &q = DM1->query(QStringLiteral("AQVLQ_SABITLER"));
-    q.close();
-    q.open();
-    struct Closer {
-        Dataset &d;
-        ~Closer() { d.close(); }
-    } closer{q};
+    AcikSabitler acik;
+    Dataset &q = acik.q;
 
     if (q.isEmpty()) {
         VarsayilanSabitlerEkle(DM1->TovanDB, KurulumDegerleriOku(DM1->AppPath));
@@ -186,13 +194,8 @@ void ServisKimlikleriniYukle()
     TDM1 &d = *DM1;
     d.RioUser.clear();
     d.RioPassword.clear();
-    Dataset &q = d.query(QStringLiteral("AQVLQ_SABITLER"));
-    q.close();
-    q.open();
-    struct Closer {
-        Dataset &d;
-        ~Closer() { d.close(); }
-    } closer{q};
+    AcikSabitler acik;
+    Dataset &q = acik.q;
     if (q.isEmpty())
         return;
     q.first();

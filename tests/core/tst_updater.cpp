@@ -51,7 +51,6 @@ private Q_SLOTS:
     void questionWindow();
     void startupGoesOnOrEnds_data();
     void startupGoesOnOrEnds();
-    void nothingPublishedStartsWithoutABox();
 
 private:
     QString exeDir() const { return f->dir.filePath(QStringLiteral("bin")); }
@@ -276,13 +275,16 @@ void TestUpdater::questionWindow()
 
 void TestUpdater::startupGoesOnOrEnds_data()
 {
+    QTest::addColumn<bool>("published");
     QTest::addColumn<bool>("update");
-    QTest::newRow("&Hayır: the logon follows") << false;
-    QTest::newRow("&EVET: the updater starts, no logon") << true;
+    QTest::newRow("&Hayır: the logon follows") << true << false;
+    QTest::newRow("&EVET: the updater starts, no logon") << true << true;
+    QTest::newRow("nothing published: no box, the logon follows") << false << true;
 }
 
 void TestUpdater::startupGoesOnOrEnds()
 {
+    QFETCH(bool, published);
     QFETCH(bool, update);
     // A program folder of its own; the data module opens its embedded database there.
     const QString appPath = f->dir.filePath(QStringLiteral("app")) + u'/';
@@ -300,6 +302,8 @@ void TestUpdater::startupGoesOnOrEnds()
     h.declarationProductTables = {};
     h.schema = [&](Database &db) {
         Schema::createDeclarationProductTables(db);
+        if (!published)
+            return; // the embedded default as it comes
         db.exec(QStringLiteral("INSERT INTO ACTIVKEY (GUNCELLEEXE,GUNCELLEEXESIZE,GUNCELLEEXEDATETIME) VALUES (?,?,?)"),
                 {content, int(content.size()), Stored});
         db.exec(QStringLiteral("INSERT INTO EXEUPGRADE (NAME,EXESIZE,EXEDATETIME) VALUES ('Valdrest', 9000, ?)"), {Stored});
@@ -318,43 +322,17 @@ void TestUpdater::startupGoesOnOrEnds()
     startupHooks() = saved;
     DM1 = &f->dm;
 
-    QCOMPARE(readFile(updater()), content); // the updater was refreshed first
-    QCOMPARE(ok, !update);
-    QCOMPARE(logonRan, !update);
-    QCOMPARE(ports->launcher->started.size(), update ? 1 : 0);
-    QCOMPARE(ports->dialogs->texts(), QStringList{Downloaded});
-}
-
-void TestUpdater::nothingPublishedStartsWithoutABox()
-{
-    // The embedded default as it comes: no updater row, no published build.
-    const QString appPath = f->dir.filePath(QStringLiteral("app")) + u'/';
-    QVERIFY(QDir().mkpath(appPath));
-    writeKripto(appPath);
-    StartupHooks saved = startupHooks();
-    bool logonRan = false;
-    StartupHooks &h = startupHooks();
-    h.declarationProductTables = Schema::createDeclarationProductTables;
-    h.schema = Schema::createAndUpgrade;
-    h.updater = [&](TDM1 &dm) { GuncelleUpgradeCheck(dm, exeDir()); };
-    h.buildCheck = [&](TDM1 &dm) { return DerlemeKontrol(dm, exeDir(), [](const QString &) { return true; }); };
-    h.settings = [](TDM1 &) {};
-    h.logon = [&](TDM1 &dm) {
-        logonRan = true;
-        dm.LogonOK = true;
-    };
-
-    TDM1 dm;
-    DM1 = &dm;
-    const bool ok = dm.DataModuleCreate({QStringLiteral("Path:") + appPath}, exeDir());
-    startupHooks() = saved;
-    DM1 = &f->dm;
-
-    QVERIFY(ok);
-    QVERIFY(logonRan);
-    QCOMPARE(ports->dialogs->texts(), QStringList());
-    QVERIFY(!QFileInfo::exists(updater()));
-    QVERIFY(ports->launcher->started.isEmpty());
+    const bool ends = published && update;
+    QCOMPARE(ok, !ends);
+    QCOMPARE(logonRan, !ends);
+    QCOMPARE(ports->launcher->started.size(), ends ? 1 : 0);
+    if (published) {
+        QCOMPARE(readFile(updater()), content); // the updater was refreshed first
+        QCOMPARE(ports->dialogs->texts(), QStringList{Downloaded});
+    } else {
+        QVERIFY(!QFileInfo::exists(updater()));
+        QCOMPARE(ports->dialogs->texts(), QStringList());
+    }
 }
 
 QTEST_MAIN(TestUpdater)
