@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -12,7 +13,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
+    // In memory where the system offers it: a file rewritten on disk at every
+    // input makes the run crawl.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_ini-XXXXXX")
+                                                                       : QDir::tempPath() + QStringLiteral("/fuzz_ini-XXXXXX"));
     static const bool clean = [] {
         for (const char *v : {"VALDREST_USER_KEY", "VALDREST_DIRECTORY_KEY", "VALDREST_CIPHER_PERIOD", "VALDREST_DB_PASSWORD"})
             qunsetenv(v);
@@ -23,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray content(reinterpret_cast<const char *>(data), qsizetype(size));
     for (const char *name : {"Baglanti.ini", "Kripto.ini", "ini.ini"}) {
         QFile f(app + QLatin1String(name));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+        f.remove();
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
             return 0;
     }
 
