@@ -1,3 +1,4 @@
+#include "core/config.h"
 #include "core/db/database.h"
 #include "core/db/sqlserver.h"
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void sqlServerSessionAndStatementTimeouts();
     void sqlServerTimeoutText_data();
     void sqlServerTimeoutText();
+    void sqlServerConnectionSendsTheTimeouts();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -236,6 +238,48 @@ void TestDatabase::sqlServerTimeoutText()
     QCOMPARE(text, "HATA: Veritabanı komutu 45 saniyede tamamlanamadı ve durduruldu. Kullanılan kayıtlar başka bir "
                    "kullanıcının işlemi tarafından kilitli olabilir; biraz sonra yeniden deneyiniz.\n"
                        + databaseText);
+}
+
+void TestDatabase::sqlServerConnectionSendsTheTimeouts()
+{
+#ifndef FAKEODBC_DRIVER
+    QSKIP("built without ODBC");
+#else
+    // A stand-in driver plays the server and writes down what it is sent.
+    const QString log = m_dir->filePath("odbc.log");
+    qputenv("FAKEODBC_LOG", QFile::encodeName(log));
+    ConnectionConfig c;
+    c.driver = ConnectionConfig::Driver::SqlServer;
+    c.odbcDriver = QStringLiteral(FAKEODBC_DRIVER);
+    c.server = QStringLiteral("db01");
+    c.database = QStringLiteral("TOVAN");
+    c.user = QStringLiteral("valdrest");
+    {
+        Database db;
+        db.openOdbc(odbcConnectionString(c, AuthMode::SqlLogin));
+        QCOMPARE(db.dialect(), Dialect::SqlServer);
+        db.exec("SELECT KODU FROM VLQ_PLANT", {}, 45);
+        db.execute("UPDATE VLQ_PLANT SET ADI = ? WHERE KODU = ?", {"Ad", "P1"});
+        try {
+            db.exec("WAITFOR DELAY '00:10:00'");
+            QFAIL("a statement that ran out of time passed");
+        } catch (const DbError &e) {
+            QCOMPARE(e.text(), "HATA: Veritabanı komutu 120 saniyede tamamlanamadı ve durduruldu. Kullanılan kayıtlar "
+                               "başka bir kullanıcının işlemi tarafından kilitli olabilir; biraz sonra yeniden "
+                               "deneyiniz.\n[FakeODBC][SQL Server]Query timeout expired");
+        }
+    }
+    qunsetenv("FAKEODBC_LOG");
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QStringList sent = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    // What the driver's own probing sent before the session began is not ours.
+    while (!sent.isEmpty() && sent.first() != u"timeout 120")
+        sent.removeFirst();
+    QCOMPARE(sent, (QStringList{"timeout 120", "exec SET LOCK_TIMEOUT 120000", "timeout 45", "exec SELECT KODU FROM VLQ_PLANT",
+                                "timeout 120", "exec UPDATE VLQ_PLANT SET ADI = ? WHERE KODU = ?", "timeout 120",
+                                "exec WAITFOR DELAY '00:10:00'"}));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
