@@ -196,11 +196,14 @@ QWidget *TfrmMain::buildAlarmTab()
         DateTimePicker8->setDate(d);
         DateTimePicker7->setDate(d.addDays(-10));
     });
-    auto *l = new QHBoxLayout(tab);
+    auto *l = new QHBoxLayout;
     l->addWidget(DateTimePicker7);
     l->addWidget(DateTimePicker8);
     l->addWidget(reset);
     l->addStretch();
+    auto *top = new QVBoxLayout(tab); // the range at the top of the tab
+    top->addLayout(l);
+    top->addStretch();
     return tab;
 }
 
@@ -232,7 +235,7 @@ QWidget *TfrmMain::buildSettingsTab()
     resetLayouts->setObjectName("BitBtn38");
     connect(resetLayouts, &QPushButton::clicked, this, &TfrmMain::BitBtn38Click);
     gl->addWidget(resetLayouts);
-    layout->addWidget(tables);
+    layout->addWidget(tables, 0, Qt::AlignTop);
     auto *right = new QVBoxLayout;
     right->addWidget(fixed);
     right->addWidget(general);

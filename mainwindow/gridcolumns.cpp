@@ -63,7 +63,9 @@ void GridColumns::fitToContent()
         if (h->sectionSize(c) != m_designed[c])
             continue;
         // (public on the item view, protected on the table view)
-        const int content = static_cast<const QAbstractItemView *>(m_view)->sizeHintForColumn(c);
+        // Room for the bold text of highlighted rows.
+        int content = static_cast<const QAbstractItemView *>(m_view)->sizeHintForColumn(c);
+        content += content / 8;
         h->resizeSection(c, std::clamp(content, m_designed[c], std::max(MaximumFitWidth, m_designed[c])));
     }
 }

@@ -4,6 +4,7 @@
 #include "core/ports/ports.h"
 #include "core/tempquery.h"
 #include "mainwindow/commands.h"
+#include "mainwindow/gridcolumns.h"
 #include "mainwindow/pages/pagecommon.h"
 #include "mainwindow/pages/radiogroup.h"
 
@@ -234,7 +235,7 @@ void JobOrderPage::BitBtn6Click()
         LabelSatici->setText(JobOrderBrowser::addressCaption(c.imEx));
         for (const char *f : {"ENGINENUMBERStr", "VINNUMBERStr"}) {
             const int col = m_detailModel->columnOf(QString::fromLatin1(f));
-            m_detail->setColumnHidden(col, c.imEx == 0);
+            GridColumns::of(m_detail)->setVisible(col, c.imEx != 0);
         }
         DM1->Jo_ProcessType = c.imEx;
         Dataset &jo = DM1->query("AQVLQ_JobOrder");
