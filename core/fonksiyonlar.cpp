@@ -58,8 +58,10 @@ QString sqlDate(const QDate &d)
 
 QString TarihAraligiSql(const QString &fieldName, const QDate &start, const QDate &end)
 {
-    return fieldName + QStringLiteral(" BETWEEN {ts '") + sqlDate(start) + QStringLiteral(" 00:00:00'} AND {ts '")
-        + sqlDate(end) + QStringLiteral(" 23:59:59'}");
+    // Below the start of the next day rather than up to 23:59:59: a value
+    // stored with a fraction of the last second still belongs to its day.
+    return u'(' + fieldName + QStringLiteral(" >= {ts '") + sqlDate(start) + QStringLiteral(" 00:00:00'} AND ") + fieldName
+        + QStringLiteral(" < {ts '") + sqlDate(end.addDays(1)) + QStringLiteral(" 00:00:00'})");
 }
 
 QString SatirKoduFormatla(const QString &t)

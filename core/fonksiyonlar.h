@@ -25,7 +25,8 @@ QString ReferansNoOlustur(int n, int m);
 QString GuidToHex32(const QUuid &guid);
 // "yyyymmdd" to "yyyy-mm-ddT00:00:00"; any other text unchanged.
 QString TarihXmlFormat(const QString &text);
-// "<field> BETWEEN {ts 'start 00:00:00'} AND {ts 'end 23:59:59'}" over whole days.
+// "(<field> >= {ts 'start 00:00:00'} AND <field> < {ts 'day after end 00:00:00'})":
+// whole days, the last one to its very end (23:59:59.500 included).
 QString TarihAraligiSql(const QString &fieldName, const QDate &start, const QDate &end);
 // ab.c.defgh.ijk from the characters of t.
 QString SatirKoduFormatla(const QString &t);

@@ -91,8 +91,9 @@ SqlCondition startsWithAny(const QString &column, const QStringList &values)
 
 SqlCondition dateRange(const QString &column, const QDate &start, const QDate &end)
 {
-    return {column + QStringLiteral(" BETWEEN ? AND ?"),
-            {QDateTime(start, QTime(0, 0, 0)), QDateTime(end, QTime(23, 59, 59))}};
+    // Up to the start of the day after the end, so the whole last day counts.
+    return {u'(' + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?)"),
+            {QDateTime(start, QTime(0, 0, 0)), QDateTime(end.addDays(1), QTime(0, 0, 0))}};
 }
 
 SqlCondition never()

@@ -47,7 +47,8 @@ SqlCondition contains(const QString &column, const QString &typed);
 SqlCondition equalsAny(const QString &column, const QStringList &values);
 // (column LIKE ?% OR ...); empty for no values.
 SqlCondition startsWithAny(const QString &column, const QStringList &values);
-// The whole start day to the end of the end day (00:00:00 to 23:59:59).
+// The whole start day to the very end of the end day:
+// (column >= start 00:00:00 AND column < the day after the end 00:00:00).
 SqlCondition dateRange(const QString &column, const QDate &start, const QDate &end);
 // A condition that no row meets.
 SqlCondition never();

@@ -3,6 +3,7 @@
 #include "core/calc/batch.h"
 #include "core/records/recordio.h"
 #include "core/records/records.h"
+#include "core/fonksiyonlar.h"
 
 using namespace recordio;
 
@@ -209,12 +210,9 @@ bool MasrafFirmaGetir(const QString &code, QString &name, QString &taxOffice, QS
 
 bool UsdKurlariGetir(double &buying, double &selling, const QDate &date)
 {
-    // The rates of that calendar day: the whole day from its first to its last second.
-    const QDateTime from(date, QTime(0, 0, 0));
-    const QDateTime to(date, QTime(23, 59, 59));
-    auto q = read(QStringLiteral("SELECT KURID,KURTARIHI,ALIS01,SATIS01,ALIS12,SATIS12 FROM KURLAR "
-                                 "WHERE KURTARIHI BETWEEN ? AND ?"),
-                  {from, to});
+    // The rates of that calendar day, to its very end.
+    auto q = read(QStringLiteral("SELECT KURID,KURTARIHI,ALIS01,SATIS01,ALIS12,SATIS12 FROM KURLAR WHERE ")
+                  + TarihAraligiSql(QStringLiteral("KURTARIHI"), date, date));
     if (q->isEmpty()) {
         buying = 0;
         selling = 0;

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void documentNumbers_data();
     void documentNumbers();
     void guidAndDates();
+    void dayRange_data();
+    void dayRange();
     void lineCodes_data();
     void lineCodes();
     void countryList_data();
@@ -100,11 +102,31 @@ void TestFonksiyonlar::guidAndDates()
     QCOMPARE(TarihXmlFormat(QStringLiteral("20240131")), QStringLiteral("2024-01-31T00:00:00"));
     QCOMPARE(TarihXmlFormat(QStringLiteral("2024-01-31")), QStringLiteral("2024-01-31"));
     QCOMPARE(TarihXmlFormat(QString()), QString());
+}
 
-    QCOMPARE(TarihAraligiSql(QStringLiteral("KURTARIHI"), QDate(2024, 3, 5), QDate(2024, 3, 7)),
-             QStringLiteral("KURTARIHI BETWEEN {ts '2024-03-05 00:00:00'} AND {ts '2024-03-07 23:59:59'}"));
-    QCOMPARE(TarihAraligiSql(QStringLiteral("T"), QDate(812, 1, 2), QDate(812, 1, 2)),
-             QStringLiteral("T BETWEEN {ts '0812-01-02 00:00:00'} AND {ts '0812-01-02 23:59:59'}"));
+void TestFonksiyonlar::dayRange_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("three days") << QDate(2024, 3, 5) << QDate(2024, 3, 7)
+                                << "(KURTARIHI >= {ts '2024-03-05 00:00:00'} AND KURTARIHI < {ts '2024-03-08 00:00:00'})";
+    QTest::newRow("one day") << QDate(2024, 3, 5) << QDate(2024, 3, 5)
+                             << "(KURTARIHI >= {ts '2024-03-05 00:00:00'} AND KURTARIHI < {ts '2024-03-06 00:00:00'})";
+    QTest::newRow("leap day") << QDate(2024, 2, 29) << QDate(2024, 2, 29)
+                              << "(KURTARIHI >= {ts '2024-02-29 00:00:00'} AND KURTARIHI < {ts '2024-03-01 00:00:00'})";
+    QTest::newRow("year end") << QDate(2024, 12, 31) << QDate(2024, 12, 31)
+                              << "(KURTARIHI >= {ts '2024-12-31 00:00:00'} AND KURTARIHI < {ts '2025-01-01 00:00:00'})";
+    QTest::newRow("year padded") << QDate(812, 1, 2) << QDate(812, 1, 2)
+                                 << "(KURTARIHI >= {ts '0812-01-02 00:00:00'} AND KURTARIHI < {ts '0812-01-03 00:00:00'})";
+}
+
+void TestFonksiyonlar::dayRange()
+{
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QString, condition);
+    QCOMPARE(TarihAraligiSql(QStringLiteral("KURTARIHI"), start, end), condition);
 }
 
 void TestFonksiyonlar::lineCodes_data()

@@ -1,5 +1,6 @@
 #include "core/fonksiyonlar_db.h"
 #include "core/kur.h"
+#include "core/records/records.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "tests/core/testdb.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void conversion_data();
     void conversion();
     void rateReaders();
+    void rateOfTheWholeDay_data();
+    void rateOfTheWholeDay();
 
 private:
     std::unique_ptr<TestDataModule> db;
@@ -374,6 +377,40 @@ void TestLookups::rateReaders()
     QVERIFY(!DovizKurlariGetir(QStringLiteral("IM"), QStringLiteral("USD"), kur, QDate(2024, 3, 6), alis, usdKur, eurKur, gecerli));
     QCOMPARE(kur, 1.0);
     QCOMPARE(alis, -1.0);
+}
+
+void TestLookups::rateOfTheWholeDay_data()
+{
+    QTest::addColumn<QDateTime>("stored");
+    QTest::addColumn<bool>("found"); // on 5 March 2024
+    const QDate day(2024, 3, 5);
+    QTest::newRow("midnight opens the day") << QDateTime(day, QTime(0, 0)) << true;
+    QTest::newRow("last second") << QDateTime(day, QTime(23, 59, 59)) << true;
+    QTest::newRow("inside the last second") << QDateTime(day, QTime(23, 59, 59, 500)) << true;
+    QTest::newRow("last millisecond") << QDateTime(day, QTime(23, 59, 59, 999)) << true;
+    QTest::newRow("midnight of the next day") << QDateTime(day.addDays(1), QTime(0, 0)) << false;
+    QTest::newRow("end of the day before") << QDateTime(day.addDays(-1), QTime(23, 59, 59, 999)) << false;
+}
+
+void TestLookups::rateOfTheWholeDay()
+{
+    QFETCH(QDateTime, stored);
+    QFETCH(bool, found);
+    createRates(*db);
+    db->exec(QStringLiteral("DELETE FROM KURLAR"));
+    db->exec(QStringLiteral("INSERT INTO KURLAR (KURTARIHI, ALIS01, SATIS01, ALIS12, SATIS12) VALUES (?, 31.5, 31.7, 34.0, 34.4)"),
+             {stored});
+    const QDate day(2024, 3, 5);
+    // Every reader of the rate rows takes the same day.
+    QCOMPARE(DolarSatisKuru(day), found ? 31.7 : 0.0);
+    QCOMPARE(DolarAlisKuru(day), found ? 31.5 : 0.0);
+    double kur = 0, alis = 0, usd = 0, eur = 0;
+    bool gecerli = false;
+    QCOMPARE(DovizKurlariGetir(QStringLiteral("IM"), QStringLiteral("EUR"), kur, day, alis, usd, eur, gecerli), found);
+    QCOMPARE(eur, found ? 34.4 : 0.0);
+    double buying = 0, selling = 0;
+    QCOMPARE(UsdKurlariGetir(buying, selling, day), found);
+    QCOMPARE(selling, found ? 31.7 : 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestLookups)
