@@ -2,6 +2,8 @@
 
 #include "core/datamodule.h"
 
+#include <algorithm>
+
 namespace calc {
 
 namespace {
@@ -11,7 +13,12 @@ int idChunk()
 {
     return DM1->TovanDB.isSqlite() ? 50000 : 2000;
 }
-constexpr int TextChunk = 900; // below SQL Server's 2100 parameters per statement
+// Bound keys per statement: below SQL Server's 2100 parameters, and well
+// below the embedded database's limit of variables.
+int keyChunk()
+{
+    return DM1->TovanDB.isSqlite() ? 10000 : 900;
+}
 
 void run(const QString &sql, const QVariantList &binds, const RowFn &fn)
 {
@@ -20,6 +27,21 @@ void run(const QString &sql, const QVariantList &binds, const RowFn &fn)
     ds.open(binds);
     for (int r = 0; r < ds.recordCount(); ++r)
         fn(ds, r);
+}
+
+void runKeys(const QString &sql, QList<QStringList> all, int width, const RowFn &fn)
+{
+    std::sort(all.begin(), all.end());
+    const int rows = std::max(1, keyChunk() / width);
+    for (qsizetype from = 0; from < all.size(); from += rows) {
+        QVariantList binds;
+        const qsizetype to = std::min(all.size(), from + rows);
+        for (qsizetype i = from; i < to; ++i) {
+            for (int w = 0; w < width; ++w)
+                binds << all[i].value(w);
+        }
+        run(sql.arg(keyTable(DM1->TovanDB.dialect(), int(to - from), width)), binds, fn);
+    }
 }
 } // namespace
 
@@ -36,29 +58,59 @@ void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn)
     }
 }
 
-void eachByText(const QString &sql, const QSet<QString> &keys, const RowFn &fn)
+QString keyTable(Dialect d, int rows, int width)
 {
-    QStringList all(keys.cbegin(), keys.cend());
-    all.sort();
-    for (qsizetype from = 0; from < all.size(); from += TextChunk) {
-        QVariantList binds;
-        QStringList marks;
-        for (qsizetype i = from; i < all.size() && i < from + TextChunk; ++i) {
-            binds << all[i];
-            marks << QStringLiteral("?");
-        }
-        run(sql.arg(marks.join(u',')), binds, fn);
-    }
+    width = std::max(1, width);
+    QStringList marks;
+    for (int w = 0; w < width; ++w)
+        marks << QStringLiteral("?");
+    const QString row = u'(' + marks.join(u',') + u')';
+    QStringList values;
+    for (int r = 0; r < rows; ++r)
+        values << row;
+    QStringList names;
+    if (width == 1)
+        names << QStringLiteral("KeyText");
+    else
+        for (int w = 1; w <= width; ++w)
+            names << QStringLiteral("Key%1").arg(w);
+    if (d == Dialect::SqlServer)
+        return QStringLiteral("(VALUES %1) AS K (%2)").arg(values.join(u','), names.join(u','));
+    // SQLite names the columns of a VALUES list column1, column2, ...
+    QStringList renamed;
+    for (int w = 0; w < width; ++w)
+        renamed << QStringLiteral("column%1 AS %2").arg(w + 1).arg(names[w]);
+    return QStringLiteral("(SELECT %1 FROM (VALUES %2)) AS K").arg(renamed.join(u", "), values.join(u','));
 }
 
-QHash<QString, QString> codeNames(const QString &table)
+void eachByKey(const QString &sql, const QSet<QString> &keys, const RowFn &fn)
+{
+    QList<QStringList> all;
+    all.reserve(keys.size());
+    for (const QString &k : keys)
+        all << QStringList{k};
+    runKeys(sql, std::move(all), 1, fn);
+}
+
+void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &fn)
+{
+    if (keys.isEmpty())
+        return;
+    int width = 1;
+    for (const QStringList &k : keys)
+        width = std::max(width, int(k.size()));
+    runKeys(sql, QList<QStringList>(keys.cbegin(), keys.cend()), width, fn);
+}
+
+QHash<QString, QString> codeNames(const QString &table, const QSet<QString> &codes)
 {
     QHash<QString, QString> names;
-    run(QStringLiteral("SELECT KODU,ADI FROM %1 WITH(NOLOCK)").arg(table), {}, [&](const Dataset &ds, int r) {
-        const QString code = txt(ds, r, QStringLiteral("KODU"));
-        if (!names.contains(code))
-            names.insert(code, txt(ds, r, QStringLiteral("ADI")));
-    });
+    eachByKey(QStringLiteral("SELECT K.KeyText, C.ADI FROM %1 JOIN %2 AS C WITH(NOLOCK) ON C.KODU = K.KeyText").arg(QStringLiteral("%1"), table),
+              codes, [&](const Dataset &ds, int r) {
+                  const QString code = txt(ds, r, QStringLiteral("KeyText"));
+                  if (!names.contains(code))
+                      names.insert(code, txt(ds, r, QStringLiteral("ADI")));
+              });
     return names;
 }
 

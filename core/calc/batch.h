@@ -2,6 +2,12 @@
 // Batched look-ups of the calculated fields: the keys of all fetched rows are
 // collected once and read with a few statements (keys in chunks), never with
 // one statement per row.
+//
+// Text keys are matched by the database, never in memory: the statement joins
+// its table to the list of the rows' own texts, so which stored value equals a
+// key follows the column's collation and the dialect's rules for trailing
+// blanks, exactly as the loaders' "column = ?" does, and each result row
+// carries the row text it matched.
 
 #include "core/dataset.h"
 
@@ -9,6 +15,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace calc {
@@ -18,11 +25,21 @@ using RowFn = std::function<void(const Dataset &result, int row)>;
 // sql holds "%1" where the IN list goes. Integer ids are written into the
 // text; the statement runs once per chunk of ids.
 void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn);
-// The same for text keys, which are bound as parameters.
-void eachByText(const QString &sql, const QSet<QString> &keys, const RowFn &fn);
 
-// The ADI of every KODU of a code table (the first row of each code).
-QHash<QString, QString> codeNames(const QString &table);
+// The derived table of `rows` bound keys of `width` texts each, aliased K,
+// with the columns K.KeyText (width 1) or K.Key1, K.Key2, ... (wider keys).
+QString keyTable(Dialect d, int rows, int width = 1);
+// sql holds "%1" where the key table goes (in the FROM clause); the join
+// condition puts the table's column on the left ("ON M.PARCAKODU = K.KeyText"),
+// so the column's collation decides on either dialect. Result rows read the
+// matched key from KeyText. The statement runs once per chunk of keys.
+void eachByKey(const QString &sql, const QSet<QString> &keys, const RowFn &fn);
+// The same for keys of several texts (K.Key1, K.Key2, ...).
+void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &fn);
+
+// The name of each code of a code table as KodAdiGetir finds it: the ADI of
+// the first row whose KODU equals the code. Codes without a row are absent.
+QHash<QString, QString> codeNames(const QString &table, const QSet<QString> &codes);
 
 // Values of a dataset row; a column the result lacks reads as null.
 inline QVariant val(const Dataset &ds, int row, const QString &column) { return ds.value(row, column); }

@@ -23,6 +23,10 @@ QString dateTimeText(const QDateTime &t)
     return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("dd.MM.yyyy")) : t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 const QString Tahliye = QStringLiteral("Tahliye edildi");
+// The partner type as the database matched it against 'AL' and 'SA' (the
+// rows are restricted to those two), so a stored "al" or "AL " counts exactly
+// when the column's collation says it equals the code.
+const QString PartnerKind = QStringLiteral("CASE WHEN partnerType = 'AL' THEN 'AL' ELSE 'SA' END AS partnerKind");
 
 // ------------------------------------------------------------------ parts
 
@@ -50,18 +54,18 @@ public:
                 continue;
             (i.startsWith(QLatin1String("T5")) ? basket : others).insert(i);
         }
-        eachByText(QStringLiteral("SELECT PARCAKODU,GTIP FROM VLQ_Sepet WITH(NOLOCK) WHERE PARCAKODU IN (%1)"), basket,
-                   [&](const Dataset &ds, int r) {
-                       const QString code = txt(ds, r, QStringLiteral("PARCAKODU"));
+        eachByKey(QStringLiteral("SELECT K.KeyText, S.GTIP FROM %1 JOIN VLQ_Sepet AS S WITH(NOLOCK) ON S.PARCAKODU = K.KeyText"),
+                  basket, [&](const Dataset &ds, int r) {
+                       const QString code = txt(ds, r, QStringLiteral("KeyText"));
                        if (!m_parts.contains(code))
                            m_parts.insert(code, {txt(ds, r, QStringLiteral("GTIP")), {}, false, true, true, {}, {}, {}});
                    });
         auto fromMasterData = [&](const QString &keyColumn, const QSet<QString> &keys) {
-            eachByText(QStringLiteral("SELECT PARCAKODU,KUNDENMATERIAL,GTIP,COO,AMBARGOLU,IHRBEYANTIPI,IHRBEYANNO,"
-                                      "IHRBEYANTARIHI FROM VLQ_MasterData WITH(NOLOCK) WHERE %1 IN (%2)")
-                           .arg(keyColumn, QStringLiteral("%1")),
-                       keys, [&](const Dataset &ds, int r) {
-                           const QString code = txt(ds, r, keyColumn);
+            eachByKey(QStringLiteral("SELECT K.KeyText, M.GTIP, M.COO, M.AMBARGOLU, M.IHRBEYANTIPI, M.IHRBEYANNO, "
+                                     "M.IHRBEYANTARIHI FROM %1 JOIN VLQ_MasterData AS M WITH(NOLOCK) ON M.%2 = K.KeyText")
+                          .arg(QStringLiteral("%1"), keyColumn),
+                      keys, [&](const Dataset &ds, int r) {
+                           const QString code = txt(ds, r, QStringLiteral("KeyText"));
                            if (!m_parts.contains(code))
                                m_parts.insert(code, {txt(ds, r, QStringLiteral("GTIP")), txt(ds, r, QStringLiteral("COO")),
                                                      txt(ds, r, QStringLiteral("AMBARGOLU")) == u"X", false, true,
@@ -80,6 +84,16 @@ public:
     }
 
     Part get(const QString &itemNo) const { return m_parts.value(itemNo); }
+    // The origin codes of the parts found in the master data.
+    QSet<QString> origins() const
+    {
+        QSet<QString> codes;
+        for (const Part &p : m_parts) {
+            if (!p.basket && !p.coo.isEmpty())
+                codes.insert(p.coo);
+        }
+        return codes;
+    }
 
 private:
     QHash<QString, Part> m_parts;
@@ -110,7 +124,10 @@ public:
 class PartnersProvider : public Provider {
 public:
     PartnersProvider() : Provider({QStringLiteral("partnerTypeStr"), QStringLiteral("addrRelationStr")}) {}
-    void prepare(const Dataset &) override { m_names = codeNames(QStringLiteral("VLQ_MUHATAPTURLERI")); }
+    void prepare(const Dataset &ds) override
+    {
+        m_names = codeNames(QStringLiteral("VLQ_MUHATAPTURLERI"), textsOf(ds, QStringLiteral("partnerType")));
+    }
     void compute(const Dataset &ds, int row, QVariantList &v) override
     {
         set(v, QStringLiteral("partnerTypeStr"), m_names.value(txt(ds, row, QStringLiteral("partnerType"))));
@@ -124,7 +141,10 @@ private:
 class InvAddCostsProvider : public Provider {
 public:
     InvAddCostsProvider() : Provider({QStringLiteral("typeStr")}) {}
-    void prepare(const Dataset &) override { m_names = codeNames(QStringLiteral("VLQ_FIYATLANDIRMAKOSULLARI")); }
+    void prepare(const Dataset &ds) override
+    {
+        m_names = codeNames(QStringLiteral("VLQ_FIYATLANDIRMAKOSULLARI"), textsOf(ds, QStringLiteral("type")));
+    }
     void compute(const Dataset &ds, int row, QVariantList &v) override
     {
         set(v, QStringLiteral("typeStr"), m_names.value(txt(ds, row, QStringLiteral("type"))));
@@ -182,7 +202,10 @@ public:
                     QStringLiteral("basvuruGonderildiStr"), QStringLiteral("sonucGonderildiStr")})
     {
     }
-    void prepare(const Dataset &) override { m_names = codeNames(QStringLiteral("OZELIZINLER")); }
+    void prepare(const Dataset &ds) override
+    {
+        m_names = codeNames(QStringLiteral("OZELIZINLER"), textsOf(ds, QStringLiteral("applicationCode")));
+    }
     void compute(const Dataset &ds, int row, QVariantList &v) override
     {
         set(v, QStringLiteral("applicationCodeStr"), m_names.value(txt(ds, row, QStringLiteral("applicationCode"))));
@@ -230,14 +253,14 @@ class ParcaVergiRaporProvider : public Provider {
 
 public:
     ParcaVergiRaporProvider() : Provider(allFields()) {}
-    void prepare(const Dataset &) override
+    void prepare(const Dataset &ds) override
     {
         m_tables.clear();
-        for (const Name &n : names()) {
-            const QString t = QLatin1String(n.table);
-            if (!m_tables.contains(t))
-                m_tables.insert(t, codeNames(t));
-        }
+        QHash<QString, QSet<QString>> codes;
+        for (const Name &n : names())
+            codes[QLatin1String(n.table)].unite(textsOf(ds, QLatin1String(n.column)));
+        for (auto it = codes.cbegin(); it != codes.cend(); ++it)
+            m_tables.insert(it.key(), codeNames(it.key(), it.value()));
     }
     void compute(const Dataset &ds, int row, QVariantList &v) override
     {
@@ -313,10 +336,11 @@ public:
         eachById(QStringLiteral("SELECT DISTINCT IL.InvoiceID FROM VLQ_BWH AS BWH WITH(NOLOCK) JOIN VLQ_InvoiceLine AS IL "
                                 "WITH(NOLOCK) ON IL.InvoiceLineID = BWH.InvoiceLineID WHERE IL.InvoiceID IN (%1)"),
                  ids, [&](const Dataset &r, int i) { m_bwh.insert(num(r, i, QStringLiteral("InvoiceID"))); });
-        eachById(QStringLiteral("SELECT PartnersID,InvoiceID,partnerType,addrNo,addrName,addrSreet,addrCtry FROM VLQ_partners "
-                                "WITH(NOLOCK) WHERE InvoiceID IN (%1) AND partnerType IN ('AL','SA') ORDER BY PartnersID"),
+        eachById(QStringLiteral("SELECT PartnersID,InvoiceID,%2,addrNo,addrName,addrSreet,addrCtry FROM VLQ_partners "
+                                "WITH(NOLOCK) WHERE InvoiceID IN (%1) AND partnerType IN ('AL','SA') ORDER BY PartnersID")
+                     .arg(QStringLiteral("%1"), PartnerKind),
                  ids, [&](const Dataset &r, int i) {
-                     const auto key = qMakePair(num(r, i, QStringLiteral("InvoiceID")), txt(r, i, QStringLiteral("partnerType")));
+                     const auto key = qMakePair(num(r, i, QStringLiteral("InvoiceID")), txt(r, i, QStringLiteral("partnerKind")));
                      if (m_partner.contains(key))
                          return;
                      m_partner.insert(key, {txt(r, i, QStringLiteral("addrNo")),
@@ -374,7 +398,7 @@ public:
     void prepare(const Dataset &ds) override
     {
         m_parts.load(textsOf(ds, QStringLiteral("itemNo")));
-        m_countries = codeNames(QStringLiteral("ULKELER"));
+        m_countries = codeNames(QStringLiteral("ULKELER"), m_parts.origins());
         m_bwh.clear();
         if (m_second)
             m_bwh = bwhKeys(QStringLiteral("InvoiceLineID"), idsOf(ds, QStringLiteral("InvoiceLineID")), true);
@@ -461,10 +485,11 @@ public:
                          invoiceIds.insert(inv);
                      }
                  });
-        eachById(QStringLiteral("SELECT DISTINCT InvoiceID,partnerType,addrNo,addrName,addrSreet FROM VLQ_Partners WITH(NOLOCK) "
-                                "WHERE partnerType IN ('SA','AL') AND InvoiceID IN (%1)"),
+        eachById(QStringLiteral("SELECT DISTINCT InvoiceID,%2,addrNo,addrName,addrSreet FROM VLQ_Partners WITH(NOLOCK) "
+                                "WHERE partnerType IN ('SA','AL') AND InvoiceID IN (%1)")
+                     .arg(QStringLiteral("%1"), PartnerKind),
                  invoiceIds, [&](const Dataset &r, int i) {
-                     m_partners[qMakePair(num(r, i, QStringLiteral("InvoiceID")), txt(r, i, QStringLiteral("partnerType")))]
+                     m_partners[qMakePair(num(r, i, QStringLiteral("InvoiceID")), txt(r, i, QStringLiteral("partnerKind")))]
                          << QStringList{txt(r, i, QStringLiteral("addrNo")), txt(r, i, QStringLiteral("addrName")),
                                         txt(r, i, QStringLiteral("addrSreet"))};
                  });
@@ -526,10 +551,10 @@ public:
     void prepare(const Dataset &ds) override
     {
         m_invoiceNo.clear();
-        eachByText(QStringLiteral("SELECT InvoiceID,InvoiceNo,invGUID FROM VLQ_Invoice WITH(NOLOCK) WHERE invGUID IN (%1) "
-                                  "ORDER BY InvoiceID"),
-                   textsOf(ds, QStringLiteral("invGUID")), [&](const Dataset &r, int i) {
-                       const QString g = txt(r, i, QStringLiteral("invGUID"));
+        eachByKey(QStringLiteral("SELECT K.KeyText, I.InvoiceID, I.InvoiceNo FROM %1 JOIN VLQ_Invoice AS I WITH(NOLOCK) "
+                                 "ON I.invGUID = K.KeyText ORDER BY I.InvoiceID"),
+                  textsOf(ds, QStringLiteral("invGUID")), [&](const Dataset &r, int i) {
+                       const QString g = txt(r, i, QStringLiteral("KeyText"));
                        if (!m_invoiceNo.contains(g))
                            m_invoiceNo.insert(g, txt(r, i, QStringLiteral("InvoiceNo")));
                    });
@@ -570,10 +595,11 @@ public:
         m_bwh.clear();
         const QSet<QString> guids = textsOf(ds, QStringLiteral("invGUID"));
         QSet<int> invoiceIds;
-        eachByText(QStringLiteral("SELECT InvoiceID, InvoiceType, InvoiceNo, paymentType, paymentBankCode, billOfLading, invGUID "
-                                  "FROM VLQ_Invoice WITH(NOLOCK) WHERE invGUID IN (%1) ORDER BY InvoiceID "),
-                   guids, [&](const Dataset &r, int i) {
-                       const QString g = txt(r, i, QStringLiteral("invGUID"));
+        eachByKey(QStringLiteral("SELECT K.KeyText, I.InvoiceID, I.InvoiceType, I.InvoiceNo, I.paymentType, I.paymentBankCode, "
+                                 "I.billOfLading FROM %1 JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = K.KeyText "
+                                 "ORDER BY I.InvoiceID "),
+                  guids, [&](const Dataset &r, int i) {
+                       const QString g = txt(r, i, QStringLiteral("KeyText"));
                        if (m_invoice.contains(g))
                            return;
                        const int id = num(r, i, QStringLiteral("InvoiceID"));
@@ -582,22 +608,23 @@ public:
                                             txt(r, i, QStringLiteral("InvoiceNo")), txt(r, i, QStringLiteral("paymentType")),
                                             txt(r, i, QStringLiteral("paymentBankCode")), txt(r, i, QStringLiteral("billOfLading"))});
                    });
-        eachById(QStringLiteral("SELECT PartnersID, InvoiceID, partnerType, addrNo, addrCtry, addrName, addrSreet, addrCity "
+        eachById(QStringLiteral("SELECT PartnersID, InvoiceID, %2, addrNo, addrCtry, addrName, addrSreet, addrCity "
                                 "FROM VLQ_Partners WITH(NOLOCK) WHERE partnerType IN ('SA','AL') AND InvoiceID IN (%1) "
-                                "ORDER BY PartnersID"),
+                                "ORDER BY PartnersID")
+                     .arg(QStringLiteral("%1"), PartnerKind),
                  invoiceIds, [&](const Dataset &r, int i) {
-                     const auto key = qMakePair(num(r, i, QStringLiteral("InvoiceID")), txt(r, i, QStringLiteral("partnerType")));
+                     const auto key = qMakePair(num(r, i, QStringLiteral("InvoiceID")), txt(r, i, QStringLiteral("partnerKind")));
                      if (!m_partner.contains(key))
                          m_partner.insert(key, {txt(r, i, QStringLiteral("addrNo")), txt(r, i, QStringLiteral("addrCtry")),
                                                 txt(r, i, QStringLiteral("addrName")),
                                                 txt(r, i, QStringLiteral("addrSreet")) + u' ' + txt(r, i, QStringLiteral("addrCity"))});
                  });
         QSet<QString> items;
-        eachByText(QStringLiteral("SELECT IL.InvoiceLineID, I.invGUID, IL.line_No, IL.hsCode, IL.itemNo, IL.VINNUMBER, "
-                                  "IL.ENGINENUMBER FROM VLQ_InvoiceLine AS IL WITH(NOLOCK) LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) "
-                                  "ON IL.InvoiceID = I.InvoiceID WHERE I.invGUID IN (%1) ORDER BY IL.InvoiceLineID"),
-                   guids, [&](const Dataset &r, int i) {
-                       const auto key = qMakePair(txt(r, i, QStringLiteral("invGUID")), num(r, i, QStringLiteral("line_No")));
+        eachByKey(QStringLiteral("SELECT K.KeyText, IL.InvoiceLineID, IL.line_No, IL.hsCode, IL.itemNo, IL.VINNUMBER, "
+                                 "IL.ENGINENUMBER FROM %1 JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = K.KeyText "
+                                 "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceID = I.InvoiceID ORDER BY IL.InvoiceLineID"),
+                  guids, [&](const Dataset &r, int i) {
+                       const auto key = qMakePair(txt(r, i, QStringLiteral("KeyText")), num(r, i, QStringLiteral("line_No")));
                        if (m_line.contains(key))
                            return;
                        const QString item = txt(r, i, QStringLiteral("itemNo"));
@@ -606,12 +633,12 @@ public:
                                            txt(r, i, QStringLiteral("hsCode"))});
                    });
         m_parts.load(items);
-        eachByText(QStringLiteral("SELECT DISTINCT I.invGUID, IL.line_No FROM VLQ_BWH AS BWH WITH(NOLOCK) LEFT JOIN VLQ_InvoiceLine "
-                                  "AS IL WITH(NOLOCK) ON BWH.InvoiceLineID = IL.InvoiceLineID LEFT JOIN VLQ_Invoice AS I "
-                                  "WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID WHERE I.invGUID IN (%1) "
-                                  "AND ((BWH.deleted <> 1) or (BWH.deleted is null))"),
-                   guids, [&](const Dataset &r, int i) {
-                       m_bwh.insert(qMakePair(txt(r, i, QStringLiteral("invGUID")), num(r, i, QStringLiteral("line_No"))));
+        eachByKey(QStringLiteral("SELECT DISTINCT K.KeyText, IL.line_No FROM %1 JOIN VLQ_Invoice AS I WITH(NOLOCK) "
+                                 "ON I.invGUID = K.KeyText JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID "
+                                 "JOIN VLQ_BWH AS BWH WITH(NOLOCK) ON BWH.InvoiceLineID = IL.InvoiceLineID "
+                                 "WHERE ((BWH.deleted <> 1) or (BWH.deleted is null))"),
+                  guids, [&](const Dataset &r, int i) {
+                       m_bwh.insert(qMakePair(txt(r, i, QStringLiteral("KeyText")), num(r, i, QStringLiteral("line_No"))));
                    });
     }
 
@@ -676,10 +703,10 @@ public:
         m_invoice.clear();
         m_line.clear();
         QSet<int> invoiceIds;
-        eachByText(QStringLiteral("SELECT InvoiceID, InvoiceNo, BTBFormNo, paymentType, invGUID FROM VLQ_Invoice WITH(NOLOCK) "
-                                  "WHERE invGUID IN (%1) ORDER BY InvoiceID "),
-                   textsOf(ds, QStringLiteral("invGUID")), [&](const Dataset &r, int i) {
-                       const QString g = txt(r, i, QStringLiteral("invGUID"));
+        eachByKey(QStringLiteral("SELECT K.KeyText, I.InvoiceID, I.InvoiceNo, I.BTBFormNo, I.paymentType FROM %1 "
+                                 "JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = K.KeyText ORDER BY I.InvoiceID "),
+                  textsOf(ds, QStringLiteral("invGUID")), [&](const Dataset &r, int i) {
+                       const QString g = txt(r, i, QStringLiteral("KeyText"));
                        if (m_invoice.contains(g))
                            return;
                        const int id = num(r, i, QStringLiteral("InvoiceID"));
@@ -735,10 +762,17 @@ public:
     {
         m_list.clear();
         m_invoice.clear();
-        eachByText(QStringLiteral("SELECT IRSALIYENO, PARCANO, IHRBEYANTIPI, IHRBEYANNO, IHRBEYANTARIHI FROM VLQ_IhrBeyan "
-                                  "WHERE IRSALIYENO IN (%1) ORDER BY IHRBEYANID"),
-                   textsOf(ds, QStringLiteral("delNoteNo")), [&](const Dataset &r, int i) {
-                       const auto key = qMakePair(txt(r, i, QStringLiteral("IRSALIYENO")), txt(r, i, QStringLiteral("PARCANO")));
+        QSet<QStringList> pairs;
+        const int note = ds.fieldIndex(QStringLiteral("delNoteNo")), item = ds.fieldIndex(QStringLiteral("itemNo"));
+        for (int r = ds.calcFromRow(); r < ds.calcToRow() && r < ds.recordCount(); ++r) {
+            const QString n = ds.value(r, note).toString();
+            if (!n.isEmpty())
+                pairs.insert({n, ds.value(r, item).toString()});
+        }
+        eachByKeys(QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANNO, B.IHRBEYANTARIHI FROM %1 "
+                                  "JOIN VLQ_IhrBeyan AS B ON B.IRSALIYENO = K.Key1 AND B.PARCANO = K.Key2 ORDER BY B.IHRBEYANID"),
+                   pairs, [&](const Dataset &r, int i) {
+                       const auto key = qMakePair(txt(r, i, QStringLiteral("Key1")), txt(r, i, QStringLiteral("Key2")));
                        if (!m_list.contains(key))
                            m_list.insert(key, {val(r, i, QStringLiteral("IHRBEYANTIPI")), val(r, i, QStringLiteral("IHRBEYANNO")),
                                                val(r, i, QStringLiteral("IHRBEYANTARIHI"))});
@@ -835,9 +869,10 @@ public:
                 if (!l.at(3).trimmed().isEmpty())
                     items.insert(l.at(3));
             }
-            eachByText(QStringLiteral("SELECT PARCAKODU,BIRLESTIRILMESIN FROM VLQ_MASTERDATA WITH(NOLOCK) WHERE PARCAKODU IN (%1)"),
-                       items, [&](const Dataset &r, int i) {
-                           const QString code = txt(r, i, QStringLiteral("PARCAKODU"));
+            eachByKey(QStringLiteral("SELECT K.KeyText, M.BIRLESTIRILMESIN FROM %1 JOIN VLQ_MASTERDATA AS M WITH(NOLOCK) "
+                                     "ON M.PARCAKODU = K.KeyText"),
+                      items, [&](const Dataset &r, int i) {
+                           const QString code = txt(r, i, QStringLiteral("KeyText"));
                            if (!m_noMergeSeen.contains(code)) {
                                m_noMergeSeen.insert(code);
                                if (txt(r, i, QStringLiteral("BIRLESTIRILMESIN")).toUpper() == u"X")

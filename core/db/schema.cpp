@@ -1,5 +1,7 @@
 #include "core/db/schema.h"
 
+#include <QSet>
+
 namespace Schema {
 
 // ---- Column and change helpers ----------------------------------------------
@@ -170,6 +172,8 @@ QString columnDefinition(Dialect d, const Table &t, const Column &c)
 {
     const bool sqlite = d == Dialect::Sqlite;
     QString s = quote(d, c.name) + u' ' + columnType(d, c);
+    if (!textCollation(d, c).isEmpty())
+        s += u" COLLATE "_qs + textCollation(d, c);
     if (c.type == Type::Identity) {
         // The key of an identity table; on SQLite an AUTOINCREMENT rowid, so an
         // id is never handed out twice, as on the server.
@@ -218,6 +222,138 @@ QString columnType(Dialect d, const Column &c)
     return {};
 }
 
+QString textCollation(Dialect d, const Column &c)
+{
+    return d == Dialect::Sqlite && c.isText() ? u"RTRIM"_qs : QString();
+}
+
+namespace {
+// One significant token of a stored CREATE statement: its span, and whether it
+// is an identifier or keyword (bare, or quoted with "", [], ``).
+struct Token {
+    qsizetype begin = 0;
+    qsizetype end = 0; // one past
+    QChar first;
+};
+
+// Splits the statement into tokens, skipping blanks and comments; false when a
+// quote or comment is not closed.
+bool tokens(const QString &sql, QList<Token> &out)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto closing = [&](QChar open) -> QChar { return open == u'[' ? u']' : open; };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            while (i < n && sql.at(i) != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const qsizetype e = sql.indexOf(u"*/"_qs, i + 2);
+            if (e < 0)
+                return false;
+            i = e + 2;
+        } else if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            const QChar close = closing(c);
+            qsizetype j = i + 1;
+            for (;;) {
+                if (j >= n)
+                    return false;
+                if (sql.at(j) == close) {
+                    if (close != u']' && j + 1 < n && sql.at(j + 1) == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out << Token{i, j + 1, c};
+            i = j + 1;
+        } else if (c.isLetterOrNumber() || c == u'_' || c == u'$') {
+            qsizetype j = i;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_' || sql.at(j) == u'$'))
+                ++j;
+            out << Token{i, j, c};
+            i = j;
+        } else {
+            out << Token{i, i + 1, c};
+            ++i;
+        }
+    }
+    return true;
+}
+
+QString unquoted(const QString &sql, const Token &t)
+{
+    const QString text = sql.mid(t.begin, t.end - t.begin);
+    if (t.first == u'"' || t.first == u'[' || t.first == u'`') {
+        QString inner = text.mid(1, text.size() - 2);
+        if (t.first != u'[')
+            inner.replace(QString(2, t.first), QString(t.first));
+        return inner;
+    }
+    return text;
+}
+} // namespace
+
+QString withTextCollation(const QString &createSql, const QStringList &columns, const QString &newName)
+{
+    QList<Token> toks;
+    if (!tokens(createSql, toks))
+        return {};
+    // CREATE TABLE [IF NOT EXISTS] name ( definitions ) [options]
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < toks.size(); ++i) {
+        if (toks[i].first == u'(' && toks[i].end - toks[i].begin == 1) {
+            open = i;
+            break;
+        }
+    }
+    if (open < 3 || unquoted(createSql, toks[0]).compare(u"CREATE"_qs, Qt::CaseInsensitive) != 0)
+        return {};
+    QSet<QString> wanted;
+    for (const QString &c : columns)
+        wanted.insert(c.toLower());
+    static const QSet<QString> tableConstraints = {u"constraint"_qs, u"primary"_qs, u"foreign"_qs, u"unique"_qs,
+                                                   u"check"_qs};
+    // Positions (one past the last token of a definition) where the collation goes.
+    QList<qsizetype> inserts;
+    int depth = 0;
+    qsizetype partStart = open + 1;
+    qsizetype close = -1;
+    for (qsizetype i = open + 1; i < toks.size() && close < 0; ++i) {
+        const Token &t = toks[i];
+        const bool single = t.end - t.begin == 1;
+        const bool endsPart = single && depth == 0 && (t.first == u',' || t.first == u')');
+        if (single && t.first == u'(')
+            ++depth;
+        else if (single && t.first == u')' && depth > 0)
+            --depth;
+        if (!endsPart)
+            continue;
+        if (i > partStart) {
+            const Token &head = toks[partStart];
+            const bool bare = head.first != u'"' && head.first != u'[' && head.first != u'`';
+            const QString name = unquoted(createSql, head).toLower();
+            if (!(bare && tableConstraints.contains(name)) && wanted.contains(name))
+                inserts << toks[i - 1].end;
+        }
+        partStart = i + 1;
+        if (t.first == u')')
+            close = i;
+    }
+    if (close < 0)
+        return {};
+    QString out = createSql;
+    for (qsizetype k = inserts.size() - 1; k >= 0; --k)
+        out.insert(inserts[k], u" COLLATE RTRIM"_qs);
+    // Everything before the definitions becomes CREATE TABLE with the new name.
+    return u"CREATE TABLE "_qs + quote(Dialect::Sqlite, newName) + u' ' + out.mid(toks[open].begin);
+}
+
 QString createTable(Dialect d, const Table &t)
 {
     const bool sqlite = d == Dialect::Sqlite;
@@ -245,6 +381,8 @@ QString addColumn(Dialect d, const QString &table, const Column &c, const QStrin
 {
     if (d == Dialect::Sqlite) {
         QString s = u"ALTER TABLE %1 ADD COLUMN %2 %3"_qs.arg(quote(d, table), quote(d, c.name), columnType(d, c));
+        if (!textCollation(d, c).isEmpty())
+            s += u" COLLATE "_qs + textCollation(d, c);
         if (c.required)
             s += u" NOT NULL"_qs;
         if (!defaultValue.isEmpty())

@@ -38,6 +38,7 @@ struct Column {
     Column withDefault(const QString &literal) const;
     Column addedByUpgrade() const;
     bool isVarchar() const { return type == Type::Varchar; }
+    bool isText() const { return type == Type::Varchar || type == Type::NText; }
 };
 
 Column identity(const QString &name);
@@ -138,6 +139,15 @@ const Table *findTable(const QString &name);
 namespace Ddl {
 QString quote(Dialect d, const QString &name);
 QString columnType(Dialect d, const Column &c);
+// The collation a text column gets: on SQLite the built-in RTRIM, so that
+// trailing blanks never matter for "=" (as on SQL Server, which always pads);
+// empty for other columns and on SQL Server, whose columns keep the database's.
+QString textCollation(Dialect d, const Column &c);
+// SQLite: a table's stored CREATE statement with the RTRIM collation added to
+// the named columns (names compared without regard to case) and the table
+// renamed; everything else (types, keys, constraints, defaults) stays as
+// written. Empty when the statement cannot be read.
+QString withTextCollation(const QString &createSql, const QStringList &columns, const QString &newName);
 // The CREATE statement with its primary key and foreign keys inside, so a
 // table never exists without its keys.
 QString createTable(Dialect d, const Table &t);

@@ -1,6 +1,8 @@
 #include "core/db/schema_catalogue.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 namespace Schema {
 
@@ -29,6 +31,19 @@ void readSqlite(Database &db, QHash<QString, CatalogueTable> &tables, QHash<QStr
         c.notNull = q.value(3).toInt() != 0;
         c.defaultValue = q.value(4).toString();
         t.append(c);
+    }
+    // The collation of each column, which no pragma gives: asked of the
+    // library's schema, without a statement.
+    const QVariant h = db.handle().driver()->handle();
+    sqlite3 *raw = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.data()) : nullptr;
+    for (CatalogueTable &t : tables) {
+        const QByteArray table = t.name.toUtf8();
+        for (CatalogueColumn &c : t.columns) {
+            const char *collation = nullptr;
+            if (raw && sqlite3_table_column_metadata(raw, "main", table.constData(), c.name.toUtf8().constData(), nullptr,
+                                                     &collation, nullptr, nullptr, nullptr) == SQLITE_OK && collation)
+                c.collation = QString::fromUtf8(collation).toUpper();
+        }
     }
     QSqlQuery i = db.exec(u"SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"_qs);
     while (i.next())
@@ -145,6 +160,8 @@ CatalogueColumn Catalogue::fromDeclaration(Dialect d, const Column &c, const QSt
     out.length = c.isVarchar() ? c.size : -1;
     out.notNull = c.required;
     out.defaultValue = defaultValue;
+    if (d == Dialect::Sqlite)
+        out.collation = c.isText() ? Ddl::textCollation(d, c) : u"BINARY"_qs;
     return out;
 }
 

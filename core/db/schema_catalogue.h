@@ -17,6 +17,7 @@ struct CatalogueColumn {
     int length = -1;  // varchar length in characters, -1 when not a varchar
     bool notNull = false;
     QString defaultValue; // the default's SQL text, empty when none
+    QString collation;    // SQLite: the column's collating sequence ("BINARY", "RTRIM"); empty on SQL Server
 };
 
 struct CatalogueTable {

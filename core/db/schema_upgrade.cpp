@@ -14,6 +14,7 @@
 #include "core/db/invoicing_tables.h"
 #include "core/db/schema_catalogue.h"
 
+
 namespace Schema {
 
 namespace {
@@ -134,6 +135,123 @@ void execute(Database &db, const QList<Step> &steps)
     }
 }
 
+// ---- Text collation of an older embedded database ------------------------------
+//
+// Text columns are created with the RTRIM collation on SQLite. A database made
+// by an older build has them without: SQLite cannot change a column's collation
+// in place, so such a table is rebuilt with the documented procedure (new
+// table, copy, drop, rename, indexes and triggers again), with foreign keys
+// switched off so that the children keep their rows and their references.
+// The new table is the stored CREATE statement with the collation added, so
+// its types, keys and constraints stay as they were.
+
+const QList<const QList<Table> *> &declaredLists()
+{
+    static const QList<const QList<Table> *> lists = {&ownTables(), &invoicingTables(), &declarationProductTables()};
+    return lists;
+}
+
+// The declared text columns that still compare with the default BINARY
+// collation (a column given another collation on purpose is left alone).
+QStringList columnsToCollate(Dialect d, const Table &t, const CatalogueTable &ct)
+{
+    QStringList out;
+    for (const CatalogueColumn &c : ct.columns) {
+        const Column *declared = t.column(c.name);
+        if (declared && !Ddl::textCollation(d, *declared).isEmpty()
+            && c.collation.compare(u"BINARY"_qs, Qt::CaseInsensitive) == 0)
+            out << c.name;
+    }
+    return out;
+}
+
+QList<const Table *> tablesToCollate(Dialect d, const Catalogue &catalogue)
+{
+    QList<const Table *> out;
+    QSet<QString> seen;
+    for (const QList<Table> *list : declaredLists()) {
+        for (const Table &t : *list) {
+            const CatalogueTable *ct = catalogue.table(t.name);
+            if (ct && !seen.contains(t.name.toLower()) && !columnsToCollate(d, t, *ct).isEmpty()) {
+                seen.insert(t.name.toLower());
+                out << &t;
+            }
+        }
+    }
+    return out;
+}
+
+// Rebuilds one table with the text collation, keeping its rows, indexes,
+// triggers and AUTOINCREMENT counter. False when it is left as it is (a
+// statement this program cannot read).
+bool rebuildWithTextCollation(Database &db, const Table &t, const CatalogueTable &ct)
+{
+    const Dialect d = db.dialect();
+    const QString name = ct.name;
+    const QString rebuilt = name + u"_rebuild"_qs;
+    const QString create = Ddl::withTextCollation(
+        db.scalar(u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"_qs, Binds{name}).toString(),
+        columnsToCollate(d, t, ct), rebuilt);
+    if (create.isEmpty())
+        return false;
+    QStringList names;
+    for (const CatalogueColumn &c : ct.columns)
+        names << Ddl::quote(d, c.name);
+    QStringList recreate;
+    {
+        QSqlQuery q = db.exec(
+            u"SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') AND sql IS NOT NULL"_qs,
+            Binds{name});
+        while (q.next())
+            recreate << q.value(0).toString();
+    }
+    QVariant sequence;
+    if (db.scalar(u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"_qs).toInt() > 0)
+        sequence = db.scalar(u"SELECT seq FROM sqlite_sequence WHERE name = ?"_qs, Binds{name});
+
+    const QString columns = names.join(u", "_qs);
+    db.exec(create);
+    db.exec(u"INSERT INTO %1 (%2) SELECT %2 FROM %3"_qs.arg(Ddl::quote(d, rebuilt), columns, Ddl::quote(d, name)));
+    db.exec(u"DROP TABLE %1"_qs.arg(Ddl::quote(d, name)));
+    db.exec(u"ALTER TABLE %1 RENAME TO %2"_qs.arg(Ddl::quote(d, rebuilt), Ddl::quote(d, name)));
+    for (const QString &sql : std::as_const(recreate))
+        db.exec(sql);
+    if (sequence.isValid() && !sequence.isNull()) {
+        // Ids handed out before stay handed out, also those of deleted rows.
+        if (db.execute(u"UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?"_qs, Binds{sequence, name}) == 0)
+            db.exec(u"INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"_qs, Binds{name, sequence});
+    }
+    return true;
+}
+
+void applyTextCollation(Database &db)
+{
+    // Foreign keys can only be switched off outside a transaction; a caller's
+    // open transaction leaves the rebuild to the next start.
+    if (db.inTransaction())
+        return;
+    struct Restore {
+        Database &db;
+        ~Restore()
+        {
+            try {
+                db.exec(u"PRAGMA legacy_alter_table = OFF"_qs);
+                db.exec(u"PRAGMA foreign_keys = ON"_qs);
+            } catch (const DbError &) {
+            }
+        }
+    } restore{db};
+    db.exec(u"PRAGMA foreign_keys = OFF"_qs);
+    // The rename must not rewrite or check the other tables' references to
+    // the table of the same name that it replaces.
+    db.exec(u"PRAGMA legacy_alter_table = ON"_qs);
+    TransactionGuard tx(db);
+    const Catalogue catalogue = Catalogue::read(db); // again, under the write lock
+    for (const Table *t : tablesToCollate(db.dialect(), catalogue))
+        rebuildWithTextCollation(db, *t, *catalogue.table(t->name));
+    tx.commit();
+}
+
 } // namespace
 
 QStringList plannedStatements(Dialect d, Catalogue &catalogue, int plantRows)
@@ -148,19 +266,21 @@ void createAndUpgrade(Database &db)
 {
     Catalogue catalogue = Catalogue::read(db);
     QList<Step> steps = plan(db.dialect(), catalogue, plantRowCount(db, catalogue));
-    if (steps.isEmpty())
-        return;
     if (!db.isSqlite()) {
         execute(db, steps);
         return;
     }
-    // Another program on the same file may have upgraded it meanwhile: plan
-    // again once the write lock is held.
-    TransactionGuard tx(db);
-    catalogue = Catalogue::read(db);
-    steps = plan(db.dialect(), catalogue, plantRowCount(db, catalogue));
-    execute(db, steps);
-    tx.commit();
+    if (!steps.isEmpty()) {
+        // Another program on the same file may have upgraded it meanwhile:
+        // plan again once the write lock is held.
+        TransactionGuard tx(db);
+        catalogue = Catalogue::read(db);
+        steps = plan(db.dialect(), catalogue, plantRowCount(db, catalogue));
+        execute(db, steps);
+        tx.commit();
+    }
+    if (!tablesToCollate(db.dialect(), catalogue).isEmpty())
+        applyTextCollation(db);
 }
 
 void KolonEkle(Database &db, const QString &table, const Column &column)

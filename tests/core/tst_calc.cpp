@@ -1,7 +1,12 @@
+#include "core/calc/batch.h"
 #include "core/calc/calctexts.h"
 #include "core/calc/providers.h"
+#include "core/db/sqladapter.h"
+#include "core/fonksiyonlar_db.h"
+#include "core/records/records.h"
 #include "tests/support/fixture_records.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace calc;
@@ -31,6 +36,10 @@ private Q_SLOTS:
     void preDeclarationsWithoutStatementPerRow();
     void smallerQueries();
     void providersAndLabels();
+    void keyStatementsOfBothDialects_data();
+    void keyStatementsOfBothDialects();
+    void batchedKeysMatchAsTheLoaders_data();
+    void batchedKeysMatchAsTheLoaders();
 };
 
 void TestCalc::texts_data()
@@ -597,6 +606,143 @@ void TestCalc::providersAndLabels()
 
     QVERIFY(!calcProviderFor(QStringLiteral("AQVLQ_Message")));
     QVERIFY(calcProviderFor(QStringLiteral("AQVLQ_OlcuBirimleri")));
+}
+
+void TestCalc::keyStatementsOfBothDialects_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("expected");
+    const QString names = u"SELECT K.KeyText, C.ADI FROM %1 JOIN ULKELER AS C WITH(NOLOCK) ON C.KODU = K.KeyText"_qs;
+    QTest::newRow("SQL Server, one key") << keyTable(Dialect::SqlServer, 1) << "(VALUES (?)) AS K (KeyText)";
+    QTest::newRow("SQL Server, three keys") << keyTable(Dialect::SqlServer, 3) << "(VALUES (?),(?),(?)) AS K (KeyText)";
+    QTest::newRow("SQL Server, pairs") << keyTable(Dialect::SqlServer, 2, 2) << "(VALUES (?,?),(?,?)) AS K (Key1,Key2)";
+    QTest::newRow("SQLite, three keys") << keyTable(Dialect::Sqlite, 3)
+                                        << "(SELECT column1 AS KeyText FROM (VALUES (?),(?),(?))) AS K";
+    QTest::newRow("SQLite, pairs") << keyTable(Dialect::Sqlite, 2, 2)
+                                   << "(SELECT column1 AS Key1, column2 AS Key2 FROM (VALUES (?,?),(?,?))) AS K";
+    // The code names as each dialect runs them: the table's column stands on
+    // the left of "=", so its collation decides.
+    QTest::newRow("SQL Server, code names") << names.arg(keyTable(Dialect::SqlServer, 2))
+        << "SELECT K.KeyText, C.ADI FROM (VALUES (?),(?)) AS K (KeyText) JOIN ULKELER AS C WITH(NOLOCK) ON C.KODU = K.KeyText";
+    QTest::newRow("SQLite, code names") << SqlAdapter::toSqlite(names.arg(keyTable(Dialect::Sqlite, 2)))
+        << "SELECT K.KeyText, C.ADI FROM (SELECT column1 AS KeyText FROM (VALUES (?),(?))) AS K JOIN ULKELER AS C "
+           "ON C.KODU = K.KeyText";
+}
+
+void TestCalc::keyStatementsOfBothDialects()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, expected);
+    QCOMPARE(statement, expected);
+}
+
+namespace {
+// Gives one text column of an empty table another collation, as a database
+// created with another default would have it.
+void recollate(Database &db, const QString &table, const QString &column, const QString &collation)
+{
+    QString sql = db.scalar(u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"_qs, {table}).toString();
+    sql.replace(QRegularExpression(u"(\"%1\" varchar\\(\\d+\\)) COLLATE RTRIM"_qs.arg(column)), u"\\1 COLLATE "_qs + collation);
+    QVERIFY(sql.contains(u"COLLATE "_qs + collation));
+    db.exec(u"DROP TABLE "_qs + table);
+    db.exec(sql);
+}
+} // namespace
+
+void TestCalc::batchedKeysMatchAsTheLoaders_data()
+{
+    // A look-up of the calculated fields against the loader or the database's
+    // own "=" for the same key: they must agree in every case.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("collation"); // empty: the schema's own
+    QTest::addColumn<bool>("found");
+    for (const char *kind : {"part", "basket", "customer material", "country", "export list", "invoice"}) {
+        const QString k = QLatin1String(kind);
+        const QString code = k == u"basket" ? u"T51"_qs : k == u"country" ? u"DE"_qs : u"AB1"_qs;
+        QTest::addRow("%s: same text", kind) << k << code << code << QString() << true;
+        QTest::addRow("%s: blanks after the stored code", kind) << k << code + u"  "_qs << code << QString() << true;
+        QTest::addRow("%s: blank after the row's code", kind) << k << code << code + u' ' << QString() << true;
+        QTest::addRow("%s: a leading blank counts", kind) << k << code << u' ' + code << QString() << false;
+        QTest::addRow("%s: case counts", kind) << k << code << code.toLower() << QString() << false;
+    }
+    QTest::newRow("part: a case-blind column") << "part" << "AB1" << "ab1" << "NOCASE" << true;
+    QTest::newRow("country: a case-blind column") << "country" << "DE" << "de" << "NOCASE" << true;
+    QTest::newRow("invoice: a case-blind column") << "invoice" << "AB1" << "ab1" << "NOCASE" << true;
+}
+
+void TestCalc::batchedKeysMatchAsTheLoaders()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, collation);
+    QFETCH(bool, found);
+    RecordsFixture f;
+    bool grid = false, loader = false;
+    if (kind == u"part" || kind == u"basket" || kind == u"customer material") {
+        if (!collation.isEmpty())
+            recollate(f.db(), u"VLQ_MasterData"_qs, u"PARCAKODU"_qs, collation);
+        if (kind == u"basket")
+            f.add("VLQ_Sepet", {{"PARCAKODU", stored}, {"GTIP", "84.71"}});
+        else if (kind == u"part")
+            f.add("VLQ_MasterData", {{"PARCAKODU", stored}, {"GTIP", "84.71"}});
+        else
+            f.add("VLQ_MasterData", {{"PARCAKODU", "X"}, {"KUNDENMATERIAL", stored}, {"GTIP", "84.71"}});
+        const int inv = f.add("VLQ_Invoice", {{"InvoiceNo", "N"}});
+        f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"itemNo", typed}});
+        Dataset &q = f.dm->query(u"AQVLQ_InvoiceLine"_qs);
+        q.setParam(u"InvoiceID"_qs, inv);
+        q.open();
+        grid = q.text(u"MDhsCodeStr"_qs) == u"8471";
+        TVLQMasterDataType md;
+        MasterDataGetir(typed, md);
+        loader = md.found;
+    } else if (kind == u"country") {
+        if (!collation.isEmpty())
+            recollate(f.db(), u"ULKELER"_qs, u"KODU"_qs, collation);
+        f.add("ULKELER", {{"KODU", stored}, {"ADI", "Almanya"}});
+        f.add("VLQ_MasterData", {{"PARCAKODU", "P1"}, {"COO", typed}});
+        const int inv = f.add("VLQ_Invoice", {{"InvoiceNo", "N"}});
+        f.add("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"itemNo", "P1"}});
+        Dataset &q = f.dm->query(u"AQVLQ_InvoiceLine"_qs);
+        q.setParam(u"InvoiceID"_qs, inv);
+        q.open();
+        grid = q.text(u"cooNameStr"_qs) == u"Almanya";
+        QCOMPARE(f.dm->DegerBulundu, grid);
+        KodAdiGetir(u"ULKELER"_qs, typed, loader);
+    } else if (kind == u"export list") {
+        f.add("VLQ_IhrBeyan", {{"IRSALIYENO", stored}, {"PARCANO", "P1"}, {"IHRBEYANTIPI", "LST"}});
+        const int line = f.add("VLQ_InvoiceLine", {{"InvoiceID", f.add("VLQ_Invoice", {{"InvoiceNo", "N"}})}, {"itemNo", "P1"}, {"delNoteNo", typed}});
+        Dataset &q = f.dm->query(u"AQVLQ_pdInvoiceLine"_qs);
+        q.setParam(u"InvoiceLineID"_qs, line);
+        q.open();
+        grid = q.text(u"ihrBeyanTipiStr"_qs) == u"LST";
+        TVLQIhrBeyanDataType ihr;
+        IhrBeyanGetir(typed, u"P1"_qs, ihr);
+        loader = ihr.found;
+    } else {
+        if (!collation.isEmpty())
+            recollate(f.db(), u"VLQ_Invoice"_qs, u"invGUID"_qs, collation);
+        f.add("VLQ_Invoice", {{"InvoiceNo", "F1"}, {"invGUID", stored}});
+        const int jo = f.add("VLQ_JobOrder", {{"HVTJobOrderID", "J"}});
+        f.add("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"invGUID", typed}, {"line_No", 1}});
+        for (const char *query : {"AQVLQ_JobOrderLine", "AQVLQ_Jo_JoL", "AQVLQ_JobOrderLine2"}) {
+            Dataset &q = f.dm->query(QLatin1String(query));
+            q.setParam(u"JobOrderID"_qs, jo);
+            q.open();
+            QVERIFY2(q.recordCount() == 1, query);
+            const bool shown = q.text(u"InvoiceNoStr"_qs) == u"F1";
+            if (qstrcmp(query, "AQVLQ_JobOrderLine") == 0)
+                grid = shown;
+            else
+                QVERIFY2(shown == grid, query);
+        }
+        loader = f.db().scalar(u"SELECT COUNT(*) FROM VLQ_Invoice WHERE invGUID = ?"_qs, {typed}).toInt() > 0;
+    }
+    QCOMPARE(loader, found);
+    QCOMPARE(grid, found);
 }
 
 QTEST_GUILESS_MAIN(TestCalc)

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void createTablesBuildsTheInvoicingFamily();
     void createTablesLeavesAnExistingTableAsItIs();
     void createTablesFailureLeavesNothingBehind();
+    void olderTextColumnsGetTheTrimmingCollation();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -485,6 +486,57 @@ void TestSchema::createTablesFailureLeavesNothingBehind()
     QVERIFY_THROWS_EXCEPTION(DbError, CreateTables(db()));
     QVERIFY(!db().inTransaction());
     QVERIFY(!tableNames(db()).contains(u"FTFATURA"_qs));
+}
+
+void TestSchema::olderTextColumnsGetTheTrimmingCollation()
+{
+    // Tables of an older build: the same declarations without the collation,
+    // with rows, a child with its foreign key, an index of their own, and an
+    // id handed out to a row deleted since.
+    for (const QString &name : {u"VLQ_Invoice"_qs, u"VLQ_InvAddCosts"_qs, u"ULKELER"_qs})
+        db().exec(Ddl::createTable(Dialect::Sqlite, *findTable(name)).remove(u" COLLATE RTRIM"_qs));
+    exec(u"CREATE INDEX OLD_COST_TYPE ON VLQ_InvAddCosts (type);"
+         "INSERT INTO VLQ_Invoice (invGUID, InvoiceNo) VALUES ('G1  ', 'F1');"
+         "INSERT INTO VLQ_Invoice (invGUID, InvoiceNo) VALUES ('G2', 'F2');"
+         "INSERT INTO VLQ_Invoice (invGUID, InvoiceNo) VALUES ('G3', 'F3');"
+         "DELETE FROM VLQ_Invoice WHERE InvoiceID = 3;"
+         "INSERT INTO VLQ_InvAddCosts (InvoiceID, type) VALUES (1, 'FR ');"
+         "INSERT INTO ULKELER (KODU, ADI) VALUES ('DE ', 'Almanya')"_qs);
+    QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_Invoice WHERE invGUID = 'G1'"_qs).toInt(), 0);
+
+    // A caller's open transaction cannot switch the foreign keys off: the
+    // next start does it.
+    {
+        TransactionGuard tx(db());
+        createDeclarationProductTables(db());
+        createAndUpgrade(db());
+        tx.commit();
+    }
+    QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_Invoice WHERE invGUID = 'G1'"_qs).toInt(), 0);
+    createAndUpgrade(db());
+
+    // Trailing blanks no longer matter for "=", on either side.
+    QCOMPARE(value(db(), u"SELECT InvoiceNo FROM VLQ_Invoice WHERE invGUID = 'G1'"_qs).toString(), u"F1"_qs);
+    QCOMPARE(value(db(), u"SELECT InvoiceNo FROM VLQ_Invoice WHERE invGUID = 'G2   '"_qs).toString(), u"F2"_qs);
+    QCOMPARE(value(db(), u"SELECT InvoiceID FROM VLQ_InvAddCosts WHERE type = 'FR'"_qs).toInt(), 1);
+    QCOMPARE(value(db(), u"SELECT ADI FROM ULKELER WHERE KODU = 'DE'"_qs).toString(), u"Almanya"_qs);
+    // Everything else is as it was.
+    QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_Invoice"_qs).toInt(), 2);
+    QCOMPARE(value(db(), u"SELECT invGUID FROM VLQ_Invoice WHERE InvoiceID = 1"_qs).toString(), u"G1  "_qs);
+    QVERIFY(foreignKeys(db()).contains(u"VLQ_InvAddCosts.InvoiceID>VLQ_Invoice.InvoiceID"_qs));
+    QCOMPARE(value(db(), u"SELECT COUNT(*) FROM pragma_foreign_key_check"_qs).toInt(), 0);
+    QCOMPARE(value(db(), u"PRAGMA foreign_keys"_qs).toInt(), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, db().exec(u"INSERT INTO VLQ_InvAddCosts (InvoiceID) VALUES (99)"_qs));
+    QCOMPARE(value(db(), u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'OLD_COST_TYPE'"_qs).toInt(), 1);
+    QCOMPARE(value(db(), u"SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%rebuild%'"_qs).toInt(), 0);
+    QCOMPARE(db().insert(u"INSERT INTO VLQ_Invoice (invGUID) VALUES ('G4')"_qs), 4);
+
+    // A second start finds it current.
+    const QString shape = catalogueText(db());
+    const qint64 statements = db().statementCount();
+    createAndUpgrade(db());
+    QCOMPARE(db().statementCount() - statements, 3);
+    QCOMPARE(catalogueText(db()), shape);
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

@@ -18,6 +18,10 @@ private Q_SLOTS:
     void declarationsAreConsistent();
     void sqlServerRunOnAnEmptyDatabaseThenNothing();
     void sqlServerAddThenWidenInOneRun();
+    void textColumnsOfBothDialects_data();
+    void textColumnsOfBothDialects();
+    void storedStatementGetsTheCollation_data();
+    void storedStatementGetsTheCollation();
 };
 
 void TestSchemaDdl::sqlServer_data()
@@ -180,6 +184,78 @@ void TestSchemaDdl::sqlServerAddThenWidenInOneRun()
                       Ddl::addColumn(Dialect::SqlServer, u"VLQ_PreDeclarationLine"_qs, varchar(u"coo"_qs, 2), {}),
                       Ddl::widenColumn(Dialect::SqlServer, u"VLQ_PreDeclarationLine"_qs, u"coo"_qs, 2, 3),
                   }));
+}
+
+void TestSchemaDdl::textColumnsOfBothDialects_data()
+{
+    QTest::addColumn<QString>("rendered");
+    QTest::addColumn<QString>("expected");
+    const Table &plant = *findTable(u"VLQ_PLANT"_qs);
+    QTest::newRow("SQLite table: text columns trim, others not")
+        << Ddl::createTable(Dialect::Sqlite, plant)
+        << u"CREATE TABLE \"VLQ_PLANT\" (\"KODU\" varchar(4) COLLATE RTRIM NOT NULL, \"ADI\" varchar(120) COLLATE RTRIM, "
+           "\"IPTAL\" bit, constraint \"PK_VLQ_PLANT\" primary key (\"KODU\"))"_qs;
+    QTest::newRow("SQL Server table: the database's collation")
+        << Ddl::createTable(Dialect::SqlServer, plant)
+        << u"if not exists (select 1 from sysobjects where id = object_id('VLQ_PLANT') and type = 'U') "
+           "create table [dbo].[VLQ_PLANT] ([KODU] varchar(4) not null, [ADI] varchar(120) null, [IPTAL] "
+           "bit null, constraint [PK_VLQ_PLANT] primary key ([KODU]))"_qs;
+    QTest::newRow("SQLite added text column")
+        << Ddl::addColumn(Dialect::Sqlite, u"VLQ_InvoiceLine"_qs, varchar(u"subjectToHandling"_qs, 1), u"'0'"_qs)
+        << u"ALTER TABLE \"VLQ_InvoiceLine\" ADD COLUMN \"subjectToHandling\" varchar(1) COLLATE RTRIM DEFAULT '0'"_qs;
+    QTest::newRow("SQLite added long text")
+        << Ddl::addColumn(Dialect::Sqlite, u"T"_qs, ntext(u"Memo"_qs), {})
+        << u"ALTER TABLE \"T\" ADD COLUMN \"Memo\" ntext COLLATE RTRIM"_qs;
+    QTest::newRow("SQLite added number")
+        << Ddl::addColumn(Dialect::Sqlite, u"T"_qs, integer(u"N"_qs), u"0"_qs) << u"ALTER TABLE \"T\" ADD COLUMN \"N\" int DEFAULT 0"_qs;
+    QTest::newRow("SQLite added date")
+        << Ddl::addColumn(Dialect::Sqlite, u"T"_qs, dateTime(u"D"_qs), {}) << u"ALTER TABLE \"T\" ADD COLUMN \"D\" datetime"_qs;
+}
+
+void TestSchemaDdl::textColumnsOfBothDialects()
+{
+    QFETCH(QString, rendered);
+    QFETCH(QString, expected);
+    QCOMPARE(rendered, expected);
+}
+
+void TestSchemaDdl::storedStatementGetsTheCollation_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("expected"); // empty: cannot be read
+    QTest::newRow("bare names")
+        << "CREATE TABLE VLQ_Partners (PartnersID INTEGER PRIMARY KEY, InvoiceID int, addrCtry varchar(5), partnerType varchar(2))"
+        << QStringList{"addrctry", "PARTNERTYPE"}
+        << "CREATE TABLE \"X_rebuild\" (PartnersID INTEGER PRIMARY KEY, InvoiceID int, addrCtry varchar(5) COLLATE RTRIM, "
+           "partnerType varchar(2) COLLATE RTRIM)";
+    QTest::newRow("constraints and defaults stay, table constraints untouched")
+        << "CREATE TABLE \"T\" (\"ID\" INTEGER NOT NULL CONSTRAINT \"PK_T\" PRIMARY KEY AUTOINCREMENT, \"K\" varchar(4) NOT NULL "
+           "DEFAULT 'a,(b)', \"P\" int, constraint \"FK_T\" foreign key (\"P\") references \"U\" (\"ID\"))"
+        << QStringList{"K", "P"}
+        << "CREATE TABLE \"X_rebuild\" (\"ID\" INTEGER NOT NULL CONSTRAINT \"PK_T\" PRIMARY KEY AUTOINCREMENT, \"K\" varchar(4) "
+           "NOT NULL DEFAULT 'a,(b)' COLLATE RTRIM, \"P\" int COLLATE RTRIM, constraint \"FK_T\" foreign key (\"P\") references "
+           "\"U\" (\"ID\"))";
+    QTest::newRow("columns added later, other quotes")
+        << "CREATE TABLE T ([A b] varchar(2), `C` varchar(3), \"D\"\"E\" varchar(1))" << QStringList{"a b", "c", "d\"e"}
+        << "CREATE TABLE \"X_rebuild\" ([A b] varchar(2) COLLATE RTRIM, `C` varchar(3) COLLATE RTRIM, \"D\"\"E\" varchar(1) "
+           "COLLATE RTRIM)";
+    QTest::newRow("a comment after a column")
+        << "CREATE TABLE T (A varchar(2) -- the code, (old)\n, B int /* , */)" << QStringList{"A"}
+        << "CREATE TABLE \"X_rebuild\" (A varchar(2) COLLATE RTRIM -- the code, (old)\n, B int /* , */)";
+    QTest::newRow("a column named like a constraint keyword, quoted")
+        << "CREATE TABLE T (\"CHECK\" varchar(2), CHECK (length(\"CHECK\") > 0))" << QStringList{"check"}
+        << "CREATE TABLE \"X_rebuild\" (\"CHECK\" varchar(2) COLLATE RTRIM, CHECK (length(\"CHECK\") > 0))";
+    QTest::newRow("open quote") << "CREATE TABLE T (A varchar(2) DEFAULT 'x)" << QStringList{"A"} << "";
+    QTest::newRow("no column list") << "CREATE TABLE T AS SELECT 1" << QStringList{"A"} << "";
+}
+
+void TestSchemaDdl::storedStatementGetsTheCollation()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, columns);
+    QFETCH(QString, expected);
+    QCOMPARE(Ddl::withTextCollation(stored, columns, u"X_rebuild"_qs), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSchemaDdl)
