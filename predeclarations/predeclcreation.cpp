@@ -107,13 +107,14 @@ QStringList PreDeclarationCreation::unclosedReferences(const SelectedRows &rows)
     }
     // The references whose declaration has an accepted closing message.
     QSet<QString> closed;
-    calc::eachByText(QStringLiteral("SELECT DISTINCT D.TESCILNO FROM DOSYALAR AS D WITH(NOLOCK) "
-                                    "INNER JOIN VLQ_PreDeclaration AS PD WITH(NOLOCK) ON PD.TovanDosyaID = D.DOSYAID "
-                                    "INNER JOIN VLQ_MessageRelation AS R WITH(NOLOCK) ON R.RelationRecordId = PD.PreDeclarationID "
-                                    "AND R.RelationType = 'DECL' "
-                                    "INNER JOIN VLQ_Message AS M WITH(NOLOCK) ON M.MessageID = R.MessageID "
-                                    "WHERE M.ActionCode = 'IN' AND M.Status = 1 AND D.TESCILNO IN (%1)"),
-                     refs, [&](const Dataset &q, int r) { closed.insert(calc::txt(q, r, QStringLiteral("TESCILNO"))); });
+    calc::eachByKey(QStringLiteral("SELECT DISTINCT K.KeyText FROM %1 INNER JOIN DOSYALAR AS D WITH(NOLOCK) "
+                                   "ON D.TESCILNO = K.KeyText "
+                                   "INNER JOIN VLQ_PreDeclaration AS PD WITH(NOLOCK) ON PD.TovanDosyaID = D.DOSYAID "
+                                   "INNER JOIN VLQ_MessageRelation AS R WITH(NOLOCK) ON R.RelationRecordId = PD.PreDeclarationID "
+                                   "AND R.RelationType = 'DECL' "
+                                   "INNER JOIN VLQ_Message AS M WITH(NOLOCK) ON M.MessageID = R.MessageID "
+                                   "WHERE M.ActionCode = 'IN' AND M.Status = 1"),
+                    refs, [&](const Dataset &q, int r) { closed.insert(calc::txt(q, r, QStringLiteral("KeyText"))); });
     QStringList entries;
     for (const JobOrderLineSource &j : rows.jobOrderLines) {
         for (const RegimeSpecificRow &r : specific.value(j.JobOrderLineID)) {

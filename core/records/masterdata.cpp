@@ -127,9 +127,12 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
             continue;
         (p.startsWith(QLatin1String("T5")) ? basket : parts).insert(p);
     }
-    calc::eachByText(QStringLiteral("SELECT * FROM VLQ_Sepet WITH(NOLOCK) WHERE PARCAKODU IN (%1)"), basket,
-                     [&](const Dataset &q, int r) {
-                         const QString code = calc::txt(q, r, QStringLiteral("PARCAKODU"));
+    // The database matches the codes (its collation, trailing blanks), as
+    // MasterDataGetir's "PARCAKODU = ?" does; each row comes back with the
+    // code it was asked for.
+    calc::eachByKey(QStringLiteral("SELECT K.KeyText, S.* FROM %1 JOIN VLQ_Sepet AS S WITH(NOLOCK) ON S.PARCAKODU = K.KeyText"),
+                    basket, [&](const Dataset &q, int r) {
+                         const QString code = calc::txt(q, r, QStringLiteral("KeyText"));
                          if (out.contains(code))
                              return;
                          TVLQMasterDataType b;
@@ -149,15 +152,16 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
         readMasterDataRow(q, r, md);
         out.insert(key, md);
     };
-    calc::eachByText(QStringLiteral("SELECT * FROM VLQ_MasterData WITH(NOLOCK) WHERE PARCAKODU IN (%1)"), parts,
-                     [&](const Dataset &q, int r) { take(q, r, calc::txt(q, r, QStringLiteral("PARCAKODU"))); });
+    calc::eachByKey(QStringLiteral("SELECT K.KeyText, M.* FROM %1 JOIN VLQ_MasterData AS M WITH(NOLOCK) ON M.PARCAKODU = K.KeyText"),
+                    parts, [&](const Dataset &q, int r) { take(q, r, calc::txt(q, r, QStringLiteral("KeyText"))); });
     QSet<QString> rest;
     for (const QString &p : parts) {
         if (!out.contains(p))
             rest.insert(p);
     }
-    calc::eachByText(QStringLiteral("SELECT * FROM VLQ_MasterData WITH(NOLOCK) WHERE KUNDENMATERIAL IN (%1)"), rest,
-                     [&](const Dataset &q, int r) { take(q, r, calc::txt(q, r, QStringLiteral("KUNDENMATERIAL"))); });
+    calc::eachByKey(QStringLiteral("SELECT K.KeyText, M.* FROM %1 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
+                                   "ON M.KUNDENMATERIAL = K.KeyText"),
+                    rest, [&](const Dataset &q, int r) { take(q, r, calc::txt(q, r, QStringLiteral("KeyText"))); });
     return out;
 }
 
@@ -187,8 +191,9 @@ bool IhracatKontrolVar(const QString &partCode)
 QSet<QString> IhracatKontrolListesindekiler(const QSet<QString> &partCodes)
 {
     QSet<QString> out;
-    calc::eachByText(QStringLiteral("SELECT PARCAKODU FROM VLQ_IhrKontrol WITH(NOLOCK) WHERE PARCAKODU IN (%1)"), partCodes,
-                     [&](const Dataset &q, int r) { out.insert(calc::txt(q, r, QStringLiteral("PARCAKODU"))); });
+    calc::eachByKey(QStringLiteral("SELECT DISTINCT K.KeyText FROM %1 JOIN VLQ_IhrKontrol AS C WITH(NOLOCK) "
+                                   "ON C.PARCAKODU = K.KeyText"),
+                    partCodes, [&](const Dataset &q, int r) { out.insert(calc::txt(q, r, QStringLiteral("KeyText"))); });
     return out;
 }
 
