@@ -9,8 +9,22 @@ namespace soap {
 void XmlOut::text(const QString &name, const QString &value)
 {
     w.writeStartElement(name);
-    if (!value.isEmpty())
-        w.writeCharacters(xmlSafeText(value));
+    if (!value.isEmpty()) {
+        const QString safe = xmlSafeText(value);
+        // A reader turns a carriage return of the text into a line feed; as
+        // a character reference it comes back as it was.
+        qsizetype from = 0;
+        for (qsizetype cr = safe.indexOf(u'\r'); cr >= 0; cr = safe.indexOf(u'\r', from)) {
+            if (cr > from)
+                w.writeCharacters(safe.mid(from, cr - from));
+            w.writeEntityReference(QStringLiteral("#13"));
+            from = cr + 1;
+        }
+        if (from == 0)
+            w.writeCharacters(safe);
+        else if (from < safe.size())
+            w.writeCharacters(safe.mid(from));
+    }
     w.writeEndElement();
 }
 

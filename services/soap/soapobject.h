@@ -10,10 +10,12 @@
 //   QString, qint32, qint64, bool   text / integer / Boolean, always written
 //   SoapDecimal (or a subclass)     decimal kept as text, always written
 //   SoapDateTime                    date-time kept as text, always written
+//                                   (nil when not set)
 //   std::unique_ptr<Child>          child element; nil element when empty
 //   OwnedList<Child>                one element per item, no wrapper, nothing when empty
 //   std::optional<scalar>           nil element when empty (integer/Boolean objects)
-//   Optional<any of the above>      written only when set ("_Specified")
+//   Optional<any of the above>      written only when set ("_Specified");
+//                                   a date-time that is not set stays out
 //
 // A document owns all its children; freeing the root frees the whole tree.
 
@@ -179,7 +181,14 @@ inline void writeValue(XmlOut &o, const QString &n, bool v)
 inline void writeValue(XmlOut &o, const QString &n, qint32 v) { o.text(n, QString::number(v)); }
 inline void writeValue(XmlOut &o, const QString &n, qint64 v) { o.text(n, QString::number(v)); }
 inline void writeValue(XmlOut &o, const QString &n, const SoapDecimal &v) { o.text(n, v.text()); }
-inline void writeValue(XmlOut &o, const QString &n, const SoapDateTime &v) { o.text(n, v.text()); }
+inline void writeValue(XmlOut &o, const QString &n, const SoapDateTime &v)
+{
+    // An empty element is no date-time: a value that is not set is nil.
+    if (v.isSet())
+        o.text(n, v.text());
+    else
+        o.nil(n);
+}
 template<class T>
 void writeValue(XmlOut &o, const QString &n, const std::unique_ptr<T> &v)
 {
@@ -203,9 +212,18 @@ void writeValue(XmlOut &o, const QString &n, const std::optional<T> &v)
         o.nil(n);
 }
 template<class T>
+bool holdsNoValue(const T &)
+{
+    return false;
+}
+inline bool holdsNoValue(const SoapDateTime &v)
+{
+    return !v.isSet();
+}
+template<class T>
 void writeValue(XmlOut &o, const QString &n, const Optional<T> &v)
 {
-    if (v.specified())
+    if (v.specified() && !holdsNoValue(v.value()))
         writeValue(o, n, v.value());
 }
 

@@ -2,8 +2,11 @@
 
 #include "services/soap/soaperror.h"
 
-#include <QLocale>
+#include "core/money.h"
+
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace soap {
 
@@ -21,16 +24,111 @@ SoapDecimal SoapDecimal::fromText(const QString &text)
     return d;
 }
 
+namespace {
+
+// A positive finite number in scientific form: its significant digits
+// (without trailing zeros) and the power of ten of the first one.
+struct Scientific {
+    char digits[40];
+    int count = 0;
+    int exponent = 0;
+};
+
+// precision < 0: the shortest digits that read back to the same double;
+// otherwise that many digits after the first one, rounded.
+Scientific scientific(double value, int precision)
+{
+    char buf[64];
+    const std::to_chars_result r = precision < 0
+        ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific)
+        : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision);
+    // "d.ddde+XX" (no point when there is one digit)
+    Scientific s;
+    const char *p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9' && s.count < int(sizeof s.digits))
+            s.digits[s.count++] = *p;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, s.exponent);
+    while (s.count > 1 && s.digits[s.count - 1] == '0')
+        --s.count;
+    return s;
+}
+
+} // namespace
+
 void SoapDecimal::setNumber(double value)
 {
     if (!std::isfinite(value))
         throw SoapError(SoapError::Kind::InvalidRequest,
                         QStringLiteral("Ondalık alan için geçersiz sayı değeri."));
-    if (value == 0.0)
-        value = 0.0; // no "-0"
-    // QString::number is locale-independent; 'f' with the shortest precision
-    // gives plain notation without exponent.
-    m_text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (value == 0.0) {
+        m_text = QStringLiteral("0"); // no "-0"
+        return;
+    }
+    const bool negative = value < 0;
+    const double magnitude = std::fabs(value);
+    // The shortest form is the rounded one whenever it has no more digits.
+    Scientific s = scientific(magnitude, -1);
+    if (s.count > NumberDigits)
+        s = scientific(magnitude, NumberDigits - 1);
+    if (s.exponent >= PackedDigits)
+        throw SoapError(SoapError::Kind::InvalidRequest,
+                        QStringLiteral("Sayı ondalık alana sığmıyor: %1").arg(QString::number(value, 'g', NumberDigits)));
+    if (s.count - 1 - s.exponent > PackedDigits) {
+        // Beyond the packed decimal's last place.
+        if (s.exponent < -PackedDigits) {
+            m_text = QStringLiteral("0");
+            return;
+        }
+        s = scientific(magnitude, PackedDigits + s.exponent);
+    }
+
+    QString out;
+    out.reserve(s.count + std::abs(s.exponent) + 3);
+    if (negative)
+        out += u'-';
+    if (s.exponent >= 0) {
+        for (int i = 0; i <= s.exponent; ++i)
+            out += i < s.count ? QLatin1Char(s.digits[i]) : QLatin1Char('0');
+        if (s.count > s.exponent + 1) {
+            out += u'.';
+            for (int i = s.exponent + 1; i < s.count; ++i)
+                out += QLatin1Char(s.digits[i]);
+        }
+    } else {
+        out += QStringLiteral("0.");
+        for (int i = -1; i > s.exponent; --i)
+            out += u'0';
+        for (int i = 0; i < s.count; ++i)
+            out += QLatin1Char(s.digits[i]);
+    }
+    m_text = out;
+}
+
+void SoapDecimal::setMoney(const Money &value)
+{
+    const std::int64_t raw = value.raw();
+    // The magnitude as unsigned, so that the smallest amount has one too.
+    const std::uint64_t magnitude = raw < 0 ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
+    const std::uint64_t scale = std::uint64_t(Money::Scale);
+    QString out = QString::number(magnitude / scale);
+    std::uint64_t fraction = magnitude % scale;
+    if (fraction != 0) {
+        int places = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        out += u'.' + QStringLiteral("%1").arg(fraction, places, 10, QLatin1Char('0'));
+    }
+    m_text = raw < 0 ? u'-' + out : out;
+}
+
+SoapDecimal SoapDecimal::fromMoney(const Money &value)
+{
+    SoapDecimal d;
+    d.setMoney(value);
+    return d;
 }
 
 SoapDateTime SoapDateTime::fromDateTime(const QDateTime &value)

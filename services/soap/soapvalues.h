@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+class Money;
+
 namespace soap {
 
 // A decimal kept as its text: plain notation, "." as the decimal separator,
@@ -14,11 +16,23 @@ class SoapDecimal {
 public:
     SoapDecimal() = default;
     static SoapDecimal fromNumber(double value);
+    static SoapDecimal fromMoney(const Money &value);
     static SoapDecimal fromText(const QString &text);
 
-    // Sets the value from a number (shortest text that reads back to the
-    // same double). Refuses NaN and infinities, which have no decimal text.
+    // Digits that a number keeps, and digits that the packed decimal holds.
+    static constexpr int NumberDigits = 15;
+    static constexpr int PackedDigits = 64;
+
+    // Sets the value from a number by way of a packed decimal: the number is
+    // rounded to 15 significant digits, so the binary noise of a computed
+    // double never reaches the text (0.1 + 0.2 gives "0.3", 1.15 * 100 gives
+    // "115"); trailing zeros are dropped. The packed decimal holds 64 digits:
+    // a number of 10^64 or more is refused, one below its last place (10^-64)
+    // gives "0". Refuses NaN and infinities, which have no decimal text.
     void setNumber(double value);
+    // An amount exactly as it is held (up to four decimals, trailing zeros
+    // dropped): 12345678901234.5678 stays 12345678901234.5678.
+    void setMoney(const Money &value);
     void setText(const QString &text) { m_text = text; }
     const QString &text() const { return m_text; }
 
@@ -35,8 +49,11 @@ public:
 
     // The wall time of the value (local time for a local value) with its
     // offset from UTC as +hh:mm / -hh:mm, or "Z" when the offset is zero.
+    // An invalid value leaves the date-time not set: the writer then leaves
+    // an optional element out and writes a required one as nil.
     void setDateTime(const QDateTime &value);
     void setText(const QString &text) { m_text = text; }
+    bool isSet() const { return !m_text.isEmpty(); }
     // Drops ".000" when the milliseconds are zero.
     void omitZeroMilliseconds();
     const QString &text() const { return m_text; }

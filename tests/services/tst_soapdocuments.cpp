@@ -2,12 +2,15 @@
 // type, the edge cases of optional/required/nil/repeated elements, and the
 // text forms of decimals and date-times.
 
+#include "core/money.h"
 #include "services/impexp/impexpinterface.h"
+#include "services/serviceclients.h"
 #include "services/own/valdrestws.h"
 #include "services/soap/istekxml.h"
 #include "services/soap/soaperror.h"
 #include "services/soap/soapfault.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +191,14 @@ Case buildCase(const QString &name)
     return {};
 }
 
+// A document with a required date-time, as the declaration documents have.
+class Stamp : public SoapObject {
+public:
+    SoapDateTime at;
+    QString note;
+    SOAP_FIELDS(SOAP_FIELD(at, "at"), SOAP_FIELD(note, "note"))
+};
+
 } // namespace
 
 class TestSoapDocuments : public QObject {
@@ -203,6 +214,12 @@ private Q_SLOTS:
     void decimalFromNumber_data();
     void decimalFromNumber();
     void decimalRefusesNonNumbers();
+    void decimalFromMoney_data();
+    void decimalFromMoney();
+    void invalidDateTimeIsNotSet_data();
+    void invalidDateTimeIsNotSet();
+    void carriageReturnRoundTrip_data();
+    void carriageReturnRoundTrip();
     void dateTimeFromValue_data();
     void dateTimeFromValue();
     void dateTimeOmitZeroMilliseconds_data();
@@ -411,6 +428,31 @@ void TestSoapDocuments::decimalFromNumber_data()
     QTest::newRow("no group separators") << 1234567.891 << "1234567.891";
     QTest::newRow("no exponent, large") << 1e20 << "100000000000000000000";
     QTest::newRow("no exponent, small") << 1e-7 << "0.0000001";
+    // By way of the packed decimal: 15 significant digits, no binary noise.
+    QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("1.15 * 100") << 1.15 * 100 << "115";
+    QTest::newRow("4.35 * 100") << 4.35 * 100 << "435";
+    QTest::newRow("1.005 * 1000") << 1.005 * 1000 << "1005";
+    QTest::newRow("0.7 + 0.1") << 0.7 + 0.1 << "0.8";
+    QTest::newRow("negative sum") << -(0.1 + 0.2) << "-0.3";
+    QTest::newRow("sum of a tenth ten times") << [] {
+        double v = 0;
+        for (int i = 0; i < 10; ++i)
+            v += 0.1;
+        return v;
+    }() << "1";
+    QTest::newRow("one third") << 1.0 / 3 << "0.333333333333333";
+    QTest::newRow("two thirds") << 2.0 / 3 << "0.666666666666667";
+    QTest::newRow("rounding carries into a new digit") << 9.9999999999999982 << "10";
+    QTest::newRow("fifteen digits kept") << 123456789.012345 << "123456789.012345";
+    QTest::newRow("sixteenth digit rounded") << 1234567890.1234567 << "1234567890.12346";
+    QTest::newRow("large, fifteen digits") << 12345678901234567890.0 << "12345678901234600000";
+    QTest::newRow("largest power the packed decimal holds") << 1e63 << "1" + QString(63, u'0');
+    QTest::newRow("last place of the packed decimal") << 1e-64 << "0." + QString(63, u'0') + "1";
+    QTest::newRow("rounded at the last place") << 1.7e-64 << "0." + QString(63, u'0') + "2";
+    QTest::newRow("digits beyond the last place") << 1.234e-62 << "0." + QString(61, u'0') + "123";
+    QTest::newRow("below the last place") << 1e-70 << "0";
+    QTest::newRow("negative below the last place") << -1e-70 << "0";
 }
 
 void TestSoapDocuments::decimalFromNumber()
@@ -434,6 +476,149 @@ void TestSoapDocuments::decimalRefusesNonNumbers()
         QCOMPARE(e.kind(), SoapError::Kind::InvalidRequest);
     }
     QVERIFY_THROWS_EXCEPTION(SoapError, SoapDecimal::fromNumber(std::numeric_limits<double>::infinity()));
+    // More digits before the point than the packed decimal holds.
+    for (const double big : {1e64, -9.99e70, std::numeric_limits<double>::max()}) {
+        try {
+            SoapDecimal::fromNumber(big);
+            QFAIL("too large a number accepted");
+        } catch (const SoapError &e) {
+            QCOMPARE(e.kind(), SoapError::Kind::InvalidRequest);
+            QVERIFY2(e.message().startsWith(QStringLiteral("Sayı ondalık alana sığmıyor: ")), qPrintable(e.message()));
+        }
+    }
+}
+
+void TestSoapDocuments::decimalFromMoney_data()
+{
+    QTest::addColumn<qint64>("raw"); // ten-thousandths
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "0";
+    QTest::newRow("whole") << qint64(1150000) << "115";
+    QTest::newRow("cents") << qint64(12345600) << "1234.56";
+    QTest::newRow("trailing zero dropped") << qint64(15000) << "1.5";
+    QTest::newRow("four decimals") << qint64(12345) << "1.2345";
+    QTest::newRow("smallest unit") << qint64(1) << "0.0001";
+    QTest::newRow("negative") << qint64(-12345) << "-1.2345";
+    QTest::newRow("negative below one") << qint64(-50) << "-0.005";
+    // Beyond the 15 digits of a double: exact all the same.
+    QTest::newRow("eighteen digits") << qint64(123456789012345678) << "12345678901234.5678";
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << "922337203685477.5807";
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "-922337203685477.5808";
+}
+
+void TestSoapDocuments::decimalFromMoney()
+{
+    QFETCH(qint64, raw);
+    QFETCH(QString, text);
+    const Money amount = Money::fromRaw(raw);
+    QCOMPARE(SoapDecimal::fromMoney(amount).text(), text);
+    impexp::invoice inv;
+    inv.totAmount = SoapDecimal::fromMoney(amount);
+    QCOMPARE(compact(IstekXmlOlustur(inv, QStringLiteral("invoice"))),
+             QStringLiteral("<invoice><totAmount>%1</totAmount></invoice>").arg(text));
+}
+
+void TestSoapDocuments::invalidDateTimeIsNotSet_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<bool>("fromText"); // set as an empty text instead of an invalid value
+    QTest::addColumn<QString>("expected");
+    const QString nil = QStringLiteral(" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:nil=\"true\"/>");
+    QTest::newRow("optional element is left out")
+        << "impexp" << false << "<registrationInfo><registrationNumber>R1</registrationNumber></registrationInfo>";
+    QTest::newRow("optional element, empty text") << "impexp" << true
+                                                  << "<registrationInfo><registrationNumber>R1</registrationNumber>"
+                                                     "</registrationInfo>";
+    QTest::newRow("own document writes nil") << "own" << false
+                                             << "<deliveryNote><delNoteNo>D1</delNoteNo><delNoteLineNo" + nil
+            + "<delNoteDate" + nil + "</deliveryNote>";
+    QTest::newRow("own document, empty text") << "own" << true
+                                              << "<deliveryNote><delNoteNo>D1</delNoteNo><delNoteLineNo" + nil
+            + "<delNoteDate" + nil + "</deliveryNote>";
+    QTest::newRow("required element writes nil") << "required" << false << "<stamp><at" + nil + "<note>N</note></stamp>";
+    QTest::newRow("required element, empty text") << "required" << true << "<stamp><at" + nil + "<note>N</note></stamp>";
+}
+
+void TestSoapDocuments::invalidDateTimeIsNotSet()
+{
+    QFETCH(QString, document);
+    QFETCH(bool, fromText);
+    QFETCH(QString, expected);
+    const SoapDateTime notSet = fromText ? SoapDateTime::fromText(QString()) : SoapDateTime::fromDateTime(QDateTime());
+    QVERIFY(!notSet.isSet());
+    QString text;
+    if (document == u"impexp") {
+        impexp::registrationInfo r;
+        r.registrationNumber = QStringLiteral("R1");
+        r.registrationDate = notSet;
+        text = IstekXmlOlustur(r, QStringLiteral("registrationInfo"));
+    } else if (document == u"own") {
+        own::deliveryNote d;
+        d.delNoteNo = QStringLiteral("D1");
+        d.delNoteDate = notSet;
+        text = IstekXmlOlustur(d, QStringLiteral("deliveryNote"));
+    } else {
+        Stamp st;
+        st.at = notSet;
+        st.note = QStringLiteral("N");
+        text = IstekXmlOlustur(st, QStringLiteral("stamp"));
+    }
+    QCOMPARE(compact(text), expected);
+    // The envelope on the wire follows the same rules.
+    own::ImpExpInterface request;
+    auto jo = std::make_unique<own::jobOrder>();
+    jo->jobOrderDate = notSet;
+    request.jobOrder = std::move(jo);
+    const QByteArray wire = GetIValdrestWS(ServiceSettings{})->envelope(request);
+    QVERIFY2(wire.contains("<jobOrderDate xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:nil=\"true\"/>"),
+             wire.constData());
+}
+
+void TestSoapDocuments::carriageReturnRoundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("lone carriage return") << "satır 1\rsatır 2";
+    QTest::newRow("CR LF") << "satır 1\r\nsatır 2";
+    QTest::newRow("leading and trailing") << "\rortada\r";
+    QTest::newRow("carriage returns around a blank") << "\r \r.";
+    QTest::newRow("line feed and tab") << "a\n\tb";
+    QTest::newRow("CR beside escaped characters") << "<a>&\r\"b\"";
+}
+
+void TestSoapDocuments::carriageReturnRoundTrip()
+{
+    QFETCH(QString, value);
+    impexp::ImpExpInterface request;
+    request.cb = value;
+    auto jo = std::make_unique<impexp::jobOrder>();
+    jo->jobOrderComments = value;
+    request.jobOrder = std::move(jo);
+
+    // The element text, and the document saved to a file and loaded again.
+    QDomDocument doc;
+    const QString text = IstekXmlOlustur(request, QStringLiteral("ImpExpInterface"), &doc);
+    auto back = readBack<impexp::ImpExpInterface>(text);
+    QVERIFY(back);
+    QCOMPARE(back->cb, value);
+    QCOMPARE(back->jobOrder.value()->jobOrderComments.value(), value);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("test.xml"));
+    QVERIFY(IstekXmlKaydet(doc, file));
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QDomDocument saved;
+    QVERIFY(saved.setContent(in.readAll(), true));
+    impexp::ImpExpInterface fromFile;
+    readFields(fromFile, saved.documentElement());
+    QCOMPARE(fromFile.cb, value);
+
+    // The envelope on the wire.
+    QDomDocument wire;
+    QVERIFY(wire.setContent(GetosImpExpInterface(ServiceSettings{})->envelope(request), true));
+    impexp::ImpExpInterface posted;
+    readFields(posted, wire.documentElement().firstChildElement().firstChildElement());
+    QCOMPARE(posted.cb, value);
+    QCOMPARE(posted.jobOrder.value()->jobOrderComments.value(), value);
 }
 
 void TestSoapDocuments::dateTimeFromValue_data()
