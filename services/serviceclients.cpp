@@ -49,25 +49,25 @@ static const QString &pick(const ServiceSettings &s, const QString &live, const 
 std::shared_ptr<osImpExpInterface> GetosImpExpInterface(const ServiceSettings &s)
 {
     return std::make_shared<osImpExpInterface>(servicebindings::impExp(s), pick(s, s.WSA_IMPEXP, s.WSA_IMPEXPTEST),
-                                               s.RioUser, s.RioPassword, s.timeoutMs);
+                                               s.RioUser, s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
 }
 
 std::shared_ptr<osTirelDeclWS> GetosTirelDeclWS(const ServiceSettings &s)
 {
     return std::make_shared<osTirelDeclWS>(servicebindings::declaration(s),
                                            pick(s, s.WSA_DECLARATION, s.WSA_DECLARATIONTEST), s.RioUser,
-                                           s.RioPassword, s.timeoutMs);
+                                           s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
 }
 
 std::shared_ptr<osTirelCBFeeWS> GetosTirelCBFeeWS(const ServiceSettings &s)
 {
     return std::make_shared<osTirelCBFeeWS>(servicebindings::cbFee(s), pick(s, s.WSA_CBFEE, s.WSA_CBFEETEST),
-                                            s.RioUser, s.RioPassword, s.timeoutMs);
+                                            s.RioUser, s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
 }
 
 std::shared_ptr<IValdrestWS> GetIValdrestWS(const ServiceSettings &s)
 {
     return std::make_shared<IValdrestWS>(servicebindings::valdrestWS(),
                                          s.STD_VALDRESTWSADRES + QStringLiteral("/soap/IValdrestWS"), QString(),
-                                         QString(), s.timeoutMs);
+                                         QString(), s.timeoutMs, s.maxAnswerBytes);
 }

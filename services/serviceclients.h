@@ -22,7 +22,9 @@ struct ServiceSettings {
     QString STD_VALDRESTWSADRES;
     QString RioUser;
     QString RioPassword;
-    int timeoutMs = 180000;
+    // The deadline of one call and the largest answer taken.
+    int timeoutMs = soap::DefaultTimeoutMs;
+    qint64 maxAnswerBytes = soap::DefaultMaxAnswerBytes;
     // URI prefixes of the operating firm's bindings: its namespace, the
     // exchange infrastructure's SOAP action and its intranet (fault namespace).
     QString serviceBase = QStringLiteral("http://tirel.com.tr");

@@ -1,17 +1,11 @@
 #include "services/soap/soapclient.h"
 
-#include "core/ports/ports.h"
+#include "services/soap/httppost.h"
 #include "services/soap/soapfault.h"
 
 #include <QDomDocument>
-#include <QEventLoop>
-#include <QMutex>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSet>
-#include <QTimer>
 #include <QUrl>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace soap {
@@ -31,6 +25,31 @@ QDomElement firstChildNamed(const QDomElement &parent, QStringView name)
     return {};
 }
 
+// The DOM reader slows down with the square of the nesting depth (and
+// frees a tree recursively), while a SOAP answer is a few levels deep: a
+// deeper one is refused before it is read into a tree.
+constexpr int MaxAnswerDepth = 256;
+
+bool nestedDeeperThan(const QByteArray &body, int limit)
+{
+    QXmlStreamReader reader(body);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > limit)
+                return true;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 QString displayAddress(const QUrl &url)
 {
     return url.toString(QUrl::RemoveUserInfo);
@@ -38,12 +57,14 @@ QString displayAddress(const QUrl &url)
 
 } // namespace
 
-SoapClient::SoapClient(Binding binding, QString address, QString user, QString password, int timeoutMs)
+SoapClient::SoapClient(Binding binding, QString address, QString user, QString password, int timeoutMs,
+                       qint64 maxAnswerBytes)
     : m_binding(std::move(binding))
     , m_address(std::move(address))
     , m_user(std::move(user))
     , m_password(std::move(password))
-    , m_timeoutMs(timeoutMs > 0 ? timeoutMs : 180000)
+    , m_timeoutMs(timeoutMs > 0 ? timeoutMs : DefaultTimeoutMs)
+    , m_maxAnswerBytes(maxAnswerBytes > 0 ? maxAnswerBytes : DefaultMaxAnswerBytes)
 {
 }
 
@@ -78,6 +99,9 @@ QByteArray SoapClient::envelope(const SoapObject &request) const
 
 void SoapClient::readAnswer(const QByteArray &body, int httpStatus, SoapObject &answer) const
 {
+    if (nestedDeeperThan(body, MaxAnswerDepth))
+        throw SoapError(SoapError::Kind::InvalidAnswer,
+                        QStringLiteral("Sunucunun cevabında elemanlar %1 seviyeden derin.").arg(MaxAnswerDepth));
     QDomDocument doc;
     const bool parsed = !body.isEmpty() && doc.setContent(body, true);
     const QDomElement envelope = doc.documentElement();
@@ -141,53 +165,24 @@ void SoapClient::invoke(const SoapObject &request, SoapObject &answer)
 
     const QByteArray body = envelope(request);
 
-    QNetworkRequest req(url);
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
-    req.setRawHeader("SOAPAction", '"' + m_binding.soapAction.toUtf8() + '"');
-    // A redirect is never followed: credentials must not go to another address.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    HttpHeaders headers{{"Content-Type", "text/xml; charset=utf-8"},
+                        {"SOAPAction", '"' + m_binding.soapAction.toUtf8() + '"'}};
     if (withCredentials)
-        req.setRawHeader("Authorization", "Basic " + (m_user + u':' + m_password).toUtf8().toBase64());
+        headers.emplaceBack("Authorization", "Basic " + (m_user + u':' + m_password).toUtf8().toBase64());
 
-    QNetworkAccessManager manager;
-    std::unique_ptr<QNetworkReply> reply(manager.post(req, body));
-
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setInterval(m_timeoutMs);
-    bool timedOut = false;
-    // The time-out runs from the start and restarts on every progress of
-    // sending and receiving.
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &timer, qOverload<>(&QTimer::start));
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &timer, qOverload<>(&QTimer::start));
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start();
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-
-    if (timedOut)
-        throw SoapError(SoapError::Kind::Timeout,
-                        QStringLiteral("Sunucu %1 ms içinde cevap vermedi: %2").arg(m_timeoutMs).arg(displayAddress(url)));
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0)
-        throw SoapError(SoapError::Kind::Transport, reply->errorString());
+    const HttpAnswer reply = httpPost(url, headers, body, HttpLimits{m_timeoutMs, m_maxAnswerBytes});
+    const int status = reply.status;
+    // A redirect is never followed: credentials must not go to another address.
     if (status >= 300 && status < 400) {
         SoapError error(SoapError::Kind::Http,
                         QStringLiteral("Sunucu isteği başka bir adrese yönlendirdi (HTTP %1): %2. Yönlendirme "
                                        "izlenmedi; servis adresini kontrol ediniz.")
                             .arg(status)
-                            .arg(QString::fromUtf8(reply->rawHeader("Location"))));
+                            .arg(QString::fromUtf8(reply.header("Location"))));
         error.httpStatus = status;
         throw error;
     }
-    readAnswer(reply->readAll(), status, answer);
+    readAnswer(reply.body, status, answer);
 }
 
 } // namespace soap

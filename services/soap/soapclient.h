@@ -2,7 +2,9 @@
 // One SOAP 1.1 client over HTTP POST: the request object is written as the
 // SOAP body, the answer and the faults are read with the generic reader.
 // A call waits in a local event loop that leaves out user input, so the
-// window stays painted while the user cannot start anything else.
+// window stays painted while the user cannot start anything else. Each call
+// has a connection of its own, posts its request once, ends at one deadline
+// and takes an answer up to a size limit.
 
 #include "services/soap/soaperror.h"
 #include "services/soap/soapobject.h"
@@ -30,9 +32,16 @@ struct Binding {
     QString faultNamespace;
 };
 
+// The deadline of one call, from its start to the last byte of the answer.
+inline constexpr int DefaultTimeoutMs = 180000;
+// The largest answer body taken. The answers hold a result and a list of
+// errors; this leaves room for thousands of them.
+inline constexpr qint64 DefaultMaxAnswerBytes = 4 * 1024 * 1024;
+
 class SoapClient {
 public:
-    SoapClient(Binding binding, QString address, QString user, QString password, int timeoutMs);
+    SoapClient(Binding binding, QString address, QString user, QString password, int timeoutMs,
+               qint64 maxAnswerBytes = DefaultMaxAnswerBytes);
     virtual ~SoapClient();
     SoapClient(const SoapClient &) = delete;
     SoapClient &operator=(const SoapClient &) = delete;
@@ -41,6 +50,7 @@ public:
     const QString &address() const { return m_address; }
     const QString &user() const { return m_user; }
     int timeoutMs() const { return m_timeoutMs; }
+    qint64 maxAnswerBytes() const { return m_maxAnswerBytes; }
 
     // Posts the request and fills `answer`; throws SoapError on any failure.
     void invoke(const SoapObject &request, SoapObject &answer);
@@ -59,15 +69,13 @@ public:
     // expected SOAP message throws SoapError.
     void readAnswer(const QByteArray &body, int httpStatus, SoapObject &answer) const;
 
-    // The warning shown (once per address and run) when credentials would go
-    // to an http:// address in clear.
-
 private:
     Binding m_binding;
     QString m_address;
     QString m_user;
     QString m_password;
     int m_timeoutMs;
+    qint64 m_maxAnswerBytes;
 };
 
 } // namespace soap

@@ -1,12 +1,17 @@
 // The service clients against the fake SOAP peer: addresses, headers,
-// credentials, answers, faults, time-outs and answers that are not SOAP.
+// credentials, answers, faults, time-outs and answers that are not SOAP;
+// against the raw peer: one POST per call, one deadline per call, the answer
+// size limit, the HTTP answer reader and TLS.
 
 #include "services/serviceclients.h"
+#include "services/soap/httppost.h"
 #include "services/soap/soapfault.h"
 #include "tests/support/fakesoappeer.h"
 #include "tests/support/scriptedports.h"
 
 #include <QDomDocument>
+#include <QElapsedTimer>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <QTest>
 
@@ -45,6 +50,31 @@ std::unique_ptr<impexp::ImpExpInterface> smallRequest()
     return r;
 }
 
+// An HTTP answer framed by Content-Length.
+QByteArray httpAnswer(const QByteArray &body, const QByteArray &statusLine = "HTTP/1.1 200 OK")
+{
+    return statusLine + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// An HTTP answer in chunks of the given size.
+QByteArray chunkedAnswer(const QByteArray &body, qsizetype chunk)
+{
+    QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (qsizetype i = 0; i < body.size(); i += chunk) {
+        const QByteArray part = body.mid(i, chunk);
+        out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+ServiceSettings settingsFor(const RawPeer &peer)
+{
+    ServiceSettings s;
+    s.WSA_IMPEXPTEST = peer.url(QStringLiteral("/impexp"));
+    return s;
+}
+
 // Calls and returns the failure; fails the test when the call succeeds.
 template<class F>
 std::optional<SoapError> failureOf(F &&call)
@@ -76,6 +106,15 @@ private Q_SLOTS:
     void failures();
     void redirectIsNotFollowed();
     void connectionRefused();
+    void singlePost_data();
+    void singlePost();
+    void deadline_data();
+    void deadline();
+    void answerSizeLimit_data();
+    void answerSizeLimit();
+    void httpAnswerReader_data();
+    void httpAnswerReader();
+    void tlsPeerIsVerified();
 
 private:
     std::unique_ptr<ScriptedPorts> m_ports;
@@ -127,6 +166,7 @@ void TestSoapClient::addressByLiveTestSwitch()
         action = "\"urn:ValdrestWSIntf-IValdrestWS#osImpExpInterface\"";
     }
     QCOMPARE(client->timeoutMs(), 180000);
+    QCOMPARE(client->maxAnswerBytes(), 4 * 1024 * 1024);
     peer.reply(FakeSoapPeer::envelope("<a:" + client->binding().answerElement.toUtf8() + " xmlns:a=\""
                                       + client->binding().ns.toUtf8() + "\"/>"));
     impexp::ImpExpInterface_Res answer; // any document will do for the address
@@ -170,6 +210,9 @@ void TestSoapClient::postsEnvelopeWithActionAndCredentials()
     }
     QCOMPARE(children, (QStringList{"actionCode", "webServiceReqId", "cb", "invoice"}));
     QVERIFY(r.body.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    // Every call has a connection of its own.
+    QCOMPARE(r.header("Connection"), QByteArray("close"));
+    QCOMPARE(r.header("Content-Length"), QByteArray::number(r.body.size()));
 
     QVERIFY(m_ports->dialogs->shown.isEmpty());
 }
@@ -312,6 +355,13 @@ void TestSoapClient::failures_data()
                               << "HTTP hatası oluştu. Hata Mesajı : Sunucu HTTP 404 hatası döndü.";
     QTest::newRow("HTTP 500 without fault") << 500 << QByteArray("<html/>")
                                             << "HTTP hatası oluştu. Hata Mesajı : Sunucu HTTP 500 hatası döndü.";
+    // Deep nesting would keep the tree reader busy for minutes.
+    QTest::newRow("nested too deep")
+        << 200 << FakeSoapPeer::envelope(QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000))
+        << "Cevap hatası oluştu. Hata Mesajı : Sunucunun cevabında elemanlar 256 seviyeden derin.";
+    QTest::newRow("nested too deep, not closed")
+        << 500 << FakeSoapPeer::envelope(QByteArray("<a>").repeated(300))
+        << "Cevap hatası oluştu. Hata Mesajı : Sunucunun cevabında elemanlar 256 seviyeden derin.";
 }
 
 void TestSoapClient::failures()
@@ -372,6 +422,270 @@ void TestSoapClient::connectionRefused()
     failure = failureOf([&] { GetosImpExpInterface(s)->call(*smallRequest()); });
     QVERIFY(failure);
     QCOMPARE(failure->text(), QStringLiteral("Bağlantı hatası oluştu. Hata Mesajı : Geçersiz servis adresi: \"\""));
+}
+
+void TestSoapClient::singlePost_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("message");
+    const QByteArray ok = okAnswer();
+    QTest::newRow("closes without a word") << QByteArray() << "Sunucu cevap vermeden bağlantıyı kapattı: %1";
+    QTest::newRow("closes in the status line") << QByteArray("HTTP/1.1 20") << "Sunucunun cevabı yarıda kesildi: %1";
+    QTest::newRow("closes in the head") << QByteArray("HTTP/1.1 200 OK\r\nContent-Len")
+                                        << "Sunucunun cevabı yarıda kesildi: %1";
+    QTest::newRow("closes in the body") << httpAnswer(ok).chopped(10) << "Sunucunun cevabı yarıda kesildi: %1";
+    QTest::newRow("closes in a chunk") << chunkedAnswer(ok, 64).left(150) << "Sunucunun cevabı yarıda kesildi: %1";
+    QTest::newRow("closes before the last chunk") << chunkedAnswer(ok, 64).chopped(5)
+                                                  << "Sunucunun cevabı yarıda kesildi: %1";
+}
+
+void TestSoapClient::singlePost()
+{
+    // A peer that closes the connection before its answer is complete gets
+    // the request once: the client never sends it again by itself.
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, message);
+    RawPeer peer({answer, -1, 0, true});
+    const ServiceSettings s = settingsFor(peer);
+    const auto failure = failureOf([&] { GetosImpExpInterface(s)->call(*smallRequest()); });
+    QVERIFY(failure);
+    QCOMPARE(failure->kind(), SoapError::Kind::Transport);
+    QCOMPARE(failure->message(), message.arg(s.WSA_IMPEXPTEST));
+    QTest::qWait(100); // a second sending would arrive by now
+    QCOMPARE(peer.connections(), 1);
+    QCOMPARE(peer.posts(), 1);
+    QVERIFY(peer.requests[0].startsWith("POST /impexp HTTP/1.1\r\n"));
+}
+
+void TestSoapClient::deadline_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("atOnce");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<bool>("answered");
+    const QByteArray ok = okAnswer();
+    const QByteArray plain = httpAnswer(ok);
+    const int head = int(plain.indexOf("\r\n\r\n")) + 4;
+    // Each byte comes well within any per-read time-out; the whole answer
+    // takes seconds, far beyond the deadline.
+    QTest::newRow("whole answer trickled") << plain << 0 << 20 << 400 << false;
+    QTest::newRow("head at once, body trickled") << plain << head << 20 << 400 << false;
+    QTest::newRow("chunked, trickled") << chunkedAnswer(ok, 16) << 70 << 20 << 400 << false;
+    QTest::newRow("endless head trickled") << QByteArray("HTTP/1.1 200 OK\r\nX-Pad: ") + QByteArray(500, 'a') << 0
+                                           << 10 << 400 << false;
+    QTest::newRow("trickled within the deadline") << plain << head << 1 << 20000 << true;
+}
+
+void TestSoapClient::deadline()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, atOnce);
+    QFETCH(int, intervalMs);
+    QFETCH(int, timeoutMs);
+    QFETCH(bool, answered);
+    RawPeer peer({answer, atOnce, intervalMs, false});
+    ServiceSettings s = settingsFor(peer);
+    s.timeoutMs = timeoutMs;
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<impexp::ImpExpInterface_Res> answer_;
+    const auto failure = failureOf([&] { answer_ = GetosImpExpInterface(s)->call(*smallRequest()); });
+    if (answered) {
+        QVERIFY2(!failure, failure ? qPrintable(failure->text()) : "");
+        QCOMPARE(answer_->result.value(), QStringLiteral("OK"));
+        QCOMPARE(peer.bytesSent(), answer.size());
+        return;
+    }
+    QVERIFY2(failure, "the trickling peer held the call open to its end");
+    QCOMPARE(failure->kind(), SoapError::Kind::Timeout);
+    QCOMPARE(failure->message(), QStringLiteral("Sunucu %1 ms içinde cevap vermedi: %2").arg(timeoutMs).arg(s.WSA_IMPEXPTEST));
+    QVERIFY(peer.bytesSent() < answer.size());
+    QVERIFY(clock.elapsed() >= timeoutMs - 50);
+    QCOMPARE(peer.posts(), 1);
+}
+
+void TestSoapClient::answerSizeLimit_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("closeAfter");
+    QTest::addColumn<QString>("text"); // empty: the answer is read
+    const int limit = 1024;
+    // A valid answer of exactly the limit.
+    QByteArray atLimit = okAnswer();
+    atLimit += QByteArray(limit - atLimit.size(), ' ');
+    const QString over = QStringLiteral("Cevap hatası oluştu. Hata Mesajı : Sunucunun cevabı %1 baytlık sınırı aşıyor.")
+                             .arg(limit);
+    QTest::newRow("exactly at the limit") << httpAnswer(atLimit) << true << QString();
+    QTest::newRow("exactly at the limit, chunked") << chunkedAnswer(atLimit, 100) << true << QString();
+    QTest::newRow("exactly at the limit, until the close")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n") + atLimit << true << QString();
+    // The announced length fails at once, without waiting for the body.
+    QTest::newRow("announced length over the limit")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1025\r\n\r\n") << false << over;
+    QTest::newRow("announced length far over the limit")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 999999999999999999\r\n\r\n") << false << over;
+    QTest::newRow("announced chunk over the limit")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n401\r\n") << false << over;
+    QTest::newRow("chunks over the limit") << chunkedAnswer(atLimit + ' ', 100) << true << over;
+    QTest::newRow("until the close, over the limit")
+        << QByteArray("HTTP/1.1 200 OK\r\n\r\n") + atLimit + ' ' << true << over;
+    QTest::newRow("endless body without length")
+        << QByteArray("HTTP/1.1 200 OK\r\n\r\n") + QByteArray(100000, 'x') << false << over;
+    QTest::newRow("head over its limit")
+        << QByteArray("HTTP/1.1 200 OK\r\nX-Pad: ") + QByteArray(70000, 'a') << false
+        << "Cevap hatası oluştu. Hata Mesajı : Sunucunun cevabının başlıkları 65536 baytlık sınırı aşıyor.";
+}
+
+void TestSoapClient::answerSizeLimit()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, closeAfter);
+    QFETCH(QString, text);
+    RawPeer peer({answer, -1, 0, closeAfter});
+    ServiceSettings s = settingsFor(peer);
+    s.maxAnswerBytes = 1024;
+    s.timeoutMs = 20000; // a failure must come from the limit, long before this
+    std::unique_ptr<impexp::ImpExpInterface_Res> result;
+    const auto failure = failureOf([&] { result = GetosImpExpInterface(s)->call(*smallRequest()); });
+    if (text.isEmpty()) {
+        QVERIFY2(!failure, failure ? qPrintable(failure->text()) : "");
+        QCOMPARE(result->result.value(), QStringLiteral("OK"));
+        return;
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->text(), text);
+    QCOMPARE(failure->kind(), SoapError::Kind::InvalidAnswer);
+}
+
+void TestSoapClient::httpAnswerReader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("closed");    // the peer closes after the bytes
+    QTest::addColumn<QString>("outcome"); // "done", "cut off", or the failure text
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    const QString notHttp = QStringLiteral("Sunucunun cevabı bir HTTP cevabı değil.");
+    QTest::newRow("length") << httpAnswer("<a/>") << false << "done" << 200 << QByteArray("<a/>");
+    QTest::newRow("length 0") << QByteArray("HTTP/1.1 500 Error\r\nContent-Length: 0\r\n\r\n") << false << "done"
+                              << 500 << QByteArray();
+    QTest::newRow("bytes after the length are not taken")
+        << httpAnswer("<a/>") + "garbage" << false << "done" << 200 << QByteArray("<a/>");
+    QTest::newRow("chunks with extension and trailer")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n3;x=y\r\n<a>\r\nA\r\n0123456789\r\n"
+                      "0\r\nX-Trailer: 1\r\n\r\n")
+        << false << "done" << 200 << QByteArray("<a>0123456789");
+    QTest::newRow("chunked wins over length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 99\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n")
+        << false << "done" << 200 << QByteArray("x");
+    QTest::newRow("interim answer skipped")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") + httpAnswer("<b/>") << false << "done" << 200
+        << QByteArray("<b/>");
+    QTest::newRow("until the close") << QByteArray("HTTP/1.0 200 OK\r\n\r\n<c/>") << true << "done" << 200
+                                     << QByteArray("<c/>");
+    QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << false << "done" << 204
+                                << QByteArray();
+    QTest::newRow("bare line feeds") << QByteArray("HTTP/1.1 200 OK\nContent-Length: 2\n\nok") << false << "done"
+                                     << 200 << QByteArray("ok");
+    QTest::newRow("folded header") << QByteArray("HTTP/1.1 200 OK\r\nX-A: 1\r\n 2\r\nContent-Length: 1\r\n\r\nz")
+                                   << false << "done" << 200 << QByteArray("z");
+    QTest::newRow("status without reason") << QByteArray("HTTP/1.1 404\r\nContent-Length: 0\r\n\r\n") << false
+                                           << "done" << 404 << QByteArray();
+    QTest::newRow("until the close, still open") << QByteArray("HTTP/1.1 200 OK\r\n\r\n<c/>") << false << "waiting"
+                                                 << 200 << QByteArray("<c/>");
+    QTest::newRow("cut off in the length") << httpAnswer("<abc/>").chopped(1) << true << "cut off" << 0 << QByteArray();
+    QTest::newRow("cut off before the last chunk")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n") << true << "cut off" << 0
+        << QByteArray();
+    QTest::newRow("html") << QByteArray("<html><body>Oturum</body></html>") << true << notHttp << 0 << QByteArray();
+    QTest::newRow("bad status") << QByteArray("HTTP/1.1 2x0 OK\r\n\r\n") << false << notHttp << 0 << QByteArray();
+    QTest::newRow("status below 100") << QByteArray("HTTP/1.1 099 Odd\r\n\r\n") << false << notHttp << 0
+                                      << QByteArray();
+    QTest::newRow("negative length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n") << false
+                                     << notHttp << 0 << QByteArray();
+    QTest::newRow("two lengths") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n")
+                                 << false << notHttp << 0 << QByteArray();
+    QTest::newRow("header without a name") << QByteArray("HTTP/1.1 200 OK\r\n: x\r\n\r\n") << false << notHttp << 0
+                                           << QByteArray();
+    QTest::newRow("bad chunk size") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n")
+                                    << false << notHttp << 0 << QByteArray();
+    QTest::newRow("huge chunk size")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffffffff\r\n") << false
+        << notHttp << 0 << QByteArray();
+    QTest::newRow("negative chunk size")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n-1\r\n") << false << notHttp << 0
+        << QByteArray();
+    QTest::newRow("chunk without its line end")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nxy\r\n") << false << notHttp << 0
+        << QByteArray();
+    QTest::newRow("other transfer coding")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n") << false
+        << "Sunucunun cevabı desteklenmeyen bir aktarım kodlamasıyla geldi: gzip, chunked" << 0 << QByteArray();
+}
+
+void TestSoapClient::httpAnswerReader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, closed);
+    QFETCH(QString, outcome);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    // Whole, and one byte at a time: the same outcome.
+    for (const bool byByte : {false, true}) {
+        HttpAnswerParser parser(1024);
+        if (byByte) {
+            for (char c : bytes)
+                parser.feed(QByteArrayView(&c, 1));
+        } else {
+            parser.feed(bytes);
+        }
+        if (closed)
+            parser.finish();
+        if (outcome == u"done" || outcome == u"waiting") {
+            QVERIFY2(!parser.failed(), qPrintable(parser.error()));
+            QCOMPARE(parser.done(), outcome == u"done");
+            QCOMPARE(parser.answer().status, status);
+            QCOMPARE(parser.answer().body, body);
+        } else if (outcome == u"cut off") {
+            QVERIFY(parser.failed());
+            QVERIFY(parser.cutOff());
+            QVERIFY(!parser.nothingReceived());
+        } else {
+            QVERIFY(parser.failed());
+            QVERIFY(!parser.cutOff());
+            QCOMPARE(parser.error(), outcome);
+        }
+    }
+}
+
+void TestSoapClient::tlsPeerIsVerified()
+{
+    // A peer whose certificate is not trusted gets nothing.
+    {
+        RawPeer peer({httpAnswer(okAnswer()), -1, 0, true}, true);
+        ServiceSettings s = settingsFor(peer);
+        s.RioUser = QStringLiteral("kullanici");
+        s.RioPassword = QStringLiteral("sifre");
+        const auto failure = failureOf([&] { GetosImpExpInterface(s)->call(*smallRequest()); });
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), SoapError::Kind::Transport);
+        QVERIFY2(failure->message().startsWith(QStringLiteral("Sunucunun sertifikası doğrulanamadı (")),
+                 qPrintable(failure->message()));
+        QVERIFY(failure->message().endsWith(s.WSA_IMPEXPTEST));
+        QCOMPARE(peer.posts(), 0);
+    }
+    // Once the certificate is trusted, the call goes through the same way.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(RawPeer::certificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    RawPeer peer({httpAnswer(okAnswer()), -1, 0, true}, true);
+    std::unique_ptr<impexp::ImpExpInterface_Res> answer;
+    const auto failure = failureOf([&] { answer = GetosImpExpInterface(settingsFor(peer))->call(*smallRequest()); });
+    QSslConfiguration::setDefaultConfiguration(saved);
+    QVERIFY2(!failure, failure ? qPrintable(failure->text()) : "");
+    QCOMPARE(answer->result.value(), QStringLiteral("OK"));
+    QCOMPARE(peer.posts(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSoapClient)
