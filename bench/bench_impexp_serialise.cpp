@@ -160,5 +160,6 @@ int main(int argc, char **argv)
     std::printf("  ratio (documents / raw)         : %8.2f\n", docMs / rawMs);
     std::printf("  same text                       : %s (%lld characters)\n", documents == raw ? "yes" : "NO",
                 static_cast<long long>(documents.size()));
+    std::printf("ratio %.2f\n", docMs / rawMs);
     return documents == raw ? 0 : 1;
 }
