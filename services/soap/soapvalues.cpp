@@ -83,26 +83,28 @@ void SoapDecimal::setNumber(double value)
         s = scientific(magnitude, PackedDigits + s.exponent);
     }
 
-    QString out;
-    out.reserve(s.count + std::abs(s.exponent) + 3);
+    // At most 64 digits, a sign, a point and a leading zero.
+    char out[PackedDigits + 4];
+    int n = 0;
     if (negative)
-        out += u'-';
+        out[n++] = '-';
     if (s.exponent >= 0) {
         for (int i = 0; i <= s.exponent; ++i)
-            out += i < s.count ? QLatin1Char(s.digits[i]) : QLatin1Char('0');
+            out[n++] = i < s.count ? s.digits[i] : '0';
         if (s.count > s.exponent + 1) {
-            out += u'.';
+            out[n++] = '.';
             for (int i = s.exponent + 1; i < s.count; ++i)
-                out += QLatin1Char(s.digits[i]);
+                out[n++] = s.digits[i];
         }
     } else {
-        out += QStringLiteral("0.");
+        out[n++] = '0';
+        out[n++] = '.';
         for (int i = -1; i > s.exponent; --i)
-            out += u'0';
+            out[n++] = '0';
         for (int i = 0; i < s.count; ++i)
-            out += QLatin1Char(s.digits[i]);
+            out[n++] = s.digits[i];
     }
-    m_text = out;
+    m_text = QString::fromLatin1(out, n);
 }
 
 void SoapDecimal::setMoney(const Money &value)
