@@ -239,20 +239,21 @@ void HttpAnswerParser::run()
                 fail(NotHttp);
             continue;
         }
-        case State::Body: {
+        case State::Body:
+        case State::ChunkData: {
+            // A body to the close takes everything; a length or a chunk its rest.
             if (available == 0)
                 break;
-            qsizetype take = available;
-            if (m_framing == Framing::Length)
-                take = qsizetype(qMin<qint64>(take, m_remaining));
+            const bool untilClose = m_state == State::Body && m_framing == Framing::UntilClose;
+            const qsizetype take = untilClose ? available : qsizetype(qMin<qint64>(available, m_remaining));
             appendBody(QByteArrayView(m_buffer).sliced(m_pos, take));
             if (failed())
                 return;
             m_pos += take;
-            if (m_framing == Framing::Length) {
+            if (!untilClose) {
                 m_remaining -= take;
                 if (m_remaining == 0)
-                    m_state = State::Done;
+                    m_state = m_state == State::Body ? State::Done : State::ChunkDataEnd;
             }
             continue;
         }
@@ -277,19 +278,6 @@ void HttpAnswerParser::run()
                 m_remaining = size;
                 m_state = State::ChunkData;
             }
-            continue;
-        }
-        case State::ChunkData: {
-            if (available == 0)
-                break;
-            const qsizetype take = qsizetype(qMin<qint64>(available, m_remaining));
-            appendBody(QByteArrayView(m_buffer).sliced(m_pos, take));
-            if (failed())
-                return;
-            m_pos += take;
-            m_remaining -= take;
-            if (m_remaining == 0)
-                m_state = State::ChunkDataEnd;
             continue;
         }
         case State::ChunkDataEnd: {
