@@ -1,11 +1,13 @@
 #include "core/records/rules.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QLocale>
 #include <QSet>
 #include <QStringConverter>
 #include <QStringList>
-#include <QTextStream>
+#include <optional>
 
 QString RejimKoduDuzelt(const QString &regimeCode, const QString &k, const QString &e)
 {
@@ -167,6 +169,58 @@ QString NoBirlestir(const QString &text, int n, int m)
     return text + QString::number(quint16(n)) + sifirDoldur(m, 9);
 }
 
+namespace {
+
+// The text of an XML file in the encoding it really has: a byte-order mark
+// first, then UTF-16 without a mark (detected by its first "<?"), then the
+// encoding its declaration names, else UTF-8. False when the encoding is
+// unknown or the bytes do not decode in it.
+bool xmlMetni(const QByteArray &bytes, QString &text)
+{
+    auto starts = [&](const char *prefix, int n) { return bytes.startsWith(QByteArrayView(prefix, n)); };
+    std::optional<QStringDecoder> decoder;
+    qsizetype skip = 0;
+    if (starts("\xEF\xBB\xBF", 3)) {
+        decoder.emplace(QStringDecoder::Utf8);
+        skip = 3;
+    } else if (starts("\xFF\xFE\0\0", 4)) {
+        decoder.emplace(QStringDecoder::Utf32LE);
+        skip = 4;
+    } else if (starts("\0\0\xFE\xFF", 4)) {
+        decoder.emplace(QStringDecoder::Utf32BE);
+        skip = 4;
+    } else if (starts("\xFF\xFE", 2)) {
+        decoder.emplace(QStringDecoder::Utf16LE);
+        skip = 2;
+    } else if (starts("\xFE\xFF", 2)) {
+        decoder.emplace(QStringDecoder::Utf16BE);
+        skip = 2;
+    } else if (starts("<\0?\0", 4)) {
+        decoder.emplace(QStringDecoder::Utf16LE);
+    } else if (starts("\0<\0?", 4)) {
+        decoder.emplace(QStringDecoder::Utf16BE);
+    } else if (bytes.startsWith("<?xml")) {
+        const qsizetype end = bytes.indexOf("?>");
+        static const QRegularExpression re(QStringLiteral(R"(\sencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"));
+        const auto m = re.match(QString::fromLatin1(bytes.left(end < 0 ? 0 : end)));
+        static const QRegularExpression wide(QStringLiteral("^(UTF-?(16|32)|UCS)"), QRegularExpression::CaseInsensitiveOption);
+        if (m.hasMatch() && wide.match(m.captured(1)).hasMatch())
+            return false; // declared wide, but its bytes are not
+        if (m.hasMatch())
+            decoder.emplace(m.captured(1).toLatin1().constData());
+        else
+            decoder.emplace(QStringDecoder::Utf8);
+    } else {
+        decoder.emplace(QStringDecoder::Utf8);
+    }
+    if (!decoder->isValid())
+        return false;
+    text = decoder->decode(QByteArrayView(bytes.constData() + skip, bytes.size() - skip));
+    return !decoder->hasError();
+}
+
+} // namespace
+
 bool XmlBaslikEkle(const QString &fileName)
 {
     static const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
@@ -175,22 +229,34 @@ bool XmlBaslikEkle(const QString &fileName)
         return true;
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf16);
-    in.setAutoDetectUnicode(true);
-    const QString text = in.readAll();
+    const QByteArray bytes = f.readAll();
     f.close();
+    QString text;
+    if (!xmlMetni(bytes, text))
+        return false; // left as it is rather than rewritten with characters it does not hold
     const QString firstLine = text.section(u'\n', 0, 0).trimmed();
     if (!text.isEmpty() && firstLine.compare(header, Qt::CaseInsensitive) == 0)
         return true;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // A declaration of another form (another encoding, standalone) gives way
+    // to the new line: a file has one declaration, and it is now UTF-16.
+    if (text.startsWith(QStringLiteral("<?xml")) && text.size() > 5 && text[5].isSpace()) {
+        const qsizetype end = text.indexOf(QStringLiteral("?>"));
+        if (end > 0) {
+            qsizetype from = end + 2;
+            if (text.mid(from, 2) == u"\r\n")
+                from += 2;
+            else if (from < text.size() && text[from] == u'\n')
+                from += 1;
+            text.remove(0, from);
+        }
+    }
+    const QString all = header + QStringLiteral("\r\n") + text;
+    QByteArray out("\xFF\xFE", 2);
+    out += QStringEncoder(QStringEncoder::Utf16LE)(all);
+    QSaveFile save(fileName);
+    if (!save.open(QIODevice::WriteOnly) || save.write(out) != out.size())
         return false;
-    QTextStream out(&f);
-    out.setEncoding(QStringConverter::Utf16LE);
-    out.setGenerateByteOrderMark(true);
-    out << header << QStringLiteral("\r\n") << text;
-    out.flush();
-    return f.error() == QFileDevice::NoError;
+    return save.commit();
 }
 
 const QStringList &OnBeyanTurleri()

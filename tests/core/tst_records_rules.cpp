@@ -1,6 +1,7 @@
 #include "core/records/rules.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,7 +21,9 @@ private Q_SLOTS:
     void metindenTarih_data();
     void metindenTarih();
     void numbers();
+    void xmlBaslikEkle_data();
     void xmlBaslikEkle();
+    void xmlBaslikEkleMissingFile();
 };
 
 void TestRecordsRules::rejimKoduDuzelt_data()
@@ -164,44 +167,76 @@ void TestRecordsRules::numbers()
     QCOMPARE(NoBirlestir(QStringLiteral("AB"), 2024, 15), QStringLiteral("AB2024000000015"));
 }
 
+namespace {
+
+const QString XmlHeader = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+
+QByteArray utf16le(const QString &text, bool bom = true)
+{
+    QStringEncoder encode(QStringEncoder::Utf16LE);
+    const QByteArray bytes = encode(text);
+    return (bom ? QByteArray("\xFF\xFE") : QByteArray()) + bytes;
+}
+
+} // namespace
+
+void TestRecordsRules::xmlBaslikEkle_data()
+{
+    // The file's bytes and what it holds afterwards; an empty result: the
+    // file stays exactly as it was.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("after");
+    const QString body = QStringLiteral("<Kök a=\"ş\">İĞÜ ığü</Kök>");
+    const QByteArray rewritten = utf16le(XmlHeader + QStringLiteral("\r\n") + body);
+
+    QTest::newRow("UTF-16 with mark, no declaration") << utf16le(body) << true << rewritten;
+    QStringEncoder bigEndian(QStringEncoder::Utf16BE);
+    const QByteArray bodyBE = bigEndian(body);
+    QTest::newRow("UTF-16 big-endian mark") << QByteArray("\xFE\xFF") + bodyBE << true << rewritten;
+    QTest::newRow("UTF-16 without mark, other declaration")
+        << utf16le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n") + body, false) << true << rewritten;
+    QTest::newRow("UTF-8 without mark") << body.toUtf8() << true << rewritten;
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + body.toUtf8() << true << rewritten;
+    QTest::newRow("declared windows-1254")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1254\"?>\n<K\xF6k a=\"\xFE\">\xDD\xD0\xDC \xFD\xF0\xFC</K\xF6k>")
+        << true << rewritten;
+    QTest::newRow("declared standalone: one declaration")
+        << (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>") + body).toUtf8() << true
+        << rewritten;
+    QTest::newRow("empty") << QByteArray() << true << utf16le(XmlHeader + QStringLiteral("\r\n"));
+    QTest::newRow("already there, upper case, UTF-16") << utf16le(XmlHeader.toUpper() + QStringLiteral("\r\n") + body)
+                                                       << true << QByteArray();
+    QTest::newRow("already there, UTF-8") << (XmlHeader + QStringLiteral("\n") + body).toUtf8() << true << QByteArray();
+    QTest::newRow("not UTF-8 and nothing declared") << QByteArray("<K\xF6k>\xFE</K\xF6k>") << false << QByteArray();
+    QTest::newRow("unknown encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"x-hayal\"?><a/>") << false
+                                      << QByteArray();
+    QTest::newRow("declared UTF-16, bytes are not")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xC5\x9F</a>") << false << QByteArray();
+}
+
 void TestRecordsRules::xmlBaslikEkle()
 {
+    QFETCH(QByteArray, before);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, after);
     QTemporaryDir dir;
-    const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    const QString file = dir.filePath(QStringLiteral("a.xml"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(before);
+    f.close();
+    QCOMPARE(XmlBaslikEkle(file), ok);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), after.isEmpty() ? before : after);
+}
+
+void TestRecordsRules::xmlBaslikEkleMissingFile()
+{
+    QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("yok.xml"));
     QVERIFY(XmlBaslikEkle(missing));
     QVERIFY(!QFile::exists(missing));
-
-    // Without the line: it is inserted and the file becomes UTF-16 with BOM.
-    const QString plain = dir.filePath(QStringLiteral("a.xml"));
-    {
-        QFile f(plain);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        const QString body = QStringLiteral("<Kök>ş</Kök>");
-        f.write(QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(body.utf16()), body.size() * 2));
-    }
-    QVERIFY(XmlBaslikEkle(plain));
-    QFile f(plain);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    f.close();
-    QVERIFY(bytes.startsWith("\xFF\xFE"));
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-    QCOMPARE(text, header + QStringLiteral("\r\n<Kök>ş</Kök>"));
-
-    // Already there in upper case: left unchanged.
-    const QString upper = dir.filePath(QStringLiteral("b.xml"));
-    const QByteArray original = QByteArray("\xFF\xFE")
-                                + QByteArray(reinterpret_cast<const char *>(header.toUpper().utf16()), header.size() * 2);
-    {
-        QFile g(upper);
-        QVERIFY(g.open(QIODevice::WriteOnly));
-        g.write(original);
-    }
-    QVERIFY(XmlBaslikEkle(upper));
-    QFile g(upper);
-    QVERIFY(g.open(QIODevice::ReadOnly));
-    QCOMPARE(g.readAll(), original);
 }
 
 QTEST_GUILESS_MAIN(TestRecordsRules)
