@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <QRegularExpression>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <memory>
 
 #include <freexl.h>
@@ -62,7 +65,8 @@ QString numberText(double value, bool dateFormat, bool timeFormat, bool date1904
 {
     if (!dateFormat)
         return TrFormat::number(value, 10);
-    if (!std::isfinite(value) || value < 0)
+    // 2958466 is 1 January 10000, past the last day Excel shows.
+    if (!std::isfinite(value) || value < 0 || value >= 2958466.0)
         return TrFormat::number(value, 10);
     const double days = std::floor(value);
     qint64 ms = qint64(std::llround((value - days) * 86400000.0));
@@ -86,6 +90,205 @@ QString numberText(double value, bool dateFormat, bool timeFormat, bool date1904
 namespace {
 
 const QString Unreadable = QStringLiteral("HATA: Excel dosyası okunamadı: %1\n%2");
+const QString NotXlsx = QStringLiteral("Dosya geçerli bir .xlsx dosyası değil.");
+
+[[noreturn]] void fail(const QString &file, const QString &why)
+{
+    throw SpreadsheetError(Unreadable.arg(file, why));
+}
+
+QString tooLongText(const QString &where)
+{
+    return QStringLiteral("Çok uzun metin (%1): bir hücre en çok %2 karakter olabilir.").arg(where).arg(MaxCellLength);
+}
+
+QString columnName(int col)
+{
+    QString name;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        name.prepend(QChar(u'A' + (c - 1) % 26));
+    return name;
+}
+
+// The parser keeps a whole token (a run of text, a tag, a comment) in memory
+// before it hands it over, so the bytes of a part pass this guard first: a
+// token longer than the limit ends the reading before it is held. Parts of a
+// workbook are UTF-8 or UTF-16 and have no document type declaration (whose
+// entities could multiply the text); anything else is refused, so that the
+// guard sees the same tokens as the parser.
+class TokenGuard {
+public:
+    enum Result { Ok, TooLong, Invalid };
+    static constexpr qsizetype MaxToken = qsizetype(1) << 20;
+
+    Result feed(const char *data, qsizetype n)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(data);
+        if (m_unit == Unknown) {
+            const Result r = start(p, n);
+            if (r != Ok)
+                return r;
+        }
+        if (m_unit == Byte)
+            return feedBytes(p, n);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (m_odd < 0) {
+                m_odd = p[i];
+                continue;
+            }
+            const char16_t c = m_unit == Utf16LE ? char16_t(m_odd | (p[i] << 8)) : char16_t((m_odd << 8) | p[i]);
+            m_odd = -1;
+            if (!step(c))
+                return m_result;
+        }
+        return Ok;
+    }
+
+private:
+    enum Unit { Unknown, Byte, Utf16LE, Utf16BE };
+    enum State { Text, Open, Bang, Tag, Comment, CData, Pi };
+
+    Result start(const unsigned char *p, qsizetype n)
+    {
+        const qsizetype headBytes = std::min<qsizetype>(n, 512);
+        QString head;
+        if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == '<' && p[1] == 0))) {
+            m_unit = Utf16LE;
+            for (qsizetype i = 0; i + 1 < headBytes; i += 2)
+                head += QChar(char16_t(p[i] | (p[i + 1] << 8)));
+        } else if (n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0 && p[1] == '<'))) {
+            m_unit = Utf16BE;
+            for (qsizetype i = 0; i + 1 < headBytes; i += 2)
+                head += QChar(char16_t((p[i] << 8) | p[i + 1]));
+        } else {
+            m_unit = Byte;
+            const qsizetype bom = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF ? 3 : 0;
+            head = QString::fromLatin1(reinterpret_cast<const char *>(p) + bom, headBytes - bom);
+        }
+        if (head.startsWith(QChar(0xFEFF)))
+            head.remove(0, 1);
+        // The declaration names the encoding the parser will use.
+        static const QRegularExpression re(QStringLiteral(R"(^<\?xml[^>]*?\sencoding\s*=\s*["']([^"']*)["'])"));
+        const auto m = re.match(head);
+        if (!m.hasMatch())
+            return Ok;
+        const QString enc = m.captured(1).toLower();
+        const bool ok = m_unit == Byte ? (enc == u"utf-8" || enc == u"utf8")
+                                       : (enc == u"utf-16" || enc == u"utf-16le" || enc == u"utf-16be");
+        if (ok)
+            return Ok;
+        m_result = Invalid;
+        return Invalid;
+    }
+
+    Result feedBytes(const unsigned char *p, qsizetype n)
+    {
+        qsizetype i = 0;
+        while (i < n) {
+            if (m_state == Text) {
+                // Runs of text are the long tokens; skip to the next '<' at once.
+                const void *lt = std::memchr(p + i, '<', size_t(n - i));
+                const qsizetype run = lt ? static_cast<const unsigned char *>(lt) - (p + i) : n - i;
+                m_length += run;
+                if (m_length > MaxToken) {
+                    m_result = TooLong;
+                    return TooLong;
+                }
+                i += run;
+                if (!lt)
+                    break;
+            }
+            if (!step(p[i++]))
+                return m_result;
+        }
+        return Ok;
+    }
+
+    // One character; false when the guard stops the reading.
+    bool step(char16_t c)
+    {
+        if (++m_length > MaxToken) {
+            m_result = TooLong;
+            return false;
+        }
+        switch (m_state) {
+        case Text:
+            if (c == u'<') {
+                m_state = Open;
+                m_length = 1;
+            }
+            break;
+        case Open:
+            if (c == u'!') {
+                m_state = Bang;
+                m_bang.clear();
+            } else if (c == u'?') {
+                m_state = Pi;
+                m_p1 = 0;
+            } else {
+                m_state = Tag;
+                m_quote = c == u'"' || c == u'\'' ? c : 0;
+                if (c == u'>') {
+                    m_state = Text;
+                    m_length = 0;
+                }
+            }
+            break;
+        case Bang: {
+            m_bang += QChar(c);
+            if (m_bang == u"--") {
+                m_state = Comment;
+                m_p1 = m_p2 = 0;
+            } else if (m_bang == u"[CDATA[") {
+                m_state = CData;
+                m_p1 = m_p2 = 0;
+            } else if (!QStringView(u"--").startsWith(m_bang) && !QStringView(u"[CDATA[").startsWith(m_bang)) {
+                m_result = Invalid; // a document type or other declaration
+                return false;
+            }
+            break;
+        }
+        case Tag:
+            if (m_quote) {
+                if (c == m_quote)
+                    m_quote = 0;
+            } else if (c == u'"' || c == u'\'') {
+                m_quote = c;
+            } else if (c == u'>') {
+                m_state = Text;
+                m_length = 0;
+            }
+            break;
+        case Comment:
+        case CData: {
+            const char16_t mark = m_state == Comment ? u'-' : u']';
+            if (c == u'>' && m_p1 == mark && m_p2 == mark) {
+                m_state = Text;
+                m_length = 0;
+            }
+            m_p2 = m_p1;
+            m_p1 = c;
+            break;
+        }
+        case Pi:
+            if (c == u'>' && m_p1 == u'?') {
+                m_state = Text;
+                m_length = 0;
+            }
+            m_p1 = c;
+            break;
+        }
+        return true;
+    }
+
+    Unit m_unit = Unknown;
+    State m_state = Text;
+    Result m_result = Ok;
+    qsizetype m_length = 0;
+    int m_odd = -1;
+    char16_t m_quote = 0, m_p1 = 0, m_p2 = 0;
+    QString m_bang;
+};
 
 class Zip {
 public:
@@ -93,57 +296,117 @@ public:
     {
         m_zip = unzOpen64(QFile::encodeName(file).constData());
         if (!m_zip)
-            throw SpreadsheetError(Unreadable.arg(file, QStringLiteral("Dosya geçerli bir .xlsx dosyası değil.")));
+            fail(file, NotXlsx);
     }
     ~Zip()
     {
         if (m_zip)
             unzClose(m_zip);
     }
+    Zip(const Zip &) = delete;
+    Zip &operator=(const Zip &) = delete;
+
     bool has(const QString &entry) { return unzLocateFile(m_zip, entry.toUtf8().constData(), 0) == UNZ_OK; }
 
-    // Streams the entry to the sink in chunks; false when the entry does not exist.
-    bool stream(const QString &entry, const std::function<bool(const QByteArray &)> &sink)
+    // Streams the entry to sink(data, size) in chunks until the sink returns
+    // false or the entry ends; false when the entry does not exist. An entry
+    // that inflates beyond limit, does not inflate or fails its checksum is
+    // an error.
+    template <typename Sink>
+    bool stream(const QString &entry, qint64 limit, Sink &&sink)
     {
         if (!has(entry))
             return false;
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            fail(m_file, QStringLiteral("Bozuk sıkıştırılmış veri: ") + entry);
+        if (info.uncompressed_size > quint64(limit))
+            tooBig(entry, limit);
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-            throw SpreadsheetError(Unreadable.arg(m_file, entry));
-        QByteArray buf(1 << 16, Qt::Uninitialized);
-        bool go = true;
-        while (go) {
-            const int n = unzReadCurrentFile(m_zip, buf.data(), buf.size());
-            if (n < 0) {
-                unzCloseCurrentFile(m_zip);
-                throw SpreadsheetError(Unreadable.arg(m_file, QStringLiteral("Bozuk sıkıştırılmış veri: ") + entry));
+            fail(m_file, QStringLiteral("Bozuk sıkıştırılmış veri: ") + entry);
+        struct Closer {
+            unzFile zip;
+            ~Closer()
+            {
+                if (zip)
+                    unzCloseCurrentFile(zip);
             }
+        } closer{m_zip};
+        if (m_buffer.isEmpty())
+            m_buffer.resize(1 << 16);
+        quint64 total = 0;
+        for (;;) {
+            const int n = unzReadCurrentFile(m_zip, m_buffer.data(), unsigned(m_buffer.size()));
+            if (n < 0)
+                fail(m_file, QStringLiteral("Bozuk sıkıştırılmış veri: ") + entry);
             if (n == 0)
                 break;
-            go = sink(QByteArray(buf.constData(), n));
+            total += quint64(n);
+            if (total > quint64(limit))
+                tooBig(entry, limit);
+            if (!sink(m_buffer.constData(), qsizetype(n)))
+                return true; // the reader has what it wanted
         }
-        unzCloseCurrentFile(m_zip);
+        closer.zip = nullptr;
+        if (unzCloseCurrentFile(m_zip) == UNZ_CRCERROR)
+            fail(m_file, QStringLiteral("Dosya bozuk: %1 bölümünün sağlama toplamı (CRC) tutmuyor.").arg(entry));
+        if (total != info.uncompressed_size)
+            fail(m_file, QStringLiteral("Dosya bozuk: %1 bölümü eksik.").arg(entry));
         return true;
     }
 
-    QByteArray readAll(const QString &entry)
+private:
+    [[noreturn]] void tooBig(const QString &entry, qint64 limit)
     {
-        QByteArray all;
-        stream(entry, [&](const QByteArray &chunk) {
-            all += chunk;
-            return true;
-        });
-        return all;
+        fail(m_file, QStringLiteral("Dosyanın %1 bölümü açıldığında %2 MB sınırını aşıyor.").arg(entry).arg(limit >> 20));
     }
 
-private:
     QString m_file;
     unzFile m_zip = nullptr;
+    QByteArray m_buffer;
 };
 
-void checkXml(const QXmlStreamReader &x, const QString &file, const QString &part)
+// Streams an XML part through the guard into the parser and calls
+// onToken(reader) for every token until it returns false. False when the
+// part does not exist; a part that is not well-formed is an error. where()
+// names the place for a text that is too long.
+template <typename OnToken, typename Where>
+bool streamXml(Zip &zip, const QString &file, const QString &part, qint64 limit, OnToken &&onToken, Where &&where)
 {
-    if (x.hasError())
-        throw SpreadsheetError(Unreadable.arg(file, part + QStringLiteral(": ") + x.errorString()));
+    QXmlStreamReader x;
+    TokenGuard guard;
+    int depth = 0;
+    bool rootClosed = false, stopped = false;
+    const bool found = zip.stream(part, limit, [&](const char *data, qsizetype n) {
+        switch (guard.feed(data, n)) {
+        case TokenGuard::Ok:
+            break;
+        case TokenGuard::TooLong:
+            fail(file, tooLongText(where()));
+        case TokenGuard::Invalid:
+            fail(file, QStringLiteral("Dosya geçerli bir .xlsx dosyası değil (%1).").arg(part));
+        }
+        x.addData(QByteArray(data, n));
+        while (!stopped) {
+            const QXmlStreamReader::TokenType t = x.readNext();
+            if (t == QXmlStreamReader::Invalid)
+                break;
+            if (t == QXmlStreamReader::StartElement)
+                ++depth;
+            else if (t == QXmlStreamReader::EndElement && --depth == 0)
+                rootClosed = true;
+            if (!onToken(x))
+                stopped = true;
+        }
+        if (x.hasError() && x.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            fail(file, part + QStringLiteral(": ") + x.errorString());
+        return !stopped;
+    });
+    if (!found)
+        return false;
+    if (!stopped && !rootClosed)
+        fail(file, part + QStringLiteral(": Belge eksik."));
+    return true;
 }
 
 QString resolveTarget(const QString &target)
@@ -159,153 +422,207 @@ QString resolveTarget(const QString &target)
     return base + t;
 }
 
+// The 0-based column of a reference such as "AB12"; -1 without letters or
+// past the last column Excel has.
 int columnIndex(QStringView ref)
 {
     int col = 0;
     for (QChar c : ref) {
+        int letter;
         if (c >= u'A' && c <= u'Z')
-            col = col * 26 + (c.unicode() - u'A' + 1);
+            letter = c.unicode() - u'A' + 1;
         else if (c >= u'a' && c <= u'z')
-            col = col * 26 + (c.unicode() - u'a' + 1);
+            letter = c.unicode() - u'a' + 1;
         else
             break;
+        col = col * 26 + letter;
+        if (col > MaxColumns)
+            return -1;
     }
     return col - 1;
 }
 
-int rowIndex(QStringView ref)
-{
-    int i = 0;
-    while (i < ref.size() && ref[i].isLetter())
-        ++i;
-    return ref.mid(i).toInt();
-}
-
-// Text of the <t> elements of an <si> or <is> element, phonetic runs left out.
-QString stringItem(QXmlStreamReader &x)
-{
-    const QString end = x.name().toString();
-    QString text;
-    int phonetic = 0;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            if (x.name() == u"rPh")
-                ++phonetic;
-            else if (x.name() == u"t" && phonetic == 0)
-                text += x.readElementText();
-        } else if (x.isEndElement()) {
-            if (x.name() == u"rPh")
-                --phonetic;
-            else if (x.name() == end)
-                break;
-        }
+// The shared strings of the workbook, held as one text.
+class SharedStrings {
+public:
+    void add(QStringView s)
+    {
+        m_pool += s;
+        m_ends.push_back(quint32(m_pool.size()));
     }
-    return text;
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    QString at(qsizetype i) const
+    {
+        const quint32 from = i == 0 ? 0 : m_ends[size_t(i - 1)];
+        return QString(m_pool.constData() + from, qsizetype(m_ends[size_t(i)] - from));
+    }
+
+private:
+    QString m_pool;
+    std::vector<quint32> m_ends;
+};
+
+enum class CellType { Number, Shared, Inline, Text, Boolean, Other };
+
+CellType cellType(QStringView t)
+{
+    if (t.isEmpty() || t == u"n")
+        return CellType::Number;
+    if (t == u"s")
+        return CellType::Shared;
+    if (t == u"inlineStr")
+        return CellType::Inline;
+    if (t == u"str" || t == u"e")
+        return CellType::Text;
+    if (t == u"b")
+        return CellType::Boolean;
+    return CellType::Other;
 }
 
 void readXlsx(const QString &file, int firstRow, const std::function<bool(const SheetRow &)> &onRow, int sheetIndex)
 {
     Zip zip(file);
+    const QString workbookPart = QStringLiteral("xl/workbook.xml");
+    if (!zip.has(workbookPart))
+        fail(file, NotXlsx);
 
     // Workbook: the sheet's part and the date system.
     QStringList sheetIds;
     bool date1904 = false;
-    {
-        QXmlStreamReader x(zip.readAll(QStringLiteral("xl/workbook.xml")));
-        while (!x.atEnd()) {
-            x.readNext();
+    const auto noText = [&] { return workbookPart; };
+    streamXml(
+        zip, file, workbookPart, MaxPartBytes,
+        [&](QXmlStreamReader &x) {
             if (!x.isStartElement())
-                continue;
-            if (x.name() == u"sheet")
-                sheetIds << x.attributes().value(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"), QStringLiteral("id")).toString();
-            else if (x.name() == u"workbookPr") {
+                return true;
+            if (x.name() == u"sheet") {
+                sheetIds << x.attributes()
+                                .value(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+                                       QStringLiteral("id"))
+                                .toString();
+            } else if (x.name() == u"workbookPr") {
                 const auto v = x.attributes().value(QStringLiteral("date1904"));
                 date1904 = v == u"1" || v == u"true";
             }
-        }
-        checkXml(x, file, QStringLiteral("workbook.xml"));
-    }
+            return true;
+        },
+        noText);
     if (sheetIds.isEmpty())
-        throw SpreadsheetError(Unreadable.arg(file, QStringLiteral("Dosyada çalışma sayfası yok.")));
+        fail(file, QStringLiteral("Dosyada çalışma sayfası yok."));
     if (sheetIndex < 0 || sheetIndex >= sheetIds.size())
-        throw SpreadsheetError(Unreadable.arg(file, QStringLiteral("Çalışma sayfası bulunamadı: %1").arg(sheetIndex + 1)));
+        fail(file, QStringLiteral("Çalışma sayfası bulunamadı: %1").arg(sheetIndex + 1));
     QString sheetPart;
-    {
-        QXmlStreamReader x(zip.readAll(QStringLiteral("xl/_rels/workbook.xml.rels")));
-        while (!x.atEnd()) {
-            x.readNext();
+    const QString relsPart = QStringLiteral("xl/_rels/workbook.xml.rels");
+    streamXml(
+        zip, file, relsPart, MaxPartBytes,
+        [&](QXmlStreamReader &x) {
             if (x.isStartElement() && x.name() == u"Relationship"
                 && x.attributes().value(QStringLiteral("Id")) == sheetIds[sheetIndex])
                 sheetPart = resolveTarget(x.attributes().value(QStringLiteral("Target")).toString());
-        }
-        checkXml(x, file, QStringLiteral("workbook.xml.rels"));
-    }
+            return true;
+        },
+        [&] { return relsPart; });
     if (sheetPart.isEmpty())
         sheetPart = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetIndex + 1);
 
-    // Shared strings.
-    QStringList shared;
+    // Shared strings: the text of the <t> elements of each <si>, phonetic runs left out.
+    SharedStrings shared;
     {
-        QXmlStreamReader x(zip.has(QStringLiteral("xl/sharedStrings.xml"))
-                               ? zip.readAll(QStringLiteral("xl/sharedStrings.xml"))
-                               : QByteArray("<sst/>"));
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == u"si")
-                shared << stringItem(x);
-        }
-        checkXml(x, file, QStringLiteral("sharedStrings.xml"));
+        const QString part = QStringLiteral("xl/sharedStrings.xml");
+        QString text;
+        bool inSi = false, inT = false;
+        int phonetic = 0;
+        const auto where = [&] { return QStringLiteral("%1, %2. metin").arg(part).arg(shared.size() + 1); };
+        streamXml(
+            zip, file, part, MaxPartBytes,
+            [&](QXmlStreamReader &x) {
+                switch (x.tokenType()) {
+                case QXmlStreamReader::StartElement:
+                    if (x.name() == u"si") {
+                        inSi = true;
+                        text.clear();
+                    } else if (x.name() == u"rPh") {
+                        ++phonetic;
+                    } else if (x.name() == u"t" && inSi) {
+                        inT = true;
+                    }
+                    break;
+                case QXmlStreamReader::EndElement:
+                    if (x.name() == u"si" && inSi) {
+                        inSi = false;
+                        shared.add(text);
+                    } else if (x.name() == u"rPh") {
+                        --phonetic;
+                    } else if (x.name() == u"t") {
+                        inT = false;
+                    }
+                    break;
+                case QXmlStreamReader::Characters:
+                    if (inT && phonetic == 0) {
+                        text += x.text();
+                        if (text.size() > MaxCellLength)
+                            fail(file, tooLongText(where()));
+                    }
+                    break;
+                default:
+                    break;
+                }
+                return true;
+            },
+            where);
     }
 
     // Styles: which cell formats show dates and times.
     QList<int> xfDate; // 0 no, 1 date, 2 date and time, 3 time only
     {
+        const QString part = QStringLiteral("xl/styles.xml");
         QHash<int, QString> custom;
-        QXmlStreamReader x(zip.has(QStringLiteral("xl/styles.xml")) ? zip.readAll(QStringLiteral("xl/styles.xml"))
-                                                                     : QByteArray("<styleSheet/>"));
         bool inCellXfs = false;
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == u"numFmt") {
-                custom.insert(x.attributes().value(QStringLiteral("numFmtId")).toInt(),
-                              x.attributes().value(QStringLiteral("formatCode")).toString());
-            } else if (x.isStartElement() && x.name() == u"cellXfs") {
-                inCellXfs = true;
-            } else if (x.isEndElement() && x.name() == u"cellXfs") {
-                inCellXfs = false;
-            } else if (inCellXfs && x.isStartElement() && x.name() == u"xf") {
-                const int id = x.attributes().value(QStringLiteral("numFmtId")).toInt();
-                int kind = 0;
-                if (custom.contains(id)) {
-                    bool d = false, t = false;
-                    classifyFormat(custom.value(id), d, t);
-                    kind = d ? (t ? 2 : 1) : 0;
-                } else if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58)) {
-                    kind = 1;
-                } else if (id == 22) {
-                    kind = 2;
-                } else if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47)) {
-                    kind = 3;
+        streamXml(
+            zip, file, part, MaxPartBytes,
+            [&](QXmlStreamReader &x) {
+                if (x.isStartElement() && x.name() == u"numFmt") {
+                    custom.insert(x.attributes().value(QStringLiteral("numFmtId")).toInt(),
+                                  x.attributes().value(QStringLiteral("formatCode")).toString());
+                } else if (x.isStartElement() && x.name() == u"cellXfs") {
+                    inCellXfs = true;
+                } else if (x.isEndElement() && x.name() == u"cellXfs") {
+                    inCellXfs = false;
+                } else if (inCellXfs && x.isStartElement() && x.name() == u"xf") {
+                    const int id = x.attributes().value(QStringLiteral("numFmtId")).toInt();
+                    int kind = 0;
+                    if (custom.contains(id)) {
+                        bool d = false, t = false;
+                        classifyFormat(custom.value(id), d, t);
+                        kind = d ? (t ? 2 : 1) : 0;
+                    } else if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36)
+                               || (id >= 50 && id <= 58)) {
+                        kind = 1;
+                    } else if (id == 22) {
+                        kind = 2;
+                    } else if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47)) {
+                        kind = 3;
+                    }
+                    xfDate << kind;
                 }
-                xfDate << kind;
-            }
-        }
-        checkXml(x, file, QStringLiteral("styles.xml"));
+                return true;
+            },
+            [&] { return part; });
     }
 
-    // The sheet, streamed.
-    QXmlStreamReader x;
+    // The sheet, streamed token by token, so that a chunk may end anywhere inside an element.
     int expected = std::max(firstRow, 1);
     bool stop = false;
     SheetRow row;
     bool inRow = false;
     int nextRowNumber = 1;
     int nextCol = 0;
-    QString cellType, cellValue, inlineText;
+    CellType type = CellType::Number;
+    QString cellValue, inlineText;
     int cellCol = 0, cellStyle = 0;
     bool inCell = false, haveValue = false;
-    bool complete = false; // the sheet's root element was closed
+    bool inV = false, inIs = false, inT = false;
+    int phonetic = 0;
 
     auto deliver = [&](const SheetRow &r) {
         if (stop || r.number < expected)
@@ -321,16 +638,22 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
         stop = !onRow(r);
     };
     auto cellText = [&]() -> QString {
-        if (cellType == u"s") {
-            const int i = cellValue.toInt();
-            return i >= 0 && i < shared.size() ? shared[i] : QString();
+        switch (type) {
+        case CellType::Shared: {
+            bool ok = false;
+            const qsizetype i = cellValue.toLongLong(&ok);
+            return ok && i >= 0 && i < shared.size() ? shared.at(i) : QString();
         }
-        if (cellType == u"inlineStr")
+        case CellType::Inline:
             return inlineText;
-        if (cellType == u"str" || cellType == u"e")
+        case CellType::Text:
             return cellValue;
-        if (cellType == u"b")
+        case CellType::Boolean:
             return cellValue == u"1" ? QStringLiteral("DOĞRU") : QStringLiteral("YANLIŞ");
+        case CellType::Number:
+        case CellType::Other:
+            break;
+        }
         if (!haveValue || cellValue.isEmpty())
             return QString();
         bool ok = false;
@@ -338,31 +661,46 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
         if (!ok)
             return cellValue;
         const int kind = cellStyle >= 0 && cellStyle < xfDate.size() ? xfDate[cellStyle] : 0;
-        if (kind == 3 && d < 1)
+        if (kind == 3 && d >= 0 && d < 1)
             return numberText(d, true, true, false).right(8);
         return numberText(d, kind != 0, kind >= 2, date1904);
     };
+    auto where = [&]() -> QString {
+        if (inCell)
+            return QStringLiteral("satır %1, sütun %2").arg(row.number).arg(cellCol >= 0 ? columnName(cellCol) : QStringLiteral("?"));
+        if (inRow)
+            return QStringLiteral("satır %1").arg(row.number);
+        return sheetPart;
+    };
+    auto checkLength = [&](const QString &text) {
+        if (text.size() > MaxCellLength)
+            fail(file, tooLongText(where()));
+    };
 
-    // Token by token, so that a chunk may end anywhere inside an element.
-    bool inV = false, inIs = false, inT = false;
-    int phonetic = 0;
-    auto process = [&]() {
-        while (!stop) {
-            const auto token = x.readNext();
-            if (token == QXmlStreamReader::Invalid)
-                break;
-            if (token == QXmlStreamReader::Characters) {
-                if (inV)
+    const bool found = streamXml(
+        zip, file, sheetPart, MaxSheetBytes,
+        [&](QXmlStreamReader &x) {
+            switch (x.tokenType()) {
+            case QXmlStreamReader::Characters:
+                if (inV) {
                     cellValue += x.text();
-                else if (inT && phonetic == 0)
+                    checkLength(cellValue);
+                } else if (inT && phonetic == 0) {
                     inlineText += x.text();
-            } else if (token == QXmlStreamReader::StartElement) {
+                    checkLength(inlineText);
+                }
+                break;
+            case QXmlStreamReader::StartElement: {
                 const auto n = x.name();
                 if (n == u"row") {
                     inRow = true;
                     row = SheetRow();
                     const auto r = x.attributes().value(QStringLiteral("r"));
-                    row.number = r.isEmpty() ? nextRowNumber : r.toInt();
+                    bool ok = true;
+                    row.number = r.isEmpty() ? nextRowNumber : r.toInt(&ok);
+                    if (!ok || row.number < 1 || row.number > MaxRows)
+                        fail(file, QStringLiteral("Geçersiz satır numarası: %1")
+                                       .arg(r.isEmpty() ? QString::number(nextRowNumber) : r.left(20).toString()));
                     nextRowNumber = row.number + 1;
                     nextCol = 0;
                 } else if (n == u"c" && inRow) {
@@ -371,11 +709,11 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
                     cellValue.clear();
                     inlineText.clear();
                     const auto a = x.attributes();
-                    cellType = a.value(QStringLiteral("t")).toString();
+                    type = cellType(a.value(QStringLiteral("t")));
                     cellStyle = a.value(QStringLiteral("s")).toInt();
                     const auto ref = a.value(QStringLiteral("r"));
                     cellCol = ref.isEmpty() ? nextCol : columnIndex(ref);
-                    nextCol = cellCol + 1;
+                    nextCol = cellCol >= 0 && cellCol < MaxColumns ? cellCol + 1 : MaxColumns;
                 } else if (n == u"v" && inCell) {
                     inV = true;
                     haveValue = true;
@@ -387,7 +725,9 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
                 } else if (n == u"rPh" && inIs) {
                     ++phonetic;
                 }
-            } else if (token == QXmlStreamReader::EndElement) {
+                break;
+            }
+            case QXmlStreamReader::EndElement: {
                 const auto n = x.name();
                 if (n == u"v") {
                     inV = false;
@@ -399,33 +739,28 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
                     inIs = false;
                 } else if (n == u"c" && inCell) {
                     inCell = false;
-                    const QString t = cellText();
-                    if (!t.isEmpty() && cellCol >= 0 && cellCol < 16384) {
-                        while (row.cells.size() <= cellCol)
-                            row.cells << QString();
-                        row.cells[cellCol] = t;
+                    if (cellCol >= 0 && cellCol < MaxColumns) {
+                        const QString t = cellText();
+                        if (!t.isEmpty()) {
+                            if (row.cells.size() <= cellCol)
+                                row.cells.resize(cellCol + 1);
+                            row.cells[cellCol] = t;
+                        }
                     }
                 } else if (n == u"row" && inRow) {
                     inRow = false;
                     deliver(row);
-                } else if (n == u"worksheet") {
-                    complete = true;
                 }
+                break;
             }
-        }
-    };
-    const bool found = zip.stream(sheetPart, [&](const QByteArray &chunk) {
-        x.addData(chunk);
-        process();
-        if (x.hasError() && x.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-            return false;
-        return !stop;
-    });
+            default:
+                break;
+            }
+            return !stop;
+        },
+        where);
     if (!found)
-        throw SpreadsheetError(Unreadable.arg(file, QStringLiteral("Çalışma sayfası bulunamadı: ") + sheetPart));
-    if (!stop && !(complete && x.error() == QXmlStreamReader::PrematureEndOfDocumentError))
-        checkXml(x, file, sheetPart);
-    Q_UNUSED(rowIndex)
+        fail(file, QStringLiteral("Çalışma sayfası bulunamadı: ") + sheetPart);
 }
 
 QString freexlText(const FreeXL_CellValue &v)
@@ -512,6 +847,7 @@ QList<SheetRow> rows(const QString &file, int firstRow, int emptyRunLimit, int s
 {
     QList<SheetRow> out;
     int emptyRun = 0;
+    qint64 cells = 0;
     read(
         file, firstRow,
         [&](const SheetRow &r) {
@@ -520,6 +856,10 @@ QList<SheetRow> rows(const QString &file, int firstRow, int emptyRunLimit, int s
                 return emptyRun < emptyRunLimit;
             }
             emptyRun = 0;
+            cells += r.cells.size();
+            if (cells > MaxCollectedCells)
+                throw SpreadsheetError(Unreadable.arg(file, QStringLiteral("Sayfa çok büyük: %1 hücreden fazlası okunamaz.")
+                                                                .arg(MaxCollectedCells)));
             out << r;
             return true;
         },

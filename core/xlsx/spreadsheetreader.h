@@ -28,14 +28,27 @@ struct SheetRow {
 };
 
 namespace SpreadsheetReader {
+// Limits that keep a crafted file from taking the memory of the machine: the
+// size of a part of an .xlsx file once inflated (the sheet is streamed, the
+// other parts are held while reading), the length of a cell's text (the most
+// Excel allows), the number of cells that rows() collects.
+constexpr qint64 MaxSheetBytes = qint64(1) << 30;
+constexpr qint64 MaxPartBytes = qint64(128) << 20;
+constexpr int MaxCellLength = 32767;
+constexpr qint64 MaxCollectedCells = qint64(8) << 20;
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
+
 // Calls onRow for every row from firstRow on, empty rows included, until it
 // returns false or the sheet ends. sheetIndex counts from 0.
 void read(const QString &file, int firstRow, const std::function<bool(const SheetRow &)> &onRow, int sheetIndex = 0);
 // The rows from firstRow until emptyRunLimit empty rows in a row or the
-// sheet's end; the empty rows of the final run are left out.
+// sheet's end; the empty rows of the final run are left out. More than
+// MaxCollectedCells cells in all is an error.
 QList<SheetRow> rows(const QString &file, int firstRow = 2, int emptyRunLimit = 8, int sheetIndex = 0);
 // The text a cell shows for a number, given whether its format is a date
-// format and whether it shows a time (1900 or 1904 date system).
+// format and whether it shows a time (1900 or 1904 date system). A number
+// outside the dates Excel knows (up to 31.12.9999) shows as a number.
 QString numberText(double value, bool dateFormat, bool timeFormat, bool date1904 = false);
 // Whether a number format code shows a date and whether it shows a time.
 void classifyFormat(const QString &code, bool &isDate, bool &hasTime);
