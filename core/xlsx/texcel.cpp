@@ -1,15 +1,18 @@
 #include "core/xlsx/texcel.h"
 
 #include "core/dataset.h"
+#include "core/db/schema.h"
 #include "core/ports/ports.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryFile>
+#include <charconv>
 #include <vector>
 
 #include <xlsxwriter.h>
@@ -18,6 +21,124 @@ namespace {
 
 // Rows from which a workbook is written in constant-memory mode.
 constexpr int BigGridRows = 5000;
+
+// How a column's cells are written: by the kind its schema declaration gives,
+// whatever form the driver hands the value in (SQLite gives dates as text and
+// Booleans as integers), or by the value's own type for columns the schema
+// does not declare (captions, calculated fields, models of other kinds).
+enum class CellKind { ByValue, Text, Number, Date, Boolean };
+
+CellKind kindOf(Schema::Type type)
+{
+    switch (type) {
+    case Schema::Type::Identity:
+    case Schema::Type::Integer:
+    case Schema::Type::Numeric:
+        return CellKind::Number;
+    case Schema::Type::Varchar:
+    case Schema::Type::NText:
+        return CellKind::Text;
+    case Schema::Type::DateTime:
+        return CellKind::Date;
+    case Schema::Type::Bit:
+        return CellKind::Boolean;
+    case Schema::Type::Image:
+        break;
+    }
+    return CellKind::ByValue;
+}
+
+// The declared tables a dataset reads: its base table, then the tables its
+// statement names after FROM, JOIN or a comma of a FROM list.
+QList<const Schema::Table *> tablesOf(const Dataset &ds)
+{
+    QList<const Schema::Table *> tables;
+    if (const Schema::Table *t = Schema::findTable(ds.baseTable()))
+        tables << t;
+    static const QRegularExpression re(QStringLiteral(R"((?:\bFROM|\bJOIN|,)\s*(?:\[?dbo\]?\.)?\[?(\w+))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    for (auto it = re.globalMatch(ds.sql()); it.hasNext();) {
+        const Schema::Table *t = Schema::findTable(it.next().captured(1));
+        if (t && !tables.contains(t))
+            tables << t;
+    }
+    return tables;
+}
+
+// The kind of each listed column of the model, found through the dataset
+// behind it (the model itself or the source of its proxies).
+QList<CellKind> columnKinds(const QAbstractItemModel *model, const QList<int> &columns)
+{
+    QList<CellKind> kinds;
+    QHash<const Dataset *, QList<const Schema::Table *>> tables;
+    for (int column : columns) {
+        CellKind kind = CellKind::ByValue;
+        const QAbstractItemModel *m = model;
+        int c = column;
+        while (m && c >= 0) {
+            if (const auto *ds = qobject_cast<const Dataset *>(m)) {
+                if (!tables.contains(ds))
+                    tables.insert(ds, tablesOf(*ds));
+                const QString field = ds->fieldNames().value(c);
+                for (const Schema::Table *t : tables.value(ds)) {
+                    if (const Schema::Column *declared = t->column(field)) {
+                        kind = kindOf(declared->type);
+                        break;
+                    }
+                }
+                break;
+            }
+            const auto *proxy = qobject_cast<const QAbstractProxyModel *>(m);
+            if (!proxy || proxy->rowCount() == 0)
+                break;
+            c = proxy->mapToSource(proxy->index(0, c)).column();
+            m = proxy->sourceModel();
+        }
+        kinds << kind;
+    }
+    return kinds;
+}
+
+// A date and time from the value of a date column: QDate and QDateTime as
+// they are, texts in the stored form "yyyy-MM-dd HH:mm:ss.zzz" (read at once,
+// the commonest case) or another form the database layer reads.
+bool dateOf(const QVariant &v, lxw_datetime &x)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        const QChar *p = s.constData();
+        const qsizetype n = s.size();
+        auto digits = [&](qsizetype at, int count, int &out) {
+            if (at + count > n)
+                return false;
+            out = 0;
+            for (int i = 0; i < count; ++i) {
+                const char16_t d = p[at + i].unicode();
+                if (d < u'0' || d > u'9')
+                    return false;
+                out = out * 10 + (d - u'0');
+            }
+            return true;
+        };
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+        const bool dateOk = (n == 10 || n == 16 || n == 19 || n == 23) && digits(0, 4, y) && p[4] == u'-'
+            && digits(5, 2, mo) && p[7] == u'-' && digits(8, 2, d);
+        const bool timeOk = dateOk
+            && (n == 10 || ((p[10] == u' ' || p[10] == u'T') && digits(11, 2, h) && p[13] == u':' && digits(14, 2, mi)
+                && (n == 16 || (p[16] == u':' && digits(17, 2, sec) && (n == 19 || (p[19] == u'.' && digits(20, 3, ms)))))));
+        if (timeOk && QDate::isValid(y, mo, d) && QTime::isValid(h, mi, sec, ms)) {
+            x = {y, mo, d, h, mi, sec + ms / 1000.0};
+            return true;
+        }
+    }
+    const QDateTime dt = Database::parseDateTime(v);
+    if (!dt.isValid())
+        return false;
+    const QDate date = dt.date();
+    const QTime time = dt.time();
+    x = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
+    return true;
+}
 
 class SheetWriter {
 public:
@@ -73,58 +194,74 @@ public:
     }
 
     // Cells are written row by row, columns ascending within a row.
-    void write(int row, int col, const QVariant &v, bool boolAsX = true, lxw_format *numFmt = nullptr,
-               bool tolerant = false)
+    // Booleans show as "X" or nothing with boolAsX, else as "true" or "false".
+    void write(int row, int col, const QVariant &v, CellKind kind = CellKind::ByValue, bool boolAsX = true,
+               lxw_format *numFmt = nullptr, bool tolerant = false)
     {
         moveTo(row);
         lxw_format *bold = inBold(row, col) ? m_bold : nullptr;
         lxw_error err = LXW_NO_ERROR;
-        QString shown;
+        int shown = 0; // characters the cell shows, for the column widths
         if (v.isNull() || !v.isValid()) {
             if (bold)
                 err = worksheet_write_blank(m_sheet, row, col, bold);
         } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                shown = boolAsX ? (v.toBool() ? QStringLiteral("X") : QString()) : v.toString();
-                err = writeText(row, col, shown, bold);
+            if (kind == CellKind::ByValue)
+                kind = kindOfValue(v);
+            switch (kind) {
+            case CellKind::Boolean: {
+                const bool b = v.toBool();
+                if (boolAsX && !b) {
+                    if (bold)
+                        err = worksheet_write_blank(m_sheet, row, col, bold);
+                    break;
+                }
+                const QString text = boolAsX ? QStringLiteral("X") : QVariant(b).toString();
+                shown = int(text.size());
+                err = writeText(row, col, text, bold);
                 break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Double:
-            case QMetaType::Float:
-            case QMetaType::Short:
-            case QMetaType::UShort: {
-                const double d = v.toDouble();
-                shown = QString::number(d, 'g', 15);
-                lxw_format *f = bold ? bold : numFmt;
-                if (bold && numFmt)
-                    f = combined(numFmt);
+            }
+            case CellKind::Number: {
+                bool ok = false;
+                const double d = v.toDouble(&ok);
+                if (!ok) {
+                    const QString text = v.toString();
+                    shown = int(text.size());
+                    err = writeText(row, col, text, bold);
+                    break;
+                }
+                char buf[32];
+                shown = int(std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15).ptr - buf);
+                lxw_format *f = bold ? (numFmt ? boldNumber() : bold) : numFmt;
                 err = worksheet_write_number(m_sheet, row, col, d, f);
                 break;
             }
-            case QMetaType::QDate:
-            case QMetaType::QDateTime: {
-                const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-                const bool withTime = dt.time() != QTime(0, 0);
-                lxw_datetime x = {dt.date().year(), dt.date().month(), dt.date().day(),
-                                  dt.time().hour(), dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
+            case CellKind::Date: {
+                lxw_datetime x{};
+                if (!dateOf(v, x)) {
+                    const QString text = v.toString();
+                    shown = int(text.size());
+                    err = writeText(row, col, text, bold);
+                    break;
+                }
+                const bool withTime = x.hour != 0 || x.min != 0 || x.sec != 0;
                 lxw_format *&f = withTime ? (bold ? m_boldDateTime : m_dateTime) : (bold ? m_boldDate : m_date);
                 if (!f) {
                     f = numberFormat(withTime ? QStringLiteral("dd.mm.yyyy hh:mm:ss") : QStringLiteral("dd.mm.yyyy"));
                     if (bold)
                         format_set_bold(f);
                 }
-                shown = withTime ? QStringLiteral("00.00.0000 00:00:00") : QStringLiteral("00.00.0000");
+                shown = withTime ? 19 : 10;
                 err = worksheet_write_datetime(m_sheet, row, col, &x, f);
                 break;
             }
-            default:
-                shown = v.toString();
-                err = writeText(row, col, shown, bold);
+            case CellKind::Text:
+            case CellKind::ByValue: {
+                const QString text = v.toString();
+                shown = int(text.size());
+                err = writeText(row, col, text, bold);
                 break;
+            }
             }
         }
         if (err != LXW_NO_ERROR && !tolerant)
@@ -182,13 +319,35 @@ private:
             && lxw_col_t(col) <= m_boldC2;
     }
 
-    lxw_format *combined(lxw_format *numFmt)
+    static CellKind kindOfValue(const QVariant &v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            return CellKind::Boolean;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return CellKind::Number;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            return CellKind::Date;
+        default:
+            return CellKind::Text;
+        }
+    }
+
+    // The bold form of the long-number format (the only number format the exports set).
+    lxw_format *boldNumber()
     {
         if (!m_boldNumber) {
             m_boldNumber = numberFormat(QStringLiteral("##################"));
             format_set_bold(m_boldNumber);
         }
-        Q_UNUSED(numFmt)
         return m_boldNumber;
     }
 
@@ -199,14 +358,14 @@ private:
         return worksheet_write_string(m_sheet, row, col, text.toUtf8().constData(), f);
     }
 
-    void markWritten(int col, const QString &shown)
+    void markWritten(int col, int shown)
     {
         if (m_hasBold && size_t(col) < m_written.size())
             m_written[size_t(col)] = true;
         if (m_hasFit && lxw_col_t(col) >= m_fitC1 && lxw_col_t(col) <= m_fitC2) {
             if (m_widths.size() <= size_t(col))
                 m_widths.resize(size_t(col) + 1, 0);
-            m_widths[size_t(col)] = std::max(m_widths[size_t(col)], int(shown.size()));
+            m_widths[size_t(col)] = std::max(m_widths[size_t(col)], shown);
         }
     }
 
@@ -295,11 +454,12 @@ QString ExcExport(const TExcel &excel, const QTableView &grid)
     const int rows = m ? m->rowCount() : 0;
     SheetWriter w(excel, rows >= BigGridRows);
     const QList<int> cols = visibleColumns(grid);
+    const QList<CellKind> kinds = columnKinds(m, cols);
     for (int i = 0; i < cols.size(); ++i)
-        w.write(0, i, caption(*m, cols[i]));
+        w.write(0, i, caption(*m, cols[i]), CellKind::Text);
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < cols.size(); ++i)
-            w.write(r + 1, i, cell(*m, r, cols[i]), false);
+            w.write(r + 1, i, cell(*m, r, cols[i]), kinds[i], false);
     }
     return w.finish();
 }
@@ -312,10 +472,12 @@ QString ExcExport2Grid(const TExcel &excel, const QTableView &grid1, const QTabl
     SheetWriter w(excel, rows >= BigGridRows);
     const QList<int> c1 = visibleColumns(grid1);
     const QList<int> c2 = visibleColumns(grid2);
+    const QList<CellKind> k1 = columnKinds(m1, c1);
+    const QList<CellKind> k2 = columnKinds(m2, c2);
     for (int i = 0; i < c1.size(); ++i)
-        w.write(0, i, caption(*m1, c1[i]));
+        w.write(0, i, caption(*m1, c1[i]), CellKind::Text);
     for (int i = 0; i < c2.size(); ++i)
-        w.write(0, int(c1.size()) + i, caption(*m2, c2[i]));
+        w.write(0, int(c1.size()) + i, caption(*m2, c2[i]), CellKind::Text);
     int current2 = -1;
     if (m2 && m2->rowCount() > 0) {
         current2 = grid2.currentIndex().isValid() ? grid2.currentIndex().row() : 0;
@@ -324,9 +486,9 @@ QString ExcExport2Grid(const TExcel &excel, const QTableView &grid1, const QTabl
     }
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < c1.size(); ++i)
-            w.write(r + 1, i, cell(*m1, r, c1[i]), false);
+            w.write(r + 1, i, cell(*m1, r, c1[i]), k1[i], false);
         for (int i = 0; current2 >= 0 && i < c2.size(); ++i)
-            w.write(r + 1, int(c1.size()) + i, cell(*m2, current2, c2[i]), false);
+            w.write(r + 1, int(c1.size()) + i, cell(*m2, current2, c2[i]), k2[i], false);
     }
     return w.finish();
 }
@@ -336,11 +498,15 @@ QString ExcExportDs(const TExcel &excel, const QAbstractItemModel &model)
     const int rows = model.rowCount();
     const int cols = model.columnCount();
     SheetWriter w(excel, rows >= BigGridRows);
+    QList<int> all;
     for (int c = 0; c < cols; ++c)
-        w.write(0, c, caption(model, c));
+        all << c;
+    const QList<CellKind> kinds = columnKinds(&model, all);
+    for (int c = 0; c < cols; ++c)
+        w.write(0, c, caption(model, c), CellKind::Text);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c)
-            w.write(r + 1, c, cell(model, r, c), true, nullptr, true);
+            w.write(r + 1, c, cell(model, r, c), kinds[c], true, nullptr, true);
     }
     return w.finish();
 }
@@ -359,8 +525,8 @@ QString ExcExportInvInvLine(const TExcel &excel, const QTableView &grid, const Q
                                   QStringLiteral("Fatura GUID"), QStringLiteral("Plaka No"), line};
     const QVariantList values = {faturaNo, faturaTarihi, faturaGuid, plakaNo, line};
     for (int r = 0; r < 5; ++r) {
-        w.write(r, 0, captions[r]);
-        w.write(r, 1, values[r], false, r == 2 ? longNumber : nullptr);
+        w.write(r, 0, captions[r], CellKind::Text);
+        w.write(r, 1, values[r], CellKind::ByValue, false, r == 2 ? longNumber : nullptr);
     }
     const QStringList names = ExcelListeBol(alanlar);
     QList<int> cols;
@@ -370,11 +536,12 @@ QString ExcExportInvInvLine(const TExcel &excel, const QTableView &grid, const Q
                 cols << c;
         }
     }
+    const QList<CellKind> kinds = columnKinds(m, cols);
     for (int i = 0; i < cols.size(); ++i)
-        w.write(5, i, caption(*m, cols[i]));
+        w.write(5, i, caption(*m, cols[i]), CellKind::Text);
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < cols.size(); ++i)
-            w.write(6 + r, i, cell(*m, r, cols[i]), false, longNumber);
+            w.write(6 + r, i, cell(*m, r, cols[i]), kinds[i], false, longNumber);
     }
     return w.finish();
 }
@@ -384,6 +551,6 @@ QString ExcExportSchema(const TExcel &excel, const QString &basliklar)
     SheetWriter w(excel, false);
     const QStringList captions = ExcelListeBol(basliklar);
     for (int i = 0; i < captions.size(); ++i)
-        w.write(0, i, captions[i]);
+        w.write(0, i, captions[i], CellKind::Text);
     return w.finish();
 }

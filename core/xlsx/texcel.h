@@ -4,7 +4,10 @@
 // program for it (the Opener port).
 //
 // Cells keep their type: texts stay texts (codes keep their leading zeros),
-// numbers are numbers, dates are dates. A range set in Bold is written bold;
+// numbers are numbers, dates are dates. The type of a dataset's column is the
+// one its schema declaration gives (whatever form the driver hands the value
+// in: SQLite gives dates as text and Booleans as integers); columns the
+// schema does not declare go by their values' types. A range set in Bold is written bold;
 // the columns of the AutoFit range get widths computed from their content.
 // Without a Folder the workbook is saved under a temporary name. Large
 // grids are written in constant-memory mode.
