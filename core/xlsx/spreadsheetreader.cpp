@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -61,6 +62,16 @@ void classifyFormat(const QString &code, bool &isDate, bool &hasTime)
         isDate = hasTime = false;
 }
 
+namespace {
+
+void put2(QChar *&p, int v)
+{
+    *p++ = QChar(u'0' + v / 10);
+    *p++ = QChar(u'0' + v % 10);
+}
+
+} // namespace
+
 QString numberText(double value, bool dateFormat, bool timeFormat, bool date1904)
 {
     if (!dateFormat)
@@ -69,7 +80,7 @@ QString numberText(double value, bool dateFormat, bool timeFormat, bool date1904
     if (!std::isfinite(value) || value < 0 || value >= 2958466.0)
         return TrFormat::number(value, 10);
     const double days = std::floor(value);
-    qint64 ms = qint64(std::llround((value - days) * 86400000.0));
+    int ms = int(std::llround((value - days) * 86400000.0));
     qint64 whole = qint64(days);
     if (ms >= 86400000) {
         ms -= 86400000;
@@ -79,12 +90,33 @@ QString numberText(double value, bool dateFormat, bool timeFormat, bool date1904
     // The 1900 system counts a 29 February 1900 that never was.
     if (!date1904 && whole < 61)
         base = QDate(1899, 12, 31);
-    const QDateTime dt(base.addDays(whole), QTime(0, 0).addMSecs(int(ms)));
-    if (timeFormat && whole == 0 && !date1904)
-        return dt.time().toString(QStringLiteral("HH:mm:ss"));
-    if (timeFormat)
-        return TrFormat::dateTime(QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second())));
-    return TrFormat::date(dt.date());
+    int year = 0, month = 0, day = 0;
+    base.addDays(whole).getDate(&year, &month, &day);
+    if (year > 9999)
+        return TrFormat::number(value, 10);
+    // Written digit by digit: a calendar day and a clock time, no time zone.
+    const int seconds = ms / 1000;
+    const bool onlyTime = timeFormat && whole == 0 && !date1904;
+    QString out(onlyTime ? 8 : (timeFormat ? 19 : 10), Qt::Uninitialized);
+    QChar *p = out.data();
+    if (!onlyTime) {
+        put2(p, day);
+        *p++ = u'.';
+        put2(p, month);
+        *p++ = u'.';
+        put2(p, year / 100);
+        put2(p, year % 100);
+        if (timeFormat)
+            *p++ = u' ';
+    }
+    if (timeFormat) {
+        put2(p, seconds / 3600);
+        *p++ = u':';
+        put2(p, seconds / 60 % 60);
+        *p++ = u':';
+        put2(p, seconds % 60);
+    }
+    return out;
 }
 
 namespace {
@@ -112,10 +144,13 @@ QString columnName(int col)
 
 // The parser keeps a whole token (a run of text, a tag, a comment) in memory
 // before it hands it over, so the bytes of a part pass this guard first: a
-// token longer than the limit ends the reading before it is held. Parts of a
-// workbook are UTF-8 or UTF-16 and have no document type declaration (whose
-// entities could multiply the text); anything else is refused, so that the
-// guard sees the same tokens as the parser.
+// token longer than the limit ends the reading before it is held. Between two
+// '<' lie at most one tag and one run of text (a '<' inside a tag is an error
+// the parser stops at); comments, CDATA sections and processing instructions
+// may hold '<' and are followed to their ends. Parts of a workbook are UTF-8
+// or UTF-16 and have no document type declaration (whose entities could
+// multiply the text); anything else is refused, so that the guard sees the
+// same tokens as the parser.
 class TokenGuard {
 public:
     enum Result { Ok, TooLong, Invalid };
@@ -146,7 +181,7 @@ public:
 
 private:
     enum Unit { Unknown, Byte, Utf16LE, Utf16BE };
-    enum State { Text, Open, Bang, Tag, Comment, CData, Pi };
+    enum State { Content, Open, Bang, Comment, CData, Pi };
 
     Result start(const unsigned char *p, qsizetype n)
     {
@@ -185,8 +220,8 @@ private:
     {
         qsizetype i = 0;
         while (i < n) {
-            if (m_state == Text) {
-                // Runs of text are the long tokens; skip to the next '<' at once.
+            if (m_state == Content) {
+                // Skip to the next '<' at once.
                 const void *lt = std::memchr(p + i, '<', size_t(n - i));
                 const qsizetype run = lt ? static_cast<const unsigned char *>(lt) - (p + i) : n - i;
                 m_length += run;
@@ -212,7 +247,7 @@ private:
             return false;
         }
         switch (m_state) {
-        case Text:
+        case Content:
             if (c == u'<') {
                 m_state = Open;
                 m_length = 1;
@@ -226,15 +261,12 @@ private:
                 m_state = Pi;
                 m_p1 = 0;
             } else {
-                m_state = Tag;
-                m_quote = c == u'"' || c == u'\'' ? c : 0;
-                if (c == u'>') {
-                    m_state = Text;
-                    m_length = 0;
-                }
+                m_state = c == u'<' ? Open : Content;
+                if (c == u'<')
+                    m_length = 1;
             }
             break;
-        case Bang: {
+        case Bang:
             m_bang += QChar(c);
             if (m_bang == u"--") {
                 m_state = Comment;
@@ -247,23 +279,11 @@ private:
                 return false;
             }
             break;
-        }
-        case Tag:
-            if (m_quote) {
-                if (c == m_quote)
-                    m_quote = 0;
-            } else if (c == u'"' || c == u'\'') {
-                m_quote = c;
-            } else if (c == u'>') {
-                m_state = Text;
-                m_length = 0;
-            }
-            break;
         case Comment:
         case CData: {
             const char16_t mark = m_state == Comment ? u'-' : u']';
             if (c == u'>' && m_p1 == mark && m_p2 == mark) {
-                m_state = Text;
+                m_state = Content;
                 m_length = 0;
             }
             m_p2 = m_p1;
@@ -272,7 +292,7 @@ private:
         }
         case Pi:
             if (c == u'>' && m_p1 == u'?') {
-                m_state = Text;
+                m_state = Content;
                 m_length = 0;
             }
             m_p1 = c;
@@ -282,11 +302,11 @@ private:
     }
 
     Unit m_unit = Unknown;
-    State m_state = Text;
+    State m_state = Content;
     Result m_result = Ok;
     qsizetype m_length = 0;
     int m_odd = -1;
-    char16_t m_quote = 0, m_p1 = 0, m_p2 = 0;
+    char16_t m_p1 = 0, m_p2 = 0;
     QString m_bang;
 };
 
@@ -464,6 +484,34 @@ private:
 
 enum class CellType { Number, Shared, Inline, Text, Boolean, Other };
 
+// Element and attribute names compared in place: a sheet has millions.
+template <size_t N>
+inline bool named(QStringView n, const char16_t (&s)[N])
+{
+    if (n.size() != qsizetype(N - 1))
+        return false;
+    for (size_t i = 0; i + 1 < N; ++i) {
+        if (n[qsizetype(i)] != s[i])
+            return false;
+    }
+    return true;
+}
+
+// A whole number of up to nine digits read at once; else toInt's answer
+// (0 for anything that is not a number).
+inline int smallNumber(QStringView v)
+{
+    if (v.isEmpty() || v.size() > 9)
+        return v.toInt();
+    int out = 0;
+    for (QChar c : v) {
+        if (c < u'0' || c > u'9')
+            return v.toInt();
+        out = out * 10 + (c.unicode() - u'0');
+    }
+    return out;
+}
+
 CellType cellType(QStringView t)
 {
     if (t.isEmpty() || t == u"n")
@@ -477,6 +525,42 @@ CellType cellType(QStringView t)
     if (t == u"b")
         return CellType::Boolean;
     return CellType::Other;
+}
+
+// The text of a number as the sheet stores it, when it can be shown as it
+// stands: TrFormat::number would give the same digits with a decimal comma.
+// Integers of up to 15 digits, and decimals of up to 10 places below 100000,
+// come back from a double exactly so; anything else goes through one.
+bool shownAsStored(QStringView v, QString &out)
+{
+    const qsizetype n = v.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && v[0] == u'-';
+    if (negative)
+        ++i;
+    const qsizetype intStart = i;
+    while (i < n && v[i] >= u'0' && v[i] <= u'9')
+        ++i;
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || intDigits > 15 || (intDigits > 1 && v[intStart] == u'0'))
+        return false;
+    const bool fraction = i < n;
+    if (fraction) {
+        if (v[i] != u'.' || intDigits > 5)
+            return false;
+        const qsizetype fracStart = ++i;
+        while (i < n && v[i] >= u'0' && v[i] <= u'9')
+            ++i;
+        const qsizetype places = i - fracStart;
+        if (i != n || places == 0 || places > 10 || v[n - 1] == u'0')
+            return false;
+    } else if (negative && v[intStart] == u'0') {
+        return false; // "-0" shows as 0
+    }
+    out = v.toString();
+    if (fraction)
+        out[intStart + intDigits] = u',';
+    return true;
 }
 
 void readXlsx(const QString &file, int firstRow, const std::function<bool(const SheetRow &)> &onRow, int sheetIndex)
@@ -656,11 +740,16 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
         }
         if (!haveValue || cellValue.isEmpty())
             return QString();
-        bool ok = false;
-        const double d = cellValue.toDouble(&ok);
-        if (!ok)
-            return cellValue;
         const int kind = cellStyle >= 0 && cellStyle < xfDate.size() ? xfDate[cellStyle] : 0;
+        QString shown;
+        if (kind == 0 && shownAsStored(cellValue, shown))
+            return shown;
+        bool ok = false;
+        const bool wholeDay = kind != 0 && cellValue.size() <= 7 && cellValue[0] != u'-'
+            && std::all_of(cellValue.cbegin(), cellValue.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const double d = wholeDay ? double(smallNumber(cellValue)) : cellValue.toDouble(&ok);
+        if (!wholeDay && !ok)
+            return cellValue;
         if (kind == 3 && d >= 0 && d < 1)
             return numberText(d, true, true, false).right(8);
         return numberText(d, kind != 0, kind >= 2, date1904);
@@ -686,15 +775,24 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
                     cellValue += x.text();
                     checkLength(cellValue);
                 } else if (inT && phonetic == 0) {
-                    inlineText += x.text();
+                    if (inlineText.isEmpty())
+                        inlineText = x.text().toString(); // one allocation, handed on to the row
+                    else
+                        inlineText += x.text();
                     checkLength(inlineText);
                 }
                 break;
             case QXmlStreamReader::StartElement: {
                 const auto n = x.name();
-                if (n == u"row") {
+                if (named(n, u"v") && inCell) {
+                    inV = true;
+                    haveValue = true;
+                    cellValue.resize(0);
+                } else if (named(n, u"row")) {
                     inRow = true;
+                    const qsizetype width = row.cells.size();
                     row = SheetRow();
+                    row.cells.reserve(width);
                     const auto r = x.attributes().value(QStringLiteral("r"));
                     bool ok = true;
                     row.number = r.isEmpty() ? nextRowNumber : r.toInt(&ok);
@@ -703,41 +801,46 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
                                        .arg(r.isEmpty() ? QString::number(nextRowNumber) : r.left(20).toString()));
                     nextRowNumber = row.number + 1;
                     nextCol = 0;
-                } else if (n == u"c" && inRow) {
+                } else if (named(n, u"c") && inRow) {
                     inCell = true;
                     haveValue = false;
-                    cellValue.clear();
+                    cellValue.resize(0);
                     inlineText.clear();
-                    const auto a = x.attributes();
-                    type = cellType(a.value(QStringLiteral("t")));
-                    cellStyle = a.value(QStringLiteral("s")).toInt();
-                    const auto ref = a.value(QStringLiteral("r"));
+                    const QXmlStreamAttributes attributes = x.attributes();
+                    QStringView t, style, ref;
+                    for (const QXmlStreamAttribute &a : attributes) {
+                        const QStringView name = a.qualifiedName();
+                        if (named(name, u"t"))
+                            t = a.value();
+                        else if (named(name, u"s"))
+                            style = a.value();
+                        else if (named(name, u"r"))
+                            ref = a.value();
+                    }
+                    type = cellType(t);
+                    cellStyle = smallNumber(style);
                     cellCol = ref.isEmpty() ? nextCol : columnIndex(ref);
                     nextCol = cellCol >= 0 && cellCol < MaxColumns ? cellCol + 1 : MaxColumns;
-                } else if (n == u"v" && inCell) {
-                    inV = true;
-                    haveValue = true;
-                    cellValue.clear();
-                } else if (n == u"is" && inCell) {
+                } else if (named(n, u"is") && inCell) {
                     inIs = true;
-                } else if (n == u"t" && inIs) {
+                } else if (named(n, u"t") && inIs) {
                     inT = true;
-                } else if (n == u"rPh" && inIs) {
+                } else if (named(n, u"rPh") && inIs) {
                     ++phonetic;
                 }
                 break;
             }
             case QXmlStreamReader::EndElement: {
                 const auto n = x.name();
-                if (n == u"v") {
+                if (named(n, u"v")) {
                     inV = false;
-                } else if (n == u"t") {
+                } else if (named(n, u"t")) {
                     inT = false;
-                } else if (n == u"rPh") {
-                    --phonetic;
-                } else if (n == u"is") {
+                } else if (named(n, u"is")) {
                     inIs = false;
-                } else if (n == u"c" && inCell) {
+                } else if (named(n, u"rPh")) {
+                    --phonetic;
+                } else if (named(n, u"c") && inCell) {
                     inCell = false;
                     if (cellCol >= 0 && cellCol < MaxColumns) {
                         const QString t = cellText();
@@ -747,7 +850,7 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
                             row.cells[cellCol] = t;
                         }
                     }
-                } else if (n == u"row" && inRow) {
+                } else if (named(n, u"row") && inRow) {
                     inRow = false;
                     deliver(row);
                 }

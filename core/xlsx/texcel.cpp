@@ -230,8 +230,10 @@ public:
                     err = writeText(row, col, text, bold);
                     break;
                 }
-                char buf[32];
-                shown = int(std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15).ptr - buf);
+                if (m_hasFit) {
+                    char buf[32];
+                    shown = int(std::to_chars(buf, buf + sizeof buf, d).ptr - buf);
+                }
                 lxw_format *f = bold ? (numFmt ? boldNumber() : bold) : numFmt;
                 err = worksheet_write_number(m_sheet, row, col, d, f);
                 break;
