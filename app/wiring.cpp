@@ -10,6 +10,7 @@
 #include "core/updater/guncelleme.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/formMain.h"
+#include "referencedata/registration.h"
 
 #include <QApplication>
 
@@ -33,6 +34,7 @@ void installWindowOpeners()
         TfrmKilitYonetimi w(DM1->TovanDB, owner);
         w.exec();
     });
+    registerReferenceDataWindows();
 }
 
 int runMainWindow(QApplication &app)

@@ -342,10 +342,14 @@ void Dataset::post()
     if (m_baseTable.isEmpty() || m_key.isEmpty())
         throw DbError(QStringLiteral("%1: güncellenecek tablo tanımlı değil").arg(m_name));
     const int keyCol = fieldIndex(m_key);
+    // A key the user types (a code) is written like any other column; an
+    // identity key is left to the database.
+    const bool typedKey = keyCol >= 0
+        && (m_state == State::Insert ? !m_editBuffer[keyCol].isNull() : m_editBuffer[keyCol] != m_original[keyCol]);
     QStringList names;
     QVariantList values;
     for (int c = 0; c < m_dataColumns; ++c) {
-        if (c == keyCol)
+        if (c == keyCol && !typedKey)
             continue;
         const bool changed = m_state == State::Insert ? !m_editBuffer[c].isNull()
                                                       : m_editBuffer[c] != m_original[c];
@@ -366,7 +370,7 @@ void Dataset::post()
                       .arg(m_baseTable, names.join(u','), marks.join(u','));
         }
         const qint64 id = m_db.insert(sql, Binds(values));
-        if (keyCol >= 0)
+        if (keyCol >= 0 && !typedKey)
             m_editBuffer[keyCol] = id;
         const int row = recordCount();
         beginInsertRows({}, row, row);

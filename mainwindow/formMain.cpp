@@ -10,6 +10,7 @@
 #include "mainwindow/pages/joborderpage.h"
 #include "mainwindow/pages/pagecommon.h"
 #include "mainwindow/pages/predeclpage.h"
+#include "referencedata/alarms/alarmpage.h"
 #include "mainwindow/predeclcreate/createcommand.h"
 
 #include <QAction>
@@ -184,27 +185,12 @@ void TfrmMain::FormCreate()
 
 QWidget *TfrmMain::buildAlarmTab()
 {
-    auto *tab = new QWidget;
-    tab->setObjectName("TabSheetAlarm");
-    const QDate today = Ports::clock().today();
-    DateTimePicker7 = PageCommon::makeDate(tab, "DateTimePicker7", today.addDays(-10));
-    DateTimePicker8 = PageCommon::makeDate(tab, "DateTimePicker8", today);
-    auto *reset = new QPushButton("<", tab);
-    reset->setObjectName("SpeedButton14");
-    connect(reset, &QPushButton::clicked, this, [this] {
-        const QDate d = Ports::clock().today();
-        DateTimePicker8->setDate(d);
-        DateTimePicker7->setDate(d.addDays(-10));
-    });
-    auto *l = new QHBoxLayout;
-    l->addWidget(DateTimePicker7);
-    l->addWidget(DateTimePicker8);
-    l->addWidget(reset);
-    l->addStretch();
-    auto *top = new QVBoxLayout(tab); // the range at the top of the tab
-    top->addLayout(l);
-    top->addStretch();
-    return tab;
+    // The alarm list lives in its page; the count uses the page's date range.
+    auto *page = new AlarmPage;
+    DateTimePicker7 = page->DateTimePicker7;
+    DateTimePicker8 = page->DateTimePicker8;
+    connect(page, &AlarmPage::detailClosed, this, &TfrmMain::Timer1Timer);
+    return page;
 }
 
 QWidget *TfrmMain::buildSettingsTab()

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void cleanup() { m_fx.reset(); }
     void openWithParameterAndNavigate();
     void editInsertPostCancelRemove();
+    void typedKeyIsWrittenOnInsertAndChange();
     void calculatedColumnsArePreparedOncePerOpen();
     void replacingStatementMustKeepDeclaredColumns();
     void namedQueryWithZeroParentIsEmpty();
@@ -95,6 +96,33 @@ void TestDataset::editInsertPostCancelRemove()
     QCOMPARE(ds.recordCount(), 5);
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM T_Satir WHERE SatirID = 1").toInt(), 0);
     QCOMPARE(ds.text("Ad"), QStringLiteral("S2"));
+}
+
+void TestDataset::typedKeyIsWrittenOnInsertAndChange()
+{
+    Database &db = m_fx->db();
+    db.exec("CREATE TABLE T_Kod (KODU VARCHAR(4) NOT NULL PRIMARY KEY, ADI VARCHAR(20))");
+    Dataset ds(db, "K", "SELECT * FROM T_Kod");
+    ds.setBaseTable("T_Kod", "KODU");
+    ds.open();
+    ds.insert();
+    ds.setField("KODU", "A1");
+    ds.setField("ADI", "bir");
+    ds.post();
+    QCOMPARE(ds.text("KODU"), QStringLiteral("A1"));
+    QCOMPARE(db.scalar("SELECT ADI FROM T_Kod WHERE KODU = 'A1'").toString(), QStringLiteral("bir"));
+    ds.edit();
+    ds.setField("KODU", "B2");
+    ds.post();
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM T_Kod WHERE KODU = 'A1'").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT ADI FROM T_Kod WHERE KODU = 'B2'").toString(), QStringLiteral("bir"));
+    // A code that is taken: the database refuses it and the buffer keeps the typed values.
+    ds.insert();
+    ds.setField("KODU", "B2");
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
+    QCOMPARE(ds.state(), Dataset::State::Insert);
+    ds.cancel();
+    QCOMPARE(ds.recordCount(), 1);
 }
 
 void TestDataset::calculatedColumnsArePreparedOncePerOpen()

@@ -1,0 +1,253 @@
+#include "referencedata/common/listwindow.h"
+
+#include "core/dataset.h"
+#include "core/entry/entrydialog.h"
+#include "core/fonksiyonlar_db.h"
+#include "core/formayar.h"
+#include "core/ports/ports.h"
+#include "core/turkish.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+DatasetGridModel::DatasetGridModel(Dataset &ds, QObject *parent) : QIdentityProxyModel(parent), m_ds(ds)
+{
+    setSourceModel(&ds);
+}
+
+QVariant DatasetGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_ds.fieldNames().size()) {
+        const QString name = m_ds.fieldNames()[section];
+        for (auto it = m_titles.cbegin(); it != m_titles.cend(); ++it) {
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return it.value();
+        }
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags DatasetGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+    if (!m_editable || !index.isValid())
+        return f;
+    const QString name = m_ds.fieldNames().value(index.column());
+    if (!m_readOnly.contains(name, Qt::CaseInsensitive))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_editable || role != Qt::EditRole || !index.isValid())
+        return false;
+    const QString name = m_ds.fieldNames().value(index.column());
+    try {
+        m_ds.setCurrentRow(index.row());
+        QVariant v = value;
+        if (v.typeId() == QMetaType::QString && v.toString().isEmpty() && m_ds.value(index.row(), index.column()).isNull())
+            return true;
+        m_ds.edit();
+        m_ds.setField(name, v);
+        m_ds.post();
+    } catch (const DbError &e) {
+        m_ds.cancel();
+        Ports::dialogs().error(e.text());
+        return false;
+    }
+    return true;
+}
+
+namespace ListWindow {
+
+namespace {
+const char *DatasetProperty = "valdrestDataset";
+}
+
+QTableView *makeGrid(QWidget *parent, const QString &name, bool striped)
+{
+    auto *g = new QTableView(parent);
+    g->setObjectName(name);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    g->verticalHeader()->setVisible(false);
+    g->horizontalHeader()->setHighlightSections(false);
+    if (striped)
+        g->setItemDelegate(new DBGridSatirBoya(g));
+    return g;
+}
+
+Dataset *datasetOf(QTableView *grid)
+{
+    return qobject_cast<Dataset *>(grid->property(DatasetProperty).value<QObject *>());
+}
+
+DatasetGridModel *bindGrid(QTableView *grid, Dataset &ds)
+{
+    auto *model = new DatasetGridModel(ds, grid);
+    grid->setModel(model);
+    grid->setProperty(DatasetProperty, QVariant::fromValue<QObject *>(&ds));
+    QPointer<QTableView> g(grid);
+    auto select = [g, &ds](int row) {
+        if (!g || !g->selectionModel() || row < 0 || row >= ds.recordCount())
+            return;
+        const QModelIndex cur = g->currentIndex();
+        if (cur.isValid() && cur.row() == row)
+            return;
+        const int col = cur.isValid() ? cur.column() : 0;
+        const QModelIndex i = g->model()->index(row, std::max(col, 0));
+        g->setCurrentIndex(i);
+        g->scrollTo(i);
+    };
+    QObject::connect(&ds, &Dataset::currentRowChanged, grid, select);
+    QObject::connect(&ds, &QAbstractItemModel::modelReset, grid, [&ds, select] { select(ds.currentRow()); });
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
+                     [&ds](const QModelIndex &current) {
+                         if (current.isValid() && current.row() != ds.currentRow() && ds.state() == Dataset::State::Browse)
+                             ds.setCurrentRow(current.row());
+                     });
+    select(ds.currentRow());
+    return model;
+}
+
+void showColumns(QTableView *grid, const QList<GridColumn> &columns)
+{
+    auto *model = qobject_cast<DatasetGridModel *>(grid->model());
+    if (!model || !model->dataset().isOpen())
+        return;
+    Dataset &ds = model->dataset();
+    QHash<QString, QString> titles;
+    for (const GridColumn &c : columns) {
+        if (!c.title.isEmpty())
+            titles.insert(c.field, c.title);
+    }
+    model->setTitles(titles);
+    QHeaderView *h = grid->horizontalHeader();
+    const int charWidth = grid->fontMetrics().averageCharWidth();
+    for (int c = 0; c < ds.columnCount(); ++c)
+        grid->setColumnHidden(c, true);
+    int visual = 0;
+    for (const GridColumn &col : columns) {
+        const int c = ds.fieldIndex(col.field);
+        if (c < 0)
+            continue;
+        grid->setColumnHidden(c, false);
+        h->moveSection(h->visualIndex(c), visual++);
+        if (col.width > 0)
+            grid->setColumnWidth(c, std::max(col.width * charWidth + 12, 40));
+        else
+            grid->resizeColumnToContents(c);
+    }
+}
+
+QWidget *makeNavigator(QWidget *parent, const QString &name, QTableView *grid)
+{
+    auto *nav = new QWidget(parent);
+    nav->setObjectName(name);
+    auto *l = new QHBoxLayout(nav);
+    l->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char *name;
+        const char *text;
+        const char *tip;
+        void (Dataset::*move)();
+    } moves[] = {{"nbFirst", "|◀", "İlk kayıt", &Dataset::first},
+                 {"nbPrior", "◀", "Önceki kayıt", &Dataset::prior},
+                 {"nbNext", "▶", "Sonraki kayıt", &Dataset::next},
+                 {"nbLast", "▶|", "Son kayıt", &Dataset::last}};
+    QPointer<QTableView> g(grid);
+    for (const auto &m : moves) {
+        auto *b = new QToolButton(nav);
+        b->setObjectName(QString::fromLatin1(m.name));
+        b->setText(QString::fromUtf8(m.text));
+        b->setToolTip(QString::fromUtf8(m.tip));
+        b->setFocusPolicy(Qt::NoFocus);
+        auto move = m.move;
+        QObject::connect(b, &QToolButton::clicked, nav, [g, move] {
+            Dataset *ds = g ? datasetOf(g) : nullptr;
+            if (ds && ds->isOpen() && !ds->isEmpty() && ds->state() == Dataset::State::Browse)
+                (ds->*move)();
+        });
+        l->addWidget(b);
+    }
+    l->addStretch();
+    return nav;
+}
+
+void emptyKeyIsNull(EntryDialog *window, QLineEdit *box, const QString &field)
+{
+    QObject::connect(&window->binder(), &EntryBinder::edited, window, [window, box, field](const QString &edited) {
+        if (edited.compare(field, Qt::CaseInsensitive) == 0 && box->text().isEmpty())
+            window->dataset().setField(field, QVariant());
+    });
+}
+
+} // namespace ListWindow
+
+namespace {
+// Turns each typed character to its Turkish upper case and searches with it.
+class SearchKeys : public QObject {
+public:
+    SearchKeys(SearchLine *line) : QObject(line), m_line(line) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        const QString t = k->text();
+        if (t.size() != 1 || !t[0].isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        QLineEdit *edit = m_line->edit();
+        edit->insert(QString(TrUpCase(t[0])));
+        m_line->search();
+        Q_UNUSED(o)
+        return true;
+    }
+
+private:
+    SearchLine *m_line;
+};
+} // namespace
+
+SearchLine::SearchLine(Dataset &ds, const QString &column, QWidget *parent)
+    : QWidget(parent), m_ds(ds), m_column(column)
+{
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("Edit1"));
+    m_search = new QPushButton(QStringLiteral("&Araştır"), this);
+    m_search->setObjectName(QStringLiteral("BitBtnAra"));
+    m_next = new QPushButton(QStringLiteral("S&onraki"), this);
+    m_next->setObjectName(QStringLiteral("BitBtnSonraki"));
+    m_search->setAutoDefault(false);
+    m_next->setAutoDefault(false);
+    l->addWidget(m_edit, 1);
+    l->addWidget(m_search);
+    l->addWidget(m_next);
+    m_edit->installEventFilter(new SearchKeys(this));
+    connect(m_search, &QPushButton::clicked, this, &SearchLine::search);
+    connect(m_next, &QPushButton::clicked, this, &SearchLine::searchNext);
+}
+
+void SearchLine::search()
+{
+    KayitAra(m_ds, m_column, m_edit->text(), QChar(), QString(), QString(), QChar(), true, true);
+}
+
+void SearchLine::searchNext()
+{
+    KayitAra(m_ds, m_column, m_edit->text(), QChar(), QString(), QString(), QChar(), false, true);
+}

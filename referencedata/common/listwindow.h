@@ -1,0 +1,86 @@
+#pragma once
+// Pieces of the reference-data list windows: a read-only grid over a
+// Dataset that keeps the grid's selected row and the dataset's current row
+// together, the navigator (first, prior, next, last), and the search line
+// ("&Araştır", "S&onraki", and the search that follows the typing).
+
+#include <QHash>
+#include <QIdentityProxyModel>
+#include <QString>
+#include <QWidget>
+
+class Dataset;
+class EntryDialog;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The grid's view of a Dataset: the same rows and columns, titles given by
+// the window where it names its own, and, when editable, cells changed in
+// place (each change posted at once; a refused one is shown and dropped).
+class DatasetGridModel : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    DatasetGridModel(Dataset &ds, QObject *parent);
+    Dataset &dataset() const { return m_ds; }
+    void setTitles(const QHash<QString, QString> &titles) { m_titles = titles; }
+    void setEditable(bool editable) { m_editable = editable; }
+    bool editable() const { return m_editable; }
+    // Columns that are never edited in place (calculated ones always are not).
+    void setReadOnlyColumns(const QStringList &columns) { m_readOnly = columns; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+private:
+    Dataset &m_ds;
+    QHash<QString, QString> m_titles;
+    QStringList m_readOnly;
+    bool m_editable = false;
+};
+
+namespace ListWindow {
+// A read-only grid, one whole row selected at a time; striped rows by the
+// shared grid painter when striped.
+QTableView *makeGrid(QWidget *parent, const QString &name, bool striped = true);
+// Shows the dataset in the grid and keeps the two current rows together.
+DatasetGridModel *bindGrid(QTableView *grid, Dataset &ds);
+struct GridColumn {
+    QString field;
+    int width = 0;   // in characters; 0: as wide as the content
+    QString title;   // empty: the dataset's caption
+};
+// Shows only the listed columns, in that order.
+void showColumns(QTableView *grid, const QList<GridColumn> &columns);
+// The navigator buttons first, prior, next, last over the grid's dataset.
+QWidget *makeNavigator(QWidget *parent, const QString &name, QTableView *grid);
+// Gives the grid's dataset (set by bindGrid).
+Dataset *datasetOf(QTableView *grid);
+// A key box emptied by the user leaves the key NULL, so the database
+// refuses the row as it refuses a row whose key was never typed.
+void emptyKeyIsNull(EntryDialog *window, QLineEdit *box, const QString &field);
+}
+
+// The search line of the list windows: a box and the buttons "&Araştır" and
+// "S&onraki". The search looks for the text in the column's Turkish upper
+// case ("contains"); each typed key is upper-cased by the Turkish rules and
+// the search runs at once from the first row, so the list follows the typing.
+class SearchLine : public QWidget {
+    Q_OBJECT
+public:
+    SearchLine(Dataset &ds, const QString &column, QWidget *parent);
+    QLineEdit *edit() const { return m_edit; }
+    QPushButton *searchButton() const { return m_search; }
+    QPushButton *nextButton() const { return m_next; }
+    // "&Araştır": from the first row; "S&onraki": from the next row, wrapping once.
+    void search();
+    void searchNext();
+
+private:
+    Dataset &m_ds;
+    QString m_column;
+    QLineEdit *m_edit;
+    QPushButton *m_search;
+    QPushButton *m_next;
+};
