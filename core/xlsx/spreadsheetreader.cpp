@@ -186,6 +186,14 @@ private:
     Result start(const unsigned char *p, qsizetype n)
     {
         const qsizetype headBytes = std::min<qsizetype>(n, 512);
+        // UTF-32, with its mark or without: not for workbooks, and its
+        // characters would hide behind what look like '<' in 16-bit units.
+        if (n >= 4 && ((p[2] == 0 && p[3] == 0 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == '<' && p[1] == 0)))
+                       || (p[0] == 0 && p[1] == 0 && ((p[2] == 0xFE && p[3] == 0xFF) || (p[2] == 0 && p[3] == '<'))))) {
+            m_unit = Byte;
+            m_result = Invalid;
+            return Invalid;
+        }
         QString head;
         if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == '<' && p[1] == 0))) {
             m_unit = Utf16LE;

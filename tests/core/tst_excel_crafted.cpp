@@ -6,6 +6,7 @@
 #include "core/xlsx/spreadsheetreader.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,6 +138,13 @@ QByteArray utf16WithMark(const QByteArray &utf8)
     return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
 }
 
+QByteArray utf32WithMark(const QByteArray &utf8)
+{
+    QStringEncoder encode(QStringEncoder::Utf32LE);
+    const QByteArray text = encode(QString::fromUtf8(utf8));
+    return QByteArray("\xFF\xFE\0\0", 4) + text;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Parts)
@@ -207,6 +215,9 @@ void TestExcelCrafted::refused_data()
         << invalid.arg("xl/worksheets/sheet1.xml");
     QTest::newRow("declared UTF-16, bytes are not")
         << workbook(Part{SheetName, sheetXml("").replace("UTF-8", "UTF-16")}) << invalid.arg("xl/worksheets/sheet1.xml");
+    QTest::newRow("sheet in UTF-32")
+        << workbook(Part{SheetName, utf32WithMark(sheetXml(""))})
+        << invalid.arg("xl/worksheets/sheet1.xml");
     QTest::newRow("declared windows-1254")
         << workbook(Part{"xl/sharedStrings.xml", "<?xml version=\"1.0\" encoding=\"windows-1254\"?><sst/>"})
         << invalid.arg("xl/sharedStrings.xml");
