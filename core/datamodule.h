@@ -119,6 +119,12 @@ public:
     QString permissionStat;
     // Where the bonded-warehouse window was opened from ("invoiceline", "predeclarationline", ...).
     QString bwhLokasyon;
+    // A record window opened through the window registry: whether it creates
+    // a new row and its caption; the record whose message history is shown.
+    bool AcilanYeniKayit = false;
+    QString AcilanBaslik;
+    QString RelationType;
+    int RelationRecordId = 0;
     bool Show_InvoiceCalculated = false;
     bool YeniMasrafFirma = false;
     QString BeyanTuru;

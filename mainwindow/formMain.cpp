@@ -12,6 +12,7 @@
 #include "mainwindow/pages/predeclpage.h"
 #include "referencedata/alarms/alarmpage.h"
 #include "mainwindow/predeclcreate/createcommand.h"
+#include "mainwindow/recordcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +111,9 @@ void TfrmMain::FormCreate()
     // The information dialogs are not part of this build yet.
     BitBtn33->setEnabled(false);
     BitBtn34->setEnabled(false);
+    // The invoice and job-order record commands.
+    m_records = new RecordCommands(this, m_invoice, m_jobOrder, m_preDecl);
+    infoButtons->addWidget(m_records->invoiceBar());
     infoButtons->addWidget(BitBtn33);
     infoButtons->addWidget(BitBtn34);
     infoButtons->addStretch();
@@ -118,7 +122,13 @@ void TfrmMain::FormCreate()
     m_jobOrder->setObjectName("TabSheetIsEmri");
     m_preDecl->setObjectName("TabSheetOnBeyanname");
     PageControl1->addTab(invTab, "Fatura");
-    PageControl1->addTab(m_jobOrder, "İş Emri");
+    auto *joTab = new QWidget;
+    joTab->setObjectName("TabSheetIsEmriKomutlar");
+    auto *joLayout = new QVBoxLayout(joTab);
+    joLayout->setContentsMargins(0, 0, 0, 0);
+    joLayout->addWidget(m_records->jobOrderBar());
+    joLayout->addWidget(m_jobOrder, 1);
+    PageControl1->addTab(joTab, "İş Emri");
     PageControl1->addTab(m_preDecl, "Ön Beyanname");
     PageControl1->addTab(buildAlarmTab(), "Alarm");
     PageControl1->addTab(buildSettingsTab(), "Ayarlar");

@@ -19,6 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class RecordCommands;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -45,6 +46,7 @@ public:
     InvoicePage *invoicePage() const { return m_invoice; }
     JobOrderPage *jobOrderPage() const { return m_jobOrder; }
     PreDeclarationPage *preDeclarationPage() const { return m_preDecl; }
+    RecordCommands *recordCommands() const { return m_records; }
     QTabWidget *pageControl() const { return PageControl1; }
     GridLayout &gridLayout() { return *m_layout; }
     QString exeBaseName() const { return m_exeBase; }
@@ -75,6 +77,7 @@ private:
     InvoicePage *m_invoice;
     JobOrderPage *m_jobOrder;
     PreDeclarationPage *m_preDecl;
+    RecordCommands *m_records = nullptr;
     std::unique_ptr<GridLayout> m_layout;
     QString m_exeBase;
     bool m_shown = false;

@@ -18,6 +18,30 @@ void SampleData::insertSampleRecords(Database &db)
         db.insert(QStringLiteral("INSERT INTO SABITLER (LOKASYONADI, DOMAINUSERKULLANILACAK, KILITYONETIMI) VALUES (?, ?, ?)"),
                   {QStringLiteral("MERKEZ"), 0, 1});
 
+    // A few codes of the tables the entry windows pick from.
+    const QList<std::pair<const char *, QList<std::pair<const char *, const char *>>>> codes = {
+        {"ULKELER", {{"052", "TÜRKİYE"}, {"400", "AMERİKA BİRLEŞİK DEVLETLERİ"}, {"004", "ALMANYA"}}},
+        {"DOVIZCINSLERI", {{"EUR", "EURO"}, {"USD", "ABD DOLARI"}, {"TRY", "TÜRK LİRASI"}}},
+        {"OLCUBIRIMLERI", {{"ADT", "ADET"}, {"KG", "KİLOGRAM"}}},
+        {"TESLIMSEKILLERI", {{"EXW", "İŞYERİNDE TESLİM"}, {"FCA", "TAŞIYICIYA TESLİM"}, {"CIF", "MASRAFLAR, SİGORTA VE NAVLUN"}}},
+        {"ODEMESEKILLERI", {{"1", "PEŞİN ÖDEME"}, {"2", "MAL MUKABİLİ"}}},
+        {"TASIMAARACLARI", {{"3", "KARAYOLU"}, {"1", "DENİZYOLU"}}},
+        {"ANTREPOLAR", {{"C34000001", "ÖRNEK ANTREPO"}}},
+        {"BELGEKODLARI", {{"0380", "FATURA"}, {"N380", "TİCARİ FATURA"}}},
+        {"BEYANTURLERI", {{"IM", "İTHALAT"}, {"EX", "İHRACAT"}}},
+        {"ALICISATICIILISKILERI", {{"6", "İLİŞKİSİZ"}, {"1", "İLİŞKİLİ"}}},
+        {"VLQ_MUHATAPTURLERI", {{"SA", "SATICI"}, {"BY", "ALICI"}}},
+        {"VLQ_OPERASYONGRUPLARI", {{"4", "İTHALAT"}, {"1", "İHRACAT"}}},
+    };
+    for (const auto &[table, rows] : codes) {
+        const QString t = QString::fromLatin1(table);
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt() != 0)
+            continue;
+        for (const auto &[code, name] : rows)
+            db.insert(QStringLiteral("INSERT INTO %1 (KODU, ADI, IPTAL) VALUES (?, ?, 0)").arg(t),
+                      {QString::fromUtf8(code), QString::fromUtf8(name)});
+    }
+
     // A few invoices, a job order and a pre-declaration of the last days, so a
     // new installation shows something in each browser.
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_Invoice")).toInt() != 0)

@@ -239,7 +239,8 @@ void ChildList::updateRow()
     if (!hasRows())
         return;
     if (currentDeleted() && !m_readOnly) {
-        deleteOrRestore();
+        if (restoreOnUpdate)
+            deleteOrRestore();
         return;
     }
     if (openRow && opensRows)

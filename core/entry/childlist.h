@@ -141,6 +141,8 @@ public:
     bool reopenAfterMark = true;
     // The update button is disabled on a deleted row.
     bool disableUpdateOnDeleted = true;
+    // "Update" on a deleted row offers the restore; false: it does nothing.
+    bool restoreOnUpdate = true;
     // false: the record window is not available (a window of a later build):
     // "new" and "update" stay disabled, delete and restore still work.
     bool opensRows = true;

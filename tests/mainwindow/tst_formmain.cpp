@@ -487,7 +487,7 @@ void TestFormMain::sampleRecordsShowInAllBrowsers()
     auto *view = w->invoicePage()->findChild<QTableView *>("cxGrid1DBTableView1");
     QVERIFY(view);
     const QList<QAction *> menu = view->actions();
-    QCOMPARE(menu.size(), 3);
+    QVERIFY(menu.size() >= 3); // the record commands' entries follow
     QCOMPARE(menu[0]->text(), QStringLiteral("Tümünü Seç"));
     QCOMPARE(menu[1]->text(), QStringLiteral("Seçileni Kaldır"));
     QCOMPARE(menu[2]->text(), QStringLiteral("Ön Beyanname"));

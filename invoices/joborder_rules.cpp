@@ -1,0 +1,212 @@
+#include "invoices/joborder_rules.h"
+
+#include "core/db/database.h"
+#include "core/entry/entrydialog.h"
+#include "core/records/rules.h"
+#include "core/turkish.h"
+
+namespace JobOrderRules {
+
+QVariantMap newJobOrderPresets(const QDate &today, const QString &creator)
+{
+    return {{"JobOrderDate", QDateTime(today, QTime(0, 0))},
+            {"deleted", 0},
+            {"processType", "IM"},
+            {"JobOrderCreator", creator},
+            {"processCompleted", 0}};
+}
+
+QVariantMap newLinePresets(int jobOrderId, int listedLines, const QString &guid)
+{
+    return {{"JobOrderID", jobOrderId},
+            {"jobOrderLine", listedLines + 1},
+            {"removedLine", 0},
+            {"deleted", 0},
+            {"invGUID", guid}};
+}
+
+QString caption(const QString &processType, bool isNew)
+{
+    return (processType.trimmed() == u"IM" ? QStringLiteral("İthalat İş Emri ") : QStringLiteral("İhracat İş Emri "))
+        + EntryDialog::modeWord(isNew);
+}
+
+QString subCaption(const QString &processType, const QString &what)
+{
+    return EntryDialog::direction(processType) + QStringLiteral(" İş Emri - ") + what;
+}
+
+const QString RestrictedRefusal = QStringLiteral("HATA: Bu işlemi yapabilmek için YÖNETİCİ yetkisine sahip olmanız gerekir!");
+const QString LineInPreDeclaration =
+    QStringLiteral("HATA: Bu iş emri satırı ön beyanname konusu olmuştur! İş emri satırı silinemez.");
+const QString LineMarkedDeleted = QStringLiteral("İş emri satırı silindi olarak işaretlendi.");
+
+QString lineRestoreQuestion(const QVariant &jobOrderLine)
+{
+    return jobOrderLine.toString() + QStringLiteral(" nolu iş emri kalemini gerimi almak istiyor sunuz ?");
+}
+
+QString lineDeleteQuestion(const QVariant &jobOrderLine)
+{
+    return jobOrderLine.toString() + QStringLiteral(" nolu iş emri satırını silindi olarak işaretlemek istiyor musunuz?");
+}
+
+QString lineRestoredNote(const QString &logon, const QString &name, const QDateTime &now)
+{
+    return QStringLiteral("Silinen iş emri satırı geri alındı. Geri alan: ") + logon + u'(' + name
+        + QStringLiteral(") Zaman: ") + TrFormat::dateTime(now);
+}
+
+QString lineDeletedNote(const QString &logon, const QString &name, const QDateTime &now)
+{
+    return QStringLiteral("İş emri satırı silindi. Silen: ") + logon + u'(' + name + QStringLiteral(") Zaman: ")
+        + TrFormat::dateTime(now);
+}
+
+bool lineInPreDeclaration(Database &db, int jobOrderLineId)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_PreDeclarationLine WITH(NOLOCK) WHERE jobOrderLineID = %1")
+                         .arg(jobOrderLineId))
+               .toInt()
+        > 0;
+}
+
+const QString CancelRightsRefusal = QStringLiteral("HATA: Bu bölüm sadece tam yetkili kullanıcılar tarafından kullanılabilir.");
+const QString CancelUsedRefusal =
+    QStringLiteral("HATA: Bu işmrinin kullanıldığı bazı ön beyannameler var! İşleme devam edilemez.");
+const QString CancelReasonRequired = QStringLiteral("HATA: İptal nedeni zorunludur.");
+const QString CancelNotConfirmed = QStringLiteral("HATA: İptal onayı verilmemiş.");
+const QString CancelNotOpen = QStringLiteral("HATA: İş emri dosyası açık değil! İşlem tamamlanamadı.");
+const QString CancelDone = QStringLiteral("İş emri iptal edildi");
+const QString CancelNotePrefix = QStringLiteral("İş emri iptal edildi. İptal eden: ");
+
+CancelCheck checkCancel(bool usedInPreDeclaration, const QString &reason, bool ticked, bool jobOrderOpen)
+{
+    if (usedInPreDeclaration)
+        return {CancelUsedRefusal, CancelCheck::None};
+    if (reason.trimmed().isEmpty())
+        return {CancelReasonRequired, CancelCheck::Reason};
+    if (!ticked)
+        return {CancelNotConfirmed, CancelCheck::Tick};
+    if (!jobOrderOpen)
+        return {CancelNotOpen, CancelCheck::None};
+    return {};
+}
+
+bool jobOrderInPreDeclaration(Database &db, int jobOrderId)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_PreDeclarationLine WITH(NOLOCK) WHERE jobOrderLineID IN "
+                                    "(SELECT JobOrderLineID FROM VLQ_JobOrderLine WITH(NOLOCK) WHERE JobOrderID = %1 "
+                                    "AND ((deleted <> 1) or (deleted is null)))")
+                         .arg(jobOrderId))
+               .toInt()
+        > 0;
+}
+
+QString cancelNote(const QString &logon, const QString &name, const QDateTime &now)
+{
+    return CancelNotePrefix + logon + u'(' + name + QStringLiteral(") Zaman: ") + TrFormat::dateTime(now);
+}
+
+void cancelChildren(Database &db, int jobOrderId, const QString &note)
+{
+    db.execute(QStringLiteral("UPDATE VLQ_JobOrderLine SET deleted = 1, Aciklama = ? WHERE JobOrderID = %1 "
+                              "AND ((deleted <> 1) or (deleted is null))")
+                   .arg(jobOrderId),
+               {note});
+    db.execute(QStringLiteral("UPDATE VLQ_joPartners SET deleted = 1 WHERE JobOrderID = %1 "
+                              "AND ((deleted <> 1) or (deleted is null))")
+                   .arg(jobOrderId));
+}
+
+void restoreChildren(Database &db, int jobOrderId)
+{
+    db.execute(QStringLiteral("UPDATE VLQ_JobOrderLine SET deleted = 0, Aciklama = NULL WHERE JobOrderID = %1 "
+                              "AND deleted = 1 AND Aciklama LIKE ?")
+                   .arg(jobOrderId),
+               {QString(CancelNotePrefix + u'%')});
+    db.execute(QStringLiteral("UPDATE VLQ_joPartners SET deleted = 0 WHERE JobOrderID = %1 AND deleted = 1").arg(jobOrderId));
+}
+
+const QList<DetailTag> &detailTags()
+{
+    static const QList<DetailTag> tags = {
+        {"SERIALNO", QStringLiteral("Malzeme Seri Numarası")},
+        {"REFREGDATE", QStringLiteral("Referans Beyanname Tarihi"), DetailTag::Date8},
+        {"REFREGQTY", QStringLiteral("Referans Beyanname Miktarı"), DetailTag::Decimal},
+        {"REFINVDATE", QStringLiteral("Referans Fatura Tarihi"), DetailTag::Date8},
+        {"MATERIALNO", QStringLiteral("Malzeme Numarası")},
+        {"MATERIALDESC", QStringLiteral("Malzeme Tanımı")},
+        {"HSCODE", QStringLiteral("G.T.İ.P")},
+        {"ORIGIN", QStringLiteral("Menşei Ülkesi"), DetailTag::Origin3},
+        {"UNITPRICE", QStringLiteral("Birim Fiyat"), DetailTag::Decimal},
+        {"NETWEIGHT", QStringLiteral("Net Ağırlık"), DetailTag::Decimal},
+        {"ATACARNNO", QStringLiteral("Ata Karne No")},
+        {"ATACARNLINE", QStringLiteral("A.K.Satır No")},
+        {"ATACARNDATE", QStringLiteral("Ata Karne Tarihi"), DetailTag::Date8},
+        {"IPRNUMBER", QStringLiteral("DİİB Numarası")},
+        {"IPRLINE", QStringLiteral("DİİB Satır Kodu")},
+        {"SENTBUCODE", QStringLiteral("Gönderilen İş Birimi Kodu")},
+        {"REGIME", QStringLiteral("Referans Rejim Kodu")},
+    };
+    return tags;
+}
+
+QStringList readDetail(const QString &text)
+{
+    QStringList values;
+    for (const DetailTag &t : detailTags())
+        values << EtiketDegerOku(text, t.tag);
+    return values;
+}
+
+QString normaliseDecimal(const QString &typed)
+{
+    QString s = typed.trimmed();
+    s.replace(u',', u'.');
+    return s;
+}
+
+QString writeDetail(const QStringList &values)
+{
+    QString text;
+    const QList<DetailTag> &tags = detailTags();
+    for (int i = 0; i < tags.size() && i < values.size(); ++i) {
+        QString v = values[i];
+        if (tags[i].rule == DetailTag::Decimal)
+            v = normaliseDecimal(v);
+        if (v.isEmpty())
+            continue;
+        text += EtiketDegerYaz(tags[i].tag, v);
+    }
+    return text;
+}
+
+const QString SurveillanceDeleteNeedsText = QStringLiteral("Açıklama yapılmadan silme işlemi gerçekleştirilemez !");
+const QString SurveillanceRightsRefusal = QStringLiteral("HATA: Bu işlem sadece tam yetkili kullanıcı tarafından yapılabilir.");
+const QString SurveillanceChangeNeedsText = QStringLiteral("HATA: Değişiklik için açıklama girilmesi zorunludur.");
+
+bool surveillanceChanged(const QString &oldNo, const QDateTime &oldDate, const QString &newNo, const QDateTime &newDate)
+{
+    return oldNo != newNo || oldDate != newDate;
+}
+
+const QString RedressUndoQuestion = QStringLiteral("UYARI: İşlemi iptal etmek istiyor musunuz?");
+const QString RedressMarkQuestion = QStringLiteral(
+    "UYARI: Bu işlem ön beyannamesi olmayan bir iş emri satırı için redrese cevabı verilirken kullanılmalıdır! "
+    "İşlemi onaylıyor musunuz?");
+const QString RedressUndoRefusal =
+    QStringLiteral("HATA: Bu iş emri kalemi ön beyannamede \"Redrese ile çıkarıldı olarak işaretlenmiş! İşlem iptal edilemez...");
+
+bool firstPreDeclarationLineRemovedByRedress(Database &db, int jobOrderLineId)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT RedreseIleCikarildi FROM VLQ_PreDeclarationLine WITH(NOLOCK) "
+                                         "WHERE jobOrderLineID = %1 ORDER BY PreDeclarationLineID")
+                              .arg(jobOrderLineId));
+    if (!q.next())
+        return false;
+    const QString v = q.value(0).toString().trimmed().toLower();
+    return !(q.value(0).isNull() || v.isEmpty() || v == u"0" || v == u"false");
+}
+
+} // namespace JobOrderRules

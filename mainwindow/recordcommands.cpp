@@ -1,0 +1,700 @@
+#include "mainwindow/recordcommands.h"
+
+#include "core/datamodule.h"
+#include "core/entry/entrydialog.h"
+#include "core/entry/radiogroup.h"
+#include "core/locks/kilityonetimi.h"
+#include "core/ports/ports.h"
+#include "core/windows/windowregistry.h"
+#include "invoices/formInvoice.h"
+#include "invoices/formInvoiceLine.h"
+#include "invoices/formJobOrder.h"
+#include "invoices/joborder_rules.h"
+#include "invoices/tariffcheck.h"
+#include "mainwindow/formMain.h"
+#include "mainwindow/pages/invoicepage.h"
+#include "mainwindow/pages/joborderpage.h"
+#include "mainwindow/pages/pagecommon.h"
+#include "mainwindow/pages/predeclpage.h"
+#include "reports/formInformation.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+Dataset &query(const char *name) { return DM1->query(QString::fromLatin1(name)); }
+
+enum Tab { TabFatura, TabIsEmri, TabOnBeyanname };
+
+bool flagSet(const QVariant &v)
+{
+    const QString s = v.toString().trimmed().toLower();
+    return !(v.isNull() || s.isEmpty() || s == u"0" || s == u"false");
+}
+
+// The row of the model whose column holds the id; -1 when none does.
+int rowOf(const GridModel *m, const char *field, int id)
+{
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->value(r, QString::fromLatin1(field)).toInt() == id)
+            return r;
+    }
+    return -1;
+}
+
+void selectRow(QTableView *view, int row)
+{
+    if (row < 0)
+        return;
+    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Remembers which of a tab's two views had the focus last.
+class FocusTracker : public QObject {
+public:
+    FocusTracker(QTableView *view, QTableView **slot, QObject *parent) : QObject(parent), m_view(view), m_slot(slot) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
+            *m_slot = m_view;
+        return false;
+    }
+
+private:
+    QTableView *m_view;
+    QTableView **m_slot;
+};
+
+void track(QTableView *view, QTableView **slot, QObject *parent)
+{
+    auto *t = new FocusTracker(view, slot, parent);
+    view->installEventFilter(t);
+    view->viewport()->installEventFilter(t);
+}
+} // namespace
+
+RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPage *jobOrders, PreDeclarationPage *preDecls)
+    : QObject(main), m_main(main), m_invoices(invoices), m_jobOrders(jobOrders), m_preDecls(preDecls)
+{
+    m_lastInvoiceView = invoices->masterView();
+    m_lastJobOrderView = jobOrders->masterView();
+
+    // Invoice tab.
+    m_invoiceBar = new QWidget;
+    BitBtn2 = PageCommon::button(m_invoiceBar, "BitBtn2", QStringLiteral("Yeni Fatura"));
+    BitBtn3 = PageCommon::button(m_invoiceBar, "BitBtn3", QStringLiteral("Güncelle"));
+    BitBtn4 = PageCommon::button(m_invoiceBar, "BitBtn4", QStringLiteral("Sil"));
+    BitBtn32 = PageCommon::button(m_invoiceBar, "BitBtn32", QStringLiteral("Alan Kopyala"));
+    BitBtn37 = PageCommon::button(m_invoiceBar, "BitBtn37", QStringLiteral("Sorunlu GTIP'ler"));
+    BitBtn32->setEnabled(false); // the field copy is a window of a later build
+    auto *il = new QHBoxLayout(m_invoiceBar);
+    il->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {BitBtn2, BitBtn3, BitBtn4, BitBtn32, BitBtn37})
+        il->addWidget(b);
+    QTableView *invView = invoices->masterView();
+    F2 = new QAction(QStringLiteral("Fatura için bilgilendirme..."), invView);
+    F2->setObjectName(QStringLiteral("F2"));
+    AlanKopyalama1 = new QAction(QStringLiteral("Alan Kopyalama"), invView);
+    AlanKopyalama1->setEnabled(false);
+    SorunluGtip1 = new QAction(QStringLiteral("Sorunlu GTİP'ler"), invView);
+    invView->addAction(F2);
+    invView->addAction(AlanKopyalama1);
+    invView->addAction(SorunluGtip1);
+    connect(BitBtn2, &QPushButton::clicked, this, &RecordCommands::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &RecordCommands::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &RecordCommands::BitBtn4Click);
+    connect(BitBtn37, &QPushButton::clicked, this, &RecordCommands::BitBtn37Click);
+    connect(SorunluGtip1, &QAction::triggered, this, &RecordCommands::BitBtn37Click);
+    connect(F2, &QAction::triggered, this, &RecordCommands::F2Click);
+    for (QTableView *v : {invoices->masterView(), invoices->detailView()}) {
+        track(v, &m_lastInvoiceView, this);
+        connect(v, &QTableView::doubleClicked, this, [this, v] {
+            m_lastInvoiceView = v;
+            BitBtn3Click();
+        });
+    }
+    connect(invView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RecordCommands::DataChangeInvoice);
+    connect(invView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RecordCommands::DataChangeInvoice);
+    connect(invoices->masterModel(), &QAbstractItemModel::modelReset, this, &RecordCommands::DataChangeInvoice);
+    connect(invoices->masterModel(), &QAbstractItemModel::dataChanged, this, &RecordCommands::DataChangeInvoice);
+
+    // Job-order tab.
+    m_jobOrderBar = new QWidget;
+    BitBtn7 = PageCommon::button(m_jobOrderBar, "BitBtn7", QStringLiteral("Yeni İş Emri"));
+    BitBtn8 = PageCommon::button(m_jobOrderBar, "BitBtn8", QStringLiteral("Güncelle"));
+    BitBtn9 = PageCommon::button(m_jobOrderBar, "BitBtn9", QStringLiteral("Sil"));
+    BitBtn30 = PageCommon::button(m_jobOrderBar, "BitBtn30", QStringLiteral("RÖB Raporu"));
+    BitBtn7->setEnabled(false); // job orders come from the operating firm
+    BitBtn9->setEnabled(false);
+    BitBtn30->setEnabled(false); // the report of the selected job orders is a window of a later build
+    auto *jl = new QHBoxLayout(m_jobOrderBar);
+    jl->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {BitBtn7, BitBtn8, BitBtn9, BitBtn30})
+        jl->addWidget(b);
+    jl->addStretch();
+    QTableView *joView = jobOrders->masterView();
+    N23 = new QAction(QStringLiteral("İş Emri için bilgilendirme..."), joView);
+    N23->setObjectName(QStringLiteral("N23"));
+    joView->addAction(N23);
+    QTableView *jolView = jobOrders->detailView();
+    I1 = new QAction(QStringLiteral("İlgili Fatura"), jolView);
+    I1->setObjectName(QStringLiteral("I1"));
+    lgiliFaturaSatr1 = new QAction(QStringLiteral("İlgili Fatura Satırı"), jolView);
+    lgiliFaturaSatr1->setObjectName(QStringLiteral("lgiliFaturaSatr1"));
+    jolView->addAction(I1);
+    jolView->addAction(lgiliFaturaSatr1);
+    connect(BitBtn8, &QPushButton::clicked, this, &RecordCommands::BitBtn8Click);
+    connect(BitBtn9, &QPushButton::clicked, this, &RecordCommands::BitBtn9Click);
+    connect(N23, &QAction::triggered, this, &RecordCommands::N23Click);
+    connect(I1, &QAction::triggered, this, &RecordCommands::I1Click);
+    connect(lgiliFaturaSatr1, &QAction::triggered, this, &RecordCommands::lgiliFaturaSatr1Click);
+    for (QTableView *v : {jobOrders->masterView(), jobOrders->detailView()}) {
+        track(v, &m_lastJobOrderView, this);
+        connect(v, &QTableView::doubleClicked, this, [this, v] {
+            m_lastJobOrderView = v;
+            BitBtn8Click();
+        });
+    }
+    connect(joView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RecordCommands::DataChangeJobOrder);
+    connect(joView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RecordCommands::DataChangeJobOrder);
+    connect(jobOrders->masterModel(), &QAbstractItemModel::modelReset, this, &RecordCommands::DataChangeJobOrder);
+    connect(jobOrders->masterModel(), &QAbstractItemModel::dataChanged, this, &RecordCommands::DataChangeJobOrder);
+    DataChangeInvoice();
+    DataChangeJobOrder();
+}
+
+bool RecordCommands::invoiceViewFocused() const
+{
+    return m_lastInvoiceView == m_invoices->masterView();
+}
+
+bool RecordCommands::jobOrderViewFocused() const
+{
+    return m_lastJobOrderView == m_jobOrders->masterView();
+}
+
+int RecordCommands::focusedInvoiceRow() const
+{
+    const QModelIndex cur = m_invoices->masterView()->currentIndex();
+    return cur.isValid() ? m_invoices->masterModel()->sourceRow(cur.row()) : -1;
+}
+
+int RecordCommands::focusedJobOrderRow() const
+{
+    const QModelIndex cur = m_jobOrders->masterView()->currentIndex();
+    return cur.isValid() ? m_jobOrders->masterModel()->sourceRow(cur.row()) : -1;
+}
+
+void RecordCommands::DataChangeInvoice()
+{
+    const Dataset &inv = query("AQVLQ_Invoice");
+    const int row = focusedInvoiceRow();
+    const int selected = int(m_invoices->masterView()->selectionModel()->selectedRows().size());
+    F2->setEnabled(selected < 2);
+    AlanKopyalama1->setEnabled(selected > 1 && WindowRegistry::hasOpener(QStringLiteral("TfrmInvoiceFieldCopy")));
+    BitBtn32->setEnabled(selected >= 2 && WindowRegistry::hasOpener(QStringLiteral("TfrmInvoiceFieldCopy")));
+    if (!inv.isOpen() || row < 0) {
+        BitBtn3->setEnabled(false);
+        BitBtn4->setEnabled(false);
+        return;
+    }
+    if (flagSet(inv.value(row, QStringLiteral("fromCustomer")))) {
+        BitBtn4->setEnabled(false);
+        BitBtn4->setText(QStringLiteral("Sil"));
+        BitBtn3->setEnabled(true);
+        BitBtn3->setText(QStringLiteral("Gör"));
+    } else if (flagSet(inv.value(row, QStringLiteral("deleted")))) {
+        BitBtn4->setEnabled(true);
+        BitBtn4->setText(QStringLiteral("Geri Al"));
+        BitBtn3->setEnabled(false);
+        BitBtn3->setText(QStringLiteral("Güncelle"));
+    } else {
+        BitBtn4->setEnabled(true);
+        BitBtn4->setText(QStringLiteral("Sil"));
+        BitBtn3->setEnabled(true);
+        BitBtn3->setText(QStringLiteral("Güncelle"));
+    }
+}
+
+void RecordCommands::DataChangeJobOrder()
+{
+    const Dataset &jo = query("AQVLQ_JobOrder");
+    const int row = focusedJobOrderRow();
+    const int selected = int(m_jobOrders->masterView()->selectionModel()->selectedRows().size());
+    N23->setEnabled(selected < 2);
+    if (!jo.isOpen() || row < 0) {
+        BitBtn8->setEnabled(false);
+        BitBtn9->setEnabled(false);
+        return;
+    }
+    if (flagSet(jo.value(row, QStringLiteral("fromCustomer")))) {
+        BitBtn9->setEnabled(false);
+        BitBtn9->setText(QStringLiteral("Sil"));
+        BitBtn8->setEnabled(true);
+        BitBtn8->setText(QStringLiteral("Gör"));
+    } else if (flagSet(jo.value(row, QStringLiteral("deleted")))) {
+        BitBtn9->setEnabled(true);
+        BitBtn9->setText(QStringLiteral("Geri Al"));
+        BitBtn8->setEnabled(false);
+        BitBtn8->setText(QStringLiteral("Güncelle"));
+    } else {
+        BitBtn9->setEnabled(true);
+        BitBtn9->setText(QStringLiteral("Sil"));
+        BitBtn8->setEnabled(true);
+        BitBtn8->setText(QStringLiteral("Güncelle"));
+    }
+}
+
+// ---- invoices ------------------------------------------------------------------------
+
+void RecordCommands::BitBtn2Click()
+{
+    DM1->FormOnlyInfo = false;
+    DM1->KayitID2 = 0;
+    TfrmInvoice w(m_main);
+    w.YeniKayit = true;
+    EntryDialog::execModal(w);
+}
+
+void RecordCommands::BitBtn3Click()
+{
+    Dataset &inv = query("AQVLQ_Invoice");
+    const int row = focusedInvoiceRow();
+    if (!inv.isOpen() || inv.isEmpty() || row < 0)
+        return;
+    inv.setCurrentRow(row);
+    if (inv.boolean(QStringLiteral("deleted")))
+        return;
+    int lineId = 0;
+    if (m_lastInvoiceView == m_invoices->detailView()) {
+        const QModelIndex line = m_invoices->detailView()->currentIndex();
+        if (!line.isValid())
+            return;
+        lineId = m_invoices->detailModel()->value(line.row(), QStringLiteral("InvoiceLineID")).toInt();
+    }
+    openInvoice(lineId);
+}
+
+void RecordCommands::openInvoice(int lineId)
+{
+    Dataset &inv = query("AQVLQ_Invoice");
+    const int id = inv.integer(QStringLiteral("InvoiceID"));
+    if (!KayitKilitle(KilitFatura, id))
+        return;
+    DM1->FormOnlyInfo = false;
+    DM1->KayitID2 = lineId;
+    {
+        TfrmInvoice w(m_main);
+        w.YeniKayit = false;
+        EntryDialog::execModal(w);
+    }
+    DM1->KayitID2 = 0;
+    focusInvoice(id);
+}
+
+void RecordCommands::focusInvoice(int invoiceId)
+{
+    selectRow(m_invoices->masterView(), rowOf(m_invoices->masterModel(), "InvoiceID", invoiceId));
+    DataChangeInvoice();
+}
+
+void RecordCommands::BitBtn4Click()
+{
+    Dataset &inv = query("AQVLQ_Invoice");
+    const QModelIndexList selected = m_invoices->masterView()->selectionModel()->selectedRows();
+    if (selected.size() != 1) {
+        Ports::dialogs().error(QStringLiteral("Birden fazla kayıt Silemezsiniz !! "));
+        return;
+    }
+    // The command acts on the one selected invoice, whichever row has the focus.
+    const int row = m_invoices->masterModel()->sourceRow(selected.first().row());
+    if (!inv.isOpen() || row < 0)
+        return;
+    inv.setCurrentRow(row);
+    const QString no = inv.text(QStringLiteral("InvoiceNo"));
+    if (inv.boolean(QStringLiteral("fromCustomer"))) {
+        Ports::dialogs().error(no + QStringLiteral(" nolu Fatura Harvane tarafından gönderilmiş bir faturadır. İşlem yapazsınız !! "));
+        return;
+    }
+    const bool restoring = inv.boolean(QStringLiteral("deleted"));
+    const QString question = restoring ? no + QStringLiteral(" nolu Faturayı Gerimi almak istiyor musunuz ?")
+                                       : no + QStringLiteral(" nolu Faturayı Silmek İstiyor musunuz ?");
+    if (Ports::dialogs().confirm(question)) {
+        try {
+            inv.edit();
+            inv.setField(QStringLiteral("deleted"), restoring ? 0 : 1);
+            inv.post();
+        } catch (const DbError &e) {
+            inv.cancel();
+            Ports::dialogs().error(e.text());
+        }
+    }
+    const int id = inv.integer(QStringLiteral("InvoiceID"));
+    try {
+        inv.refresh();
+    } catch (const DbError &e) {
+        Ports::dialogs().error(e.text());
+    }
+    focusInvoice(id);
+}
+
+void RecordCommands::collectInvoiceSelection()
+{
+    TDM1 &dm = *DM1;
+    dm.KayitID = 0;
+    dm.KayitID2 = 0;
+    dm.master.clear();
+    dm.detail.clear();
+    const GridModel *m = m_invoices->masterModel();
+    QList<int> rows;
+    for (const QModelIndex &i : m_invoices->masterView()->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    for (int r : rows) {
+        const int id = m->value(r, QStringLiteral("InvoiceID")).toInt();
+        dm.master << id;
+        dm.KayitID = id;
+    }
+    // The selected lines of the focused invoice's line view.
+    const QModelIndex cur = m_invoices->masterView()->currentIndex();
+    if (!cur.isValid())
+        return;
+    const int invoiceId = m->value(cur.row(), QStringLiteral("InvoiceID")).toInt();
+    QList<int> lineRows;
+    for (const QModelIndex &i : m_invoices->detailView()->selectionModel()->selectedRows())
+        lineRows << i.row();
+    std::sort(lineRows.begin(), lineRows.end());
+    for (int r : lineRows) {
+        const int lineId = m_invoices->detailModel()->value(r, QStringLiteral("InvoiceLineID")).toInt();
+        dm.KayitID = invoiceId;
+        dm.KayitID2 = lineId;
+        dm.detail << lineId;
+    }
+}
+
+void RecordCommands::BitBtn37Click()
+{
+    collectInvoiceSelection();
+    QList<int> invoices = DM1->master;
+    // Only lines chosen: their invoice is checked.
+    if (invoices.isEmpty() && !DM1->detail.isEmpty())
+        invoices << DM1->KayitID;
+    // The line picked by the collection is no line to open.
+    DM1->KayitID2 = 0;
+    if (invoices.isEmpty()) {
+        Ports::dialogs().error(QStringLiteral("Herhangibir Fatura seçilmeden Sorunlu GTIP kontrolü yapılamaz."));
+        return;
+    }
+    QString file;
+    try {
+        BusyCursor busy;
+        const QStringList report = TariffCheck::report(TariffCheck::readInvoices(invoices), TariffCheck::masterDataPart);
+        file = TariffCheck::write(DM1->AppPath, report);
+    } catch (const DbError &e) {
+        Ports::dialogs().error(e.text());
+        return;
+    }
+    if (file.isEmpty()) {
+        Ports::dialogs().error(QStringLiteral("HATA: ") + DM1->AppPath + QStringLiteral("FMD_GTIP_Kontrol.txt dosyası yazılamadı."));
+        return;
+    }
+    Ports::opener().open(file);
+}
+
+void RecordCommands::F2Click()
+{
+    Dataset &inv = query("AQVLQ_Invoice");
+    const int row = focusedInvoiceRow();
+    if (!invoiceViewFocused() || !inv.isOpen() || inv.isEmpty() || row < 0)
+        return;
+    inv.setCurrentRow(row);
+    bool declaration = false, jobOrder = false;
+    QDateTime created;
+    {
+        TfrmInvoiceInformation d(m_main);
+        EntryDialog::execModal(d);
+        declaration = d.declarationSelect;
+        jobOrder = d.joborderSelect;
+        created = d.declCreateTime;
+    }
+    const int id = DM1->KayitID, kind = DM1->KayitID2;
+    DM1->KayitID = 0;
+    DM1->KayitID2 = 0;
+    if (declaration)
+        openChosenPreDeclaration(id, kind, created);
+    else if (jobOrder)
+        openChosenJobOrder(id, kind, created);
+}
+
+void RecordCommands::openChosenInvoice(int id, int direction, const QDateTime &arrived)
+{
+    QTabWidget *tabs = m_main->pageControl();
+    tabs->setCurrentIndex(TabFatura);
+    m_main->PageControl1Change();
+    if (m_invoices->RadioGroup1->itemIndex() != direction) {
+        m_invoices->RadioGroup1->setItemIndex(direction);
+        m_invoices->BitBtn1Click();
+    }
+    Dataset &inv = query("AQVLQ_Invoice");
+    if (arrived.isValid() && m_invoices->DateTimePicker1->date() > arrived.date()) {
+        m_invoices->DateTimePicker1->setDate(arrived.date());
+        if (!InvoiceBrowser::validate(m_invoices->criteria()))
+            m_invoices->BitBtn1Click();
+    }
+    if (!inv.isOpen() || !inv.locate(QStringLiteral("InvoiceID"), id)) {
+        // Older than the browser's range: the invoice is listed by its id.
+        try {
+            inv.close();
+            inv.setSql(QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID = %1").arg(id));
+            inv.open();
+            Dataset &lines = query("AQVLQ_InvoiceLine2");
+            lines.close();
+            lines.setSql(QStringLiteral("SELECT * FROM VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceID = %1 ORDER BY InvoiceID").arg(id));
+            lines.open();
+        } catch (const DbError &e) {
+            Ports::dialogs().error(e.text());
+            return;
+        }
+        if (!inv.locate(QStringLiteral("InvoiceID"), id))
+            return;
+    }
+    focusInvoice(id);
+    inv.locate(QStringLiteral("InvoiceID"), id);
+    openInvoice(0);
+}
+
+// ---- job orders ------------------------------------------------------------------------
+
+void RecordCommands::BitBtn8Click()
+{
+    Dataset &jo = query("AQVLQ_JobOrder");
+    const int row = focusedJobOrderRow();
+    if (!jo.isOpen() || jo.isEmpty() || row < 0)
+        return;
+    jo.setCurrentRow(row);
+    if (jo.boolean(QStringLiteral("deleted")))
+        return;
+    int lineId = 0;
+    if (m_lastJobOrderView == m_jobOrders->detailView()) {
+        const QModelIndex line = m_jobOrders->detailView()->currentIndex();
+        if (!line.isValid())
+            return;
+        lineId = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("JobOrderLineID")).toInt();
+    }
+    openJobOrder(lineId);
+}
+
+void RecordCommands::openJobOrder(int lineId)
+{
+    Dataset &jo = query("AQVLQ_JobOrder");
+    const int id = jo.integer(QStringLiteral("JobOrderID"));
+    if (!KayitKilitle(KilitIsEmri, id))
+        return;
+    DM1->FormOnlyInfo = false;
+    DM1->KayitID2 = lineId;
+    {
+        TfrmJobOrder w(m_main);
+        w.yeniKayit = false;
+        EntryDialog::execModal(w);
+    }
+    DM1->KayitID2 = 0;
+    focusJobOrder(id);
+}
+
+void RecordCommands::focusJobOrder(int jobOrderId)
+{
+    selectRow(m_jobOrders->masterView(), rowOf(m_jobOrders->masterModel(), "JobOrderID", jobOrderId));
+    DataChangeJobOrder();
+}
+
+void RecordCommands::BitBtn9Click()
+{
+    Dataset &jo = query("AQVLQ_JobOrder");
+    const int row = focusedJobOrderRow();
+    if (!jo.isOpen() || jo.isEmpty() || row < 0)
+        return;
+    jo.setCurrentRow(row);
+    const QString no = jo.text(QStringLiteral("HVTJobOrderID"));
+    if (jo.boolean(QStringLiteral("fromCustomer"))) {
+        Ports::dialogs().error(no + QStringLiteral(" nolu İşemri Harvane tarafından gönderilmiş bir İşemrdir. İşlem yapamazsınız !! "));
+        return;
+    }
+    const bool restoring = jo.boolean(QStringLiteral("deleted"));
+    const QString question = restoring ? no + QStringLiteral(" nolu iş emrini GERİ almak istiyor sunuz ?")
+                                       : no + QStringLiteral(" nolu iş emrini SİLMEK İstiyor musunuz ?");
+    if (Ports::dialogs().confirm(question)) {
+        try {
+            // A restore brings back the lines and partners that a cancel marked with the job order.
+            TransactionGuard tx(DM1->TovanDB);
+            jo.edit();
+            jo.setField(QStringLiteral("deleted"), restoring ? 0 : 1);
+            jo.post();
+            if (restoring)
+                JobOrderRules::restoreChildren(DM1->TovanDB, jo.integer(QStringLiteral("JobOrderID")));
+            tx.commit();
+        } catch (const DbError &e) {
+            jo.cancel();
+            Ports::dialogs().error(e.text());
+        }
+    }
+    const int id = jo.integer(QStringLiteral("JobOrderID"));
+    m_jobOrders->BitBtn6Click();
+    focusJobOrder(id);
+}
+
+void RecordCommands::N23Click()
+{
+    Dataset &jo = query("AQVLQ_JobOrder");
+    const int row = focusedJobOrderRow();
+    if (!jobOrderViewFocused() || !jo.isOpen() || jo.isEmpty() || row < 0)
+        return;
+    jo.setCurrentRow(row);
+    bool declaration = false, invoice = false;
+    QDateTime created;
+    {
+        TfrmJobOrderInformation d(m_main);
+        EntryDialog::execModal(d);
+        declaration = d.declarationSelect;
+        invoice = d.invoiceSelect;
+        created = d.declCreateTime;
+    }
+    const int id = DM1->KayitID, kind = DM1->KayitID2;
+    DM1->KayitID = 0;
+    DM1->KayitID2 = 0;
+    if (declaration)
+        openChosenPreDeclaration(id, kind, created);
+    else if (invoice)
+        openChosenInvoice(id, kind, created);
+}
+
+void RecordCommands::openChosenJobOrder(int id, int direction, const QDateTime &arrived)
+{
+    QTabWidget *tabs = m_main->pageControl();
+    tabs->setCurrentIndex(TabIsEmri);
+    m_main->PageControl1Change();
+    if (m_jobOrders->RadioGroup2->itemIndex() != direction) {
+        m_jobOrders->RadioGroup2->setItemIndex(direction);
+        m_jobOrders->BitBtn6Click();
+    }
+    Dataset &jo = query("AQVLQ_JobOrder");
+    if (arrived.isValid() && m_jobOrders->DateTimePicker3->date() > arrived.date()) {
+        m_jobOrders->DateTimePicker3->setDate(arrived.date());
+        if (!JobOrderBrowser::validate(m_jobOrders->criteria()))
+            m_jobOrders->BitBtn6Click();
+    }
+    if (!jo.isOpen() || !jo.locate(QStringLiteral("JobOrderID"), id)) {
+        try {
+            jo.close();
+            jo.setSql(QStringLiteral("SELECT * FROM VLQ_JobOrder WITH(NOLOCK) WHERE JobOrderID = %1").arg(id));
+            jo.open();
+            Dataset &lines = query("AQVLQ_JobOrderLine2");
+            lines.close();
+            lines.setSql(QStringLiteral("SELECT * FROM VLQ_JobOrderLine WITH(NOLOCK) WHERE JobOrderID = %1 ORDER BY JobOrderID").arg(id));
+            lines.open();
+        } catch (const DbError &e) {
+            Ports::dialogs().error(e.text());
+            return;
+        }
+        if (!jo.locate(QStringLiteral("JobOrderID"), id))
+            return;
+    }
+    focusJobOrder(id);
+    jo.locate(QStringLiteral("JobOrderID"), id);
+    openJobOrder(0);
+}
+
+void RecordCommands::openChosenPreDeclaration(int id, int kind, const QDateTime &created)
+{
+    QTabWidget *tabs = m_main->pageControl();
+    tabs->setCurrentIndex(TabOnBeyanname);
+    m_main->PageControl1Change();
+    if (kind >= 0 && m_preDecls->RadioGroup3->itemIndex() != kind) {
+        m_preDecls->RadioGroup3->setItemIndex(kind);
+        m_preDecls->BitBtn22Click();
+    }
+    Dataset &pd = query("AQVLQ_PreDeclaration");
+    if (created.isValid() && m_preDecls->DateTimePicker5->date() > created.date()) {
+        m_preDecls->DateTimePicker5->setDate(created.date());
+        if (m_preDecls->DateTimePicker5->date().daysTo(m_preDecls->DateTimePicker6->date()) <= 31)
+            m_preDecls->BitBtn22Click();
+    }
+    if (!pd.isOpen() || !pd.locate(QStringLiteral("PreDeclarationID"), id)) {
+        try {
+            pd.close();
+            pd.setSql(QStringLiteral("SELECT * FROM VLQ_PreDeclaration WITH(NOLOCK) WHERE PreDeclarationID = %1").arg(id));
+            pd.open();
+        } catch (const DbError &e) {
+            Ports::dialogs().error(e.text());
+            return;
+        }
+        if (!pd.locate(QStringLiteral("PreDeclarationID"), id))
+            return;
+    }
+    selectRow(m_preDecls->masterView(), rowOf(m_preDecls->masterModel(), "PreDeclarationID", id));
+    pd.locate(QStringLiteral("PreDeclarationID"), id);
+    if (!WindowRegistry::hasOpener(QStringLiteral("TfrmPreDeclaration")))
+        return;
+    // The pre-declaration is opened under its lock, as from its own tab.
+    if (!KayitKilitle(KilitOnBeyanname, id))
+        return;
+    DM1->KayitID2 = 0;
+    WindowRegistry::open(QStringLiteral("TfrmPreDeclaration"), m_main);
+    KilitKaldir(KilitOnBeyanname, id, DM1->KullaniciId);
+}
+
+void RecordCommands::I1Click()
+{
+    const QModelIndex line = m_jobOrders->detailView()->currentIndex();
+    if (!line.isValid())
+        return;
+    const QString guid = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("invGUID")).toString();
+    try {
+        QSqlQuery q = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WITH(NOLOCK) WHERE invGUID = ? "
+                                                       "ORDER BY InvoiceID "),
+                                        {guid});
+        if (!q.next() || q.value(0).toInt() <= 0)
+            return;
+        const int id = q.value(0).toInt();
+        if (!KayitKilitle(KilitFatura, id))
+            return;
+        TfrmInvoice::Edit(QStringLiteral("edit"), QString(), id, q.value(1).toString() + QStringLiteral(" nolu İthalat Faturası... "));
+    } catch (const DbError &e) {
+        Ports::dialogs().error(e.text());
+    }
+}
+
+void RecordCommands::lgiliFaturaSatr1Click()
+{
+    const QModelIndex line = m_jobOrders->detailView()->currentIndex();
+    if (!line.isValid())
+        return;
+    const QString guid = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("invGUID")).toString();
+    const QVariant lineNo = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("line_No"));
+    try {
+        QSqlQuery q = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WITH(NOLOCK) WHERE invGUID = ? "
+                                                       "ORDER BY InvoiceID "),
+                                        {guid});
+        if (!q.next() || q.value(0).toInt() <= 0)
+            return;
+        const QString invoiceNo = q.value(1).toString();
+        QSqlQuery l = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceLineID, line_No FROM VLQ_InvoiceLine WITH(NOLOCK) "
+                                                       "WHERE InvoiceID = ? AND line_No= ?"),
+                                        {q.value(0).toInt(), lineNo});
+        if (!l.next())
+            return;
+        TfrmInvoiceLine::Edit(QStringLiteral("info"), QString(), l.value(0).toInt(),
+                              invoiceNo + QStringLiteral(" nolu İthalat Faturanın ") + l.value(1).toString()
+                                  + QStringLiteral(" Kalemi "));
+    } catch (const DbError &e) {
+        Ports::dialogs().error(e.text());
+    }
+}

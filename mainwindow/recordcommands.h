@@ -1,0 +1,84 @@
+#pragma once
+// The invoice and job-order record commands of the main window: open a
+// record for updating under its record lock (table codes 10 and 11), soft
+// delete and restore, the tariff-code check file of the selected invoices,
+// the information dialogs and their jumps to the chosen record, and the
+// related invoice and invoice line of a job-order line.
+
+#include <QList>
+#include <QObject>
+
+class InvoicePage;
+class JobOrderPage;
+class PreDeclarationPage;
+class QAction;
+class QPushButton;
+class QTableView;
+class QWidget;
+class TfrmMain;
+
+class RecordCommands : public QObject {
+    Q_OBJECT
+public:
+    RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPage *jobOrders, PreDeclarationPage *preDecls);
+
+    // The button rows of the invoice and the job-order tab.
+    QWidget *invoiceBar() const { return m_invoiceBar; }
+    QWidget *jobOrderBar() const { return m_jobOrderBar; }
+
+    // Invoice tab.
+    QPushButton *BitBtn2;  // "Yeni Fatura"
+    QPushButton *BitBtn3;  // "Güncelle" / "Gör"
+    QPushButton *BitBtn4;  // "Sil" / "Geri Al"
+    QPushButton *BitBtn32; // "Alan Kopyala"
+    QPushButton *BitBtn37; // "Sorunlu GTIP'ler"
+    QAction *F2, *AlanKopyalama1, *SorunluGtip1;
+    // Job-order tab.
+    QPushButton *BitBtn7;  // "Yeni İş Emri" (kept disabled)
+    QPushButton *BitBtn8;  // "Güncelle" / "Gör"
+    QPushButton *BitBtn9;  // "Sil" / "Geri Al"
+    QPushButton *BitBtn30; // "RÖB Raporu"
+    QAction *N23, *I1, *lgiliFaturaSatr1;
+
+    void DataChangeInvoice();
+    void DataChangeJobOrder();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn37Click();
+    void F2Click();
+    void BitBtn8Click();
+    void BitBtn9Click();
+    void N23Click();
+    void I1Click();
+    void lgiliFaturaSatr1Click();
+
+    // The selection of the invoice tab into DM1's master and detail lists
+    // (KayitID and KayitID2 follow the last one collected).
+    void collectInvoiceSelection();
+
+    // After an information dialog: shows the chosen record in its tab and
+    // opens it. kind is the index in KayitID2, id the record's id.
+    void openChosenPreDeclaration(int id, int kind, const class QDateTime &created);
+    void openChosenJobOrder(int id, int direction, const QDateTime &arrived);
+    void openChosenInvoice(int id, int direction, const QDateTime &arrived);
+
+private:
+    int focusedInvoiceRow() const;
+    int focusedJobOrderRow() const;
+    void openInvoice(int lineId);
+    void openJobOrder(int lineId);
+    void focusInvoice(int invoiceId);
+    void focusJobOrder(int jobOrderId);
+    bool invoiceViewFocused() const;
+    bool jobOrderViewFocused() const;
+
+    TfrmMain *m_main;
+    InvoicePage *m_invoices;
+    JobOrderPage *m_jobOrders;
+    PreDeclarationPage *m_preDecls;
+    QWidget *m_invoiceBar;
+    QWidget *m_jobOrderBar;
+    QTableView *m_lastInvoiceView;
+    QTableView *m_lastJobOrderView;
+};
