@@ -30,9 +30,9 @@ struct ModalScript {
     ModalScript()
     {
         EntryDialog::setModalRunner([this](QDialog &d) {
-            titles << d.windowTitle();
             d.show();
             QCoreApplication::processEvents();
+            titles << d.windowTitle();
             if (!steps.isEmpty())
                 steps.dequeue()(d);
             if (d.isVisible())
