@@ -16,6 +16,7 @@
 #include "mainwindow/pages/joborderpage.h"
 #include "mainwindow/pages/pagecommon.h"
 #include "mainwindow/pages/predeclpage.h"
+#include "mainwindow/predeclcreate/lineselection.h"
 #include "reports/formInformation.h"
 
 #include <QAction>
@@ -87,6 +88,8 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
 {
     m_lastInvoiceView = invoices->masterView();
     m_lastJobOrderView = jobOrders->masterView();
+    m_invoiceSelection = new LineSelectionMemory(invoices->masterView(), invoices->detailView(),
+                                                 QStringLiteral("InvoiceID"), QStringLiteral("InvoiceLineID"), this);
 
     // Invoice tab.
     m_invoiceBar = new QWidget;
@@ -349,36 +352,12 @@ void RecordCommands::BitBtn4Click()
 
 void RecordCommands::collectInvoiceSelection()
 {
+    const LineSelectionMemory::Selection sel = m_invoiceSelection->collect();
     TDM1 &dm = *DM1;
-    dm.KayitID = 0;
-    dm.KayitID2 = 0;
-    dm.master.clear();
-    dm.detail.clear();
-    const GridModel *m = m_invoices->masterModel();
-    QList<int> rows;
-    for (const QModelIndex &i : m_invoices->masterView()->selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    for (int r : rows) {
-        const int id = m->value(r, QStringLiteral("InvoiceID")).toInt();
-        dm.master << id;
-        dm.KayitID = id;
-    }
-    // The selected lines of the focused invoice's line view.
-    const QModelIndex cur = m_invoices->masterView()->currentIndex();
-    if (!cur.isValid())
-        return;
-    const int invoiceId = m->value(cur.row(), QStringLiteral("InvoiceID")).toInt();
-    QList<int> lineRows;
-    for (const QModelIndex &i : m_invoices->detailView()->selectionModel()->selectedRows())
-        lineRows << i.row();
-    std::sort(lineRows.begin(), lineRows.end());
-    for (int r : lineRows) {
-        const int lineId = m_invoices->detailModel()->value(r, QStringLiteral("InvoiceLineID")).toInt();
-        dm.KayitID = invoiceId;
-        dm.KayitID2 = lineId;
-        dm.detail << lineId;
-    }
+    dm.master = sel.masters;
+    dm.detail = sel.lines;
+    dm.KayitID = sel.lastMaster;
+    dm.KayitID2 = sel.lastLine;
 }
 
 void RecordCommands::BitBtn37Click()

@@ -9,6 +9,7 @@
 #include <QObject>
 
 class InvoicePage;
+class LineSelectionMemory;
 class JobOrderPage;
 class PreDeclarationPage;
 class QAction;
@@ -53,8 +54,9 @@ public:
     void I1Click();
     void lgiliFaturaSatr1Click();
 
-    // The selection of the invoice tab into DM1's master and detail lists
-    // (KayitID and KayitID2 follow the last one collected).
+    // The selection of the invoice tab (rows, and lines selected under any
+    // row) into DM1's master and detail lists; KayitID and KayitID2 follow
+    // the last one collected.
     void collectInvoiceSelection();
 
     // After an information dialog: shows the chosen record in its tab and
@@ -81,4 +83,5 @@ private:
     QWidget *m_jobOrderBar;
     QTableView *m_lastInvoiceView;
     QTableView *m_lastJobOrderView;
+    LineSelectionMemory *m_invoiceSelection;
 };

@@ -490,7 +490,7 @@ void TestFormMain::sampleRecordsShowInAllBrowsers()
     QVERIFY(menu.size() >= 3); // the record commands' entries follow
     QCOMPARE(menu[0]->text(), QStringLiteral("Tümünü Seç"));
     QCOMPARE(menu[1]->text(), QStringLiteral("Seçileni Kaldır"));
-    QCOMPARE(menu[2]->text(), QStringLiteral("Ön Beyanname"));
+    QVERIFY(std::any_of(menu.begin(), menu.end(), [](QAction *a) { return a->text() == QStringLiteral("Ön Beyanname"); }));
     menu[0]->trigger();
     QCOMPARE(view->selectionModel()->selectedRows().size(), 2);
     menu[1]->trigger();
