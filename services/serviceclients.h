@@ -3,6 +3,8 @@
 // the current settings. Each call of a factory gives a new client for one
 // call; it is freed when the last reference goes.
 
+#include "services/cbfee/tirelcbfeews.h"
+#include "services/decl/tireldeclws.h"
 #include "services/impexp/impexpinterface.h"
 #include "services/own/valdrestws.h"
 #include "services/soap/soapclient.h"
@@ -51,17 +53,27 @@ public:
 };
 
 // The declaration service; operation osTirelDeclWS (request "TirelDeclWS",
-// answer "TirelDeclWS_Res"): callers use invokeAs with those documents.
+// answer "TirelDeclWS_Res"). It declares no fault type: every fault is a
+// plain failure.
 class osTirelDeclWS : public soap::SoapClient {
 public:
     using SoapClient::SoapClient;
+    std::unique_ptr<decl::TirelDeclWS_Res> call(const decl::TirelDeclWS &request)
+    {
+        return invokeAs<decl::TirelDeclWS_Res>(request);
+    }
 };
 
 // The broker-fee service; operation osTirelCBFeeWS (request "TirelCBFeeWS",
-// answer "TirelCBFeeWS_Res"): callers use invokeAs with those documents.
+// answer "TirelCBFeeWS_Res"); a fault with the declared detail fails with
+// the kind StandardFaultMessage.
 class osTirelCBFeeWS : public soap::SoapClient {
 public:
     using SoapClient::SoapClient;
+    std::unique_ptr<cbfee::TirelCBFeeWS_Res> call(const cbfee::TirelCBFeeWS &request)
+    {
+        return invokeAs<cbfee::TirelCBFeeWS_Res>(request);
+    }
 };
 
 // The office's own service; operation osImpExpInterface.

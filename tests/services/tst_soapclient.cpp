@@ -100,6 +100,8 @@ private Q_SLOTS:
     void ownServiceNeverSendsCredentials();
     void answerIsRead();
     void timeoutIsClassified();
+    void declarationAndBrokerFeeCalls();
+    void standardFaultWithDetail_data();
     void standardFaultWithDetail();
     void plainFault();
     void failures_data();
@@ -295,8 +297,62 @@ void TestSoapClient::timeoutIsClassified()
     QCOMPARE(silent.accepted(), 1);
 }
 
+void TestSoapClient::declarationAndBrokerFeeCalls()
+{
+    FakeSoapPeer peer;
+    peer.reply(FakeSoapPeer::envelope("<n:TirelDeclWS_Res xmlns:n=\"http://tirel.com.tr/Tirel/Declaration\">"
+                                      "<webServiceReqId>D1</webServiceReqId><result>OK</result></n:TirelDeclWS_Res>"));
+    peer.reply(FakeSoapPeer::envelope(
+        "<n:TirelCBFeeWS_Res xmlns:n=\"http://tirel.com.tr/Tirel/CBFee\"><webServiceReqId>C1</webServiceReqId>"
+        "<result>ER</result><errors><errorCode>F1</errorCode><errorDescription>Fatura yok</errorDescription>"
+        "</errors></n:TirelCBFeeWS_Res>"));
+    decl::TirelDeclWS declaration;
+    declaration.actionCode = QStringLiteral("DECL");
+    declaration.cb = QStringLiteral("CB01");
+    declaration.head = std::make_unique<decl::head>();
+    declaration.head->item.append().declItemNo = 1;
+    const auto declAnswer = GetosTirelDeclWS(settingsFor(peer))->call(declaration);
+    QCOMPARE(declAnswer->webServiceReqId.value(), QStringLiteral("D1"));
+    QCOMPARE(declAnswer->result.value(), QStringLiteral("OK"));
+    QVERIFY(!declAnswer->errors.specified());
+
+    cbfee::TirelCBFeeWS fee;
+    fee.processType = QStringLiteral("CF");
+    fee.documents.append().expense.append().expType = QStringLiteral("G2");
+    const auto feeAnswer = GetosTirelCBFeeWS(settingsFor(peer))->call(fee);
+    QCOMPARE(feeAnswer->result.value(), QStringLiteral("ER"));
+    QCOMPARE(feeAnswer->errors.value().size(), 1);
+    QCOMPARE(feeAnswer->errors.value()[0].errorDescription.value(), QStringLiteral("Fatura yok"));
+
+    // Each root in its service's namespace; the broker-fee body carries
+    // "TirelCBFeeWS", whatever its text is called.
+    const QList<QPair<QString, QStringList>> expected = {
+        {QStringLiteral("http://tirel.com.tr/Tirel/Declaration|TirelDeclWS"), {"actionCode", "cb", "head"}},
+        {QStringLiteral("http://tirel.com.tr/Tirel/CBFee|TirelCBFeeWS"), {"processType", "cb", "documents"}}};
+    for (int i = 0; i < 2; ++i) {
+        QDomDocument doc;
+        QVERIFY(doc.setContent(peer.requests.at(i).body, true));
+        const QDomElement root = doc.documentElement().firstChildElement().firstChildElement();
+        QCOMPARE(root.namespaceURI() + u'|' + root.localName(), expected[i].first);
+        QStringList children;
+        for (QDomElement c = root.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+            children << c.localName();
+            QVERIFY(c.namespaceURI().isEmpty());
+        }
+        QCOMPARE(children, expected[i].second);
+    }
+}
+
+void TestSoapClient::standardFaultWithDetail_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::newRow("import/export interface") << "impexp";
+    QTest::newRow("broker fee") << "cbfee";
+}
+
 void TestSoapClient::standardFaultWithDetail()
 {
+    QFETCH(QString, service);
     FakeSoapPeer peer;
     const QByteArray detail =
         "<f:StandardFaultMessage xmlns:f=\"http://tirel.intra/pi/KVZ_CAF_SAP_APPL/KVZ\"><standard>"
@@ -304,7 +360,12 @@ void TestSoapClient::standardFaultWithDetail()
         "<faultDetail><text>iki</text><id>2</id></faultDetail><faultDetail><text>üç</text></faultDetail>"
         "</standard></f:StandardFaultMessage>";
     peer.replies.enqueue({500, FakeSoapPeer::fault("soap:Server", "Sunucu isteği işleyemedi", detail), {}, {}});
-    const auto failure = failureOf([&] { GetosImpExpInterface(settingsFor(peer))->call(*smallRequest()); });
+    const auto failure = failureOf([&] {
+        if (service == u"cbfee")
+            GetosTirelCBFeeWS(settingsFor(peer))->call(cbfee::TirelCBFeeWS());
+        else
+            GetosImpExpInterface(settingsFor(peer))->call(*smallRequest());
+    });
     QVERIFY(failure);
     QCOMPARE(failure->kind(), SoapError::Kind::StandardFault);
     QCOMPARE(failure->text(),
@@ -329,8 +390,9 @@ void TestSoapClient::plainFault()
                                               "</standard></f:StandardFaultMessage>"),
                           {},
                           {}});
-    impexp::ImpExpInterface_Res answer;
-    const auto failure = failureOf([&] { GetosTirelDeclWS(settingsFor(peer))->invoke(*smallRequest(), answer); });
+    decl::TirelDeclWS request;
+    request.head = std::make_unique<decl::head>();
+    const auto failure = failureOf([&] { GetosTirelDeclWS(settingsFor(peer))->call(request); });
     QVERIFY(failure);
     QCOMPARE(failure->kind(), SoapError::Kind::Fault);
     QCOMPARE(failure->text(), QStringLiteral("SOAP hatası oluştu. Hata Mesajı : Geçersiz istek"));

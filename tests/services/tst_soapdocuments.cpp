@@ -3,6 +3,8 @@
 // text forms of decimals and date-times.
 
 #include "core/money.h"
+#include "services/cbfee/tirelcbfeews.h"
+#include "services/decl/tireldeclws.h"
 #include "services/impexp/impexpinterface.h"
 #include "services/serviceclients.h"
 #include "services/own/valdrestws.h"
@@ -183,6 +185,99 @@ Case buildCase(const QString &name)
         line.processBasedFields = std::move(p);
         return {std::move(r), QStringLiteral("ImpExpInterface")};
     }
+    if (name == u"declaration with cb and head only") {
+        auto r = std::make_unique<decl::TirelDeclWS>();
+        r->head = std::make_unique<decl::head>();
+        return {std::move(r), decl::DeclarationTextRoot};
+    }
+    if (name == u"declaration renamed elements and parties") {
+        auto r = std::make_unique<decl::TirelDeclWS>();
+        r->actionCode = QStringLiteral("DECL");
+        r->processType = QStringLiteral("DX");
+        r->cb = QStringLiteral("CB01");
+        auto h = std::make_unique<decl::head>();
+        h->supplier.append().addrName = QStringLiteral("S1");
+        h->supplier.append().addrName = QStringLiteral("S2");
+        auto ct = std::make_unique<decl::custTrans>();
+        auto inl = std::make_unique<decl::motInl>();
+        inl->type_ = QStringLiteral("KAMYON");
+        inl->country = QStringLiteral("052");
+        ct->motInl = std::move(inl);
+        auto brd = std::make_unique<decl::motBrd>();
+        brd->type_ = QStringLiteral("GEMI");
+        ct->motBrd = std::move(brd);
+        h->custTrans = std::move(ct);
+        auto g = std::make_unique<decl::guarantor>();
+        g->addrTaxNr = QStringLiteral("123");
+        h->guarantor = std::move(g);
+        auto ex = std::make_unique<decl::export_>();
+        ex->consignee = QStringLiteral("ALICI");
+        h->export_ = std::move(ex);
+        h->numberOfDeclForms = QStringLiteral("2");
+        h->numberOfItems = 3;
+        h->totalGrossWeight = SoapDecimal::fromNumber(1250.5);
+        auto &it = h->item.append();
+        it.type_ = QStringLiteral("TESCİLLİ");
+        it.cylinder = 4;
+        r->head = std::move(h);
+        return {std::move(r), decl::DeclarationTextRoot};
+    }
+    if (name == u"declaration head totals in order") {
+        auto c = std::make_unique<decl::calc2>();
+        // lists set before the leaves: the order is the element order
+        c->duty.edit().append().dutyCode = QStringLiteral("40");
+        for (const char *code : {"001", "002", "003"})
+            c->overseasExp.edit().append().expCode = QString::fromLatin1(code);
+        for (const char *code : {"010", "011"})
+            c->inlandExp.edit().append().expCode = QString::fromLatin1(code);
+        c->taxPaymentDesc = QStringLiteral("gümkart");
+        c->ciFValueTL = SoapDecimal::fromMoney(Money::fromRaw(12345600));
+        return {std::move(c), QStringLiteral("calc")};
+    }
+    if (name == u"declaration item lists in order") {
+        auto it = std::make_unique<decl::item>();
+        it->container.edit().append().contNo = QStringLiteral("C1");
+        it->packing = std::make_unique<decl::packing>();
+        for (const char *t : {"1", "2", "3"})
+            it->edi.edit().append().typeCode = QString::fromLatin1(t);
+        it->prevDecl.edit().append().declItemNo = 1;
+        it->prevDecl.edit().append().declNo = QStringLiteral("B2");
+        auto c = std::make_unique<decl::calc>();
+        c->KKDF = QStringLiteral("12,5");
+        c->Ndeductiblevat = SoapDecimal::fromMoney(Money::fromRaw(360000));
+        it->calc = std::move(c);
+        it->duty.edit().append().dutyTypeCode = QStringLiteral("40");
+        it->hsCode = QStringLiteral("870323191000");
+        return {std::move(it), QStringLiteral("item")};
+    }
+    if (name == u"value declaration boxes in order") {
+        auto v = std::make_unique<decl::vdf>();
+        v->field10a = 7;
+        auto &vi = v->vdfItem.edit().append();
+        vi.field19 = QStringLiteral("19");
+        vi.field18 = SoapDecimal::fromNumber(18);
+        vi.field17a = SoapDecimal::fromNumber(17.5);
+        vi.field16 = QStringLiteral("16");
+        vi.field13a = QStringLiteral("13,5");
+        v->vdfItem.edit().append().declItemNo = 2;
+        return {std::move(v), QStringLiteral("vdf")};
+    }
+    if (name == u"broker-fee two documents") {
+        auto r = std::make_unique<cbfee::TirelCBFeeWS>();
+        r->actionCode = QStringLiteral("CBFEE");
+        for (int n = 1; n <= 2; ++n) {
+            auto &d = r->documents.append();
+            d.calc = std::make_unique<cbfee::calc>();
+            d.calc.edit()->engagement = n;
+            d.transport = std::make_unique<cbfee::transport>();
+            d.insurance = std::make_unique<cbfee::insurance>();
+            d.infLet.edit().append().paid = QStringLiteral("X");
+            d.expense.append().expType = QStringLiteral("ÖZ-%1").arg(n);
+            d.numberOfDecl = 0;
+            d.trucksContainers = n;
+        }
+        return {std::move(r), cbfee::BrokerFeeTextRoot};
+    }
     if (name == u"broker-fee style root name") {
         auto r = std::make_unique<ImpExpInterface>();
         r->cb = QStringLiteral("X");
@@ -258,6 +353,10 @@ void TestSoapDocuments::golden_data()
     QTest::newRow("standard fault") << "standardfault.xml";
     QTest::newRow("own service request") << "own_request.xml";
     QTest::newRow("own service answer") << "own_answer.xml";
+    QTest::newRow("declaration request") << "decl_request.xml";
+    QTest::newRow("declaration answer") << "decl_answer.xml";
+    QTest::newRow("broker-fee request") << "cbfee_request.xml";
+    QTest::newRow("broker-fee answer") << "cbfee_answer.xml";
 }
 
 void TestSoapDocuments::golden()
@@ -280,9 +379,21 @@ void TestSoapDocuments::golden()
     } else if (file == u"own_request.xml") {
         fresh = [] { return std::make_unique<own::ImpExpInterface>(); };
         root = QStringLiteral("ImpExpInterface");
-    } else {
+    } else if (file == u"own_answer.xml") {
         fresh = [] { return std::make_unique<own::ImpExpInterface_Res>(); };
         root = QStringLiteral("ImpExpInterface_Res");
+    } else if (file == u"decl_request.xml") {
+        fresh = [] { return std::make_unique<decl::TirelDeclWS>(); };
+        root = decl::DeclarationTextRoot;
+    } else if (file == u"decl_answer.xml") {
+        fresh = [] { return std::make_unique<decl::TirelDeclWS_Res>(); };
+        root = QStringLiteral("TirelDeclWS_Res");
+    } else if (file == u"cbfee_request.xml") {
+        fresh = [] { return std::make_unique<cbfee::TirelCBFeeWS>(); };
+        root = cbfee::BrokerFeeTextRoot;
+    } else {
+        fresh = [] { return std::make_unique<cbfee::TirelCBFeeWS_Res>(); };
+        root = QStringLiteral("TirelCBFeeWS_Res");
     }
     object = fresh();
     SampleContext context;
@@ -379,6 +490,38 @@ void TestSoapDocuments::edgeCases_data()
             + "<countDiffJobOrder" + nil + "<surveillanceCertNo/><surveillanceCertDate" + nil
             + "</processBasedFields></invoiceLine></invoice></ImpExpInterface>";
     QTest::newRow("broker-fee style root name") << "<TirelCBFeeCF><cb>X</cb></TirelCBFeeCF>";
+    QTest::newRow("declaration with cb and head only") << "<TirelDeclWS><cb/><head/></TirelDeclWS>";
+    QTest::newRow("declaration renamed elements and parties")
+        << "<TirelDeclWS><actionCode>DECL</actionCode><processType>DX</processType><cb>CB01</cb><head>"
+           "<numberOfDeclForms>2</numberOfDeclForms><numberOfItems>3</numberOfItems>"
+           "<totalGrossWeight>1250.5</totalGrossWeight>"
+           "<supplier><addrName>S1</addrName></supplier><supplier><addrName>S2</addrName></supplier>"
+           "<custTrans><motInl><type>KAMYON</type><country>052</country></motInl><motBrd><type>GEMI</type>"
+           "</motBrd></custTrans><guarantor><addrTaxNr>123</addrTaxNr></guarantor>"
+           "<export><consignee>ALICI</consignee></export>"
+           "<item><type>TESCİLLİ</type><cylinder>4</cylinder></item></head></TirelDeclWS>";
+    QTest::newRow("declaration head totals in order")
+        << "<calc><ciFValueTL>1234.56</ciFValueTL><taxPaymentDesc>gümkart</taxPaymentDesc>"
+           "<overseasExp><expCode>001</expCode></overseasExp><overseasExp><expCode>002</expCode></overseasExp>"
+           "<overseasExp><expCode>003</expCode></overseasExp><inlandExp><expCode>010</expCode></inlandExp>"
+           "<inlandExp><expCode>011</expCode></inlandExp><duty><dutyCode>40</dutyCode></duty></calc>";
+    QTest::newRow("declaration item lists in order")
+        << "<item><hsCode>870323191000</hsCode><calc><KKDF>12,5</KKDF><Ndeductiblevat>36</Ndeductiblevat></calc>"
+           "<prevDecl><declItemNo>1</declItemNo></prevDecl><prevDecl><declNo>B2</declNo></prevDecl>"
+           "<edi><typeCode>1</typeCode></edi><edi><typeCode>2</typeCode></edi><edi><typeCode>3</typeCode></edi>"
+           "<duty><dutyTypeCode>40</dutyTypeCode></duty><packing/><container><contNo>C1</contNo></container></item>";
+    QTest::newRow("value declaration boxes in order")
+        << "<vdf><field10a>7</field10a><vdfItem><field13a>13,5</field13a><field16>16</field16>"
+           "<field18>18</field18><field17a>17.5</field17a><field19>19</field19></vdfItem>"
+           "<vdfItem><declItemNo>2</declItemNo></vdfItem></vdf>";
+    QTest::newRow("broker-fee two documents")
+        << "<TirelCBFeeCF><actionCode>CBFEE</actionCode><cb/>"
+           "<documents><trucksContainers>1</trucksContainers><numberOfDecl>0</numberOfDecl>"
+           "<expense><expType>ÖZ-1</expType></expense><infLet><paid>X</paid></infLet><insurance/><transport/>"
+           "<calc><engagement>1</engagement></calc></documents>"
+           "<documents><trucksContainers>2</trucksContainers><numberOfDecl>0</numberOfDecl>"
+           "<expense><expType>ÖZ-2</expType></expense><infLet><paid>X</paid></infLet><insurance/><transport/>"
+           "<calc><engagement>2</engagement></calc></documents></TirelCBFeeCF>";
 }
 
 void TestSoapDocuments::edgeCases()
