@@ -4,6 +4,7 @@
 #include "core/windows/windowregistry.h"
 #include "referencedata/codetables/formKodTablosu.h"
 #include "referencedata/formAbout.h"
+#include "referencedata/settings/formSabitler.h"
 #include "referencedata/vendors/formMasrafSatici.h"
 
 namespace {
@@ -21,6 +22,7 @@ void registerReferenceDataWindows()
 {
     registerWindow<TfrmAbout>(QStringLiteral("TfrmAbout"));
     registerWindow<TfrmMasrafSatici>(QStringLiteral("TfrmMasrafSatici"));
+    registerWindow<TfrmSabitler>(QStringLiteral("TfrmSabitler"));
     for (const CodeTableDef &def : CodeTables::all()) {
         const CodeTableDef *d = &def;
         WindowRegistry::setOpener(def.listClass, [d](QWidget *owner) {

@@ -105,7 +105,7 @@ const QList<Table> &declarationProductTables()
         codeTable(u"DOVIZCINSLERI"_qs, 3), codeTable(u"TASIMAARACLARI"_qs, 4), codeTable(u"ANTREPOLAR"_qs, 12),
         codeTable(u"TESLIMSEKILLERI"_qs, 3), codeTable(u"ODEMESEKILLERI"_qs, 4), codeTable(u"OLCUBIRIMLERI"_qs, 3),
         codeTable(u"SIPARISTURLERI"_qs, 3), codeTable(u"ALICISATICIILISKILERI"_qs, 1), codeTable(u"BELGEKODLARI"_qs, 4),
-        codeTable(u"BEYANTURLERI"_qs, 4), codeTable(u"REJIMKODLARI"_qs, 4),
+        codeTable(u"BEYANTURLERI"_qs, 4), codeTable(u"REJIMKODLARI"_qs, 4), codeTable(u"GUMRUKLER"_qs, 6),
         table(u"BANKALAR"_qs, u"BANKAID"_qs,
               {varchar(u"KODU"_qs, 20), varchar(u"ADI"_qs, 60), varchar(u"SUBE"_qs, 60), bit(u"IPTAL"_qs)}),
         // the export list of tariff line codes

@@ -12,6 +12,9 @@
 #include "referencedata/common/listwindow.h"
 #include "referencedata/formAbout.h"
 #include "referencedata/registration.h"
+#include "referencedata/settings/formSabitler.h"
+#include "core/entry/codebox.h"
+#include "core/settings.h"
 #include "referencedata/vendors/formMasrafSatici.h"
 #include "tests/support/fixturedb.h"
 
@@ -63,6 +66,10 @@ private Q_SLOTS:
     void alarmViewerMarksReadAndTheCountFollows();
     void alarmGoneMeanwhileIsReported();
     void aboutShowsVersionBuildAndUser();
+    void settingsOnAnEmptyTableAppendsTheRow();
+    void settingsPicksClearsAndUpperCase();
+    void settingsPasswordIsStoredProtectedAndNeverShown();
+    void settingsCloseDiscardsAndTheCommandChecksRights();
 
 private:
     Database &db() { return m_fx->db(); }
@@ -340,6 +347,117 @@ void TestRefWindows::aboutShowsVersionBuildAndUser()
     about.show();
     QTest::keyClick(&about, Qt::Key_Escape);
     QVERIFY(!about.isVisible());
+}
+
+void TestRefWindows::settingsOnAnEmptyTableAppendsTheRow()
+{
+    db().exec("DELETE FROM VLQ_SABITLER");
+    script([](QDialog &d) {
+        auto &w = static_cast<TfrmSabitler &>(d);
+        QVERIFY(w.YeniKayit);
+        typeIn(w.findChild<QLineEdit *>("DBEdit_SIRKETKODU"), "hvt1");
+        w.Kaydet();
+    });
+    TfrmSabitler w;
+    EntryDialog::execModal(w);
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM VLQ_SABITLER").toInt(), 1);
+    QCOMPARE(db().scalar("SELECT SIRKETKODU FROM VLQ_SABITLER").toString(), QStringLiteral("hvt1"));
+    // Closing reloaded the settings; the next loading inserts no default row.
+    QCOMPARE(DM1->SBT_SIRKETKODU, QStringLiteral("hvt1"));
+    SabitleriYukle();
+    QCOMPARE(db().scalar("SELECT COUNT(*) FROM VLQ_SABITLER").toInt(), 1);
+}
+
+void TestRefWindows::settingsPicksClearsAndUpperCase()
+{
+    SabitleriYukle(); // the default row
+    db().exec("INSERT INTO BANKALAR (KODU, ADI, SUBE, IPTAL) VALUES ('0010', 'ZİRAAT', 'KADIKÖY', 0)");
+    const int carrier = int(db().insert("INSERT INTO ADRES (ADI, VERGINO, ADRESSAHIBICINSI, IPTAL) VALUES ('NAKLİYE A.Ş.', '', 6, 0)"));
+    const int foreign = int(db().insert("INSERT INTO ADRES (ADI, VERGINO, ADRESSAHIBICINSI, IPTAL) VALUES ('HVT GMBH', '42', 1, 0)"));
+    db().exec("UPDATE VLQ_SABITLER SET STD_YURTDISIADRESID = ?, STD_NAKLIYECIADRESID = ?", {foreign, carrier});
+    QStringList asked;
+    CodeBox::setPicker([&](const PickSpec &spec, const QString &start) {
+        asked << spec.title + u':' + start;
+        return spec.table == u"BANKALAR" ? QStringLiteral("0010") : start; // the firm list is cancelled
+    });
+    script([&](QDialog &d) {
+        auto &w = static_cast<TfrmSabitler &>(d);
+        QCOMPARE(w.Firmalar[1].name->text(), QStringLiteral("HVT GMBH"));
+        QCOMPARE(w.Firmalar[4].taxNo->text(), QStringLiteral("x")); // a firm without a tax number
+        w.BankaKodu->pick();
+        QCOMPARE(w.BankaKodu->nameEdit()->text(), QStringLiteral("ZİRAAT KADIKÖY"));
+        w.Firmalar[1].pick->pick();
+        QCOMPARE(w.Firmalar[1].name->text(), QStringLiteral("HVT GMBH"));
+        w.Firmalar[4].clear->click();
+        QVERIFY(w.Firmalar[4].name->text().isEmpty());
+        QVERIFY(w.Firmalar[4].taxNo->text().isEmpty());
+        typeIn(w.findChild<QLineEdit *>("DBEdit_SUPALANKODU"), "ist");
+        w.Kaydet();
+    });
+    TfrmSabitler w;
+    EntryDialog::execModal(w);
+    CodeBox::setPicker({});
+    QCOMPARE(asked, (QStringList{"Bankalar:", QStringLiteral("Yurt Dışı Firma Seçimi:%1").arg(foreign)}));
+    QCOMPARE(db().scalar("SELECT CALISILANBANKAKODU FROM VLQ_SABITLER").toString(), QStringLiteral("0010"));
+    QCOMPARE(DM1->SBT_STD_YURTDISIADRESID, foreign);
+    QCOMPARE(DM1->STD_NAKLIYECIADRESID, 0);
+    QCOMPARE(DM1->SBT_SUPALANKODU, QStringLiteral("İST"));
+}
+
+void TestRefWindows::settingsPasswordIsStoredProtectedAndNeverShown()
+{
+    SabitleriYukle();
+    DM1->Kripto = {QStringLiteral("135790"), QStringLiteral("QWER"), 24680};
+    script([](QDialog &d) {
+        auto &w = static_cast<TfrmSabitler &>(d);
+        QCOMPARE(w.WebServisSifresi->echoMode(), QLineEdit::Password);
+        typeIn(w.WebServisSifresi, "Gizli;Şifre1");
+        w.Kaydet();
+    });
+    {
+        TfrmSabitler w;
+        EntryDialog::execModal(w);
+    }
+    const QString stored = db().scalar("SELECT WEBSERVICEPASSWORD FROM VLQ_SABITLER").toString();
+    QVERIFY(!stored.contains(QStringLiteral("Gizli")));
+    QCOMPARE(WebServisSifresiCoz(stored), QStringLiteral("Gizli;Şifre1"));
+    // Opened again the box stays empty, and saving without typing keeps the stored password.
+    script([](QDialog &d) {
+        auto &w = static_cast<TfrmSabitler &>(d);
+        QVERIFY(w.WebServisSifresi->text().isEmpty());
+        QCOMPARE(w.WebServisSifresi->placeholderText(), QStringLiteral("(kayıtlı)"));
+        w.Kaydet();
+    });
+    {
+        TfrmSabitler w;
+        EntryDialog::execModal(w);
+    }
+    QCOMPARE(db().scalar("SELECT WEBSERVICEPASSWORD FROM VLQ_SABITLER").toString(), stored);
+    ServisKimlikleriniYukle();
+    QCOMPARE(DM1->RioPassword, QStringLiteral("Gizli;Şifre1"));
+    QVERIFY(m_fx->ports.dialogs->shown.isEmpty());
+}
+
+void TestRefWindows::settingsCloseDiscardsAndTheCommandChecksRights()
+{
+    SabitleriYukle();
+    registerReferenceDataWindows();
+    int reloads = 0;
+    Commands::setSettingsReloader([&] { ++reloads; });
+    QVERIFY(!Commands::run("Sabitler1Click", nullptr, 0));
+    QCOMPARE(m_fx->ports.dialogs->texts(), QStringList{Commands::MsgSettingsAdminOnly});
+    script([](QDialog &d) {
+        auto &w = static_cast<TfrmSabitler &>(d);
+        typeIn(w.findChild<QLineEdit *>("DBEdit_WSA_IMPEXP"), "/yeni");
+        w.BitBtn2->click(); // "&Kapat"
+    });
+    const QString before = DM1->WSA_IMPEXP;
+    QVERIFY(Commands::run("Sabitler1Click", nullptr, 1));
+    QCOMPARE(reloads, 1);
+    QCOMPARE(DM1->WSA_IMPEXP, before);
+    QCOMPARE(db().scalar("SELECT WSA_IMPEXP FROM VLQ_SABITLER").toString(), before);
+    QVERIFY(!DM1->query("AQVLQ_SABITLER").isOpen());
+    Commands::setSettingsReloader({});
 }
 
 QTEST_MAIN(TestRefWindows)
