@@ -3,7 +3,9 @@
 #include "core/entry/entrydialog.h"
 #include "core/windows/windowregistry.h"
 #include "referencedata/codetables/formKodTablosu.h"
+#include "referencedata/basket/formSepetData.h"
 #include "referencedata/formAbout.h"
+#include "referencedata/masterdata/formMasterData.h"
 #include "referencedata/settings/formSabitler.h"
 #include "referencedata/vendors/formMasrafSatici.h"
 
@@ -23,6 +25,8 @@ void registerReferenceDataWindows()
     registerWindow<TfrmAbout>(QStringLiteral("TfrmAbout"));
     registerWindow<TfrmMasrafSatici>(QStringLiteral("TfrmMasrafSatici"));
     registerWindow<TfrmSabitler>(QStringLiteral("TfrmSabitler"));
+    registerWindow<TfrmMasterData>(QStringLiteral("TfrmMasterData"));
+    registerWindow<TfrmSepetData>(QStringLiteral("TfrmSepetData"));
     for (const CodeTableDef &def : CodeTables::all()) {
         const CodeTableDef *d = &def;
         WindowRegistry::setOpener(def.listClass, [d](QWidget *owner) {

@@ -252,7 +252,7 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
     // Parses one cell; on Value the value is in out.
     auto parse = [&](const Column &col, const QString &raw, QVariant &out, QString &why) -> Parsed {
         auto bad = [&](const QString &what) {
-            why = QStringLiteral("\"%1\" alanının değeri okunamadı: \"%2\"").arg(col.field, what);
+            why = QStringLiteral("\"%1\" alanının değeri okunamadı: \"%2\"").arg(col.label.isEmpty() ? col.field : col.label, what);
             switch (col.onInvalid) {
             case OnInvalid::KeepStored: return Parsed::Keep;
             case OnInvalid::SetNull:

@@ -56,8 +56,10 @@ struct Column {
     QString blank;
     // Texts and keys: applied to the cell's text before it is stored.
     std::function<QString(const QString &)> transform;
+    QString label;       // the column's name in messages; empty: the field
 
     Column &at(int cell) { source = cell; return *this; }
+    Column &named(const QString &caption) { label = caption; return *this; }
     Column &trimmed() { trim = true; return *this; }
     Column &invalid(OnInvalid what) { onInvalid = what; return *this; }
     Column &blankAs(const QString &text) { blank = text; return *this; }

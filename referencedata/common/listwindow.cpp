@@ -19,9 +19,52 @@
 #include <QTableView>
 #include <QToolButton>
 
-DatasetGridModel::DatasetGridModel(Dataset &ds, QObject *parent) : QIdentityProxyModel(parent), m_ds(ds)
+DatasetGridModel::DatasetGridModel(Dataset &ds, QObject *parent) : QAbstractTableModel(parent), m_ds(ds)
 {
-    setSourceModel(&ds);
+    // The dataset's own changes, passed on row for row.
+    connect(&ds, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        beginResetModel();
+        m_inserting = false;
+    });
+    connect(&ds, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(&ds, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
+    connect(&ds, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+    connect(&ds, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) { beginRemoveRows({}, first, last); });
+    connect(&ds, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(&ds, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &a, const QModelIndex &b) {
+        Q_EMIT dataChanged(index(a.row(), a.column()), index(b.row(), b.column()));
+    });
+}
+
+void DatasetGridModel::setEditable(bool editable)
+{
+    if (!editable)
+        cancelInsert();
+    m_editable = editable;
+}
+
+int DatasetGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_ds.rowCount() + (m_inserting ? 1 : 0);
+}
+
+int DatasetGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_ds.columnCount();
+}
+
+QVariant DatasetGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (m_inserting && index.row() == m_ds.recordCount()) {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        return m_ds.field(m_ds.fieldNames().value(index.column()));
+    }
+    return m_ds.data(m_ds.index(index.row(), index.column()), role);
 }
 
 QVariant DatasetGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -33,16 +76,17 @@ QVariant DatasetGridModel::headerData(int section, Qt::Orientation orientation, 
                 return it.value();
         }
     }
-    return QIdentityProxyModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole && m_inserting && section == m_ds.recordCount())
+        return QStringLiteral("*");
+    return m_ds.headerData(section, orientation, role);
 }
 
 Qt::ItemFlags DatasetGridModel::flags(const QModelIndex &index) const
 {
-    Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!m_editable || !index.isValid())
         return f;
-    const QString name = m_ds.fieldNames().value(index.column());
-    if (!m_readOnly.contains(name, Qt::CaseInsensitive))
+    if (!m_readOnly.contains(m_ds.fieldNames().value(index.column()), Qt::CaseInsensitive))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -52,13 +96,18 @@ bool DatasetGridModel::setData(const QModelIndex &index, const QVariant &value, 
     if (!m_editable || role != Qt::EditRole || !index.isValid())
         return false;
     const QString name = m_ds.fieldNames().value(index.column());
+    if (m_inserting && index.row() == m_ds.recordCount()) {
+        m_ds.setField(name, value);
+        Q_EMIT dataChanged(index, index);
+        return true;
+    }
     try {
-        m_ds.setCurrentRow(index.row());
-        QVariant v = value;
-        if (v.typeId() == QMetaType::QString && v.toString().isEmpty() && m_ds.value(index.row(), index.column()).isNull())
+        if (value.typeId() == QMetaType::QString && value.toString().isEmpty()
+            && m_ds.value(index.row(), index.column()).isNull())
             return true;
+        m_ds.setCurrentRow(index.row());
         m_ds.edit();
-        m_ds.setField(name, v);
+        m_ds.setField(name, value);
         m_ds.post();
     } catch (const DbError &e) {
         m_ds.cancel();
@@ -66,6 +115,54 @@ bool DatasetGridModel::setData(const QModelIndex &index, const QVariant &value, 
         return false;
     }
     return true;
+}
+
+int DatasetGridModel::insertRow() const
+{
+    return m_inserting ? m_ds.recordCount() : -1;
+}
+
+void DatasetGridModel::startInsert()
+{
+    if (!m_editable || m_inserting || !m_ds.isOpen() || m_ds.state() != Dataset::State::Browse)
+        return;
+    const int row = m_ds.recordCount();
+    beginInsertRows({}, row, row);
+    m_ds.insert();
+    m_inserting = true;
+    endInsertRows();
+}
+
+bool DatasetGridModel::finishInsert()
+{
+    if (!m_inserting)
+        return true;
+    const int row = m_ds.recordCount();
+    beginRemoveRows({}, row, row);
+    m_inserting = false;
+    endRemoveRows();
+    try {
+        m_ds.post();
+    } catch (const DbError &e) {
+        // The typed row stays for correcting.
+        beginInsertRows({}, row, row);
+        m_inserting = true;
+        endInsertRows();
+        Ports::dialogs().error(e.text());
+        return false;
+    }
+    return true;
+}
+
+void DatasetGridModel::cancelInsert()
+{
+    if (!m_inserting)
+        return;
+    const int row = m_ds.recordCount();
+    beginRemoveRows({}, row, row);
+    m_inserting = false;
+    m_ds.cancel();
+    endRemoveRows();
 }
 
 namespace ListWindow {
@@ -184,6 +281,81 @@ QWidget *makeNavigator(QWidget *parent, const QString &name, QTableView *grid)
     }
     l->addStretch();
     return nav;
+}
+
+namespace {
+// The keys of a grid in update mode.
+class GridEditKeys : public QObject {
+public:
+    GridEditKeys(QTableView *grid, DatasetGridModel *model) : QObject(grid), m_grid(grid), m_model(model)
+    {
+        QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                         [this](const QModelIndex &current, const QModelIndex &previous) {
+                             // Leaving the new row posts it; a refused one is selected again.
+                             if (m_model->inserting() && previous.row() == m_model->insertRow()
+                                 && current.row() != previous.row() && !m_model->finishInsert())
+                                 QMetaObject::invokeMethod(m_grid, [this] { selectInsertRow(); }, Qt::QueuedConnection);
+                         });
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || !m_model->editable())
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        switch (k->key()) {
+        case Qt::Key_Insert:
+            m_model->startInsert();
+            selectInsertRow();
+            return true;
+        case Qt::Key_Delete:
+            if (m_model->inserting())
+                m_model->cancelInsert();
+            else
+                KayitSil(m_model->dataset());
+            return true;
+        case Qt::Key_Escape:
+            if (!m_model->inserting())
+                return false;
+            m_model->cancelInsert();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!m_model->inserting() || m_grid->currentIndex().row() != m_model->insertRow())
+                return false;
+            m_model->finishInsert();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void selectInsertRow()
+    {
+        if (!m_model->inserting())
+            return;
+        const QModelIndex i = m_model->index(m_model->insertRow(), std::max(m_grid->currentIndex().column(), 0));
+        m_grid->setCurrentIndex(i);
+        m_grid->scrollTo(i);
+    }
+    QTableView *m_grid;
+    DatasetGridModel *m_model;
+};
+} // namespace
+
+void setUpdateMode(QTableView *grid, bool update)
+{
+    auto *model = qobject_cast<DatasetGridModel *>(grid->model());
+    if (!model)
+        return;
+    if (!grid->property("valdrestEditKeys").toBool()) {
+        grid->installEventFilter(new GridEditKeys(grid, model));
+        grid->setProperty("valdrestEditKeys", true);
+    }
+    model->setEditable(update);
+    grid->setEditTriggers(update ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                       | QAbstractItemView::AnyKeyPressed
+                                 : QAbstractItemView::NoEditTriggers);
 }
 
 void emptyKeyIsNull(EntryDialog *window, QLineEdit *box, const QString &field)

@@ -5,7 +5,7 @@
 // ("&Araştır", "S&onraki", and the search that follows the typing).
 
 #include <QHash>
-#include <QIdentityProxyModel>
+#include <QAbstractTableModel>
 #include <QString>
 #include <QWidget>
 
@@ -17,18 +17,31 @@ class QTableView;
 
 // The grid's view of a Dataset: the same rows and columns, titles given by
 // the window where it names its own, and, when editable, cells changed in
-// place (each change posted at once; a refused one is shown and dropped).
-class DatasetGridModel : public QIdentityProxyModel {
+// place (each change posted at once; a refused one is shown and dropped) and
+// a new row typed in place: startInsert() shows an empty row at the end,
+// finishInsert() posts it (a refused row stays for correcting), and
+// cancelInsert() drops it.
+class DatasetGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     DatasetGridModel(Dataset &ds, QObject *parent);
     Dataset &dataset() const { return m_ds; }
     void setTitles(const QHash<QString, QString> &titles) { m_titles = titles; }
-    void setEditable(bool editable) { m_editable = editable; }
+    void setEditable(bool editable);
     bool editable() const { return m_editable; }
-    // Columns that are never edited in place (calculated ones always are not).
+    // Columns that are never edited in place.
     void setReadOnlyColumns(const QStringList &columns) { m_readOnly = columns; }
 
+    bool inserting() const { return m_inserting; }
+    // The grid row of the new row, -1 when none.
+    int insertRow() const;
+    void startInsert();
+    bool finishInsert();
+    void cancelInsert();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
@@ -38,6 +51,7 @@ private:
     QHash<QString, QString> m_titles;
     QStringList m_readOnly;
     bool m_editable = false;
+    bool m_inserting = false;
 };
 
 namespace ListWindow {
@@ -57,6 +71,11 @@ void showColumns(QTableView *grid, const QList<GridColumn> &columns);
 QWidget *makeNavigator(QWidget *parent, const QString &name, QTableView *grid);
 // Gives the grid's dataset (set by bindGrid).
 Dataset *datasetOf(QTableView *grid);
+// The read-only / update switch of a grid: in update mode cells are edited
+// in place, Insert starts a new row at the end (posted when the row is
+// left, dropped by Escape) and Delete removes the current row after the
+// question; read-only mode allows none of it.
+void setUpdateMode(QTableView *grid, bool update);
 // A key box emptied by the user leaves the key NULL, so the database
 // refuses the row as it refuses a row whose key was never typed.
 void emptyKeyIsNull(EntryDialog *window, QLineEdit *box, const QString &field);

@@ -10,7 +10,10 @@ Import::ColumnMap columns()
     m.table = QStringLiteral("VLQ_Sepet");
     m.columns = {
         Import::key(QStringLiteral("PARCAKODU")).trimmed(),
-        Import::number(QStringLiteral("SEPETKG")).blankAs(QStringLiteral("1")).invalid(Import::OnInvalid::StopImport),
+        Import::number(QStringLiteral("SEPETKG"))
+            .blankAs(QStringLiteral("1"))
+            .invalid(Import::OnInvalid::StopImport)
+            .named(QStringLiteral("Sepet Ağırlık KG")),
         Import::text(QStringLiteral("TICARITANIMI")),
         Import::text(QStringLiteral("GTIP")).with(NoktalariSil),
         Import::number(QStringLiteral("KDVORANI")),

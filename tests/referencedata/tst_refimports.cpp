@@ -408,7 +408,7 @@ void TestRefImports::basketWeightThatIsNoNumberLeavesTheOldListWhole()
     } catch (const Import::ImportError &e) {
         message = e.text();
     }
-    QCOMPARE(message, QStringLiteral("HATA: Dosyanın 3. satırında \"SEPETKG\" alanının değeri okunamadı: \"1.5\"\n\n"
+    QCOMPARE(message, QStringLiteral("HATA: Dosyanın 3. satırında \"Sepet Ağırlık KG\" alanının değeri okunamadı: \"1.5\"\n\n"
                                      "Yükleme iptal edildi; hiçbir kayıt değiştirilmedi."));
     QCOMPARE(baskets(), QStringList{"B1|5|||"});
 }
