@@ -83,13 +83,32 @@ bool DovizKurlariGetir(const QString &kurTipi, const QString &dovizKodu, double 
     return Kur::kurlariGetir(kurTipi, dovizKodu, kur, tarih, alisKuru, usdKur, eurKur, gecerli, true);
 }
 
+Kur::GunKurlari Kur::gunKurlari(const QDate &tarih, bool nolock)
+{
+    GunKurlari gun;
+    auto q = kurSorgusu(QStringLiteral("*"), tarih, nolock);
+    if (q->isEmpty())
+        return gun;
+    gun.bulundu = true;
+    for (int n = 1; n <= 36; ++n) {
+        gun.alis[std::size_t(n - 1)] = q->field(kolonAdi("ALIS", n)).toDouble();
+        gun.satis[std::size_t(n - 1)] = q->field(kolonAdi("SATIS", n)).toDouble();
+    }
+    return gun;
+}
+
 bool Kur::kurlariGetir(const QString &kurTipi, const QString &dovizKodu, double &kur, const QDate &tarih,
                        double &alisKuru, double &usdKur, double &eurKur, bool &gecerli, bool nolock)
 {
+    return kurlariGetir(gunKurlari(tarih, nolock), kurTipi, dovizKodu, kur, alisKuru, usdKur, eurKur, gecerli);
+}
+
+bool Kur::kurlariGetir(const GunKurlari &gun, const QString &kurTipi, const QString &dovizKodu, double &kur,
+                       double &alisKuru, double &usdKur, double &eurKur, bool &gecerli)
+{
     const bool kodGecerli = DovizKoduGecerli(dovizKodu);
-    auto q = kurSorgusu(QStringLiteral("*"), tarih, nolock);
     bool sonuc;
-    if (q->isEmpty()) {
+    if (!gun.bulundu) {
         kur = 1;
         usdKur = 0;
         eurKur = 0;
@@ -99,30 +118,29 @@ bool Kur::kurlariGetir(const QString &kurTipi, const QString &dovizKodu, double 
         kur = 1;
         int bolen = 1;
         const int no = DovizKolonNo(dovizKodu, &bolen);
-        auto oku = [&](const char *onek, int n) { return q->field(kolonAdi(onek, n)).toDouble(); };
-        auto doviz = [&](const char *onek) -> double {
+        auto oku = [&](bool alis, int n) { return (alis ? gun.alis : gun.satis)[std::size_t(n - 1)]; };
+        auto doviz = [&](bool alis) -> double {
             if (liraKodu(dovizKodu))
                 return liraKuru(dovizKodu);
             if (no == 0)
                 return 1;
-            return oku(onek, no) / bolen;
+            return oku(alis, no) / bolen;
         };
         const QString tip = kurTipi;
         if (tip == u"DEFAULT" || tip == u"IM") {
-            kur = doviz("SATIS");
-            usdKur = oku("SATIS", 1);
-            eurKur = oku("SATIS", 12);
+            kur = doviz(false);
+            usdKur = oku(false, 1);
+            eurKur = oku(false, 12);
         } else if (tip == u"EX") {
-            kur = doviz("ALIS");
-            usdKur = oku("ALIS", 1);
-            eurKur = oku("ALIS", 12);
+            kur = doviz(true);
+            usdKur = oku(true, 1);
+            eurKur = oku(true, 12);
         } else {
             usdKur = 0;
             eurKur = 0;
         }
-        alisKuru = doviz("ALIS");
+        alisKuru = doviz(true);
     }
-    q.reset();
     if (!kodGecerli) {
         kur = 1;
         usdKur = 0;
@@ -142,16 +160,28 @@ bool DovizCevir(const QString &kurTipi, const QString &dovizKodu, Money &tlTutar
 bool Kur::cevir(const QString &kurTipi, const QString &dovizKodu, Money &tlTutar, const QDate &tarih,
                 const Money &tutar, Money &usdTutar, Money &eurTutar, bool nolock)
 {
+    bool sifirKur = false;
+    const bool sonuc = cevir(gunKurlari(tarih, nolock), kurTipi, dovizKodu, tlTutar, tutar, usdTutar, eurTutar,
+                             &sifirKur);
+    if (sifirKur)
+        Ports::dialogs().warning(QStringLiteral("Döviz kuru hatalı yada girilmemiş! Lütfen düzeltin..."));
+    return sonuc;
+}
+
+bool Kur::cevir(const GunKurlari &gun, const QString &kurTipi, const QString &dovizKodu, Money &tlTutar,
+                const Money &tutar, Money &usdTutar, Money &eurTutar, bool *sifirKur)
+{
     bool sonuc = true;
     tlTutar = usdTutar = eurTutar = Money();
     double kur = 1, alis = 1, usd = 0, eur = 0;
     bool gecerli = false;
-    if (!Kur::kurlariGetir(kurTipi, dovizKodu, kur, tarih, alis, usd, eur, gecerli, nolock))
+    if (!Kur::kurlariGetir(gun, kurTipi, dovizKodu, kur, alis, usd, eur, gecerli))
         sonuc = false;
-    if (!dovizKodu.isEmpty() && !liraKodu(dovizKodu) && gecerli && kur == 0) {
-        Ports::dialogs().warning(QStringLiteral("Döviz kuru hatalı yada girilmemiş! Lütfen düzeltin..."));
+    const bool sifir = !dovizKodu.isEmpty() && !liraKodu(dovizKodu) && gecerli && kur == 0;
+    if (sifirKur)
+        *sifirKur = sifir;
+    if (sifir)
         sonuc = false;
-    }
     tlTutar = tutar.mulR2(kur);
     if (dovizKodu == u"USD")
         usdTutar = tutar.R2();

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 
 // Rate column number (1..36) of a currency code, with its divisor (100 for
 // ITL, else 1); 0 for the lira codes and unknown codes.
@@ -27,7 +28,23 @@ bool DovizCevir(const QString &kurTipi, const QString &dovizKodu, Money &tlTutar
                 const Money &tutar, Money &usdTutar, Money &eurTutar);
 
 namespace Kur {
-// The two routines above, reading KURLAR with or without the NOLOCK hint
+// The rate row of one day: buying and selling rates of the 36 currencies by
+// their column number; `bulundu` is false when KURLAR has no row for the day.
+struct GunKurlari {
+    bool bulundu = false;
+    std::array<double, 36> alis{};
+    std::array<double, 36> satis{};
+};
+GunKurlari gunKurlari(const QDate &tarih, bool nolock);
+// DovizKurlariGetir and DovizCevir on a day already read, with the same
+// rules; the conversion shows no message: `sifirKur` tells that a valid
+// foreign currency had a zero rate (DovizCevir then shows the warning).
+bool kurlariGetir(const GunKurlari &gun, const QString &kurTipi, const QString &dovizKodu, double &kur,
+                  double &alisKuru, double &usdKur, double &eurKur, bool &gecerli);
+bool cevir(const GunKurlari &gun, const QString &kurTipi, const QString &dovizKodu, Money &tlTutar,
+           const Money &tutar, Money &usdTutar, Money &eurTutar, bool *sifirKur = nullptr);
+
+// DovizKurlariGetir and DovizCevir, reading KURLAR with or without the NOLOCK hint
 // (the record routines' variants read without it).
 bool kurlariGetir(const QString &kurTipi, const QString &dovizKodu, double &kur, const QDate &tarih,
                   double &alisKuru, double &usdKur, double &eurKur, bool &gecerli, bool nolock);
