@@ -318,14 +318,23 @@ void TfrmInvoice::buildHeader(QWidget *area)
     // Local data.
     auto *gLocal = FormParts::group(area, "GroupBoxYerel", QStringLiteral("Yerel Bilgiler"));
     FieldGrid fl(gLocal, 2);
-    fl.add(QStringLiteral("Banka Yazısı No"), text("paymentBankLetterNumber"));
-    fl.add(QString(), new QLabel(QStringLiteral("(Bu alan HVT'den gelmez)"), area));
+    // The notes say that these boxes never come from the operating firm.
+    auto withNote = [&](QWidget *box, const QString &note) {
+        auto *w = new QWidget(area);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(box, 1);
+        auto *n = new QLabel(note, w);
+        n->setStyleSheet(QStringLiteral("color:#800000;"));
+        h->addWidget(n);
+        return w;
+    };
+    fl.add(QStringLiteral("Banka Yazısı No"), withNote(text("paymentBankLetterNumber"), QStringLiteral("(Bu alan HVT'den gelmez)")), 2);
     fl.add(QStringLiteral("BTB Form No"), text("BTBFormNo"));
     fl.add(QStringLiteral("BTB FormTarihi"), date("BTBFormTarihi"));
     fl.add(QStringLiteral("Ihracatçı Beyan Tipi"), text("IHRBEYANTIPI"));
     fl.add(QStringLiteral("Ihracatçı Beyan No"), text("IHRBEYANNO"));
-    fl.add(QStringLiteral("Ihr. Beyan Tarihi"), date("IHRBEYANTARIHI"));
-    fl.add(QString(), new QLabel(QStringLiteral("(HVT'den gelmez)"), area));
+    fl.add(QStringLiteral("Ihr. Beyan Tarihi"), withNote(date("IHRBEYANTARIHI"), QStringLiteral("(HVT'den gelmez)")), 2);
 
     // Payment.
     auto *gPayment = FormParts::group(area, "GroupBoxOdeme", QStringLiteral("Ödeme"));

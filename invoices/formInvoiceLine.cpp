@@ -345,7 +345,8 @@ void TfrmInvoiceLine::buildListTabs()
     };
     lineFields = new ChildList(DM1->query(QStringLiteral("AQVLQ_InvLineAdditionalFields")),
                                {QStringLiteral("VLQ_InvLineAdditionalFields"), QStringLiteral("InvoiceLineID"),
-                                QStringLiteral("deleted"), {{"type"}, {"value"}}},
+                                QStringLiteral("deleted"),
+                                {{"type", QStringLiteral("Tipi")}, {"value", QStringLiteral("Değeri")}}},
                                QStringLiteral("DBGrid3"), permPage);
     QWidget *fieldsBox = listPage(lineFields, permPage, FormParts::button(permPage, "BitBtn9", QStringLiteral("Yeni")),
                                   FormParts::button(permPage, "BitBtn10", QStringLiteral("Güncelle")),

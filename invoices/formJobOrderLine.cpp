@@ -38,7 +38,8 @@ QList<GridColumn> regimeColumns()
 {
     return {{"jolRegimeSpecificID", {}, true}, {"JobOrderLineID", {}, true}, {"registrationType"}, {"refInvoiceNo"},
             {"refInvoiceLineNo"}, {"refRegistrationNo"}, {"refRegistrationLineNo"}, {"quantity"}, {"quantitiyUoM"},
-            {"bwhCode"}, {"addInfo"}, {"fromCustomer"}, {"deleted"}};
+            {"bwhCode"}, {"addInfo"},
+            {"fromCustomer", QStringLiteral("HVT'den Gelen")}, {"deleted", QStringLiteral("Silindi")}};
 }
 } // namespace
 

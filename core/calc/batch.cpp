@@ -13,11 +13,13 @@ int idChunk()
 {
     return DM1->TovanDB.isSqlite() ? 50000 : 2000;
 }
-// Bound keys per statement: below SQL Server's 2100 parameters, and well
-// below the embedded database's limit of variables.
+// Bound keys per statement: below SQL Server's 2100 parameters. On the
+// embedded database the driver's binding looks every parameter up among all
+// of the statement's parameters, so a statement of n keys costs n² steps:
+// a few hundred keys per statement keep a list of thousands fast.
 int keyChunk()
 {
-    return DM1->TovanDB.isSqlite() ? 10000 : 900;
+    return DM1->TovanDB.isSqlite() ? 500 : 900;
 }
 
 void run(const QString &sql, const QVariantList &binds, const RowFn &fn)

@@ -32,6 +32,7 @@ void SampleData::insertSampleRecords(Database &db)
         {"ALICISATICIILISKILERI", {{"6", "İLİŞKİSİZ"}, {"1", "İLİŞKİLİ"}}},
         {"VLQ_MUHATAPTURLERI", {{"SA", "SATICI"}, {"BY", "ALICI"}}},
         {"VLQ_OPERASYONGRUPLARI", {{"4", "İTHALAT"}, {"1", "İHRACAT"}}},
+        {"VLQ_FIYATLANDIRMAKOSULLARI", {{"NAVL", "NAVLUN"}, {"SIGO", "SİGORTA"}}},
     };
     for (const auto &[table, rows] : codes) {
         const QString t = QString::fromLatin1(table);

@@ -69,6 +69,8 @@ ChildList::ChildList(Dataset &dataset, Spec spec, const QString &gridName, QWidg
     m_grid->verticalHeader()->hide();
     for (int c = 0; c < m_spec.columns.size(); ++c)
         m_grid->setColumnHidden(c, m_spec.columns[c].hidden);
+    // The designed widths: every column wide enough for its caption.
+    m_grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     m_delegate = new EntryGridDelegate(m_model, striped, m_grid);
     m_grid->setItemDelegate(m_delegate);
     m_grid->setEnabled(false);

@@ -26,6 +26,7 @@ CodeBox::CodeBox(const PickSpec &spec, QWidget *parent)
     : QWidget(parent), m_spec(spec), m_edit(new QLineEdit(this)), m_button(new QPushButton(QStringLiteral(">"), this)),
       m_name(new QLineEdit(this))
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);

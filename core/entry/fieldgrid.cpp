@@ -24,6 +24,9 @@ QLabel *FieldGrid::add(const QString &caption, QWidget *box, int pairs)
         m_layout->addWidget(label, m_row, 2 * m_col, Qt::AlignRight | Qt::AlignVCenter);
     }
     m_layout->addWidget(box, m_row, 2 * m_col + 1, 1, 2 * pairs - 1);
+    // Spare height goes below the last row, not between the boxes.
+    m_layout->setRowStretch(m_row, 0);
+    m_layout->setRowStretch(m_row + 1, 1);
     m_col += pairs;
     if (m_col >= m_pairs)
         newRow();

@@ -1,0 +1,228 @@
+// The invoice window on a large invoice: 5,000 lines, each part in the
+// master data, with partners, costs, header fields and line sub-records.
+//
+// Times (1) opening the window's data: the header row into edit state and
+// the four lists with their calculated columns, as the window does it on
+// showing, and (2) saving one line from the line window (post, back to edit
+// state, the row's calculated columns). Each is set against the same
+// statements run bare through QSqlQuery in the same process: the four list
+// statements with every value read, the master-data and country look-ups of
+// the lines' parts as one statement each, and for the save the UPDATE and
+// the look-up of the one part. Widgets are built before the clock starts and
+// are not drawn. Prints the statements of one opening (no statement per
+// line) and, last, the worse of the two ratios.
+//
+// Usage: bench_invoice_window [lines] [rounds]
+
+#include "core/datamodule.h"
+#include "core/db/schema.h"
+#include "core/entry/childlist.h"
+#include "invoices/formInvoice.h"
+#include "invoices/formInvoiceLine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+void generate(Database &db, int lines)
+{
+    TransactionGuard tx(db);
+    const int invoice = int(db.insert(QStringLiteral("INSERT INTO VLQ_Invoice (invGUID, InvoiceNo, InvoiceDate, InvoiceType, "
+                                                     "currency, totAmount, deleted, fromCustomer, operationGroup) "
+                                                     "VALUES ('G1', 'BÜYÜK-1', '2024-03-01 00:00:00.000', 'IM', 'EUR', 1000, 0, 0, '4')")));
+    for (int i = 0; i < 5; ++i) {
+        db.insert(QStringLiteral("INSERT INTO VLQ_Partners (InvoiceID, partnerType, addrName, addrRelation, deleted) "
+                                 "VALUES (?, 'SA', ?, '6', 0)"),
+                  {invoice, QStringLiteral("FİRMA %1").arg(i)});
+        db.insert(QStringLiteral("INSERT INTO VLQ_InvAddCosts (InvoiceID, type, amount, deleted) VALUES (?, 'NAVL', 10, 0)"),
+                  {invoice});
+        db.insert(QStringLiteral("INSERT INTO VLQ_InvAdditionalFields (InvoiceID, type, value, deleted) VALUES (?, 'T', 'V', 0)"),
+                  {invoice});
+    }
+    db.execute(QStringLiteral("INSERT INTO ULKELER (KODU, ADI) VALUES ('052', 'TÜRKİYE'), ('400', 'ABD')"));
+    db.execute(QStringLiteral("INSERT INTO VLQ_MUHATAPTURLERI (KODU, ADI) VALUES ('SA', 'SATICI')"));
+    db.execute(QStringLiteral("INSERT INTO VLQ_FIYATLANDIRMAKOSULLARI (KODU, ADI) VALUES ('NAVL', 'NAVLUN')"));
+    QSqlQuery line(db.handle()), part(db.handle()), field(db.handle()), bwh(db.handle());
+    line.prepare(QStringLiteral("INSERT INTO VLQ_InvoiceLine (InvoiceID, line_No, itemNo, itemDesc, hsCode, quantity, amount, "
+                                "unit, coo, gWeight, nWeight, lineFOCFlag, deleted) VALUES (?,?,?,?,?,?,?,'ADT','052',?,?,'0',0)"));
+    part.prepare(QStringLiteral("INSERT INTO VLQ_MasterData (PARCAKODU, GTIP, COO, AMBARGOLU) VALUES (?,?,?, '')"));
+    field.prepare(QStringLiteral("INSERT INTO VLQ_InvLineAdditionalFields (InvoiceLineID, type, value, deleted) VALUES (?, 'RENK', 'MAVİ', 0)"));
+    bwh.prepare(QStringLiteral("INSERT INTO VLQ_BWH (InvoiceLineID, HVTJobOrderID, jobOrderLineNo, deleted) VALUES (?, 'HVT', 1, 0)"));
+    for (int n = 1; n <= lines; ++n) {
+        const QString item = QStringLiteral("PRC-%1").arg(n, 6, 10, QLatin1Char('0'));
+        line.addBindValue(invoice);
+        line.addBindValue(n);
+        line.addBindValue(item);
+        line.addBindValue(QStringLiteral("Parça açıklaması %1").arg(n));
+        line.addBindValue(QStringLiteral("8703.23.19.10"));
+        line.addBindValue(n % 17 + 1);
+        line.addBindValue(12.5 * n);
+        line.addBindValue(1.25 * n);
+        line.addBindValue(1.0 * n);
+        line.exec();
+        const qint64 lineId = line.lastInsertId().toLongLong();
+        part.addBindValue(item);
+        part.addBindValue(n % 3 ? QStringLiteral("8703231910") : QStringLiteral("8703231990"));
+        part.addBindValue(n % 5 ? QStringLiteral("052") : QStringLiteral("400"));
+        part.exec();
+        field.addBindValue(lineId);
+        field.exec();
+        bwh.addBindValue(lineId);
+        bwh.exec();
+    }
+    tx.commit();
+}
+
+// Runs a statement through QSqlQuery and reads every value of every row.
+int bare(Database &db, const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(db.adapt(sql));
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec()) {
+        std::fprintf(stderr, "bare statement failed: %s\n", qPrintable(q.lastError().text()));
+        std::exit(1);
+    }
+    std::vector<QVariantList> rows;
+    const int n = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << q.value(i);
+        rows.push_back(std::move(row));
+    }
+    return int(rows.size());
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The windows are built offscreen: their widgets are no part of the measurement.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int lines = argc > 1 ? std::max(10, atoi(argv[1])) : 5000;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+
+    QTemporaryDir dir;
+    TDM1 dm;
+    DM1 = &dm;
+    dm.AppPath = dir.path() + u'/';
+    dm.TovanDB.openSqlite(dir.filePath(QStringLiteral("valdrest.db")));
+    Schema::createDeclarationProductTables(dm.TovanDB);
+    Schema::createAndUpgrade(dm.TovanDB);
+    QElapsedTimer t;
+    t.start();
+    generate(dm.TovanDB, lines);
+    std::printf("generated 1 invoice, %d lines with their master data and sub-records in %.1f s\n", lines,
+                t.elapsed() / 1000.0);
+    Database &db = dm.TovanDB;
+    const int invoiceId = db.scalar(QStringLiteral("SELECT InvoiceID FROM VLQ_Invoice")).toInt();
+
+    Dataset &inv = dm.query(QStringLiteral("AQVLQ_Invoice"));
+    inv.setSql(QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID = %1").arg(invoiceId));
+    inv.open();
+
+    // (1) Opening.
+    std::vector<double> openMs, openBareMs;
+    qint64 statements = 0;
+    int listed = 0;
+    TfrmInvoice w;
+    for (int r = 0; r < rounds; ++r) {
+        inv.cancel();
+        for (ChildList *l : {w.lines, w.fields, w.costs, w.partners})
+            l->close();
+        const qint64 before = db.statementCount();
+        t.restart();
+        w.beginRecord(false);
+        w.TablolariAc(true);
+        openMs.push_back(t.nsecsElapsed() / 1e6);
+        statements = db.statementCount() - before;
+        listed = w.lines->dataset().recordCount();
+
+        t.restart();
+        const QString id = QString::number(invoiceId);
+        bare(db, QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID = ") + id);
+        const int bareLines = bare(db, ChildList::statement(w.lines->spec(), invoiceId, false));
+        for (ChildList *l : {w.fields, w.costs, w.partners})
+            bare(db, ChildList::statement(l->spec(), invoiceId, false));
+        bare(db, QStringLiteral("SELECT M.PARCAKODU, M.GTIP, M.COO, M.AMBARGOLU, M.IHRBEYANTIPI, M.IHRBEYANNO, M.IHRBEYANTARIHI "
+                                "FROM VLQ_MasterData AS M WITH(NOLOCK) WHERE M.PARCAKODU IN (SELECT itemNo FROM "
+                                "VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceID = ")
+                     + id + u')');
+        bare(db, QStringLiteral("SELECT KODU, ADI FROM ULKELER WITH(NOLOCK) WHERE KODU IN (SELECT M.COO FROM VLQ_MasterData AS M "
+                                "WITH(NOLOCK) WHERE M.PARCAKODU IN (SELECT itemNo FROM VLQ_InvoiceLine WITH(NOLOCK) "
+                                "WHERE InvoiceID = ")
+                     + id + QStringLiteral("))"));
+        bare(db, QStringLiteral("SELECT KODU, ADI FROM VLQ_MUHATAPTURLERI WITH(NOLOCK)"));
+        bare(db, QStringLiteral("SELECT KODU, ADI FROM VLQ_FIYATLANDIRMAKOSULLARI WITH(NOLOCK)"));
+        openBareMs.push_back(t.nsecsElapsed() / 1e6);
+        if (bareLines != listed) {
+            std::fprintf(stderr, "line counts differ: %d vs %d\n", bareLines, listed);
+            return 1;
+        }
+    }
+
+    // (2) Saving one line from the line window.
+    std::vector<double> saveMs, saveBareMs;
+    Dataset &ln = w.lines->dataset();
+    for (int r = 0; r < rounds; ++r) {
+        ln.setCurrentRow(lines / 2 + r);
+        const int lineId = ln.integer(QStringLiteral("InvoiceLineID"));
+        const QString item = ln.text(QStringLiteral("itemNo"));
+        TfrmInvoiceLine f(&w);
+        f.YeniKayit = false;
+        f.beginRecord(false);
+        qobject_cast<QLineEdit *>(f.binder().widget(QStringLiteral("quantity")))->setText(QString::number(100 + r));
+        t.restart();
+        if (!f.saveRecord()) {
+            std::fprintf(stderr, "save failed\n");
+            return 1;
+        }
+        saveMs.push_back(t.nsecsElapsed() / 1e6);
+        f.cancelRecord();
+
+        t.restart();
+        QSqlQuery u(db.handle());
+        u.prepare(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity = ? WHERE InvoiceLineID = ?"));
+        u.addBindValue(QStringLiteral("%1.0000").arg(200 + r));
+        u.addBindValue(lineId);
+        u.exec();
+        bare(db, QStringLiteral("SELECT M.PARCAKODU, M.GTIP, M.COO, M.AMBARGOLU, M.IHRBEYANTIPI, M.IHRBEYANNO, M.IHRBEYANTARIHI "
+                                "FROM VLQ_MasterData AS M WITH(NOLOCK) WHERE M.PARCAKODU = ?"),
+             {item});
+        bare(db, QStringLiteral("SELECT KODU, ADI FROM ULKELER WITH(NOLOCK) WHERE KODU = ?"), {QStringLiteral("052")});
+        saveBareMs.push_back(t.nsecsElapsed() / 1e6);
+    }
+
+    const double open = median(openMs), openBare = median(openBareMs);
+    const double save = median(saveMs), saveBare = median(saveBareMs);
+    const double openRatio = open / openBare, saveRatio = save / saveBare;
+    std::printf("opening: %d lines listed, %lld statements (no statement per line)\n", listed, (long long)statements);
+    std::printf("opening the window's data %.1f ms, bare QSqlQuery %.1f ms, ratio %.2f\n", open, openBare, openRatio);
+    std::printf("saving one line %.2f ms, bare QSqlQuery %.2f ms, ratio %.2f\n", save, saveBare, saveRatio);
+    if (statements > 50) {
+        std::fprintf(stderr, "opening ran %lld statements\n", (long long)statements);
+        return 1;
+    }
+    std::printf("ratio %.2f\n", std::max(openRatio, saveRatio));
+    return 0;
+}
