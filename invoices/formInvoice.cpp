@@ -145,9 +145,7 @@ TfrmInvoice::TfrmInvoice(QWidget *owner) : EntryDialog(invoiceQuery(), owner)
     l->addLayout(tools);
     l->addWidget(split, 1);
 
-    const QRect work = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
-                                                     : QRect(0, 0, 1600, 1000);
-    resize(GenislikSinirla(1400, work), YukseklikSinirla(942, work));
+    sizeToScreen(1400, 942);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmInvoice::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -382,32 +380,6 @@ void TfrmInvoice::buildHeader(QWidget *area)
 
 void TfrmInvoice::buildLists(QWidget *area)
 {
-    auto listBox = [&](const QString &name, const QString &caption, ChildList *list, const QString &showDeleted,
-                       int firstButton, QLabel *count) {
-        auto *g = FormParts::group(area, name, caption);
-        auto *yeni = FormParts::button(g, QStringLiteral("BitBtn%1").arg(firstButton), list == lines ? QStringLiteral("Yeni Satır")
-                                       : list == partners ? QStringLiteral("Yeni Adres") : QStringLiteral("Yeni"));
-        auto *guncelle = FormParts::button(g, QStringLiteral("BitBtn%1").arg(firstButton + 1), QStringLiteral("Güncelle"));
-        auto *sil = FormParts::button(g, QStringLiteral("BitBtn%1").arg(firstButton + 2), QStringLiteral("Sil"));
-        auto *box = new QCheckBox(showDeleted, g);
-        box->setObjectName(QStringLiteral("CheckBox%1").arg(firstButton));
-        list->setButtons(yeni, guncelle, sil);
-        list->setShowDeletedBox(box);
-        auto *buttons = new QHBoxLayout;
-        for (QWidget *w : std::initializer_list<QWidget *>{yeni, guncelle, sil})
-            buttons->addWidget(w);
-        if (count) {
-            list->setCountLabel(count);
-            buttons->addWidget(count);
-        }
-        buttons->addStretch();
-        buttons->addWidget(box);
-        auto *l = new QVBoxLayout(g);
-        l->addLayout(buttons);
-        l->addWidget(list->grid(), 1);
-        return g;
-    };
-
     lines = new ChildList(DM1->query(QStringLiteral("AQVLQ_InvoiceLine")),
                           {QStringLiteral("VLQ_InvoiceLine"), QStringLiteral("InvoiceID"), QStringLiteral("line_No, deleted"),
                            lineColumns()},
@@ -425,17 +397,20 @@ void TfrmInvoice::buildLists(QWidget *area)
                               partnerColumns()},
                              QStringLiteral("DBGrid4"), area);
 
-    auto *costCount = new QLabel(area);
-    costCount->setObjectName(QStringLiteral("LabelYanMasrafSayisi"));
-    auto *fieldCount = new QLabel(area);
-    fieldCount->setObjectName(QStringLiteral("LabelEkBilgiSayisi"));
-    QWidget *gPartners = listBox("GroupBoxMuhatap", QStringLiteral("Muhattaplar <partners>"), partners,
-                                 QStringLiteral("Silinenleri de göster"), 10, nullptr);
-    QWidget *gCosts = listBox("GroupBoxYanMasraf", QStringLiteral("Yan Masraflar <addCosts>"), costs, QString(), 13, costCount);
-    QWidget *gFields = listBox("GroupBoxEkBilgi", QStringLiteral("Fatura Başlığı Ek Bilgiler <additionalFields>"), fields,
-                               QString(), 16, fieldCount);
-    QWidget *gLines = listBox("GroupBoxKalemler", QStringLiteral("Fatura Kalemleri"), lines,
-                              QStringLiteral("Silinenleride göster"), 19, nullptr);
+    QWidget *gPartners = partners->makeBox(area, {QStringLiteral("Muhattaplar <partners>"), "BitBtn10", "BitBtn11",
+                                                 "BitBtn12", "CheckBox10", QStringLiteral("Silinenleri de göster"),
+                                                 QStringLiteral("Yeni Adres")})
+                             .group;
+    QWidget *gCosts = costs->makeBox(area, {QStringLiteral("Yan Masraflar <addCosts>"), "BitBtn13", "BitBtn14", "BitBtn15",
+                                           "CheckBox13", QString(), QStringLiteral("Yeni"), "LabelYanMasrafSayisi"})
+                          .group;
+    QWidget *gFields = fields->makeBox(area, {QStringLiteral("Fatura Başlığı Ek Bilgiler <additionalFields>"), "BitBtn16",
+                                             "BitBtn17", "BitBtn18", "CheckBox16", QString(), QStringLiteral("Yeni"),
+                                             "LabelEkBilgiSayisi"})
+                           .group;
+    QWidget *gLines = lines->makeBox(area, {QStringLiteral("Fatura Kalemleri"), "BitBtn19", "BitBtn20", "BitBtn21",
+                                           "CheckBox19", QStringLiteral("Silinenleride göster"), QStringLiteral("Yeni Satır")})
+                          .group;
     // The master-data tools of the lines' menu belong to a later build.
     lines->contextMenu()->addAction(QStringLiteral("M&D Kontrol..."))->setEnabled(false);
 
@@ -486,21 +461,7 @@ QString TfrmInvoice::invoiceType() const
     return d.isOpen() ? d.text(QStringLiteral("InvoiceType")) : QString();
 }
 
-void TfrmInvoice::showEvent(QShowEvent *event)
-{
-    EntryDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (const std::exception &e) {
-        showError(e);
-    }
-    QTimer::singleShot(0, this, &TfrmInvoice::FormActivate);
-}
-
-void TfrmInvoice::FormShow()
+void TfrmInvoice::formShow()
 {
     for (ChildList *l : {lines, fields, costs, partners})
         l->restoreLayout();
@@ -540,22 +501,13 @@ void TfrmInvoice::FormShow()
     applyHighlights();
 }
 
-void TfrmInvoice::FormActivate()
+void TfrmInvoice::formActivate()
 {
     if (YeniKayit || DM1->KayitID2 <= 0)
         return;
     const int wanted = DM1->KayitID2;
     DM1->KayitID2 = 0;
-    Dataset &ln = lines->dataset();
-    if (!lines->isOpen())
-        return;
-    for (int r = std::max(0, ln.currentRow()); r < ln.recordCount(); ++r) {
-        if (ln.value(r, QStringLiteral("InvoiceLineID")).toInt() == wanted) {
-            ln.setCurrentRow(r);
-            lines->updateRow();
-            return;
-        }
-    }
+    lines->openRowById(wanted);
 }
 
 void TfrmInvoice::typeRules(bool writeFields)
@@ -696,14 +648,8 @@ int TfrmInvoice::Edit(const QString &EditType, const QString &TransType, int Ord
     TfrmInvoice f(QApplication::activeWindow());
     DM1->FormOnlyInfo = EditType == u"info";
     f.YeniKayit = false;
-    try {
-        Dataset &inv = invoiceQuery();
-        inv.close();
-        inv.setSql(QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK)\nWHERE InvoiceID = %1").arg(OrderNo));
-        inv.open();
-    } catch (const DbError &e) {
+    if (!openById(invoiceQuery(), OrderNo)) {
         DM1->FormOnlyInfo = false;
-        Ports::dialogs().error(e.text());
         return 0;
     }
     f.m_fixedCaption = FormCaption;

@@ -63,14 +63,13 @@ public:
     QLineEdit *edtPalletReference, *edtShipName;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void formShow() override;
+    void formActivate() override;
     void formClose() override;
 
 private:
     void buildHeader(QWidget *area);
     void buildLists(QWidget *area);
-    void FormShow();
-    void FormActivate();
     void openLine(bool isNew);
     void openPartner(bool isNew);
     void openCost(bool isNew);
@@ -83,5 +82,4 @@ private:
     QLabel *m_palletLabel = nullptr;
     QLabel *m_shipLabel = nullptr;
     QString m_fixedCaption;
-    bool m_shown = false;
 };

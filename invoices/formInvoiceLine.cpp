@@ -195,9 +195,7 @@ TfrmInvoiceLine::TfrmInvoiceLine(QWidget *owner) : EntryDialog(lineQuery(), owne
     auto *l = new QVBoxLayout(this);
     l->addWidget(PageControl1, 1);
     l->addLayout(buttons);
-    const QRect work = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
-                                                     : QRect(0, 0, 1600, 1000);
-    resize(GenislikSinirla(1180, work), YukseklikSinirla(720, work));
+    sizeToScreen(1180, 720);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmInvoiceLine::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -268,48 +266,17 @@ void TfrmInvoiceLine::buildLineTabs()
 
 void TfrmInvoiceLine::buildListTabs()
 {
-    auto listPage = [&](ChildList *list, QWidget *page, QPushButton *yeni, QPushButton *guncelle, QPushButton *sil,
-                        QCheckBox *box, const QString &title) {
-        auto *g = FormParts::group(page, QString(), title);
-        auto *buttons = new QHBoxLayout;
-        for (QPushButton *b : {yeni, guncelle, sil}) {
-            if (b) {
-                b->setParent(g);
-                buttons->addWidget(b);
-            }
-        }
-        buttons->addStretch();
-        if (box) {
-            box->setParent(g);
-            buttons->addWidget(box);
-            list->setShowDeletedBox(box);
-        }
-        list->setButtons(yeni, guncelle, sil);
-        list->grid()->setParent(g);
-        auto *l = new QVBoxLayout(g);
-        l->addLayout(buttons);
-        l->addWidget(list->grid(), 1);
-        return g;
-    };
-    auto check = [](const QString &name, const QString &caption) {
-        auto *c = new QCheckBox(caption);
-        c->setObjectName(name);
-        return c;
-    };
-
     // Bonded-warehouse unloading rows.
     auto *bwhPage = new QWidget(PageControl1);
     bwh = new ChildList(DM1->query(QStringLiteral("AQVLQ_BWH")),
                         {QStringLiteral("VLQ_BWH"), QStringLiteral("InvoiceLineID"), QStringLiteral("deleted"), bwhColumns()},
                         QStringLiteral("DBGrid1"), bwhPage);
-    auto *bwhNew = FormParts::button(bwhPage, "BitBtn6", QStringLiteral("Yeni"));
-    auto *bwhDel = FormParts::button(bwhPage, "BitBtn8", QStringLiteral("Sil"));
-    auto *bwhBox = new QVBoxLayout(bwhPage);
-    bwhBox->addWidget(listPage(bwh, bwhPage, bwhNew, FormParts::button(bwhPage, "BitBtn7", QStringLiteral("Güncelle")),
-                               bwhDel, check(QStringLiteral("CheckBox1"), QStringLiteral("Silinenleri de göster")),
-                               QStringLiteral("Antrepo Tahliye Bilgileri")));
-    bwhNew->hide();
-    bwhDel->hide();
+    const ChildListBox bwhBox = bwh->makeBox(bwhPage, {QStringLiteral("Antrepo Tahliye Bilgileri"), "BitBtn6", "BitBtn7",
+                                                      "BitBtn8", "CheckBox1"});
+    (new QVBoxLayout(bwhPage))->addWidget(bwhBox.group);
+    // The window creates no BWH rows; a deleted one is restored through "Güncelle".
+    bwhBox.newButton->hide();
+    bwhBox.deleteButton->hide();
     bwh->openRow = [this](bool) {
         DM1->bwhLokasyon = QStringLiteral("invoiceline");
         TfrmBWH f(this);
@@ -326,11 +293,8 @@ void TfrmInvoiceLine::buildListTabs()
                                  QStringLiteral("deleted"), permissionColumns()},
                                 QStringLiteral("DBGrid2"), permPage);
     BitBtnExcel = FormParts::button(permPage, "BitBtn15", QStringLiteral("Excel'e Çıkar"));
-    QWidget *permBox = listPage(permissions, permPage, FormParts::button(permPage, "BitBtn3", QStringLiteral("Yeni")),
-                                FormParts::button(permPage, "BitBtn4", QStringLiteral("Güncelle")),
-                                FormParts::button(permPage, "BitBtn5", QStringLiteral("Sil")),
-                                check(QStringLiteral("CheckBox2"), QStringLiteral("Silinenleri de göster")),
-                                QStringLiteral("İzin Bilgileri"));
+    QWidget *permBox =
+        permissions->makeBox(permPage, {QStringLiteral("İzin Bilgileri"), "BitBtn3", "BitBtn4", "BitBtn5", "CheckBox2"}).group;
     permBox->layout()->itemAt(0)->layout()->addWidget(BitBtnExcel);
     // The permission record window is a window of a later build.
     permissions->opensRows = WindowRegistry::hasOpener(QStringLiteral("TfrmPermissionInformation"));
@@ -348,11 +312,10 @@ void TfrmInvoiceLine::buildListTabs()
                                 QStringLiteral("deleted"),
                                 {{"type", QStringLiteral("Tipi")}, {"value", QStringLiteral("Değeri")}}},
                                QStringLiteral("DBGrid3"), permPage);
-    QWidget *fieldsBox = listPage(lineFields, permPage, FormParts::button(permPage, "BitBtn9", QStringLiteral("Yeni")),
-                                  FormParts::button(permPage, "BitBtn10", QStringLiteral("Güncelle")),
-                                  FormParts::button(permPage, "BitBtn11", QStringLiteral("Sil")),
-                                  check(QStringLiteral("CheckBox3"), QStringLiteral("Silinenleride Göster")),
-                                  QStringLiteral("Fatura Satırları  Ek Bilgileri"));
+    QWidget *fieldsBox = lineFields
+                             ->makeBox(permPage, {QStringLiteral("Fatura Satırları  Ek Bilgileri"), "BitBtn9", "BitBtn10",
+                                                  "BitBtn11", "CheckBox3", QStringLiteral("Silinenleride Göster")})
+                             .group;
     lineFields->openRow = [this](bool isNew) {
         TfrminvLineAdditionalFields f(this);
         f.YeniKayit = isNew;
@@ -370,11 +333,9 @@ void TfrmInvoiceLine::buildListTabs()
                               {QStringLiteral("VLQ_KalemBelgeler"), QStringLiteral("InvoiceLineID"), QString(),
                                documentColumns(), false},
                               QStringLiteral("DBGrid4"), docPage);
-    auto *docLayout = new QVBoxLayout(docPage);
-    docLayout->addWidget(listPage(documents, docPage, FormParts::button(docPage, "BitBtn12", QStringLiteral("Yeni")),
-                                  FormParts::button(docPage, "BitBtn13", QStringLiteral("Güncelle")),
-                                  FormParts::button(docPage, "BitBtn14", QStringLiteral("Sil")), nullptr,
-                                  QStringLiteral("Fatura Kalem Belgeleri")));
+    (new QVBoxLayout(docPage))
+        ->addWidget(documents->makeBox(docPage, {QStringLiteral("Fatura Kalem Belgeleri"), "BitBtn12", "BitBtn13", "BitBtn14"})
+                        .group);
     documents->openRow = [this](bool isNew) {
         TfrmFaturaKalemBelgeGir f(this);
         f.YeniKayit = isNew;
@@ -399,20 +360,7 @@ int TfrmInvoiceLine::lineId() const
     return d.field(QStringLiteral("InvoiceLineID")).toInt();
 }
 
-void TfrmInvoiceLine::showEvent(QShowEvent *event)
-{
-    EntryDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (const std::exception &e) {
-        showError(e);
-    }
-}
-
-void TfrmInvoiceLine::FormShow()
+void TfrmInvoiceLine::formShow()
 {
     PageControl1->setCurrentIndex(0);
     for (ChildList *l : {permissions, bwh, lineFields, documents})
@@ -515,14 +463,13 @@ int TfrmInvoiceLine::Edit(const QString &EditType, const QString &TransType, int
     f.m_byId = true;
     DM1->FormOnlyInfo = true;
     try {
-        Dataset &ln = lineQuery();
-        ln.close();
-        ln.setSql(QStringLiteral("SELECT * FROM VLQ_InvoiceLine WITH(NOLOCK)\nWHERE InvoiceLineID = %1").arg(OrderNo));
-        ln.open();
+        if (!openById(lineQuery(), OrderNo))
+            throw DbError(QString());
         f.invoice = InvoiceRules::invoiceOfLine(OrderNo);
     } catch (const DbError &e) {
         DM1->FormOnlyInfo = false;
-        Ports::dialogs().error(e.text());
+        if (!e.text().isEmpty())
+            Ports::dialogs().error(e.text());
         return 0;
     }
     execModal(f);

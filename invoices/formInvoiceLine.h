@@ -49,14 +49,12 @@ public:
     InvoiceRules::InvoiceContext invoice;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void formShow() override;
     void formClose() override;
 
 private:
     void buildLineTabs();
     void buildListTabs();
-    void FormShow();
     int lineId() const;
-    bool m_shown = false;
     bool m_byId = false;
 };

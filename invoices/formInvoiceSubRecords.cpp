@@ -123,13 +123,8 @@ TfrmAddCosts::TfrmAddCosts(QWidget *owner)
     resize(640, 220);
 }
 
-void TfrmAddCosts::showEvent(QShowEvent *event)
+void TfrmAddCosts::formShow()
 {
-    if (DBLookupComboBox1->property("listed").toBool()) {
-        RecordDialog::showEvent(event);
-        return;
-    }
-    DBLookupComboBox1->setProperty("listed", true);
     // The cost types are listed before the row is loaded into the box.
     Dataset &types = q("AQVLQ_FiyatlandirmaKosullari");
     QStringList names, codes;
@@ -147,7 +142,7 @@ void TfrmAddCosts::showEvent(QShowEvent *event)
     DBLookupComboBox1->addItems(names);
     DBLookupComboBox1->setCurrentIndex(-1);
     binder().bind(DBLookupComboBox1, "type", codes);
-    RecordDialog::showEvent(event);
+    RecordDialog::formShow();
 }
 
 QVariantMap TfrmAddCosts::presets() const
@@ -290,21 +285,13 @@ TfrmFaturaBelgeler::TfrmFaturaBelgeler(QWidget *owner) : QDialog(owner)
     m_list = new ChildList(q("AQVLQ_FaturaBelgeler"),
                            {QStringLiteral("VLQ_FaturaBelgeler"), QStringLiteral("InvoiceID"), QString(), documentColumns(), false},
                            QStringLiteral("DBGrid1"), this);
-    auto *yeni = FormParts::button(this, "BitBtn1", QStringLiteral("Yeni"));
-    auto *guncelle = FormParts::button(this, "BitBtn2", QStringLiteral("Güncelle"));
-    auto *sil = FormParts::button(this, "BitBtn3", QStringLiteral("Sil"));
-    auto *kapat = FormParts::button(this, "BitBtn4", QStringLiteral("&Kapat"));
-    m_list->setButtons(yeni, guncelle, sil);
+    const ChildListBox box = m_list->makeBox(this, {QString(), "BitBtn1", "BitBtn2", "BitBtn3"});
+    auto *kapat = FormParts::button(box.group, "BitBtn4", QStringLiteral("&Kapat"));
+    box.group->layout()->itemAt(0)->layout()->addWidget(kapat);
     m_list->openRow = [this](bool isNew) { openDocument(isNew); };
     connect(kapat, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {yeni, guncelle, sil})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(kapat);
     auto *l = new QVBoxLayout(this);
-    l->addWidget(m_list->grid(), 1);
-    l->addLayout(buttons);
+    l->addWidget(box.group, 1);
     resize(760, 360);
     const QVariant id = currentId("AQVLQ_Invoice", "InvoiceID");
     try {

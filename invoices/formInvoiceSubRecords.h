@@ -42,7 +42,7 @@ public:
 
 protected:
     QVariantMap presets() const override;
-    void showEvent(QShowEvent *event) override;
+    void formShow() override;
     void formClose() override;
 };
 

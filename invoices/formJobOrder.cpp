@@ -105,31 +105,12 @@ TfrmJobOrder::TfrmJobOrder(QWidget *owner) : EntryDialog(jobOrderQuery(), owner)
     partners = new ChildList(DM1->query(QStringLiteral("AQVLQ_joPartners")),
                              {QStringLiteral("VLQ_joPartners"), QStringLiteral("JobOrderID"), QString(), partnerColumns()},
                              QStringLiteral("DBGrid2"), this);
-    auto listBox = [&](ChildList *list, const QString &caption, int firstButton, const QString &boxName) {
-        auto *grp = FormParts::group(this, QString(), caption);
-        auto *yeni = FormParts::button(grp, QStringLiteral("BitBtn%1").arg(firstButton), QStringLiteral("Yeni"));
-        auto *guncelle = FormParts::button(grp, QStringLiteral("BitBtn%1").arg(firstButton + 1), QStringLiteral("Güncelle"));
-        auto *sil = FormParts::button(grp, QStringLiteral("BitBtn%1").arg(firstButton + 2), QStringLiteral("Sil"));
-        auto *box = new QCheckBox(QStringLiteral("Silinenleri de göster"), grp);
-        box->setObjectName(boxName);
-        list->setButtons(yeni, guncelle, sil);
-        list->setShowDeletedBox(box);
-        auto *buttons = new QHBoxLayout;
-        for (QWidget *w : std::initializer_list<QWidget *>{yeni, guncelle, sil})
-            buttons->addWidget(w);
-        buttons->addStretch();
-        buttons->addWidget(box);
-        auto *l = new QVBoxLayout(grp);
-        l->addLayout(buttons);
-        l->addWidget(list->grid(), 1);
-        return grp;
-    };
-    QGroupBox *gLines = listBox(lines, QStringLiteral("İş Emri Kalemleri"), 1, QStringLiteral("CheckBox1"));
+    QGroupBox *gLines = lines->makeBox(this, {QStringLiteral("İş Emri Kalemleri"), "BitBtn1", "BitBtn2", "BitBtn3", "CheckBox1"}).group;
     LabelAciklama = new QLabel(gLines);
     LabelAciklama->setObjectName(QStringLiteral("LabelAciklama"));
     LabelAciklama->setStyleSheet(QStringLiteral("color:#800000;"));
     gLines->layout()->addWidget(LabelAciklama);
-    QGroupBox *gPartners = listBox(partners, QStringLiteral("Muhattaplar"), 4, QStringLiteral("CheckBox2"));
+    QGroupBox *gPartners = partners->makeBox(this, {QStringLiteral("Muhattaplar"), "BitBtn4", "BitBtn5", "BitBtn6", "CheckBox2"}).group;
 
     // The lines' delete and restore.
     lines->disableUpdateOnDeleted = false;
@@ -193,9 +174,7 @@ TfrmJobOrder::TfrmJobOrder(QWidget *owner) : EntryDialog(jobOrderQuery(), owner)
     auto *l = new QVBoxLayout(this);
     l->addLayout(tools);
     l->addWidget(split, 1);
-    const QRect work = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
-                                                     : QRect(0, 0, 1600, 1000);
-    resize(GenislikSinirla(1100, work), YukseklikSinirla(764, work));
+    sizeToScreen(1100, 764);
 
     connect(BitBtn7, &QPushButton::clicked, this, &TfrmJobOrder::BitBtn7Click);
     connect(BitBtn8, &QPushButton::clicked, this, &QDialog::reject);
@@ -229,21 +208,7 @@ QString TfrmJobOrder::processType() const
     return dataset().isOpen() ? dataset().text(QStringLiteral("processType")) : QString();
 }
 
-void TfrmJobOrder::showEvent(QShowEvent *event)
-{
-    EntryDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (const std::exception &e) {
-        showError(e);
-    }
-    QTimer::singleShot(0, this, &TfrmJobOrder::FormActivate);
-}
-
-void TfrmJobOrder::FormShow()
+void TfrmJobOrder::formShow()
 {
     lines->restoreLayout();
     partners->restoreLayout();
@@ -300,23 +265,14 @@ void TfrmJobOrder::RedreseDCCheck()
     BitBtnDC->setEnabled(count(1) > 0 && WindowRegistry::hasOpener(QStringLiteral("TfrmDcCevap")));
 }
 
-void TfrmJobOrder::FormActivate()
+void TfrmJobOrder::formActivate()
 {
     if (yeniKayit || DM1->KayitID2 <= 0)
         return;
     const int wanted = DM1->KayitID2;
     DM1->KayitID2 = 0;
-    Dataset &ln = lines->dataset();
-    if (!lines->isOpen())
-        return;
     // The line is opened only when it is listed (a hidden deleted line is not).
-    for (int r = std::max(0, ln.currentRow()); r < ln.recordCount(); ++r) {
-        if (ln.value(r, QStringLiteral("JobOrderLineID")).toInt() == wanted) {
-            ln.setCurrentRow(r);
-            lines->updateRow();
-            return;
-        }
-    }
+    lines->openRowById(wanted);
 }
 
 void TfrmJobOrder::JobOrderLineOpen(bool open)
@@ -410,14 +366,8 @@ int TfrmJobOrder::Edit(const QString &EditType, const QString &TransType, int Or
     TfrmJobOrder f;
     DM1->FormOnlyInfo = true;
     f.yeniKayit = false;
-    try {
-        Dataset &jo = jobOrderQuery();
-        jo.close();
-        jo.setSql(QStringLiteral("SELECT * FROM VLQ_JobOrder WITH(NOLOCK)\nWHERE JobOrderID = %1").arg(OrderNo));
-        jo.open();
-    } catch (const DbError &e) {
+    if (!openById(jobOrderQuery(), OrderNo)) {
         DM1->FormOnlyInfo = false;
-        Ports::dialogs().error(e.text());
         return 0;
     }
     f.m_fixedCaption = FormCaption;

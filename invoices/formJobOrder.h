@@ -52,18 +52,16 @@ public:
     QLabel *LabelAciklama;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void formShow() override;
+    void formActivate() override;
     void formClose() override;
 
 private:
-    void FormShow();
-    void FormActivate();
     void processTypeRules();
     void openLine(bool isNew);
     void openPartner(bool isNew);
     QLabel *m_officeExportLabel = nullptr;
     QString m_fixedCaption;
-    bool m_shown = false;
 };
 
 // "İş Emri İptal": the manual cancel of the job order current in

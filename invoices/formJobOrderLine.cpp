@@ -101,24 +101,6 @@ TfrmJobOrderLine::TfrmJobOrderLine(QWidget *owner) : EntryDialog(lineQuery(), ow
     g.add(QString(), BitBtnCikar);
 
     // Sub-lists.
-    auto listBox = [&](ChildList *list, const QString &caption, int firstButton, const QString &boxName) {
-        auto *grp = FormParts::group(this, QString(), caption);
-        auto *yeni = FormParts::button(grp, QStringLiteral("BitBtn%1").arg(firstButton), QStringLiteral("Yeni"));
-        auto *guncelle = FormParts::button(grp, QStringLiteral("BitBtn%1").arg(firstButton + 1), QStringLiteral("Güncelle"));
-        auto *sil = FormParts::button(grp, QStringLiteral("BitBtn%1").arg(firstButton + 2), QStringLiteral("Sil"));
-        auto *box = new QCheckBox(QStringLiteral("Silinenleri de göster"), grp);
-        box->setObjectName(boxName);
-        list->setShowDeletedBox(box);
-        auto *buttons = new QHBoxLayout;
-        for (QWidget *w : std::initializer_list<QWidget *>{yeni, guncelle, sil})
-            buttons->addWidget(w);
-        buttons->addStretch();
-        buttons->addWidget(box);
-        auto *l = new QVBoxLayout(grp);
-        l->addLayout(buttons);
-        l->addWidget(list->grid(), 1);
-        return std::tuple{grp, yeni, guncelle, sil};
-    };
     regimeRows = new ChildList(DM1->query(QStringLiteral("AQVLQ_jolRegimeSpecific")),
                                {QStringLiteral("VLQ_jolRegimeSpecific"), QStringLiteral("JobOrderLineID"), QString(),
                                 regimeColumns()},
@@ -131,14 +113,15 @@ TfrmJobOrderLine::TfrmJobOrderLine(QWidget *owner) : EntryDialog(lineQuery(), ow
                               {QStringLiteral("VLQ_jolOneToOneStock"), QStringLiteral("JobOrderLineID"), QString(),
                                {{"stockKey"}}},
                               QStringLiteral("DBGrid3"), this);
-    auto [gRegime, rNew, rUpd, rDel] = listBox(regimeRows, QStringLiteral("Rejime Özel Bilgiler"), 12, QStringLiteral("CheckBox1"));
-    auto [gFields, fNew, fUpd, fDel] = listBox(fields, QStringLiteral("Ek Bilgiler"), 6, QStringLiteral("CheckBox2"));
-    auto [gStock, sNew, sUpd, sDel] = listBox(stockKeys, QStringLiteral("Stok Anahtarı"), 9, QStringLiteral("CheckBox3"));
-    regimeRows->setButtons(rNew, rUpd, rDel);
-    fields->setButtons(fNew, fUpd, fDel);
+    QWidget *gRegime =
+        regimeRows->makeBox(this, {QStringLiteral("Rejime Özel Bilgiler"), "BitBtn12", "BitBtn13", "BitBtn14", "CheckBox1"}).group;
+    QWidget *gFields = fields->makeBox(this, {QStringLiteral("Ek Bilgiler"), "BitBtn6", "BitBtn7", "BitBtn8", "CheckBox2"}).group;
     // Stock keys are viewed here, not entered: only the update button, and only as "&Gör".
-    stockKeys->setButtons(nullptr, sUpd, nullptr);
+    const ChildListBox stock = stockKeys->makeBox(this, {QStringLiteral("Stok Anahtarı"), "BitBtn9", "BitBtn10", "BitBtn11", "CheckBox3"});
+    QWidget *gStock = stock.group;
+    stockKeys->setButtons(nullptr, stock.updateButton, nullptr);
     stockKeys->opensRows = false;
+    QPushButton *sNew = stock.newButton, *sDel = stock.deleteButton;
     BitBtnStokYeni = sNew;
     BitBtnStokSil = sDel;
     sNew->setEnabled(false);
@@ -201,9 +184,7 @@ TfrmJobOrderLine::TfrmJobOrderLine(QWidget *owner) : EntryDialog(lineQuery(), ow
     l->addWidget(gRegime, 2);
     l->addLayout(lists, 1);
     l->addLayout(buttons);
-    const QRect work = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
-                                                     : QRect(0, 0, 1600, 1000);
-    resize(GenislikSinirla(1100, work), YukseklikSinirla(700, work));
+    sizeToScreen(1100, 700);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmJobOrderLine::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -222,20 +203,7 @@ int TfrmJobOrderLine::lineId() const
                                                                                    : 0;
 }
 
-void TfrmJobOrderLine::showEvent(QShowEvent *event)
-{
-    EntryDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    try {
-        FormShow();
-    } catch (const std::exception &e) {
-        showError(e);
-    }
-}
-
-void TfrmJobOrderLine::FormShow()
+void TfrmJobOrderLine::formShow()
 {
     for (ChildList *c : {regimeRows, fields, stockKeys})
         c->restoreLayout();
@@ -402,10 +370,10 @@ int TfrmJobOrderLine::Edit(const QString &EditType, const QString &TransType, in
     f.m_byId = true;
     DM1->FormOnlyInfo = true;
     try {
-        Dataset &ln = lineQuery();
-        ln.close();
-        ln.setSql(QStringLiteral("SELECT * FROM VLQ_JobOrderLine WITH(NOLOCK)\nWHERE JobOrderLineID = %1").arg(OrderNo));
-        ln.open();
+        if (!openById(lineQuery(), OrderNo)) {
+            DM1->FormOnlyInfo = false;
+            return 0;
+        }
         // The line's own job order decides its direction and read-only state.
         QSqlQuery jo = DM1->TovanDB.exec(QStringLiteral("SELECT J.JobOrderID, J.processType, J.fromCustomer FROM "
                                                         "VLQ_JobOrderLine AS JL WITH(NOLOCK) INNER JOIN VLQ_JobOrder AS J "

@@ -46,13 +46,11 @@ public:
     bool fromCustomer = false;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void formShow() override;
     void formClose() override;
 
 private:
-    void FormShow();
     void refreshSurveillanceButton();
-    bool m_shown = false;
     bool m_byId = false;
 };
 

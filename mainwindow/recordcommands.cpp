@@ -31,7 +31,7 @@
 namespace {
 Dataset &query(const char *name) { return DM1->query(QString::fromLatin1(name)); }
 
-enum Tab { TabFatura, TabIsEmri, TabOnBeyanname };
+enum TabIndex { TabFatura, TabIsEmri, TabOnBeyanname };
 
 bool flagSet(const QVariant &v)
 {
@@ -90,6 +90,28 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
     m_lastJobOrderView = jobOrders->masterView();
     m_invoiceSelection = new LineSelectionMemory(invoices->masterView(), invoices->detailView(),
                                                  QStringLiteral("InvoiceID"), QStringLiteral("InvoiceLineID"), this);
+    m_invoiceTab = {QStringLiteral("AQVLQ_Invoice"), QStringLiteral("InvoiceID"), QStringLiteral("InvoiceLineID"),
+                    QStringLiteral("AQVLQ_InvoiceLine2"), KilitFatura, TabFatura, invoices->masterView(),
+                    invoices->detailView(), invoices->masterModel(), invoices->detailModel(), &m_lastInvoiceView,
+                    invoices->RadioGroup1, invoices->DateTimePicker1,
+                    [invoices] { invoices->BitBtn1Click(); },
+                    [invoices] { return !InvoiceBrowser::validate(invoices->criteria()); },
+                    [this] {
+                        TfrmInvoice w(m_main);
+                        w.YeniKayit = false;
+                        EntryDialog::execModal(w);
+                    }};
+    m_jobOrderTab = {QStringLiteral("AQVLQ_JobOrder"), QStringLiteral("JobOrderID"), QStringLiteral("JobOrderLineID"),
+                     QStringLiteral("AQVLQ_JobOrderLine2"), KilitIsEmri, TabIsEmri, jobOrders->masterView(),
+                     jobOrders->detailView(), jobOrders->masterModel(), jobOrders->detailModel(), &m_lastJobOrderView,
+                     jobOrders->RadioGroup2, jobOrders->DateTimePicker3,
+                     [jobOrders] { jobOrders->BitBtn6Click(); },
+                     [jobOrders] { return !JobOrderBrowser::validate(jobOrders->criteria()); },
+                     [this] {
+                         TfrmJobOrder w(m_main);
+                         w.yeniKayit = false;
+                         EntryDialog::execModal(w);
+                     }};
 
     // Invoice tab.
     m_invoiceBar = new QWidget;
@@ -175,86 +197,124 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
     DataChangeJobOrder();
 }
 
-bool RecordCommands::invoiceViewFocused() const
+int RecordCommands::focusedRow(const Tab &t) const
 {
-    return m_lastInvoiceView == m_invoices->masterView();
+    const QModelIndex cur = t.master->currentIndex();
+    return cur.isValid() ? t.masterModel->sourceRow(cur.row()) : -1;
 }
 
-bool RecordCommands::jobOrderViewFocused() const
+void RecordCommands::rowState(const Tab &t, QPushButton *update, QPushButton *remove)
 {
-    return m_lastJobOrderView == m_jobOrders->masterView();
-}
-
-int RecordCommands::focusedInvoiceRow() const
-{
-    const QModelIndex cur = m_invoices->masterView()->currentIndex();
-    return cur.isValid() ? m_invoices->masterModel()->sourceRow(cur.row()) : -1;
-}
-
-int RecordCommands::focusedJobOrderRow() const
-{
-    const QModelIndex cur = m_jobOrders->masterView()->currentIndex();
-    return cur.isValid() ? m_jobOrders->masterModel()->sourceRow(cur.row()) : -1;
+    const Dataset &ds = DM1->query(t.query);
+    const int row = focusedRow(t);
+    if (!ds.isOpen() || row < 0) {
+        update->setEnabled(false);
+        remove->setEnabled(false);
+        return;
+    }
+    // Sent by the operating firm: viewed, never deleted; deleted: only restored.
+    const bool received = flagSet(ds.value(row, QStringLiteral("fromCustomer")));
+    const bool deleted = !received && flagSet(ds.value(row, QStringLiteral("deleted")));
+    remove->setEnabled(!received);
+    remove->setText(deleted ? QStringLiteral("Geri Al") : QStringLiteral("Sil"));
+    update->setEnabled(!deleted);
+    update->setText(received ? QStringLiteral("Gör") : QStringLiteral("Güncelle"));
 }
 
 void RecordCommands::DataChangeInvoice()
 {
-    const Dataset &inv = query("AQVLQ_Invoice");
-    const int row = focusedInvoiceRow();
     const int selected = int(m_invoices->masterView()->selectionModel()->selectedRows().size());
     F2->setEnabled(selected < 2);
-    AlanKopyalama1->setEnabled(selected > 1 && WindowRegistry::hasOpener(QStringLiteral("TfrmInvoiceFieldCopy")));
-    BitBtn32->setEnabled(selected >= 2 && WindowRegistry::hasOpener(QStringLiteral("TfrmInvoiceFieldCopy")));
-    if (!inv.isOpen() || row < 0) {
-        BitBtn3->setEnabled(false);
-        BitBtn4->setEnabled(false);
-        return;
-    }
-    if (flagSet(inv.value(row, QStringLiteral("fromCustomer")))) {
-        BitBtn4->setEnabled(false);
-        BitBtn4->setText(QStringLiteral("Sil"));
-        BitBtn3->setEnabled(true);
-        BitBtn3->setText(QStringLiteral("Gör"));
-    } else if (flagSet(inv.value(row, QStringLiteral("deleted")))) {
-        BitBtn4->setEnabled(true);
-        BitBtn4->setText(QStringLiteral("Geri Al"));
-        BitBtn3->setEnabled(false);
-        BitBtn3->setText(QStringLiteral("Güncelle"));
-    } else {
-        BitBtn4->setEnabled(true);
-        BitBtn4->setText(QStringLiteral("Sil"));
-        BitBtn3->setEnabled(true);
-        BitBtn3->setText(QStringLiteral("Güncelle"));
-    }
+    const bool fieldCopy = WindowRegistry::hasOpener(QStringLiteral("TfrmInvoiceFieldCopy"));
+    AlanKopyalama1->setEnabled(selected > 1 && fieldCopy);
+    BitBtn32->setEnabled(selected >= 2 && fieldCopy);
+    rowState(m_invoiceTab, BitBtn3, BitBtn4);
 }
 
 void RecordCommands::DataChangeJobOrder()
 {
-    const Dataset &jo = query("AQVLQ_JobOrder");
-    const int row = focusedJobOrderRow();
-    const int selected = int(m_jobOrders->masterView()->selectionModel()->selectedRows().size());
-    N23->setEnabled(selected < 2);
-    if (!jo.isOpen() || row < 0) {
-        BitBtn8->setEnabled(false);
-        BitBtn9->setEnabled(false);
+    N23->setEnabled(m_jobOrders->masterView()->selectionModel()->selectedRows().size() < 2);
+    rowState(m_jobOrderTab, BitBtn8, BitBtn9);
+}
+
+void RecordCommands::updateRecord(const Tab &t)
+{
+    Dataset &ds = DM1->query(t.query);
+    const int row = focusedRow(t);
+    if (!ds.isOpen() || ds.isEmpty() || row < 0)
         return;
+    ds.setCurrentRow(row);
+    if (ds.boolean(QStringLiteral("deleted")))
+        return;
+    int lineId = 0;
+    if (*t.lastView == t.detail) {
+        // From the line view: the record opens at that line.
+        const QModelIndex line = t.detail->currentIndex();
+        if (!line.isValid())
+            return;
+        lineId = t.detailModel->value(line.row(), t.lineKey).toInt();
     }
-    if (flagSet(jo.value(row, QStringLiteral("fromCustomer")))) {
-        BitBtn9->setEnabled(false);
-        BitBtn9->setText(QStringLiteral("Sil"));
-        BitBtn8->setEnabled(true);
-        BitBtn8->setText(QStringLiteral("Gör"));
-    } else if (flagSet(jo.value(row, QStringLiteral("deleted")))) {
-        BitBtn9->setEnabled(true);
-        BitBtn9->setText(QStringLiteral("Geri Al"));
-        BitBtn8->setEnabled(false);
-        BitBtn8->setText(QStringLiteral("Güncelle"));
-    } else {
-        BitBtn9->setEnabled(true);
-        BitBtn9->setText(QStringLiteral("Sil"));
-        BitBtn8->setEnabled(true);
-        BitBtn8->setText(QStringLiteral("Güncelle"));
+    openRecord(t, lineId);
+}
+
+void RecordCommands::openRecord(const Tab &t, int lineId)
+{
+    const int id = DM1->query(t.query).integer(t.key);
+    if (!KayitKilitle(t.lockCode, id))
+        return;
+    DM1->FormOnlyInfo = false;
+    DM1->KayitID2 = lineId;
+    t.openWindow(); // the window removes the lock when it closes
+    DM1->KayitID2 = 0;
+    focus(t, id);
+}
+
+void RecordCommands::focus(const Tab &t, int id)
+{
+    for (int r = 0; r < t.masterModel->rowCount(); ++r) {
+        if (t.masterModel->value(r, t.key).toInt() == id) {
+            selectRow(t.master, r);
+            break;
+        }
     }
+    if (t.tabIndex == TabFatura)
+        DataChangeInvoice();
+    else
+        DataChangeJobOrder();
+}
+
+void RecordCommands::openChosen(const Tab &t, int id, int direction, const QDateTime &arrived)
+{
+    m_main->pageControl()->setCurrentIndex(t.tabIndex);
+    m_main->PageControl1Change();
+    if (t.direction->itemIndex() != direction) {
+        t.direction->setItemIndex(direction);
+        t.requery();
+    }
+    Dataset &ds = DM1->query(t.query);
+    if (arrived.isValid() && t.start->date() > arrived.date()) {
+        t.start->setDate(arrived.date());
+        if (t.rangeAllowed())
+            t.requery();
+    }
+    if (!ds.isOpen() || !ds.locate(t.key, id)) {
+        // Outside the browser's range: the record is listed by its id.
+        if (!EntryDialog::openById(ds, id))
+            return;
+        Dataset &lines = DM1->query(t.lineQuery);
+        lines.close();
+        lines.setSql(QStringLiteral("SELECT * FROM %1 WITH(NOLOCK) WHERE %2 = %3").arg(lines.baseTable(), t.key).arg(id));
+        try {
+            lines.open();
+        } catch (const DbError &e) {
+            Ports::dialogs().error(e.text());
+        }
+        if (!ds.locate(t.key, id))
+            return;
+    }
+    focus(t, id);
+    ds.locate(t.key, id);
+    openRecord(t, 0);
 }
 
 // ---- invoices ------------------------------------------------------------------------
@@ -270,44 +330,12 @@ void RecordCommands::BitBtn2Click()
 
 void RecordCommands::BitBtn3Click()
 {
-    Dataset &inv = query("AQVLQ_Invoice");
-    const int row = focusedInvoiceRow();
-    if (!inv.isOpen() || inv.isEmpty() || row < 0)
-        return;
-    inv.setCurrentRow(row);
-    if (inv.boolean(QStringLiteral("deleted")))
-        return;
-    int lineId = 0;
-    if (m_lastInvoiceView == m_invoices->detailView()) {
-        const QModelIndex line = m_invoices->detailView()->currentIndex();
-        if (!line.isValid())
-            return;
-        lineId = m_invoices->detailModel()->value(line.row(), QStringLiteral("InvoiceLineID")).toInt();
-    }
-    openInvoice(lineId);
+    updateRecord(m_invoiceTab);
 }
 
-void RecordCommands::openInvoice(int lineId)
+void RecordCommands::openChosenInvoice(int id, int direction, const QDateTime &arrived)
 {
-    Dataset &inv = query("AQVLQ_Invoice");
-    const int id = inv.integer(QStringLiteral("InvoiceID"));
-    if (!KayitKilitle(KilitFatura, id))
-        return;
-    DM1->FormOnlyInfo = false;
-    DM1->KayitID2 = lineId;
-    {
-        TfrmInvoice w(m_main);
-        w.YeniKayit = false;
-        EntryDialog::execModal(w);
-    }
-    DM1->KayitID2 = 0;
-    focusInvoice(id);
-}
-
-void RecordCommands::focusInvoice(int invoiceId)
-{
-    selectRow(m_invoices->masterView(), rowOf(m_invoices->masterModel(), "InvoiceID", invoiceId));
-    DataChangeInvoice();
+    openChosen(m_invoiceTab, id, direction, arrived);
 }
 
 void RecordCommands::BitBtn4Click()
@@ -347,7 +375,7 @@ void RecordCommands::BitBtn4Click()
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());
     }
-    focusInvoice(id);
+    focus(m_invoiceTab, id);
 }
 
 void RecordCommands::collectInvoiceSelection()
@@ -389,116 +417,52 @@ void RecordCommands::BitBtn37Click()
     Ports::opener().open(file);
 }
 
-void RecordCommands::F2Click()
+bool RecordCommands::positionFocused(const Tab &t)
 {
-    Dataset &inv = query("AQVLQ_Invoice");
-    const int row = focusedInvoiceRow();
-    if (!invoiceViewFocused() || !inv.isOpen() || inv.isEmpty() || row < 0)
-        return;
-    inv.setCurrentRow(row);
-    bool declaration = false, jobOrder = false;
-    QDateTime created;
-    {
-        TfrmInvoiceInformation d(m_main);
-        EntryDialog::execModal(d);
-        declaration = d.declarationSelect;
-        jobOrder = d.joborderSelect;
-        created = d.declCreateTime;
-    }
+    Dataset &ds = DM1->query(t.query);
+    const int row = focusedRow(t);
+    if (*t.lastView != t.master || !ds.isOpen() || ds.isEmpty() || row < 0)
+        return false;
+    ds.setCurrentRow(row);
+    return true;
+}
+
+void RecordCommands::openInformationChoice(bool declaration, bool record, const QDateTime &created, const Tab &recordTab)
+{
     const int id = DM1->KayitID, kind = DM1->KayitID2;
     DM1->KayitID = 0;
     DM1->KayitID2 = 0;
     if (declaration)
         openChosenPreDeclaration(id, kind, created);
-    else if (jobOrder)
-        openChosenJobOrder(id, kind, created);
+    else if (record)
+        openChosen(recordTab, id, kind, created);
 }
 
-void RecordCommands::openChosenInvoice(int id, int direction, const QDateTime &arrived)
+void RecordCommands::F2Click()
 {
-    QTabWidget *tabs = m_main->pageControl();
-    tabs->setCurrentIndex(TabFatura);
-    m_main->PageControl1Change();
-    if (m_invoices->RadioGroup1->itemIndex() != direction) {
-        m_invoices->RadioGroup1->setItemIndex(direction);
-        m_invoices->BitBtn1Click();
-    }
-    Dataset &inv = query("AQVLQ_Invoice");
-    if (arrived.isValid() && m_invoices->DateTimePicker1->date() > arrived.date()) {
-        m_invoices->DateTimePicker1->setDate(arrived.date());
-        if (!InvoiceBrowser::validate(m_invoices->criteria()))
-            m_invoices->BitBtn1Click();
-    }
-    if (!inv.isOpen() || !inv.locate(QStringLiteral("InvoiceID"), id)) {
-        // Older than the browser's range: the invoice is listed by its id.
-        try {
-            inv.close();
-            inv.setSql(QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID = %1").arg(id));
-            inv.open();
-            Dataset &lines = query("AQVLQ_InvoiceLine2");
-            lines.close();
-            lines.setSql(QStringLiteral("SELECT * FROM VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceID = %1 ORDER BY InvoiceID").arg(id));
-            lines.open();
-        } catch (const DbError &e) {
-            Ports::dialogs().error(e.text());
-            return;
-        }
-        if (!inv.locate(QStringLiteral("InvoiceID"), id))
-            return;
-    }
-    focusInvoice(id);
-    inv.locate(QStringLiteral("InvoiceID"), id);
-    openInvoice(0);
+    if (!positionFocused(m_invoiceTab))
+        return;
+    TfrmInvoiceInformation d(m_main);
+    EntryDialog::execModal(d);
+    openInformationChoice(d.declarationSelect, d.joborderSelect, d.declCreateTime, m_jobOrderTab);
 }
 
 // ---- job orders ------------------------------------------------------------------------
 
 void RecordCommands::BitBtn8Click()
 {
-    Dataset &jo = query("AQVLQ_JobOrder");
-    const int row = focusedJobOrderRow();
-    if (!jo.isOpen() || jo.isEmpty() || row < 0)
-        return;
-    jo.setCurrentRow(row);
-    if (jo.boolean(QStringLiteral("deleted")))
-        return;
-    int lineId = 0;
-    if (m_lastJobOrderView == m_jobOrders->detailView()) {
-        const QModelIndex line = m_jobOrders->detailView()->currentIndex();
-        if (!line.isValid())
-            return;
-        lineId = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("JobOrderLineID")).toInt();
-    }
-    openJobOrder(lineId);
+    updateRecord(m_jobOrderTab);
 }
 
-void RecordCommands::openJobOrder(int lineId)
+void RecordCommands::openChosenJobOrder(int id, int direction, const QDateTime &arrived)
 {
-    Dataset &jo = query("AQVLQ_JobOrder");
-    const int id = jo.integer(QStringLiteral("JobOrderID"));
-    if (!KayitKilitle(KilitIsEmri, id))
-        return;
-    DM1->FormOnlyInfo = false;
-    DM1->KayitID2 = lineId;
-    {
-        TfrmJobOrder w(m_main);
-        w.yeniKayit = false;
-        EntryDialog::execModal(w);
-    }
-    DM1->KayitID2 = 0;
-    focusJobOrder(id);
-}
-
-void RecordCommands::focusJobOrder(int jobOrderId)
-{
-    selectRow(m_jobOrders->masterView(), rowOf(m_jobOrders->masterModel(), "JobOrderID", jobOrderId));
-    DataChangeJobOrder();
+    openChosen(m_jobOrderTab, id, direction, arrived);
 }
 
 void RecordCommands::BitBtn9Click()
 {
     Dataset &jo = query("AQVLQ_JobOrder");
-    const int row = focusedJobOrderRow();
+    const int row = focusedRow(m_jobOrderTab);
     if (!jo.isOpen() || jo.isEmpty() || row < 0)
         return;
     jo.setCurrentRow(row);
@@ -527,68 +491,16 @@ void RecordCommands::BitBtn9Click()
     }
     const int id = jo.integer(QStringLiteral("JobOrderID"));
     m_jobOrders->BitBtn6Click();
-    focusJobOrder(id);
+    focus(m_jobOrderTab, id);
 }
 
 void RecordCommands::N23Click()
 {
-    Dataset &jo = query("AQVLQ_JobOrder");
-    const int row = focusedJobOrderRow();
-    if (!jobOrderViewFocused() || !jo.isOpen() || jo.isEmpty() || row < 0)
+    if (!positionFocused(m_jobOrderTab))
         return;
-    jo.setCurrentRow(row);
-    bool declaration = false, invoice = false;
-    QDateTime created;
-    {
-        TfrmJobOrderInformation d(m_main);
-        EntryDialog::execModal(d);
-        declaration = d.declarationSelect;
-        invoice = d.invoiceSelect;
-        created = d.declCreateTime;
-    }
-    const int id = DM1->KayitID, kind = DM1->KayitID2;
-    DM1->KayitID = 0;
-    DM1->KayitID2 = 0;
-    if (declaration)
-        openChosenPreDeclaration(id, kind, created);
-    else if (invoice)
-        openChosenInvoice(id, kind, created);
-}
-
-void RecordCommands::openChosenJobOrder(int id, int direction, const QDateTime &arrived)
-{
-    QTabWidget *tabs = m_main->pageControl();
-    tabs->setCurrentIndex(TabIsEmri);
-    m_main->PageControl1Change();
-    if (m_jobOrders->RadioGroup2->itemIndex() != direction) {
-        m_jobOrders->RadioGroup2->setItemIndex(direction);
-        m_jobOrders->BitBtn6Click();
-    }
-    Dataset &jo = query("AQVLQ_JobOrder");
-    if (arrived.isValid() && m_jobOrders->DateTimePicker3->date() > arrived.date()) {
-        m_jobOrders->DateTimePicker3->setDate(arrived.date());
-        if (!JobOrderBrowser::validate(m_jobOrders->criteria()))
-            m_jobOrders->BitBtn6Click();
-    }
-    if (!jo.isOpen() || !jo.locate(QStringLiteral("JobOrderID"), id)) {
-        try {
-            jo.close();
-            jo.setSql(QStringLiteral("SELECT * FROM VLQ_JobOrder WITH(NOLOCK) WHERE JobOrderID = %1").arg(id));
-            jo.open();
-            Dataset &lines = query("AQVLQ_JobOrderLine2");
-            lines.close();
-            lines.setSql(QStringLiteral("SELECT * FROM VLQ_JobOrderLine WITH(NOLOCK) WHERE JobOrderID = %1 ORDER BY JobOrderID").arg(id));
-            lines.open();
-        } catch (const DbError &e) {
-            Ports::dialogs().error(e.text());
-            return;
-        }
-        if (!jo.locate(QStringLiteral("JobOrderID"), id))
-            return;
-    }
-    focusJobOrder(id);
-    jo.locate(QStringLiteral("JobOrderID"), id);
-    openJobOrder(0);
+    TfrmJobOrderInformation d(m_main);
+    EntryDialog::execModal(d);
+    openInformationChoice(d.declarationSelect, d.invoiceSelect, d.declCreateTime, m_invoiceTab);
 }
 
 void RecordCommands::openChosenPreDeclaration(int id, int kind, const QDateTime &created)

@@ -7,12 +7,18 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
+#include <functional>
 
 class InvoicePage;
 class LineSelectionMemory;
 class JobOrderPage;
 class PreDeclarationPage;
+class GridModel;
+class QDateEdit;
+class RadioGroup;
 class QAction;
+class QDateTime;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -61,19 +67,36 @@ public:
 
     // After an information dialog: shows the chosen record in its tab and
     // opens it. kind is the index in KayitID2, id the record's id.
-    void openChosenPreDeclaration(int id, int kind, const class QDateTime &created);
+    void openChosenPreDeclaration(int id, int kind, const QDateTime &created);
     void openChosenJobOrder(int id, int direction, const QDateTime &arrived);
     void openChosenInvoice(int id, int direction, const QDateTime &arrived);
 
 private:
-    int focusedInvoiceRow() const;
-    int focusedJobOrderRow() const;
-    void openInvoice(int lineId);
-    void openJobOrder(int lineId);
-    void focusInvoice(int invoiceId);
-    void focusJobOrder(int jobOrderId);
-    bool invoiceViewFocused() const;
-    bool jobOrderViewFocused() const;
+    // What the invoice and the job-order tab's commands work on.
+    struct Tab {
+        QString query, key, lineKey, lineQuery;
+        int lockCode = 0;
+        int tabIndex = 0;
+        QTableView *master = nullptr, *detail = nullptr;
+        GridModel *masterModel = nullptr, *detailModel = nullptr;
+        QTableView **lastView = nullptr; // the view that had the focus last
+        RadioGroup *direction = nullptr;  // IM / EX
+        QDateEdit *start = nullptr;       // the start of the date range
+        std::function<void()> requery;
+        std::function<bool()> rangeAllowed;
+        std::function<void()> openWindow; // the record window on the current row
+    };
+    int focusedRow(const Tab &t) const;
+    void rowState(const Tab &t, QPushButton *update, QPushButton *remove);
+    // "Güncelle": the focused record (at the focused line from the line view) under its lock.
+    void updateRecord(const Tab &t);
+    void openRecord(const Tab &t, int lineId);
+    void focus(const Tab &t, int id);
+    void openChosen(const Tab &t, int id, int direction, const QDateTime &arrived);
+    // The information dialogs: on the focused record of the master view; the choice opened after.
+    bool positionFocused(const Tab &t);
+    void openInformationChoice(bool declaration, bool record, const QDateTime &created, const Tab &recordTab);
+    Tab m_invoiceTab, m_jobOrderTab;
 
     TfrmMain *m_main;
     InvoicePage *m_invoices;

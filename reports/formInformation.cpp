@@ -15,22 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QTableView *grid(QWidget *parent, const QString &name, GridModel *model)
-{
-    auto *v = new QTableView(parent);
-    v->setObjectName(name);
-    v->setModel(model);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->verticalHeader()->setDefaultSectionSize(20);
-    v->verticalHeader()->hide();
-    for (int c = 0; c < model->columnCount(); ++c)
-        v->setColumnHidden(c, model->columns()[c].hidden);
-    v->setItemDelegate(new EntryGridDelegate(model, true, v));
-    return v;
-}
-
 std::unique_ptr<Dataset> listDataset(const QString &name)
 {
     auto ds = std::make_unique<Dataset>(DM1->TovanDB, name);
@@ -68,11 +52,11 @@ TInformationDialog::TInformationDialog(QWidget *owner, const QString &name, cons
     Panel1->setStyleSheet(QStringLiteral("font-weight:bold;font-size:11pt;padding:6px;"));
     auto *recordsBox = new QGroupBox(recordsCaption, this);
     m_recordsBox = recordsBox;
-    DBGrid1 = grid(recordsBox, QStringLiteral("DBGrid1"), m_recordModel);
+    DBGrid1 = entryGrid(recordsBox, QStringLiteral("DBGrid1"), m_recordModel);
     auto *rl = new QVBoxLayout(recordsBox);
     rl->addWidget(DBGrid1);
     auto *preDeclBox = new QGroupBox(QStringLiteral("Oluşturulan Ön Beyannameler"), this);
-    DBGrid2 = grid(preDeclBox, QStringLiteral("DBGrid2"), m_preDeclModel);
+    DBGrid2 = entryGrid(preDeclBox, QStringLiteral("DBGrid2"), m_preDeclModel);
     auto *pl = new QVBoxLayout(preDeclBox);
     pl->addWidget(DBGrid2);
     auto *close = new QPushButton(QStringLiteral("&Kapat"), this);

@@ -6,6 +6,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -54,25 +58,31 @@ const QString ChildList::DeleteQuestion = QStringLiteral("Silmek İstiyor musunu
 const QString ChildList::RestoreQuestion = QStringLiteral("Gerimi almak istiyor sunuz ?");
 const QString ChildList::NotDeleted = QStringLiteral(" AND ((deleted <> 1) or (deleted is null))");
 
+QTableView *entryGrid(QWidget *parent, const QString &name, GridModel *model, bool striped)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setSectionsMovable(true);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->verticalHeader()->hide();
+    for (int c = 0; c < model->columnCount(); ++c)
+        grid->setColumnHidden(c, model->columns()[c].hidden);
+    // The designed widths: every column wide enough for its caption.
+    grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    grid->setItemDelegate(new EntryGridDelegate(model, striped, grid));
+    return grid;
+}
+
 ChildList::ChildList(Dataset &dataset, Spec spec, const QString &gridName, QWidget *parent, bool striped)
     : QObject(parent), m_ds(dataset), m_spec(std::move(spec))
 {
     m_model = new GridModel(&m_ds, m_spec.columns, this);
-    m_grid = new QTableView(parent);
-    m_grid->setObjectName(gridName);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setSectionsMovable(true);
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->verticalHeader()->hide();
-    for (int c = 0; c < m_spec.columns.size(); ++c)
-        m_grid->setColumnHidden(c, m_spec.columns[c].hidden);
-    // The designed widths: every column wide enough for its caption.
-    m_grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
-    m_delegate = new EntryGridDelegate(m_model, striped, m_grid);
-    m_grid->setItemDelegate(m_delegate);
+    m_grid = entryGrid(parent, gridName, m_model, striped);
+    m_delegate = static_cast<EntryGridDelegate *>(m_grid->itemDelegate());
     m_grid->setEnabled(false);
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -130,6 +140,11 @@ void ChildList::syncGridToDataset()
 
 void ChildList::setButtons(QAbstractButton *newButton, QAbstractButton *updateButton, QAbstractButton *deleteButton)
 {
+    // Buttons given before no longer act on the list.
+    for (QAbstractButton *b : {m_new.data(), m_update.data(), m_delete.data()}) {
+        if (b)
+            b->disconnect(this);
+    }
     m_new = newButton;
     m_update = updateButton;
     m_delete = deleteButton;
@@ -140,6 +155,47 @@ void ChildList::setButtons(QAbstractButton *newButton, QAbstractButton *updateBu
     if (m_delete)
         connect(m_delete, &QAbstractButton::clicked, this, &ChildList::deleteOrRestore);
     refreshButtons();
+}
+
+ChildListBox ChildList::makeBox(QWidget *parent, const BoxSpec &spec)
+{
+    ChildListBox b;
+    b.group = new QGroupBox(spec.caption, parent);
+    auto button = [&](const QString &name, const QString &caption) -> QPushButton * {
+        if (name.isEmpty())
+            return nullptr;
+        auto *p = new QPushButton(caption, b.group);
+        p->setObjectName(name);
+        p->setAutoDefault(false);
+        return p;
+    };
+    b.newButton = button(spec.newName, spec.newCaption);
+    b.updateButton = button(spec.updateName, QStringLiteral("Güncelle"));
+    b.deleteButton = button(spec.deleteName, QStringLiteral("Sil"));
+    auto *row = new QHBoxLayout;
+    for (QPushButton *p : {b.newButton, b.updateButton, b.deleteButton}) {
+        if (p)
+            row->addWidget(p);
+    }
+    if (!spec.countName.isEmpty()) {
+        b.count = new QLabel(b.group);
+        b.count->setObjectName(spec.countName);
+        row->addWidget(b.count);
+        setCountLabel(b.count);
+    }
+    row->addStretch();
+    if (!spec.boxName.isEmpty()) {
+        b.showDeleted = new QCheckBox(spec.boxCaption, b.group);
+        b.showDeleted->setObjectName(spec.boxName);
+        row->addWidget(b.showDeleted);
+        setShowDeletedBox(b.showDeleted);
+    }
+    setButtons(b.newButton, b.updateButton, b.deleteButton);
+    m_grid->setParent(b.group);
+    auto *l = new QVBoxLayout(b.group);
+    l->addLayout(row);
+    l->addWidget(m_grid, 1);
+    return b;
 }
 
 void ChildList::setShowDeletedBox(QCheckBox *box)
@@ -227,6 +283,20 @@ void ChildList::refreshButtons()
         m_delete->setEnabled(rows);
         m_delete->setText(deleted ? QStringLiteral("Geri Al") : QStringLiteral("Sil"));
     }
+}
+
+bool ChildList::openRowById(int id)
+{
+    if (!isOpen())
+        return false;
+    for (int r = std::max(0, m_ds.currentRow()); r < m_ds.recordCount(); ++r) {
+        if (m_ds.value(r, m_ds.keyColumn()).toInt() == id) {
+            m_ds.setCurrentRow(r);
+            updateRow();
+            return true;
+        }
+    }
+    return false;
 }
 
 void ChildList::newRow()

@@ -34,8 +34,10 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTableView;
 class QWidget;
 
@@ -55,6 +57,20 @@ private:
     GridModel *m_model;
     bool m_striped;
     Styler m_styler;
+};
+
+// A grid of an entry window over a model: whole rows selected, read-only,
+// movable columns, designed hidden columns hidden, rows striped.
+QTableView *entryGrid(QWidget *parent, const QString &name, GridModel *model, bool striped = true);
+
+// The frame of a list as makeBox() builds it.
+struct ChildListBox {
+    QGroupBox *group = nullptr;
+    QPushButton *newButton = nullptr;
+    QPushButton *updateButton = nullptr;
+    QPushButton *deleteButton = nullptr;
+    QCheckBox *showDeleted = nullptr;
+    QLabel *count = nullptr;
 };
 
 class ChildList : public QObject {
@@ -83,6 +99,18 @@ public:
     const Spec &spec() const { return m_spec; }
 
     void setButtons(QAbstractButton *newButton, QAbstractButton *updateButton, QAbstractButton *deleteButton);
+    // The list's frame: a group box with the caption, the "Yeni" / "Güncelle"
+    // / "Sil" buttons with their component names, the show-deleted box (no
+    // box for an empty name) and the grid, connected to the list.
+    struct BoxSpec {
+        QString caption;
+        QString newName, updateName, deleteName;
+        QString boxName;
+        QString boxCaption = QStringLiteral("Silinenleri de göster");
+        QString newCaption = QStringLiteral("Yeni");
+        QString countName; // a label with the number of rows after the buttons
+    };
+    ChildListBox makeBox(QWidget *parent, const BoxSpec &spec);
     // Ticking or clearing the box rebuilds the list.
     void setShowDeletedBox(QCheckBox *box);
     // A label that shows the number of rows.
@@ -106,6 +134,11 @@ public:
     // Button states from the current row (not in a read-only view that
     // keeps them).
     void refreshButtons();
+
+    // Opens the row whose key (the query's key column) is the id, looking
+    // forward from the current row: a row another window handed over. False
+    // when the list does not show it.
+    bool openRowById(int id);
 
     // The list commands.
     void newRow();

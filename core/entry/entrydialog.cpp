@@ -5,6 +5,9 @@
 #include "core/ports/ports.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 
 namespace {
 EntryDialog::ModalRunner &runner()
@@ -109,6 +112,48 @@ void EntryDialog::showError(const std::exception &e)
         Ports::dialogs().error(en->text());
     else
         Ports::dialogs().error(QString::fromUtf8(e.what()));
+}
+
+void EntryDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    try {
+        formShow();
+    } catch (const std::exception &e) {
+        showError(e);
+    }
+    QTimer::singleShot(0, this, [this] {
+        try {
+            formActivate();
+        } catch (const std::exception &e) {
+            showError(e);
+        }
+    });
+}
+
+void EntryDialog::sizeToScreen(int width, int height)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1600, 1000);
+    resize(GenislikSinirla(width, work), YukseklikSinirla(height, work));
+}
+
+bool EntryDialog::openById(Dataset &dataset, int id)
+{
+    try {
+        dataset.close();
+        dataset.setSql(QStringLiteral("SELECT * FROM %1 WITH(NOLOCK)\nWHERE %2 = %3")
+                           .arg(dataset.baseTable(), dataset.keyColumn())
+                           .arg(id));
+        dataset.open();
+    } catch (const DbError &e) {
+        Ports::dialogs().error(e.text());
+        return false;
+    }
+    return true;
 }
 
 void EntryDialog::done(int r)

@@ -70,15 +70,27 @@ public:
 
     // Shows the text of a failure in the error box.
     static void showError(const std::exception &e);
+    // Re-opens a query on the one row of its base table with the id (the
+    // windows opened by id); false (shown) when that failed.
+    static bool openById(Dataset &dataset, int id);
 
 protected:
+    // The window's own showing steps; runs once, when the window is first
+    // shown; a failure is shown in the error box.
+    virtual void formShow() {}
+    // Runs once after the window has come up (a line to open at once).
+    virtual void formActivate() {}
     // The window's own closing steps; runs once, after the pending edits were cancelled.
     virtual void formClose() {}
+    void showEvent(QShowEvent *event) override;
     void done(int r) override;
+    // The designed size, limited to the screen's work area.
+    void sizeToScreen(int width, int height);
 
 private:
     Dataset &m_ds;
     EntryBinder *m_binder;
     bool m_new = false;
     bool m_closed = false;
+    bool m_shown = false;
 };

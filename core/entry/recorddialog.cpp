@@ -29,12 +29,8 @@ RecordDialog::RecordDialog(Dataset &dataset, QWidget *owner, const QString &obje
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void RecordDialog::showEvent(QShowEvent *event)
+void RecordDialog::formShow()
 {
-    EntryDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     try {
         beginRecord(YeniKayit, YeniKayit ? presets() : QVariantMap());
         afterBegin();

@@ -37,10 +37,9 @@ protected:
     QWidget *fieldsArea() const { return m_fields; }
     virtual QVariantMap presets() const { return {}; }
     virtual void afterBegin() {}
-    void showEvent(QShowEvent *event) override;
+    void formShow() override;
 
 private:
     QWidget *m_fields;
     bool m_followsInfo;
-    bool m_shown = false;
 };
