@@ -50,6 +50,12 @@ Money shareR2(Money amount, Money part, Money whole)
     return fromCents(divideHalfEven(__int128(amount.raw()) * part.raw(), __int128(whole.raw()) * 100));
 }
 
+Money multiplyR4(Money amount, double rate)
+{
+    const DecimalValue d = decimalOf(rate);
+    return Money::fromRaw(std::int64_t(scaleDown(__int128(amount.raw()) * d.mantissa, d.scale)));
+}
+
 std::optional<Money> divideR4(Money amount, double rate)
 {
     const DecimalValue d = decimalOf(rate);
@@ -173,10 +179,14 @@ QString dutyPaymentType(const QString &tipi)
 Conversion convert(const Kur::GunKurlari &day, const QString &rateKind, const QString &currency, Money amount)
 {
     Conversion c;
-    Money usd, eur;
-    c.ok = Kur::cevir(day, rateKind, currency, c.lira, amount, usd, eur, &c.zeroRate);
+    Money eur;
+    c.ok = Kur::cevir(day, rateKind, currency, c.lira, amount, c.usd, eur, &c.zeroRate);
     c.noRates = !day.bulundu;
     c.badCode = !DovizKoduGecerli(currency);
+    double rate = 1, buying = 1, usdRate = 0, eurRate = 0;
+    bool valid = false;
+    Kur::kurlariGetir(day, rateKind, currency, rate, buying, usdRate, eurRate, valid);
+    c.noDollarRate = currency != u"USD" && usdRate <= 0;
     return c;
 }
 

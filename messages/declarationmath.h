@@ -25,6 +25,8 @@ namespace declmath {
 Money percentR2(Money amount, double percent);
 // amount × part / whole, rounded to cents; 0 when whole is 0.
 Money shareR2(Money amount, Money part, Money whole);
+// amount × rate to four decimals (half to even).
+Money multiplyR4(Money amount, double rate);
 // amount / rate to four decimals (half to even); nothing when the rate is 0.
 std::optional<Money> divideR4(Money amount, double rate);
 // The value rounded to four decimals (half to even).
@@ -97,6 +99,8 @@ QString dutyPaymentType(const QString &tipi);
 struct Conversion {
     bool ok = false;
     Money lira;       // the lira amount (computed also when the conversion failed)
+    Money usd;        // the US dollar amount: lira ÷ dollar rate, or the amount itself in dollars
+    bool noDollarRate = false; // no dollar rate of the rate kind: `usd` is 0 by no division
     bool noRates = false;  // KURLAR has no row for the day
     bool zeroRate = false; // a valid foreign currency with a zero rate
     bool badCode = false;  // not a currency of the rate table

@@ -1,0 +1,1102 @@
+#include "messages/declarationbuilder.h"
+
+#include "core/fonksiyonlar.h"
+#include "core/fonksiyonlar_db.h"
+#include "core/records/rules.h"
+#include "core/turkish.h"
+#include "messages/declarationmath.h"
+
+#include <QSet>
+#include <cmath>
+
+using declsource::SourceRow;
+using soap::SoapDateTime;
+using soap::SoapDecimal;
+
+namespace declpkg {
+
+QString rateKindOf(const QString &beyanTuru)
+{
+    return beyanTuru == u"IM" || beyanTuru == u"EX" ? beyanTuru : QStringLiteral("DEFAULT");
+}
+
+namespace {
+
+QString c(const char *column)
+{
+    return QString::fromLatin1(column);
+}
+
+SoapDecimal dec(Money m)
+{
+    return SoapDecimal::fromMoney(m);
+}
+
+SoapDecimal num(double v)
+{
+    return SoapDecimal::fromNumber(v);
+}
+
+SoapDateTime when(const QDateTime &t)
+{
+    return SoapDateTime::fromDateTime(t);
+}
+
+// An amount as a text element carries it: its plain decimals with the
+// decimal comma, no grouping.
+QString amountText(Money m)
+{
+    QString t = m.toString(4);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    return t.replace(u'.', u',');
+}
+
+QString numberText(double v)
+{
+    return TrFormat::number(v);
+}
+
+// A column compared as the server compares text: without trailing blanks and
+// without regard to case.
+bool sameText(const QString &value, const QString &code)
+{
+    QString v = value;
+    while (v.endsWith(u' '))
+        v.chop(1);
+    return TrUpperCase(v) == code;
+}
+
+// "EVET" for a text starting with "E", "HAYIR" with "H", else nothing.
+std::optional<QString> yesNo(const QString &t)
+{
+    if (t.startsWith(u'E'))
+        return QStringLiteral("EVET");
+    if (t.startsWith(u'H'))
+        return QStringLiteral("HAYIR");
+    return std::nullopt;
+}
+
+template<class T>
+void setIf(soap::Optional<T> &element, const std::optional<T> &value)
+{
+    if (value)
+        element = *value;
+}
+
+class Builder {
+public:
+    Builder(declsource::DeclarationSource &source, const DeclarationContext &context)
+        : src(source), ctx(context), names(source.lookups)
+    {
+    }
+
+    BuiltDeclaration build();
+
+private:
+    // ---- conversions, with a finding for each that fails on an amount
+    std::optional<Money> toLira(Money amount, const QString &currency, const QString &kind, const QDate &day);
+    std::optional<Money> toLira(Money amount, const QString &currency) { return toLira(amount, currency, rateKind, refDate); }
+    void reportConversion(const declmath::Conversion &conv, const QString &currency, const QDate &day);
+    void reportNoRates(const QDate &day);
+    double dollarRate(const QDate &day, bool buying);
+    void warn(const QString &text);
+
+    template<class P>
+    void fillParty(P &party, int addressId);
+    void fillHead(decl::head &h);
+    void fillParties(decl::head &h);
+    void fillTransport(decl::head &h);
+    void fillGuarantee(decl::head &h);
+    void fillSummaryDeclarations(decl::head &h);
+    void fillTotals(decl::head &h);
+    void fillValueDeclaration(decl::head &h);
+    void fillItem(decl::item &it, const SourceRow &row, decl::head &h);
+    void fillItemCalc(decl::calc &calc, const SourceRow &row, const SourceRow &answer);
+    Money nonDeductibleVat(const SourceRow &row);
+    void fillItemTaxes(decl::item &it, decl::calc &calc, const SourceRow &row, const SourceRow &answer);
+
+    declsource::DeclarationSource &src;
+    const DeclarationContext &ctx;
+    declsource::Lookups &names;
+    SourceRow file;
+    SourceRow form;
+    SourceRow answer; // the accepted answer, when there is one
+    QString beyanTuru;
+    QString rejimKodu;
+    QString rateKind;
+    QDate refDate;
+    QDate registrationDay;
+    bool exportLike = false; // "EX" or regime "TREX": buying rates
+    declmath::TVergiler totals;
+    TMessageError_Array_Tipi findings;
+    QSet<QString> reported;
+};
+
+QString name(declsource::Lookups &names, const char *table, const QString &code)
+{
+    return names.name(QString::fromLatin1(table), code);
+}
+
+void Builder::warn(const QString &text)
+{
+    if (reported.contains(text))
+        return;
+    reported.insert(text);
+    findings.append(true, text);
+}
+
+void Builder::reportNoRates(const QDate &day)
+{
+    warn(day.isValid() ? QStringLiteral("UYARI: %1 tarihli döviz kurları bulunamadı; bu kurlarla çevrilecek tutarlar "
+                                        "gönderilmeyecek.")
+                             .arg(TrFormat::date(day))
+                       : QStringLiteral("UYARI: Beyannamenin tescil tarihi boş; tescil tarihinin döviz kurlarıyla "
+                                        "çevrilecek tutarlar gönderilmeyecek."));
+}
+
+void Builder::reportConversion(const declmath::Conversion &conv, const QString &currency, const QDate &day)
+{
+    if (conv.badCode)
+        warn(QStringLiteral("UYARI: \"%1\" geçerli bir döviz cinsi değil; bu dövizdeki tutarlar çevrilemedi.")
+                 .arg(currency));
+    else if (conv.noRates)
+        reportNoRates(day);
+    else if (conv.zeroRate)
+        warn(QStringLiteral("UYARI: %1 için %2 tarihli kur sıfır. Döviz kuru hatalı yada girilmemiş! Lütfen "
+                            "düzeltin...")
+                 .arg(currency, TrFormat::date(day)));
+}
+
+std::optional<Money> Builder::toLira(Money amount, const QString &currency, const QString &kind, const QDate &day)
+{
+    const declmath::Conversion conv = declmath::convert(names.rates(day), kind, currency, amount);
+    if (conv.ok)
+        return conv.lira;
+    if (!amount.isZero())
+        reportConversion(conv, currency, day);
+    return std::nullopt;
+}
+
+double Builder::dollarRate(const QDate &day, bool buying)
+{
+    const Kur::GunKurlari &rates = names.rates(day);
+    if (!rates.bulundu)
+        return 0;
+    return buying ? rates.alis[0] : rates.satis[0];
+}
+
+template<class P>
+void Builder::fillParty(P &party, int addressId)
+{
+    const declsource::Address &a = names.address(addressId);
+    party.addrName = a.adi;
+    party.addrStreet = a.cadde.trimmed().left(80);
+    party.addrLoc = a.ilIlce;
+    party.addrCtry = a.ulkeKodu;
+    party.addrZip = a.postaKodu;
+    party.addrTaxNr = a.vergiNo;
+}
+
+BuiltDeclaration Builder::build()
+{
+    file = src.file.first();
+    form = src.form.first();
+    answer = src.approved.first();
+    beyanTuru = file.str(c("BEYANTURU"));
+    rejimKodu = file.str(c("REJIMKODU"));
+    rateKind = rateKindOf(beyanTuru);
+    refDate = ReferansTarihiGetir(*src.file.dataset()).date();
+    registrationDay = file.date(c("TESCILTARIHI")).date();
+    exportLike = beyanTuru == u"EX" || rejimKodu == u"TREX";
+
+    auto request = std::make_unique<decl::TirelDeclWS>();
+    request->actionCode = QStringLiteral("DECL");
+    request->webServiceReqId = ctx.requestId;
+    request->processType = ctx.processType;
+    request->cb = ctx.cb;
+    request->head = std::make_unique<decl::head>();
+    decl::head &h = *request->head;
+
+    fillHead(h);
+    fillParties(h);
+    fillTransport(h);
+    fillGuarantee(h);
+    fillSummaryDeclarations(h);
+    fillTotals(h);
+    fillValueDeclaration(h);
+
+    const int total = src.items.size();
+    h.item.reserve(total);
+    for (int i = 0; i < total; ++i) {
+        fillItem(h.item.append(), src.items.row(i), h);
+        if (ctx.progress)
+            ctx.progress(i + 1, total);
+    }
+    if (!totals.isEmpty()) {
+        soap::OwnedList<decl::duty2> duties;
+        for (const declmath::TVergi &v : std::as_const(totals)) {
+            decl::duty2 &d = duties.append();
+            d.dutyCode = v.VergiKodu;
+            d.dutyDesc = v.VergiAdi;
+            d.dutyBase = dec(v.VergiMatrahi);
+            d.dutyRate = num(v.VergiOrani);
+            d.dutyValue = dec(v.Tutar);
+            d.dutyPaymentType = v.OdemeSekli;
+        }
+        h.calc.edit()->duty = std::move(duties);
+    }
+    return {std::move(request), std::move(findings)};
+}
+
+void Builder::fillHead(decl::head &h)
+{
+    h.company = CompanyCode;
+    h.plant = ctx.plant;
+    const SourceRow act = src.activity.first();
+    if (act.exists()) {
+        QString job = act.str(c("ISEMRINUMARASI"));
+        if (beyanTuru == u"AN" && job.trimmed().isEmpty())
+            job = QStringLiteral("ANTREPO");
+        if (job.trimmed().isEmpty())
+            job = QStringLiteral("ISEMRIYOK");
+        h.jobOrderNr = job;
+        const int damping = act.integer(c("DAMPINGFIRMAID"));
+        h.dampingCompDesc = names.addressName(damping);
+        h.dampingCompCode = names.taxNumber(damping);
+        const int carrier = act.integer(c("TASIYICIFIRMAID"));
+        if (carrier > 0)
+            h.transportCompany = names.address(carrier).adi;
+        if (!act.isNull(c("GECITHSONAERMETARIHI")))
+            h.expiryDateOfTempImp = when(act.date(c("GECITHSONAERMETARIHI")));
+        h.tempImpExplanation = act.str(c("GECITHTANIMLAMA"));
+        h.overtimeReason = act.str(c("MESAIONAYACIKLAMA"));
+        h.numberOfVehicles = act.int64(c("ARACSAYISI"));
+        h.updateExplanation = act.str(c("DEGISIKLIKACIKLAMASI"));
+    }
+    h.cbReferenceNo = file.str(c("REFERANSNUMARASI"));
+    h.declarationNo = file.str(c("TESCILNO"));
+    // An empty registration date has no date-time to send.
+    if (!file.isNull(c("TESCILTARIHI")))
+        h.declarationDate = when(file.date(c("TESCILTARIHI")));
+    h.declarationType = rejimKodu == u"TREX" ? QStringLiteral("TX") : beyanTuru;
+    h.declCustOfficeCode = file.str(c("GONDERILENGUMRUKKODU"));
+    h.declCustOffice = name(names, "GUMRUKLER", file.str(c("GONDERILENGUMRUKKODU")));
+    h.cb = ctx.cb;
+    h.declarationField1 = form.str(c("BEYAN1"));
+    h.declarationField2 = form.str(c("BEYAN2"));
+    h.numberOfDeclForms = form.str(c("BEYAN3"));
+    h.customsProcedure = rejimKodu;
+    if (!src.businessCode.isEmpty())
+        h.businessCode = src.businessCode;
+    h.billOfLading = file.str(c("YUKBELGELERISAYISI"));
+    h.numberOfItems = file.int64(c("KALEMSAYISI"));
+    h.packageCount = file.int64(c("KAPADEDI"));
+    h.totalGrossWeight = num(file.number(c("BRUTAGIRLIK")));
+    h.declValue = dec(file.money(c("FATURATUTARI")));
+    h.declCurrency = file.str(c("FATURADK"));
+    h.exchangeRate = num(declmath::round4(form.number(c("DOVIZKURU"))));
+    h.paymentBankCode = file.str(c("BANKAKODU"));
+    h.paymentBank = name(names, "BANKALAR", file.str(c("BANKAKODU")));
+    h.paymentCode = file.str(c("ODEMESEKLIKODU"));
+    h.paymentType = name(names, "ODEMESEKILLERI", file.str(c("ODEMESEKLIKODU"))).left(10);
+    h.bwhCode = file.str(c("ANTREPOKODU"));
+    h.bwh = name(names, "ANTREPOLAR", file.str(c("ANTREPOKODU")));
+    h.locationOfGoods = file.str(c("ESYANINBULUNDUGUYER"));
+    h.simplifiedProcCode = file.str(c("BASITUSULKODU"));
+    h.simplifiedProcDesc = name(names, "BASITUSULKODLARI", file.str(c("BASITUSULKODU")));
+    QString documents;
+    for (int n = 1; n <= 8; ++n)
+        documents += form.str(QStringLiteral("BELGELER%1").arg(n));
+    h.addDefinition = documents.trimmed().left(250);
+    h.faxInvoice = src.faxInvoices.isEmpty() ? QString() : QStringLiteral("X");
+    h.placeOfLading = file.str(c("YUKLEMEBOSALTMAYERI"));
+    h.buyerSupplRelCode = file.str(c("ALICISATICIILISKISIKODU"));
+    h.buyerSupplRelDesc = name(names, "ALICISATICIILISKILERI", file.str(c("ALICISATICIILISKISIKODU")));
+    h.transTypeCode = file.str(c("SOZLESMETURUKODU"));
+    h.transTypeDesc = name(names, "SOZLESMETURLERI", file.str(c("SOZLESMETURUKODU")));
+    h.compensatoryTax = dec(file.money(c("TELAFIEDICIVERGITUTARI")));
+    h.nameOfCBOperator = form.str(c("EDIKULLANICIADI"));
+    h.writtenEngagement = QString();
+    auto terms = std::make_unique<decl::incoTerm>();
+    terms->code = form.str(c("TESLIMSEKLI"));
+    terms->desc = form.str(c("TESLIMYERI"));
+    h.incoTerm = std::move(terms);
+}
+
+void Builder::fillParties(decl::head &h)
+{
+    auto parties = [&](auto &list, const char *own, const char *other, int kind) {
+        for (const char *column : {own, other}) {
+            const int id = file.integer(c(column));
+            if (id >= 1)
+                fillParty(list.append(), id);
+        }
+        for (int i = 0; i < src.otherParties.size(); ++i) {
+            const SourceRow r = src.otherParties.row(i);
+            if (r.integer(c("GONDERICIALICI")) == kind && r.integer(c("GONDERICIALICIID")) > 0)
+                fillParty(list.append(), r.integer(c("GONDERICIALICIID")));
+        }
+    };
+    parties(h.supplier, "GONDERICIADRESID", "DIGERGONDERICIADRESID", 0);
+    parties(h.consignee, "ALICIADRESID", "DIGERALICIADRESID", 1);
+    if (const int id = file.integer(c("MALIMUSAVIRADRESID")); id > 0)
+        fillParty(h.finAdv.append(), id);
+    if (const int id = file.integer(c("BEYANSAHIBIADRESID")); id > 0)
+        fillParty(h.declarant.append(), id);
+    if (const int id = file.integer(c("SORUMLUADRESID")); id > 0) {
+        auto g = std::make_unique<decl::guarantor>();
+        fillParty(*g, id);
+        h.guarantor = std::move(g);
+    }
+}
+
+void Builder::fillTransport(decl::head &h)
+{
+    auto t = std::make_unique<decl::custTrans>();
+    auto country = [&](soap::Optional<QString> &codeElement, soap::Optional<QString> &nameElement,
+                       const char *column) {
+        codeElement = file.str(c(column));
+        nameElement = name(names, "ULKELER", file.str(c(column)));
+    };
+    country(t->lastDspcCtry, t->lastDspcCtryDesc, "GIDECEGISEVKULKESIKODU");
+    country(t->cot, t->cotDesc, "TICARETYAPILANULKEKODU");
+    country(t->dspcCtry, t->dspcCtryDesc, "CIKISULKEKODU");
+    country(t->destPlace, t->destPlaceDesc, "GIDECEGIULKEKODU");
+    if (file.boolean(c("KONTEYNER")))
+        t->contIndicator = QStringLiteral("X");
+    t->contNo = QString();
+    t->officeEntryCode = file.str(c("SINIRGUMRUKKODU"));
+    t->officeEntry = name(names, "GUMRUKLER", file.str(c("SINIRGUMRUKKODU")));
+    auto inl = std::make_unique<decl::motInl>();
+    inl->type_ = name(names, "TASIMAARACLARI", file.str(c("CIKISTAKIARACINTIPININKODU")));
+    inl->country = file.str(c("CIKISTAKIARACINULKEKODU"));
+    inl->vehicleId = file.str(c("CIKISTAKIARACINKIMLIGI"));
+    inl->mode = file.str(c("DAHILITASIMASEKLIKODU"));
+    inl->modeDesc = name(names, "TASIMASEKILLERI", file.str(c("DAHILITASIMASEKLIKODU")));
+    t->motInl = std::move(inl);
+    auto brd = std::make_unique<decl::motBrd>();
+    brd->type_ = name(names, "TASIMAARACLARI", file.str(c("SINIRDAKIARACINTIPINIKODU")));
+    brd->country = file.str(c("SINIRDAKIARACINULKESI"));
+    brd->vehicleId = file.str(c("SINIRDAKIARACINKIMLIGI"));
+    brd->mode = file.str(c("SINIRDAKITASIMASEKLIKODU"));
+    brd->modeDesc = name(names, "TASIMASEKILLERI", file.str(c("SINIRDAKITASIMASEKLIKODU")));
+    t->motBrd = std::move(brd);
+    h.custTrans = std::move(t);
+
+    auto tr = std::make_unique<decl::transit>();
+    tr->dspcCustOffCode = file.str(c("SINIRGUMRUKKODU"));
+    tr->dspcCustOffDesc = name(names, "GUMRUKLER", file.str(c("SINIRGUMRUKKODU")));
+    tr->dspcCustOffice = file.str(c("VARISGUMRUKKODU"));
+    tr->dspcCustOfficeDesc = name(names, "GUMRUKLER", file.str(c("VARISGUMRUKKODU")));
+    tr->finalDestCustOff = file.str(c("TRANSITGUZERGAHI"));
+    tr->btoFlag = QString(); // an item to be re-exported makes it "X"
+    h.transit = std::move(tr);
+}
+
+void Builder::fillGuarantee(decl::head &h)
+{
+    const SourceRow g = src.guarantee.first();
+    if (g.exists()) {
+        auto b = std::make_unique<decl::bonds>();
+        const QString kind = g.str(c("TEMINATTURUKODU"));
+        b->depositCode = kind;
+        b->deposit = name(names, "TEMINATTURLERI", kind);
+        b->cashAmount = dec(g.money(c("NAKDITEMINATTUTARI")));
+        b->bankDepositAmount = dec(g.money(c("TEMINATMEKTUBUTUTARI")));
+        b->otherDepositAmount = dec(g.money(c("DIGERTEMINATTUTARI")));
+        static const QStringList global = {QStringLiteral("GLOBAL"), QStringLiteral("GTRANT"), QStringLiteral("GTR1"),
+                                           QStringLiteral("GTR2"),   QStringLiteral("UND"),    QStringLiteral("GTR10")};
+        if (answer.exists() && global.contains(kind))
+            b->totalDepositAmount = num(answer.number(c("TEMINATABAGLANACAKTOPLAMVERGITUTARI"))
+                                        * g.number(c("TEMINATDEGERYUZDESI")) / 100 * g.number(c("ORAN")) / 100);
+        else
+            b->totalDepositAmount = dec(g.money(c("TOPLAMTEMINATTUTARI")));
+        b->otherDepositRef = g.str(c("DIGERTEMINATNO"));
+        b->globalDepositRef = g.str(c("GLOBALTEMINATNO"));
+        b->depositPercentage = num(g.number(c("ORAN")));
+        b->explanation = g.str(c("ACIKLAMA"));
+        h.bonds = std::move(b);
+    }
+
+    auto r = std::make_unique<decl::repr>();
+    r->repPlace = form.str(c("BEYANYERITESCILTARIHI"));
+    if (!file.isNull(c("TESCILTARIHI")))
+        r->repDate = when(file.date(c("TESCILTARIHI")));
+    r->repCBId = file.str(c("TESCILEGIDENBILGEKODU"));
+    const SourceRow user = src.representative.first();
+    if (user.exists()) {
+        r->repCBName = user.str(c("EDITAMADI"));
+        r->repAuthCertNo = user.str(c("KARNENO"));
+    } else {
+        r->repCBName = form.str(c("EDIKULLANICIADI"));
+        r->repAuthCertNo = form.str(c("EDIKULLANICIADI"));
+    }
+    h.repr = std::move(r);
+}
+
+void Builder::fillSummaryDeclarations(decl::head &h)
+{
+    soap::OwnedList<decl::prevDecl2> list;
+    auto entry = [&](const SourceRow &summary, const SourceRow &line, const QString &document) {
+        decl::prevDecl2 &p = list.append();
+        p.declarationNo = summary.str(c("OZETBEYANNO"));
+        if (!summary.isNull(c("OZETBEYANTARIHI")))
+            p.declarationDate = when(summary.date(c("OZETBEYANTARIHI")));
+        p.handlingInfo = document;
+        p.bwh = line.str(c("AMBARKODU"));
+        p.bwhDesc = name(names, "AMBARLAR", line.str(c("AMBARKODU")));
+        if (line.str(c("TSTUMUBIRKISMI")) == u"3")
+            p.partial = QStringLiteral("X");
+        if (line.str(c("BASKABIRREJILEACILACAK")) == u"1")
+            p.otherRegime = QStringLiteral("X");
+        p.handlingLineNo = line.int64(c("SATIRNO"));
+        p.packageCount = qint64(std::trunc(line.number(c("ACMAMIKTARI"))));
+    };
+    for (int i = 0; i < src.summaries.size(); ++i) {
+        const SourceRow s = src.summaries.row(i);
+        const int summaryId = s.integer(c("OZETBEYANID"));
+        if (s.integer(c("TASIMASENEDITEKLICOKLU")) != 0) {
+            for (const SourceRow &doc : src.summaryDocs.rowsOf(summaryId))
+                for (const SourceRow &line : src.summaryDocLines.rowsOf(doc.integer(c("TASIMASENETID"))))
+                    entry(s, line, doc.str(c("TASIMASENEDINO")));
+        } else {
+            for (const SourceRow &line : src.summaryLines.rowsOf(summaryId))
+                entry(s, line, s.str(c("TASIMASENEDINO")));
+        }
+    }
+    if (!list.isEmpty())
+        h.prevDecl = std::move(list);
+}
+
+void Builder::fillTotals(decl::head &h)
+{
+    auto k = std::make_unique<decl::calc2>();
+    k->declTotalAmountTL = dec(file.money(c("FATURATLKARSILIGI")));
+    if (file.money(c("NAVLUNTUTARI")) > Money()) {
+        k->declFreightCostTL = dec(file.money(c("NAVLUNTLKARSILIGI")));
+        k->declFreightCost = dec(file.money(c("NAVLUNTUTARI")));
+        k->declFreightCostCurr = file.str(c("NAVLUNDK"));
+    }
+    if (file.money(c("SIGORTATUTARI")) > Money())
+        k->declInsuranceCostTL = dec(file.money(c("SIGORTATLKARSILIGI")));
+
+    const Money cif = file.money(c("FATURATLKARSILIGI")) + file.money(c("NAVLUNTLKARSILIGI"))
+        + file.money(c("SIGORTATLKARSILIGI")) + file.money(c("YURTDISIHARCAMALARTLKARSILIGI"));
+    double rate = 0;
+    if (!file.isNull(c("TESCILTARIHI"))) {
+        rate = dollarRate(refDate, exportLike);
+        if (!names.rates(refDate).bulundu)
+            reportNoRates(refDate);
+    }
+    k->ciFValueTL = dec(cif);
+    std::optional<Money> basisUsd = declmath::divideR4(cif, rate);
+
+    const SourceRow overseas = src.overseas.first();
+    const QString overseasCurrency = file.str(c("YURTDISIHARCAMALARDK"));
+    if (overseas.exists() && overseas.money(c("YURTDISIDETAYDIGER")) > Money()) {
+        if (const auto tl = toLira(overseas.money(c("YURTDISIDETAYDIGER")), overseasCurrency))
+            k->overseasExpTL = dec(*tl);
+    }
+    if (!answer.exists()) {
+        k->totalInlandExpTL = dec(file.money(c("YURTICIHARCAMALARTUTARI")));
+        k->totalOverseasExpTL = dec(file.money(c("YURTDISIHARCAMALARTLKARSILIGI")));
+    } else {
+        k->custTaxBaseTL = dec(answer.money(c("TOPLAMGUMRUKVERGISIMATRAHITUTARI")));
+        const Money answerCif = answer.money(c("TOPLAMCIFDEGERITUTARI"));
+        k->ciFValueTL = dec(answerCif);
+        if (answerCif > Money()) {
+            const declmath::Conversion conv =
+                declmath::convert(names.rates(refDate), rateKind, QStringLiteral("TRY"), answerCif);
+            if (!conv.ok)
+                reportConversion(conv, QStringLiteral("TRY"), refDate);
+            else if (!conv.noDollarRate)
+                basisUsd = conv.usd;
+        }
+        k->custTaxValueTL = dec(answer.money(c("TOPLAMGUMRUKVERGISITUTARI")));
+        k->totalInlandExpTL = dec(answer.money(c("TOPLAMYURTICIHARCAMALARTUTARI")));
+        k->totalOverseasExpTL = dec(answer.money(c("TOPLAMYURTDISIHARCAMALARTUTARI")));
+        k->customsVATBaseTL = dec(answer.money(c("TOPLAMKDVMATRAHITUTARI")));
+    }
+    if (basisUsd)
+        k->basisForCustTaxUSD = dec(*basisUsd);
+    else
+        warn(QStringLiteral("UYARI: Dolar kuru bulunamadığından (tescil ya da referans tarihinin kuru) gümrük "
+                            "vergisi matrahının dolar karşılığı gönderilmeyecek."));
+
+    k->deferredPayment = QString();
+    const QString payment2 = file.str(c("ODEMESEKLIKODU2"));
+    const QString code = payment2.left(1);
+    k->taxPaymentCode = code;
+    k->taxPaymentDesc = code == u"K" ? QStringLiteral("gümkart") : code == u"P" ? QStringLiteral("peşin (cash)")
+                                                                                : QString();
+
+    if (overseas.exists()) {
+        soap::OwnedList<decl::overseasExp> list;
+        struct Part {
+            Money amount;
+            const char16_t *code;
+            const char16_t *desc;
+        };
+        const Part parts[] = {
+            {overseas.money(c("KOMISYONLAR")), u"001", u"KOMİSYONLAR"},
+            {overseas.money(c("DEPOLAMA")), u"002", u"DEMURAJ(DEPOLAMA)"},
+            {overseas.money(c("ROYALTILISANSTUTARI")), u"003", u"ROYALTİ LİSANS TUTARI"},
+            {overseas.money(c("BANKA")), u"004", u"FAİZ (BANKA)"},
+            {overseas.money(c("YURTDISIDETAYDIGER")) + overseas.money(c("GOZETIMTUTARI")), u"005",
+             u"YURT DIŞI DETAY DİĞER"},
+        };
+        for (const Part &p : parts) {
+            if (!(p.amount > Money()))
+                continue;
+            decl::overseasExp &e = list.append();
+            e.expCode = QString::fromUtf16(p.code);
+            e.expDesc = QString::fromUtf16(p.desc);
+            e.expAmount = dec(p.amount);
+            e.expCurr = overseasCurrency;
+            e.expAmountTL = dec(toLira(p.amount, overseasCurrency).value_or(Money()));
+        }
+        k->overseasExp = std::move(list);
+    }
+    const SourceRow inland = src.inland.first();
+    if (inland.exists()) {
+        soap::OwnedList<decl::inlandExp> list;
+        static const struct {
+            const char *column;
+            const char16_t *code;
+            const char16_t *desc;
+        } parts[] = {{"BANKAKOMISYONU", u"010", u"BANKA KOMİSYONU"}, {"ARDIYE", u"011", u"DEPOLAMA (ARDİYE)"},
+                     {"TAHLIYE", u"012", u"TAHLİYE"},                {"LIMAN", u"013", u"LİMAN"},
+                     {"KULTURFONU", u"014", u"KÜLTÜR FONU"},         {"KKDF", u"015", u"KKDF TUTARI"},
+                     {"CEVRE", u"016", u"ÇEVRE"},                    {"YURTICIDETAYDIGER", u"017", u"YURT İÇİ DİĞER"}};
+        for (const auto &p : parts) {
+            const Money amount = inland.money(c(p.column));
+            if (!(amount > Money()))
+                continue;
+            decl::inlandExp &e = list.append();
+            e.expCode = QString::fromUtf16(p.code);
+            e.expDesc = QString::fromUtf16(p.desc);
+            e.expAmountTL = dec(amount);
+        }
+        k->inlandExp = std::move(list);
+    }
+    h.calc = std::move(k);
+
+    const SourceRow union_ = src.unionMessage.first();
+    if (rateKind == u"EX" && union_.exists()) {
+        auto e = std::make_unique<decl::export_>();
+        e->exportersUnionCode = union_.str(c("GENSEK"));
+        e->exportersUnionDesc = name(names, "GENELSEKRETERLIKLER", union_.str(c("GENSEK")));
+        e->criptoCode = union_.str(c("CRYPTO"));
+        h.export_ = std::move(e);
+    }
+}
+
+void Builder::fillValueDeclaration(decl::head &h)
+{
+    const SourceRow v = src.value.first();
+    if (!v.exists())
+        return;
+    auto f = std::make_unique<decl::vdf>();
+    const SoapDateTime registered = file.isNull(c("TESCILTARIHI")) ? SoapDateTime()
+                                                                     : when(file.date(c("TESCILTARIHI")));
+    f->invoiceNumber = v.str(c("FATURATARIHSAYISI"));
+    f->invoiceDate = registered;
+    f->contractNumber = v.str(c("SOZLESMETARIHSAYISI"));
+    f->contractDate = registered;
+    f->decisionNumber = v.str(c("GUMRUKIDARESIKARARI"));
+    f->decisionDate = registered;
+    const QString relation = file.str(c("ALICISATICIILISKISIKODU"));
+    if (!relation.isEmpty())
+        f->field7a = relation.startsWith(u'0') ? QStringLiteral("VAR")
+                                                : relation.startsWith(u'6') ? QStringLiteral("YOK") : QString();
+    if (relation == u"0") {
+        const QString m = v.str(c("MUNASEBET"));
+        if (m.isEmpty())
+            f->field7b = QStringLiteral("HAYIR");
+        else
+            setIf(f->field7b, yesNo(m));
+        if (!v.str(c("EMSAL")).isEmpty())
+            setIf(f->field7c, yesNo(v.str(c("EMSAL"))));
+    }
+    f->field7cDetail = v.str(c("ALICISATICIAYRINTILAR"));
+    setIf(f->field8a, yesNo(v.str(c("KISITLAMALAR"))));
+    setIf(f->field8b, yesNo(v.str(c("EDIM"))));
+    f->field8bDetail = v.str(c("KISITLAMALARAYRINTILAR"));
+    setIf(f->field9a, yesNo(v.str(c("ROYALTI"))));
+    setIf(f->field9b, yesNo(v.str(c("SATICIYAINTIKAL"))));
+    f->field10bPlace = v.str(c("SEHIRYER"));
+    f->field10bDate = registered;
+
+    soap::OwnedList<decl::vdfItem> items;
+    for (int i = 0; i < src.valueItems.size(); ++i) {
+        const SourceRow k = src.valueItems.row(i);
+        decl::vdfItem &e = items.append();
+        Money netPrice, commission, royalty, freight, insurance;
+        const SourceRow item = src.item(k.integer(c("KALEMID")));
+        if (item.exists()) {
+            const QString currency = item.str(c("FATURADK"));
+            e.declItemNo = item.int64(c("KALEMSIRANO"));
+            e.hsCode = NoktalariSil2(item.str(c("GTIP"))).left(12);
+            e.field11a = dec(item.money(c("FATURATUTARI")));
+            e.field11b = dec(k.money(c("DOLAYLIODEME")));
+            double rate = 1, buying = 1, usd = 0, eur = 0;
+            bool valid = false;
+            if (Kur::kurlariGetir(names.rates(refDate), rateKind, currency, rate, buying, usd, eur, valid))
+                e.field11bExcRate = num(declmath::round4(rate));
+            if (const auto tl = toLira(item.money(c("FATURATUTARI")) + k.money(c("DOLAYLIODEME")), currency)) {
+                netPrice = *tl;
+                e.field12 = dec(netPrice);
+            }
+            const SourceRow abroad = src.itemOverseas.firstOf(item.integer(c("KALEMID")));
+            if (abroad.exists()) {
+                const QString abroadCurrency = item.str(c("YURTDISIHARCAMALARDK"));
+                if (abroad.money(c("KOMISYONLAR")) > Money()) {
+                    if (const auto tl = toLira(abroad.money(c("KOMISYONLAR")), abroadCurrency)) {
+                        commission = *tl;
+                        e.field13a = amountText(commission);
+                    }
+                }
+                if (abroad.money(c("ROYALTILISANSTUTARI")) > Money()) {
+                    if (const auto tl = toLira(abroad.money(c("ROYALTILISANSTUTARI")), abroadCurrency)) {
+                        royalty = *tl;
+                        e.field15 = amountText(royalty);
+                    }
+                }
+            }
+            if (item.money(c("NAVLUNTUTARI")) > Money()) {
+                if (const auto tl = toLira(item.money(c("NAVLUNTUTARI")), item.str(c("NAVLUNDK")))) {
+                    freight = *tl;
+                    e.field17a = dec(freight);
+                }
+            }
+            if (item.money(c("SIGORTATUTARI")) > Money()) {
+                if (const auto tl = toLira(item.money(c("SIGORTATUTARI")), item.str(c("SIGORTADK")))) {
+                    insurance = *tl;
+                    e.field17b = dec(insurance);
+                }
+            }
+        }
+        e.field13b = amountText(k.money(c("TELLALIYE")));
+        e.field13c = amountText(k.money(c("KAPAMBALAJBEDELI")));
+        e.field14a = amountText(k.money(c("ITHALAKATILANMALZEME")));
+        e.field14b = amountText(k.money(c("ITHALAURETIMARACLAR")));
+        e.field14c = amountText(k.money(c("ITHALAURETIMTUKETIMMALZEMESI")));
+        e.field14d = amountText(k.money(c("PLANTASLAK")));
+        e.field16 = amountText(k.money(c("DOLAYLIINTIKAL")));
+        const Money additions = k.money(c("TELLALIYE")) + commission + royalty + freight + insurance
+            + k.money(c("KAPAMBALAJBEDELI")) + k.money(c("ITHALAKATILANMALZEME")) + k.money(c("ITHALAURETIMARACLAR"))
+            + k.money(c("ITHALAURETIMTUKETIMMALZEMESI")) + k.money(c("PLANTASLAK")) + k.money(c("DOLAYLIINTIKAL"));
+        e.field18 = dec(additions);
+        e.field19 = amountText(k.money(c("GIRISSONRASINAKLIYE")));
+        e.field20 = amountText(k.money(c("TEKNIKYARDIM")));
+        e.field21a = dec(k.money(c("DIGERODEMELER")));
+        e.field21b = k.str(c("DIGERODEMELERNITELIGI"));
+        e.field22 = amountText(k.money(c("VERGIHARCFON")));
+        const Money deductions = k.money(c("GIRISSONRASINAKLIYE")) + k.money(c("TEKNIKYARDIM"))
+            + k.money(c("DIGERODEMELER")) + k.money(c("VERGIHARCFON"));
+        e.field23 = dec(deductions);
+        // As the form's total is sent: the deductions are added too.
+        e.field24 = dec(netPrice + additions + deductions);
+    }
+    f->vdfItem = std::move(items);
+    h.vdf = std::move(f);
+}
+
+void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
+{
+    const int kalemId = row.integer(c("KALEMID"));
+    const SourceRow itemAnswer = answer.exists() ? src.itemAnswer(row.integer(c("KALEMSIRANO"))) : SourceRow();
+
+    it.hsCode = NoktalariSil2(row.str(c("GTIP"))).left(12);
+    it.declItemNo = row.int64(c("KALEMSIRANO"));
+    it.prefRequestCode = row.str(c("ULUSLARARASIANLASMAKODU"));
+    it.prefRequestExpl = name(names, "ULUSLARARASIANLASMALAR", row.str(c("ULUSLARARASIANLASMAKODU")));
+    it.secondProcProdFlag = row.str(c("IKINCILISLEMGORMUS"));
+    it.price = dec(row.money(c("FATURATUTARI")));
+    it.priceCurr = row.str(c("FATURADK"));
+    it.priceTL = dec(row.money(c("FATURATLKARSILIGI")));
+    if (rateKind == u"EX") {
+        const Money fileAmount = file.money(c("FATURATUTARI"));
+        const Money itemAmount = row.money(c("FATURATUTARI"));
+        const bool positive = !fileAmount.isZero() && !itemAmount.isZero()
+            && (itemAmount > Money()) == (fileAmount > Money());
+        it.fobValue = dec(positive ? declmath::shareR2(file.money(c("FATURAFOBDOLAR")), itemAmount, fileAmount)
+                                   : Money());
+    }
+    it.netWeight = num(row.number(c("NETAGIRLIK")));
+    it.grossWeight = num(row.number(c("BRUTAGIRLIK")));
+    it.materialQty = num(row.number(c("MIKTAR31")));
+    it.materialQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(c("OLCUBIRIMI31")));
+    it.statlQty = num(row.number(c("MIKTARISTATISTIKI")));
+    it.statQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(c("OLCUBIRIMIISTATISTIKI")));
+    it.closureQty = num(row.number(c("KAPATMAMIKTARI")));
+    it.closureQtyUoMCode = row.str(c("KAPATMABIRIMI"));
+    it.closureQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(c("KAPATMABIRIMI")));
+    it.uomForMeasure1 = numberText(row.number(c("MIKTARALGILAMA1")));
+    it.uomForMeasureCode1 = row.str(c("OLCUBIRIMIALGILAMA1"));
+    it.uomForMeasure2 = numberText(row.number(c("MIKTARALGILAMA2")));
+    it.uomForMeasureCode2 = row.str(c("OLCUBIRIMIALGILAMA2"));
+    it.uomForMeasure3 = numberText(row.number(c("MIKTARALGILAMA3")));
+    it.uomForMeasureCode3 = row.str(c("OLCUBIRIMIALGILAMA3"));
+    it.coo = row.str(c("MENSEIULKEKODU"));
+    it.packageCode = row.str(c("AMBALAJKODU"));
+    it.packageCodeDesc = name(names, "AMBALAJLAR", row.str(c("AMBALAJKODU")));
+    if (const int maker = row.integer(c("IMALATCIID")); maker > 0)
+        it.manufacturer = names.address(maker).adi;
+    if (h.export_.specified() && h.export_.value() && !h.export_.value()->exportersUnionCode.value().isEmpty()) {
+        it.exportersUnionCode = h.export_.value()->exportersUnionCode.value();
+        it.exportersUnionDesc = h.export_.value()->exportersUnionDesc.value();
+    }
+    if (row.str(c("MAHRECEIADE")) == u"1") {
+        it.btoFlag = QStringLiteral("X");
+        h.transit.edit()->btoFlag = QStringLiteral("X");
+    }
+    const SourceRow payment = src.itemPayments.firstOf(kalemId);
+    const QString paymentCode = payment.exists() ? payment.str(c("ODEMESEKLIKODU")) : row.str(c("ODEMESEKLI"));
+    it.paymentTypeCode = paymentCode;
+    it.paymentTypeDesc = name(names, "ODEMESEKILLERI", paymentCode);
+    it.transactionTypeCode = row.str(c("KALEMISLEMNITELIGI"));
+    it.transactionTypeDesc = name(names, "SOZLESMETURLERI", row.str(c("KALEMISLEMNITELIGI")));
+    it.enterExitReasonCode = row.str(c("GIRISCIKISAMACI"));
+    it.enterExitReasonDesc = name(names, "GIRISCIKISAMACLARI", row.str(c("GIRISCIKISAMACI"))).left(300);
+    it.usageInfoCode = row.str(c("BEDELLIBEDELSIZ"));
+    it.usagePurpose = name(names, "OZELLIKLER", row.str(c("BEDELLIBEDELSIZ")));
+    it.cpc = RejimKoduDuzelt(rejimKodu, row.str(c("ALTREJIM1KODU")), row.str(c("ALTREJIM2KODU")));
+    it.importQuota = row.str(c("KOTAKODU"));
+    it.iprLineNo = row.str(c("SATIRKODU"));
+    it.usedMaterial = row.str(c("ESYABELIRTECI"));
+    it.itemExplanation = row.str(c("ACIKLAMA_44"));
+    it.exemptionCode1 = row.str(c("ALTREJIM1KODU"));
+    it.exemptionCode1Desc = name(names, "MUAFIYETLER", row.str(c("ALTREJIM1KODU")));
+    it.exemptionCode2 = row.str(c("ALTREJIM2KODU"));
+    it.exemptionCode2Desc = name(names, "MUAFIYETLER", row.str(c("ALTREJIM2KODU")));
+    it.exemptionCode3 = row.str(c("ALTREJIM3KODU"));
+    it.exemptionCode3Desc = name(names, "MUAFIYETLER", row.str(c("ALTREJIM3KODU")));
+    it.atrExplanation = QString();
+    it.invIncentiveNo = QString();
+    it.surveillanceIncrease = QString();
+    it.validationMethod = QString();
+
+    // Vehicle data.
+    const SourceRow brand = src.brands.firstOf(kalemId);
+    if (brand.exists()) {
+        const QString kind = brand.str(c("MARKA_TURU"));
+        if (kind.startsWith(u'0'))
+            it.type_ = QStringLiteral("TESCİLSİZ");
+        else if (kind.startsWith(u'1'))
+            it.type_ = QStringLiteral("TESCİLLİ");
+        it.registrationNo = brand.str(c("MARKA_TESCIL_NO"));
+        it.brand = brand.str(c("MARKA_ADI"));
+        it.chassisNumber = brand.str(c("REFERANS_NO"));
+        it.modelYear = brand.str(c("MODEL_YILI"));
+        it.model = brand.str(c("MODEL"));
+        const QString capacity = brand.str(c("MOTOR_HACMI")).trimmed();
+        bool ok = true;
+        const double cc = capacity.isEmpty() ? 0 : TrFormat::parseNumber(capacity, &ok);
+        if (ok)
+            it.engineCapacity = num(cc);
+        else
+            warn(QStringLiteral("UYARI: %1. kalemin motor hacmi bir sayı değil (\"%2\"); motor hacmi gönderilmeyecek.")
+                     .arg(row.integer(c("KALEMSIRANO")))
+                     .arg(capacity));
+        const QString cylinders = brand.str(c("SILINDIR_ADEDI")).trimmed();
+        bool whole = true;
+        const qint64 n = cylinders.isEmpty() ? 0 : cylinders.toLongLong(&whole);
+        if (whole)
+            it.cylinder = n;
+        else
+            warn(QStringLiteral("UYARI: %1. kalemin silindir adedi bir tam sayı değil (\"%2\"); silindir adedi "
+                                "gönderilmeyecek.")
+                     .arg(row.integer(c("KALEMSIRANO")))
+                     .arg(cylinders));
+        it.color = brand.str(c("RENK")).left(20);
+    }
+
+    auto calc = std::make_unique<decl::calc>();
+    fillItemCalc(*calc, row, itemAnswer);
+
+    // Previous declarations drawn on.
+    soap::OwnedList<decl::prevDecl> previous;
+    for (const SourceRow &o : src.openings.rowsOf(kalemId)) {
+        decl::prevDecl &p = previous.append();
+        p.declNo = o.str(c("ACILACAKBEYANNAMENUMARASI"));
+        p.declItemNo = o.int64(c("ACILACAKKALEMSIRANO"));
+        p.declItemQty = num(o.number(c("ACMAMIKTARI")));
+        p.explanation = o.str(c("BILGININTANIMI"));
+    }
+    it.prevDecl = std::move(previous);
+
+    // Tariff questions, warnings and documents.
+    soap::OwnedList<decl::edi> edis;
+    const int answerId = itemAnswer.integer(c("KALEMCEVAPID"));
+    if (itemAnswer.exists()) {
+        for (const SourceRow &m : src.tariffMessages.rowsOf(answerId)) {
+            const QString kind = m.str(c("TIPI")).trimmed();
+            if (kind == u"Q") {
+                decl::edi &e = edis.append();
+                e.typeCode = QStringLiteral("1");
+                e.typeDesc = QStringLiteral("Question");
+                const QString code = m.str(c("KOD"));
+                e.ediCode = code;
+                e.ediDesc = m.str(c("MESAJ")).left(240);
+                if (!code.isEmpty()) {
+                    for (const SourceRow &q : src.questions.rowsOf(kalemId)) {
+                        if (q.str(c("TARIFESORUSUKODU")) != code)
+                            continue;
+                        const QString reply = q.str(c("CEVAP"));
+                        if (reply.startsWith(u'0'))
+                            e.answer = QStringLiteral("Hayır");
+                        else if (reply.startsWith(u'1'))
+                            e.answer = QStringLiteral("Evet");
+                        break;
+                    }
+                }
+            } else if (kind == u"A" || kind == u"D") {
+                decl::edi &e = edis.append();
+                e.typeCode = QStringLiteral("2");
+                e.typeDesc = QStringLiteral("Warning");
+                e.ediCode = m.str(c("KOD"));
+                e.ediDesc = m.str(c("MESAJ")).left(240);
+                e.answer = QString();
+            }
+        }
+    }
+    for (const SourceRow &d : src.documents.rowsOf(kalemId)) {
+        decl::edi &e = edis.append();
+        e.typeCode = QStringLiteral("3");
+        e.typeDesc = QStringLiteral("Document");
+        e.ediCode = d.str(c("BELGEKODU"));
+        e.ediDesc = d.str(c("BELGEADI")).left(240);
+        const QString presence = d.str(c("VARLIGI"));
+        if (presence.startsWith(u'S'))
+            e.answer = QStringLiteral("Sonra");
+        else if (presence.startsWith(u'V'))
+            e.answer = QStringLiteral("Var");
+        else if (presence.startsWith(u'Y'))
+            e.answer = QStringLiteral("Yok");
+        e.documentNo = d.str(c("REFERANSI"));
+        if (!d.isNull(c("TAMAMLAMATARIHI")))
+            e.documentDate = when(d.date(c("TAMAMLAMATARIHI")));
+    }
+    if (!edis.isEmpty())
+        it.edi = std::move(edis);
+
+    fillItemTaxes(it, *calc, row, itemAnswer);
+    it.calc = std::move(calc);
+
+    // Complementary information.
+    if (itemAnswer.exists()) {
+        soap::OwnedList<decl::complInfo> infos;
+        QList<SourceRow> usages;
+        for (const SourceRow &m : src.tariffMessages.rowsOf(answerId))
+            if (sameText(m.str(c("TIPI")), QStringLiteral("E")))
+                usages.append(m);
+        const QList<SourceRow> complementary = src.complementary.rowsOf(kalemId);
+        for (const SourceRow &m : std::as_const(usages)) {
+            decl::complInfo &ci = infos.append();
+            ci.usage = m.str(c("KOD"));
+            const QString message = m.str(c("MESAJ"));
+            ci.usageDesc = message;
+            if (complementary.isEmpty())
+                continue;
+            SourceRow chosen;
+            for (const SourceRow &k : complementary) {
+                const QString code = k.str(c("TAMAMLAYICIBILGIKODU"));
+                if (!code.isEmpty() && message.contains(code)) {
+                    chosen = k;
+                    break;
+                }
+            }
+            if (!chosen.exists() && usages.size() == 1 && complementary.size() == 1)
+                chosen = complementary.first();
+            if (chosen.exists()) {
+                ci.taxCodeGr1 = chosen.str(c("TAMAMLAYICIBILGIKODU"));
+                ci.taxRatioGr2 = chosen.str(c("TAMAMLAYICIBILGININDEGERI"));
+            }
+        }
+        if (!infos.isEmpty())
+            it.complInfo = std::move(infos);
+    }
+
+    // Packages.
+    auto pack = std::make_unique<decl::packing>();
+    pack->pCount = row.int64(c("KAPADEDI"));
+    pack->pType = row.str(c("KAPCINSI"));
+    pack->pTypeDesc = name(names, "GMRAMBALAJLAR", row.str(c("KAPCINSI")));
+    pack->pBrand = row.str(c("KAPKONTEYNERMARKASI"));
+    pack->pBrandNo = row.str(c("KAPKONTEYNERNUMARASI"));
+    const QString contents = row.str(c("TICARITANIMIMUHTEVIYAT"));
+    pack->tradeDef = contents.isEmpty() ? row.str(c("TICARITANIMI")) : contents + u' ' + row.str(c("TICARITANIMI"));
+    it.packing = std::move(pack);
+
+    // Containers.
+    soap::OwnedList<decl::container> containers;
+    for (const SourceRow &k : src.containers.rowsOf(kalemId)) {
+        decl::container &ct = containers.append();
+        ct.contNo = k.str(c("KONTEYNERNO"));
+        ct.contCtry = k.str(c("ULKEKODU"));
+        ct.contCtryDesc = name(names, "ULKELER", k.str(c("ULKEKODU")));
+    }
+    if (!containers.isEmpty())
+        it.container = std::move(containers);
+}
+
+void Builder::fillItemCalc(decl::calc &k, const SourceRow &row, const SourceRow &itemAnswer)
+{
+    const int kalemId = row.integer(c("KALEMID"));
+    k.cifValue = dec(row.money(c("CIFDOLAR")));
+    k.freightCostsInt = dec(row.money(c("NAVLUNTUTARI")));
+    k.insuranceCosts = dec(row.money(c("SIGORTATUTARI")));
+    Money customsBase, vatBase;
+    if (itemAnswer.exists()) {
+        for (const SourceRow &t : src.assessedTaxes.rowsOf(itemAnswer.integer(c("KALEMCEVAPID")))) {
+            const QString code = t.str(c("VERGIKODU")).trimmed();
+            if (code == u"10")
+                customsBase += t.money(c("VERGIMATRAHI"));
+            else if (code == u"40")
+                vatBase += t.money(c("VERGIMATRAHI"));
+        }
+    }
+    k.custTaxBasesTL = dec(customsBase);
+    k.custVATBaseTL = dec(vatBase);
+
+    const SourceRow abroad = src.itemOverseas.firstOf(kalemId);
+    if (abroad.exists()) {
+        const QString currency = row.str(c("YURTDISIHARCAMALARDK"));
+        if (const auto tl = toLira(abroad.money(c("KOMISYONLAR")) + abroad.money(c("DEPOLAMA"))
+                                       + abroad.money(c("BANKA")),
+                                   currency))
+            k.cifOtherExpenses = dec(*tl);
+        if (const auto tl = toLira(abroad.money(c("ROYALTILISANSTUTARI")), currency))
+            k.royaltyLicense = dec(*tl);
+        k.regDocDiffUSD = dec(abroad.money(c("KALEMKAYITBELGEFARKI")));
+        if (const auto tl = toLira(abroad.money(c("KALEMKAYITBELGEFARKI")), currency))
+            k.regDocDiffTL = dec(*tl);
+        if (const auto tl = toLira(abroad.money(c("GOZETIMTUTARI")), currency))
+            k.valueCompl = dec(*tl);
+        if (const auto tl = toLira(abroad.money(c("YURTDISIDETAYDIGER")), currency))
+            k.totalOverseasExp = dec(*tl);
+        k.overseasExpDesc = abroad.str(c("YURTDISIDETAYDIGERACIKLAMA"));
+    }
+    k.banderole = QString();
+    const SourceRow home = src.itemInland.firstOf(kalemId);
+    if (home.exists()) {
+        k.KKDF = amountText(home.money(c("KKDF")));
+        k.KKDFFlag = QString();
+        k.totalInlandExp = dec(home.money(c("YURTICIDETAYDIGER")));
+    }
+    k.statisticalValue = dec(exportLike ? row.money(c("ISTATISTIKIKIYMET")) : row.money(c("CIFDOLAR")));
+    if (!registrationDay.isValid() || !names.rates(registrationDay).bulundu)
+        reportNoRates(registrationDay);
+    k.exchangeRateUSD = num(declmath::round4(dollarRate(registrationDay, exportLike)));
+    k.Ndeductiblevat = dec(nonDeductibleVat(row));
+
+    if (home.exists()) {
+        soap::OwnedList<decl::inlExp> list;
+        static const struct {
+            const char *column;
+            const char16_t *code;
+            const char16_t *desc;
+        } parts[] = {{"BANKAKOMISYONU", u"010", u"BANKA KOMİSYONU"}, {"ARDIYE", u"011", u"DEPOLAMA (ARDİYE)"},
+                     {"TAHLIYE", u"012", u"TAHLİYE"},                {"LIMAN", u"013", u"LİMAN"},
+                     {"KULTURFONU", u"014", u"KÜLTÜR FONU"},         {"KKDF", u"015", u"KKDF TUTARI"},
+                     {"CEVRE", u"016", u"ÇEVRE"},                    {"YURTICIDETAYDIGER", u"017", u"YURT İÇİ DİĞER"}};
+        for (const auto &p : parts) {
+            const Money amount = home.money(c(p.column));
+            if (!(amount > Money()))
+                continue;
+            decl::inlExp &e = list.append();
+            e.expCode = QString::fromUtf16(p.code);
+            e.expDesc = QString::fromUtf16(p.desc);
+            e.expAmountTL = dec(amount);
+        }
+        if (!list.isEmpty())
+            k.inlExp = std::move(list);
+    }
+}
+
+Money Builder::nonDeductibleVat(const SourceRow &row)
+{
+    const int kalemId = row.integer(c("KALEMID"));
+    QList<declmath::DeclaredTax> taxes;
+    for (const SourceRow &t : src.declaredTaxes.rowsOf(kalemId))
+        taxes.append({t.str(c("VERGIKODU")).trimmed(), t.number(c("ORAN")), t.money(c("MIKTAR"))});
+
+    const double fds = answer.exists() ? answer.number(c("FATURANINDOVIZSATISI")) : 0;
+    Money surveillance, difference;
+    const SourceRow abroad = src.itemOverseas.firstOf(kalemId);
+    if (abroad.exists()) {
+        const QString currency = row.str(c("YURTDISIHARCAMALARDK"));
+        const bool invoiceCurrency = fds > 0 && row.str(c("FATURADK")) == currency;
+        // At the registration date's rates of the package's rate kind; an
+        // amount that cannot be converted counts 0 (and is reported).
+        auto lira = [&](Money amount) {
+            if (!(amount > Money()))
+                return Money();
+            if (invoiceCurrency)
+                return declmath::multiplyR4(amount, fds);
+            return toLira(amount, currency, rateKind, registrationDay).value_or(Money());
+        };
+        surveillance = lira(abroad.money(c("GOZETIMTUTARI")));
+        difference = lira(abroad.money(c("KALEMKAYITBELGEFARKI")));
+    }
+
+    QString reference;
+    for (const SourceRow &d : src.documents.rowsOf(kalemId)) {
+        if (sameText(d.str(c("BELGEKODU")), QStringLiteral("0301")) && !d.isNull(c("VARLIGI"))
+            && !sameText(d.str(c("VARLIGI")), QStringLiteral("Y"))) {
+            reference = d.str(c("REFERANSI"));
+            break;
+        }
+    }
+    const QString origin = row.str(c("MENSEIULKEKODU"));
+    const QString tariffOrigin = row.str(c("TARIFEMENSEIULKEKODU"));
+    const bool exempt = (src.ikdv11799 && UlkeListesiKontrol(reference, origin, tariffOrigin))
+        || (src.ikdv11973 && AbdGtipKontrol(row.str(c("GTIP")), origin, tariffOrigin));
+    return declmath::nonDeductibleVat(taxes, surveillance, difference, exempt).total;
+}
+
+void Builder::fillItemTaxes(decl::item &it, decl::calc &calc, const SourceRow &row, const SourceRow &itemAnswer)
+{
+    soap::OwnedList<decl::duty> duties;
+    auto add = [&](const SourceRow &t, const char *nameColumn, const char *rateColumn, const char *valueColumn) {
+        decl::duty &d = duties.append();
+        const QString code = t.str(c("VERGIKODU"));
+        const QString desc = t.str(c(nameColumn));
+        const Money base = t.money(c("VERGIMATRAHI"));
+        const double rate = t.number(c(rateColumn));
+        const Money value = t.money(c(valueColumn));
+        const QString payment = declmath::dutyPaymentType(t.str(c("TIPI")));
+        d.dutyTypeCode = code;
+        d.dutyDescription = desc;
+        d.dutyBase = dec(base);
+        d.dutyRate = num(rate);
+        d.dutyValue = dec(value);
+        if (!payment.isEmpty())
+            d.dutyPaymentType = payment;
+        if (code.trimmed() == u"60")
+            calc.banderole = amountText(base);
+        declmath::addTax(totals, code, desc, base, rate, value, payment);
+    };
+    if (!answer.exists()) {
+        for (const SourceRow &t : src.declaredTaxes.rowsOf(row.integer(c("KALEMID"))))
+            add(t, "ACIKLAMA", "ORAN", "MIKTAR");
+    } else if (itemAnswer.exists()) {
+        for (const SourceRow &t : src.assessedTaxes.rowsOf(itemAnswer.integer(c("KALEMCEVAPID"))))
+            add(t, "TANIMI", "VERGININORANI", "TUTARI");
+    }
+    if (!duties.isEmpty())
+        it.duty = std::move(duties);
+}
+
+} // namespace
+
+BuiltDeclaration buildDeclaration(declsource::DeclarationSource &source, const DeclarationContext &context)
+{
+    return Builder(source, context).build();
+}
+
+} // namespace declpkg

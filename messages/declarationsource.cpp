@@ -1,0 +1,324 @@
+#include "messages/declarationsource.h"
+
+#include "core/datamodule.h"
+#include "core/fonksiyonlar_db.h"
+#include "core/records/recordio.h"
+
+namespace declsource {
+
+// ---------------------------------------------------------------- rows
+
+QVariant SourceRow::value(const QString &column) const
+{
+    return exists() ? m_ds->value(m_row, column) : QVariant();
+}
+
+QString SourceRow::str(const QString &column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int SourceRow::integer(const QString &column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+qint64 SourceRow::int64(const QString &column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+double SourceRow::number(const QString &column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+Money SourceRow::money(const QString &column) const
+{
+    return Money::fromVariant(value(column));
+}
+
+QDateTime SourceRow::date(const QString &column) const
+{
+    const QVariant v = value(column);
+    return v.isNull() ? QDateTime() : Database::parseDateTime(v);
+}
+
+bool SourceRow::boolean(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return false;
+    const QString s = v.toString().trimmed().toLower();
+    return !(s.isEmpty() || s == u"0" || s == u"false");
+}
+
+// ---------------------------------------------------------------- tables
+
+void SourceTable::read(const QString &sql, const Binds &binds, const QString &groupColumn)
+{
+    m_ds = recordio::read(sql, binds);
+    m_groups.clear();
+    if (groupColumn.isEmpty())
+        return;
+    const int column = m_ds->fieldIndex(groupColumn);
+    for (int i = 0; i < m_ds->recordCount(); ++i)
+        m_groups[m_ds->value(i, column).toLongLong()].append(i);
+}
+
+QList<SourceRow> SourceTable::rowsOf(qint64 key) const
+{
+    QList<SourceRow> rows;
+    const auto it = m_groups.constFind(key);
+    if (it == m_groups.cend())
+        return rows;
+    rows.reserve(it->size());
+    for (int i : *it)
+        rows.append(SourceRow(m_ds.get(), i));
+    return rows;
+}
+
+SourceRow SourceTable::firstOf(qint64 key) const
+{
+    const auto it = m_groups.constFind(key);
+    return it == m_groups.cend() || it->isEmpty() ? SourceRow() : SourceRow(m_ds.get(), it->first());
+}
+
+// ---------------------------------------------------------------- look-ups
+
+QString Lookups::name(const QString &table, const QString &code)
+{
+    if (code.isEmpty())
+        return {};
+    const QString key = table + QChar(0x1f) + code;
+    const auto it = m_names.constFind(key);
+    if (it != m_names.cend())
+        return *it;
+    bool found = false;
+    const QString n = KodAdiGetir(table, code, found);
+    m_names.insert(key, n);
+    return n;
+}
+
+void Lookups::prefetchAddresses(const QSet<int> &ids)
+{
+    QList<int> wanted;
+    for (int id : ids)
+        if (id > 0 && !m_addresses.contains(id))
+            wanted.append(id);
+    std::sort(wanted.begin(), wanted.end());
+    constexpr int Chunk = 500;
+    for (qsizetype from = 0; from < wanted.size(); from += Chunk) {
+        QStringList list;
+        for (qsizetype i = from; i < qMin(wanted.size(), from + Chunk); ++i) {
+            list << QString::number(wanted[i]);
+            m_addresses.insert(wanted[i], Address()); // not found unless read below
+        }
+        auto q = recordio::read(QStringLiteral("SELECT ADRESID,ADI,CADDE,POSTAKODU,ILILCE,ULKEKODU,VERGIDAIRESI,VERGINO,"
+                                               "FIRMAREFERANS FROM ADRES WITH(NOLOCK) WHERE ADRESID IN (%1)")
+                                    .arg(list.join(u',')));
+        for (int r = 0; r < q->recordCount(); ++r) {
+            const SourceRow row(q.get(), r);
+            const int id = row.integer(QStringLiteral("ADRESID"));
+            Address &a = m_addresses[id];
+            if (a.found)
+                continue; // the first row of an id
+            a.found = true;
+            a.adi = row.str(QStringLiteral("ADI"));
+            a.cadde = row.str(QStringLiteral("CADDE"));
+            a.postaKodu = row.str(QStringLiteral("POSTAKODU"));
+            a.ilIlce = row.str(QStringLiteral("ILILCE"));
+            a.ulkeKodu = row.str(QStringLiteral("ULKEKODU"));
+            a.vergiDairesi = row.str(QStringLiteral("VERGIDAIRESI"));
+            a.vergiNo = row.str(QStringLiteral("VERGINO"));
+            a.firmaReferans = row.str(QStringLiteral("FIRMAREFERANS"));
+        }
+    }
+}
+
+const Address &Lookups::address(int id)
+{
+    static const Address none;
+    if (id < 1)
+        return none;
+    if (!m_addresses.contains(id))
+        prefetchAddresses({id});
+    return m_addresses[id];
+}
+
+QString Lookups::taxNumber(int id)
+{
+    const Address &a = address(id);
+    if (!a.found)
+        return {};
+    return a.vergiNo.trimmed().isEmpty() ? QStringLiteral("x") : a.vergiNo;
+}
+
+const Kur::GunKurlari &Lookups::rates(const QDate &day)
+{
+    auto it = m_rates.find(day);
+    if (it == m_rates.end())
+        it = m_rates.insert(day, day.isValid() ? Kur::gunKurlari(day, false) : Kur::GunKurlari());
+    return *it;
+}
+
+// ---------------------------------------------------------------- the source
+
+SourceRow DeclarationSource::item(int kalemId)
+{
+    const auto it = m_itemRows.constFind(kalemId);
+    if (it != m_itemRows.cend())
+        return items.row(*it);
+    // An item of another file: read on its own.
+    auto t = std::make_unique<SourceTable>();
+    t->read(QStringLiteral("SELECT * FROM KALEMLER WITH(NOLOCK) WHERE KALEMID = %1").arg(kalemId));
+    const SourceRow row = t->first();
+    m_extraItems.push_back(std::move(t));
+    return row;
+}
+
+SourceRow DeclarationSource::itemAnswer(int kalemSiraNo) const
+{
+    const auto it = m_answerRows.constFind(kalemSiraNo);
+    return it == m_answerRows.cend() ? SourceRow() : itemAnswers.row(*it);
+}
+
+namespace {
+
+// "SELECT * FROM <table> WITH(NOLOCK) WHERE <column> IN (<sub>)"
+QString childrenOf(const QString &table, const QString &column, const QString &sub, bool nolock = true)
+{
+    return QStringLiteral("SELECT * FROM %1%2 WHERE %3 IN (%4)")
+        .arg(table, nolock ? QStringLiteral(" WITH(NOLOCK)") : QString(), column, sub);
+}
+
+} // namespace
+
+SourceState readDeclarationSource(int dosyaId, int preDeclarationId, DeclarationSource &s)
+{
+    s.dosyaId = dosyaId;
+    s.preDeclarationId = preDeclarationId;
+    const QString id = QString::number(dosyaId);
+    const QString byFile = QStringLiteral(" WITH(NOLOCK) WHERE DOSYAID = ") + id;
+
+    s.file.read(QStringLiteral("SELECT * FROM DOSYALAR") + byFile);
+    if (s.file.isEmpty())
+        return SourceState::NoFile;
+    s.form.read(QStringLiteral("SELECT * FROM BEYANNAME1") + byFile);
+    if (s.form.isEmpty())
+        return SourceState::NoForm;
+
+    // The declaration product's settings: the two additional-VAT switches.
+    {
+        SourceTable settings;
+        settings.read(QStringLiteral("SELECT * FROM SABITLER"));
+        s.ikdv11799 = settings.first().boolean(QStringLiteral("IKDV_2018_11799_KONTROL"));
+        s.ikdv11973 = settings.first().boolean(QStringLiteral("IKDV_2018_11973_KONTROL"));
+    }
+    // The business unit: the first non-empty one of the lines' invoice lines.
+    {
+        SourceTable lines;
+        lines.read(QStringLiteral("SELECT L.InvoiceLineID, IL.businessUnitCodeReceived FROM VLQ_PreDeclarationLine L "
+                                  "WITH(NOLOCK) LEFT JOIN VLQ_InvoiceLine IL WITH(NOLOCK) ON IL.InvoiceLineID = "
+                                  "L.InvoiceLineID AND ")
+                   + recordio::notDeleted(QStringLiteral("IL"))
+                   + QStringLiteral(" WHERE L.PreDeclarationID = %1").arg(preDeclarationId));
+        for (int i = 0; i < lines.size() && s.businessCode.isEmpty(); ++i) {
+            const SourceRow r = lines.row(i);
+            if (r.integer(QStringLiteral("InvoiceLineID")) > 0)
+                s.businessCode = r.str(QStringLiteral("businessUnitCodeReceived"));
+        }
+    }
+
+    const SourceRow f = s.file.first();
+    s.activity.read(QStringLiteral("SELECT * FROM FAALIYETRAPOREK") + byFile);
+    s.approved.read(QStringLiteral("SELECT * FROM DOSYACEVAP") + byFile
+                    + QStringLiteral(" AND CEVAPTURU = 2 AND ONAYLI = 1"));
+    s.faxInvoices.read(QStringLiteral("SELECT * FROM FATURA") + byFile + QStringLiteral(" AND FAXFATURATAKIBI = 1"));
+    s.otherParties.read(QStringLiteral("SELECT * FROM DIGERGONDERICIALICILAR") + byFile);
+    s.guarantee.read(QStringLiteral("SELECT * FROM TEMINAT") + byFile);
+    s.representative.read(QStringLiteral("SELECT * FROM KULLANICI WITH(NOLOCK) WHERE WSKULLANICI = ?"),
+                          {f.str(QStringLiteral("TESCILEGIDENBILGEKODU"))});
+    s.summaries.read(QStringLiteral("SELECT * FROM OZETBEYAN") + byFile);
+    if (!s.summaries.isEmpty()) {
+        const QString summaryIds = QStringLiteral("SELECT OZETBEYANID FROM OZETBEYAN") + byFile;
+        s.summaryDocs.read(childrenOf(QStringLiteral("OBTASIMASENETLERI"), QStringLiteral("OZETBEYANID"), summaryIds),
+                           {}, QStringLiteral("OZETBEYANID"));
+        s.summaryDocLines.read(
+            childrenOf(QStringLiteral("OBTSTASIMASENEDISATIRLARI"), QStringLiteral("TASIMASENETID"),
+                       QStringLiteral("SELECT TASIMASENETID FROM OBTASIMASENETLERI WITH(NOLOCK) WHERE OZETBEYANID IN (")
+                           + summaryIds + u')'),
+            {}, QStringLiteral("TASIMASENETID"));
+        s.summaryLines.read(
+            childrenOf(QStringLiteral("TASIMASENEDISATIRLARI"), QStringLiteral("OZETBEYANID"), summaryIds), {},
+            QStringLiteral("OZETBEYANID"));
+    }
+    s.overseas.read(QStringLiteral("SELECT * FROM YURTDISITUTARDETAY") + byFile);
+    s.inland.read(QStringLiteral("SELECT * FROM YURTICITUTARDETAY") + byFile);
+    s.unionMessage.read(QStringLiteral("SELECT * FROM EBIRLIKMESAJ") + byFile + QStringLiteral(" ORDER BY KACINCI DESC"));
+    s.value.read(QStringLiteral("SELECT * FROM GUMRUKKIYMETLER") + byFile);
+    if (!s.value.isEmpty())
+        s.valueItems.read(QStringLiteral("SELECT * FROM KIYMETKALEMLER WITH(NOLOCK) WHERE GUMRUKKIYMETID = %1 ORDER BY "
+                                         "KIYMETKALEMNO")
+                              .arg(s.value.first().integer(QStringLiteral("GUMRUKKIYMETID"))));
+
+    // The items and, one statement per table, the rows of all of them.
+    s.items.read(QStringLiteral("SELECT * FROM KALEMLER") + byFile + QStringLiteral(" ORDER BY KALEMSIRANO"));
+    for (int i = 0; i < s.items.size(); ++i)
+        s.m_itemRows.insert(s.items.row(i).integer(QStringLiteral("KALEMID")), i);
+    if (!s.items.isEmpty()) {
+        const QString itemIds = QStringLiteral("SELECT KALEMID FROM KALEMLER") + byFile;
+        const QString kalemId = QStringLiteral("KALEMID");
+        auto children = [&](SourceTable &t, const char *table, bool nolock = true) {
+            t.read(childrenOf(QString::fromLatin1(table), kalemId, itemIds, nolock), {}, kalemId);
+        };
+        children(s.brands, "MARKA");
+        children(s.itemPayments, "KALEMODEMESEKLI");
+        children(s.itemOverseas, "KALEMYURTDISITUTARDETAY");
+        children(s.itemInland, "KALEMYURTICITUTARDETAY");
+        children(s.openings, "TCGBACMA");
+        children(s.documents, "BELGELER");
+        children(s.questions, "TARIFESORUSU");
+        children(s.declaredTaxes, "KALEMGIDENVERGILER", false);
+        children(s.complementary, "TAMAMLAYICIBILGILER");
+        children(s.containers, "KONTEYNER");
+    }
+    if (!s.approved.isEmpty()) {
+        const QString answerId = QString::number(s.approved.first().integer(QStringLiteral("DOSYACEVAPID")));
+        s.itemAnswers.read(QStringLiteral("SELECT * FROM KALEMCEVAP WITH(NOLOCK) WHERE DOSYACEVAPID = ") + answerId);
+        for (int i = 0; i < s.itemAnswers.size(); ++i) {
+            const int no = s.itemAnswers.row(i).integer(QStringLiteral("KALEMSIRANO"));
+            if (!s.m_answerRows.contains(no))
+                s.m_answerRows.insert(no, i);
+        }
+        if (!s.itemAnswers.isEmpty()) {
+            const QString answerIds =
+                QStringLiteral("SELECT KALEMCEVAPID FROM KALEMCEVAP WITH(NOLOCK) WHERE DOSYACEVAPID = ") + answerId;
+            s.assessedTaxes.read(childrenOf(QStringLiteral("KALEMVERGILER"), QStringLiteral("KALEMCEVAPID"), answerIds),
+                                 {}, QStringLiteral("KALEMCEVAPID"));
+            s.tariffMessages.read(
+                childrenOf(QStringLiteral("KALEMTARIFEMESAJLARI"), QStringLiteral("KALEMCEVAPID"), answerIds), {},
+                QStringLiteral("KALEMCEVAPID"));
+        }
+    }
+
+    // Every address the package names, in one read.
+    QSet<int> addresses;
+    for (const char *c : {"GONDERICIADRESID", "DIGERGONDERICIADRESID", "ALICIADRESID", "DIGERALICIADRESID",
+                          "MALIMUSAVIRADRESID", "BEYANSAHIBIADRESID", "SORUMLUADRESID"})
+        addresses << f.integer(QString::fromLatin1(c));
+    addresses << s.activity.first().integer(QStringLiteral("DAMPINGFIRMAID"))
+              << s.activity.first().integer(QStringLiteral("TASIYICIFIRMAID"));
+    for (int i = 0; i < s.otherParties.size(); ++i)
+        addresses << s.otherParties.row(i).integer(QStringLiteral("GONDERICIALICIID"));
+    for (int i = 0; i < s.items.size(); ++i)
+        addresses << s.items.row(i).integer(QStringLiteral("IMALATCIID"));
+    s.lookups.prefetchAddresses(addresses);
+    return SourceState::Read;
+}
+
+} // namespace declsource

@@ -1,0 +1,162 @@
+#pragma once
+// What the declaration and broker-fee packages read of the declaration
+// product: every table of one declaration file read once, its rows grouped by
+// the item or parent they belong to, and the look-ups the builders need
+// (names of codes, addresses, one day's rates), each read once per call.
+// Statements bind values; record ids enter them as integers.
+
+#include "core/dataset.h"
+#include "core/kur.h"
+#include "core/money.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <memory>
+
+namespace declsource {
+
+// One row of a read table; a row that does not exist reads as NULL
+// everywhere. NULL gives an empty text, 0, the zero amount, an invalid date
+// or false; so does a column the table does not have.
+class SourceRow {
+public:
+    SourceRow() = default;
+    SourceRow(const Dataset *ds, int row) : m_ds(ds), m_row(row) {}
+    bool exists() const { return m_ds && m_row >= 0; }
+    bool has(const QString &column) const { return exists() && m_ds->hasField(column); }
+    QVariant value(const QString &column) const;
+    bool isNull(const QString &column) const { return value(column).isNull(); }
+    QString str(const QString &column) const;
+    int integer(const QString &column) const;
+    qint64 int64(const QString &column) const;
+    double number(const QString &column) const;
+    Money money(const QString &column) const;
+    QDateTime date(const QString &column) const;
+    bool boolean(const QString &column) const;
+
+private:
+    const Dataset *m_ds = nullptr;
+    int m_row = -1;
+};
+
+// The rows of one statement, fully fetched, optionally grouped by a column.
+class SourceTable {
+public:
+    void read(const QString &sql, const Binds &binds = {}, const QString &groupColumn = {});
+    int size() const { return m_ds ? m_ds->recordCount() : 0; }
+    bool isEmpty() const { return size() == 0; }
+    SourceRow row(int i) const { return i >= 0 && i < size() ? SourceRow(m_ds.get(), i) : SourceRow(); }
+    SourceRow first() const { return row(0); }
+    // The rows whose group column holds the key, in the statement's order.
+    QList<SourceRow> rowsOf(qint64 key) const;
+    SourceRow firstOf(qint64 key) const;
+    const Dataset *dataset() const { return m_ds.get(); }
+
+private:
+    std::unique_ptr<Dataset> m_ds;
+    QHash<qint64, QList<int>> m_groups;
+};
+
+// An address of the declaration product (ADRES).
+struct Address {
+    bool found = false;
+    QString adi, cadde, postaKodu, ilIlce, ulkeKodu, vergiDairesi, vergiNo, firmaReferans;
+};
+
+// Look-ups made once per call: a name, an address or a day's rates asked
+// for again comes from memory.
+class Lookups {
+public:
+    // The name of a code in a code table (KodAdiGetir).
+    QString name(const QString &table, const QString &code);
+    // Reads the addresses of many ids in a few statements.
+    void prefetchAddresses(const QSet<int> &ids);
+    // An address by id; not found for an id below 1 or without a row.
+    const Address &address(int id);
+    // The name of an address (AdresAdiGetir) and its tax number as
+    // VergiNoGetir gives it ("x" when blank, empty without a row).
+    QString addressName(int id) { return address(id).adi; }
+    QString taxNumber(int id);
+    // The rates of a day of KURLAR, read without the NOLOCK hint; an invalid
+    // date has none.
+    const Kur::GunKurlari &rates(const QDate &day);
+
+private:
+    QHash<QString, QString> m_names; // table + '\x1f' + code
+    QHash<int, Address> m_addresses;
+    QHash<QDate, Kur::GunKurlari> m_rates;
+};
+
+enum class SourceState {
+    Read,
+    NoFile, // the file has no DOSYALAR row
+    NoForm, // the file has no declaration form (BEYANNAME1)
+};
+
+// A declaration file with everything its package reads.
+struct DeclarationSource {
+    int dosyaId = 0;
+    int preDeclarationId = 0;
+
+    SourceTable file;      // DOSYALAR
+    SourceTable form;      // BEYANNAME1
+    SourceTable activity;  // FAALIYETRAPOREK
+    SourceTable approved;  // the accepted answer: DOSYACEVAP with CEVAPTURU 2 and ONAYLI
+    SourceTable faxInvoices; // FATURA rows with FAXFATURATAKIBI
+    SourceTable otherParties; // DIGERGONDERICIALICILAR
+    SourceTable guarantee;  // TEMINAT
+    SourceTable representative; // KULLANICI of the registering broker
+    SourceTable summaries;  // OZETBEYAN
+    SourceTable summaryDocs;      // OBTASIMASENETLERI by OZETBEYANID
+    SourceTable summaryDocLines;  // OBTSTASIMASENEDISATIRLARI by TASIMASENETID
+    SourceTable summaryLines;     // TASIMASENEDISATIRLARI by OZETBEYANID
+    SourceTable overseas;   // YURTDISITUTARDETAY
+    SourceTable inland;     // YURTICITUTARDETAY
+    SourceTable unionMessage; // EBIRLIKMESAJ, newest first
+    SourceTable value;      // GUMRUKKIYMETLER
+    SourceTable valueItems; // KIYMETKALEMLER in KIYMETKALEMNO order
+
+    SourceTable items;      // KALEMLER in KALEMSIRANO order
+    SourceTable brands;     // MARKA by KALEMID
+    SourceTable itemPayments; // KALEMODEMESEKLI by KALEMID
+    SourceTable itemOverseas; // KALEMYURTDISITUTARDETAY by KALEMID
+    SourceTable itemInland;   // KALEMYURTICITUTARDETAY by KALEMID
+    SourceTable openings;     // TCGBACMA by KALEMID
+    SourceTable documents;    // BELGELER by KALEMID
+    SourceTable questions;    // TARIFESORUSU by KALEMID
+    SourceTable declaredTaxes; // KALEMGIDENVERGILER by KALEMID
+    SourceTable complementary; // TAMAMLAYICIBILGILER by KALEMID
+    SourceTable containers;    // KONTEYNER by KALEMID
+    SourceTable itemAnswers;   // KALEMCEVAP of the accepted answer
+    SourceTable assessedTaxes; // KALEMVERGILER by KALEMCEVAPID
+    SourceTable tariffMessages; // KALEMTARIFEMESAJLARI by KALEMCEVAPID
+
+    // The first non-empty business unit of the pre-declaration's lines.
+    QString businessCode;
+    // The additional-VAT exemption switches of the declaration product's settings.
+    bool ikdv11799 = false;
+    bool ikdv11973 = false;
+
+    Lookups lookups;
+
+    // The item row of an item id, also of an item outside the file (read then).
+    SourceRow item(int kalemId);
+    // The accepted answer's row of an item, by its KALEMSIRANO.
+    SourceRow itemAnswer(int kalemSiraNo) const;
+
+private:
+    QHash<int, int> m_itemRows;
+    QHash<int, int> m_answerRows;
+    std::vector<std::unique_ptr<SourceTable>> m_extraItems;
+
+    friend SourceState readDeclarationSource(int, int, DeclarationSource &);
+};
+
+// Reads the file, then its form, then all else it holds; stops at the first
+// of the two that is missing. A failing statement throws DbError.
+SourceState readDeclarationSource(int dosyaId, int preDeclarationId, DeclarationSource &source);
+
+} // namespace declsource
