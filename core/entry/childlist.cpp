@@ -326,7 +326,18 @@ void ChildList::deleteOrRestore()
     if (!m_spec.softDelete) {
         if (allowMark && !allowMark(false))
             return;
-        KayitSil(m_ds);
+        if (question) {
+            // A question of the list's own, then the same physical delete.
+            if (Ports::dialogs().confirm(question(false))) {
+                try {
+                    m_ds.remove();
+                } catch (const DbError &) {
+                    Ports::dialogs().error(QStringLiteral("HATA : Kayıt silinemedi!"));
+                }
+            }
+        } else {
+            KayitSil(m_ds);
+        }
         refreshButtons();
         Q_EMIT currentChanged();
         return;

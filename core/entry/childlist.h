@@ -162,7 +162,8 @@ public:
 
     // Opens the record window of the current row (false) or of a new one (true).
     std::function<void(bool isNew)> openRow;
-    // The question before a delete (restoring false) or a restore (true).
+    // The question before a delete (restoring false) or a restore (true);
+    // a list without soft delete asks it in place of KayitSil's.
     std::function<QString(bool restoring)> question;
     // A refusal before the question; false stops (the hook told the user).
     std::function<bool(bool restoring)> allowMark;

@@ -1,0 +1,576 @@
+#include "predeclarations/itemnumbering.h"
+
+#include "core/calc/batch.h"
+#include "core/datamodule.h"
+#include "core/fonksiyonlar.h"
+#include "core/fonksiyonlar_db.h"
+#include "core/ports/ports.h"
+#include "core/records/rules.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace ItemNumbering {
+
+const QString MsgQuestion =
+    QStringLiteral("Ön beyanname kalemlerinin Tovan Beyanname kalem sıra numaralarını belirlemek istiyor musunuz?");
+const QString MsgDone = QStringLiteral("İşlem tamamlandı.");
+const QString MsgFailed = QStringLiteral("HATA: İşlem sırasında hata oluştu! Tekrar deneyiniz.");
+const QString TypeImport = QStringLiteral("İTHALAT (IM)");
+const QString TypeExport = QStringLiteral("IHRACAT (EX)");
+
+namespace {
+bool blank(const QString &s)
+{
+    return s.trimmed().isEmpty();
+}
+} // namespace
+
+QString regimeOf(const NumberingSource &s, const QString &headerCpc, bool preCheck)
+{
+    bool found = s.jobOrderLineFound;
+    QString cpc = s.jolCpc;
+    if (preCheck && s.jobOrderLineId > 0) {
+        found = s.ownJobOrderLineFound;
+        cpc = s.ownJobOrderLineCpc;
+    }
+    if (found && !blank(cpc))
+        return cpc;
+    if (!blank(headerCpc))
+        return headerCpc;
+    return {};
+}
+
+QString preCheckMessage(const QList<NumberingSource> &lines, const QString &headerCpc)
+{
+    bool hs = false, unit = false, stat = false, coo = false, regime = false;
+    for (const NumberingSource &s : lines) {
+        hs = hs || blank(s.hsCode);
+        unit = unit || blank(s.unit);
+        stat = stat || blank(s.statisticalUom);
+        coo = coo || blank(s.coo);
+        regime = regime || regimeOf(s, headerCpc, true).isEmpty();
+    }
+    if (!(hs || unit || stat || coo || regime))
+        return {};
+    QString fields;
+    if (hs)
+        fields += QStringLiteral("GTİP,");
+    if (unit)
+        fields += QStringLiteral("BİRİM (unit),");
+    if (stat)
+        fields += QStringLiteral("İSTATİSTİKİ BİRİM (statisticalUOM),");
+    if (coo)
+        fields += QStringLiteral("MENŞEİ ÜLKE,");
+    if (regime)
+        fields += QStringLiteral("REJİM KODU");
+    return QStringLiteral("HATA: ") + fields
+        + QStringLiteral(" alan(lar)ı girilmemiş kalemler var! Kalem sıra numaraları belirlenemez.");
+}
+
+QString iprLineOf(const NumberingSource &s, const QString &type, const QString &headerCpc)
+{
+    QString ipr;
+    if (type != TypeExport && !headerCpc.startsWith(QLatin1String("71"))) {
+        if (s.invoiceLineFound && s.jobOrderLineFound && !s.jolIprLine.isEmpty())
+            ipr = s.jolIprLine;
+    } else if (type == TypeExport) {
+        if (s.invoiceLineFound && !s.iprLine.isEmpty())
+            ipr = s.iprLine;
+    }
+    if (s.invoiceLineFound && s.jobOrderLineFound && (s.jolCpc == u"4051" || s.jolCpc == u"3151")
+        && s.regimeSpecificFound) {
+        const QString tag = EtiketDegerOku(s.regimeSpecificAddInfo, QStringLiteral("IPRLINE"));
+        if (!tag.isEmpty())
+            ipr = tag;
+    }
+    return ipr;
+}
+
+QString exportListKey(const QString &iprLine)
+{
+    return SatirKoduFormatla(NoktalariSil(iprLine));
+}
+
+PDLineType buildLine(const NumberingSource &s, const QString &type, const QString &headerCpc,
+                     const QHash<QString, QString> &exportListNames)
+{
+    PDLineType l;
+    l.ID = s.id;
+    l.hsCode = NoktalariSil2(s.hsCode);
+    l.unit_ = s.unit;
+    l.statisticalUOM = s.statisticalUom;
+    l.coo = s.coo;
+    l.lineFOCFlag = s.invoiceLineFound && s.lineFOCFlag;
+
+    if (type == TypeImport && s.invoiceFound && s.invoiceType == u"IM")
+        l.tradeCountry = s.tradeCountry;
+    else if (type == TypeExport && s.invoiceFound && s.invoiceType == u"EX")
+        l.tradeCountry = s.buyerCountry;
+
+    const TVLQMasterDataType &md = s.masterData;
+    if (type != TypeExport) {
+        if (s.ihrBeyanFound) {
+            l.ihrbeyantipi = s.ihrBeyanRowTipi;
+            l.ihrbeyantarihi = s.ihrBeyanRowTarihi;
+        }
+        if (l.ihrbeyantipi.isEmpty() && !l.ihrbeyantarihi.isValid() && s.invoiceFound) {
+            l.ihrbeyantipi = s.ihrBeyanTipi;
+            l.ihrbeyantarihi = s.ihrBeyanTarihi;
+        }
+        if (l.ihrbeyantipi.isEmpty() && !l.ihrbeyantarihi.isValid() && md.found) {
+            l.ihrbeyantipi = md.BEYANTIPI;
+            l.ihrbeyantarihi = md.BEYANTARIHI;
+        }
+    }
+
+    if (s.invoiceFound) {
+        l.paymentType = s.paymentType.trimmed();
+        l.paymentGroupNumber = s.paymentGroupNumber.trimmed();
+    }
+    l.gozetimGrubu = md.found ? md.GOZETIMGRUBU.trimmed() : QString();
+    l.cpcCode = regimeOf(s, headerCpc, false);
+    l.IPRLine = iprLineOf(s, type, headerCpc);
+
+    if (type == TypeExport && !l.IPRLine.isEmpty()) {
+        l.TicariTanim = exportListNames.value(exportListKey(l.IPRLine));
+    } else if (md.found) {
+        if (!blank(l.IPRLine) && l.cpcCode != u"4051") {
+            const QString ipr = NoktalariSil2(l.IPRLine);
+            if (ipr == NoktalariSil2(md.SATIRKODU))
+                l.TicariTanim = md.DIIBISMI.trimmed();
+            if (ipr == NoktalariSil2(md.SATIRKODU2))
+                l.TicariTanim = md.DIIBISMI2.trimmed();
+        } else {
+            l.TicariTanim = md.TICARITANIMI.trimmed();
+        }
+    }
+
+    if (s.jobOrderLineFound)
+        l.surveillanceCertNo = s.jolSurveillanceCertNo.trimmed();
+    if (!l.IPRLine.isEmpty())
+        l.surveillanceCertNo.clear();
+
+    if (s.invoiceLineFound && s.invoiceFound)
+        l.ATRDurumu = (s.atrDurumu == 0 || s.atrDurumu == 1) ? 0 : s.atrDurumu;
+    l.Birlestirilmesin = s.noMerge;
+    l.orderType = s.orderTypeField.isEmpty() ? (s.invoiceLineFound ? s.orderType : QString()) : s.orderTypeField;
+    return l;
+}
+
+void sortLines(PDLinesType &lines)
+{
+    // a goes before b: higher regime code, then lower tariff code, then the
+    // do-not-merge line; a stable sort keeps equal lines in their order.
+    std::stable_sort(lines.begin(), lines.end(), [](const PDLineType &a, const PDLineType &b) {
+        const int cpc = QString::compare(a.cpcCode, b.cpcCode, Qt::CaseSensitive);
+        if (cpc != 0)
+            return cpc > 0;
+        const int hs = QString::compare(a.hsCode, b.hsCode, Qt::CaseSensitive);
+        if (hs != 0)
+            return hs < 0;
+        return a.Birlestirilmesin && !b.Birlestirilmesin;
+    });
+}
+
+namespace {
+// The 17 keys of an item, as one comparable value.
+auto itemKey(const PDLineType &l)
+{
+    return std::make_tuple(l.surveillanceCertNo.trimmed(), l.IPRLine.trimmed(), l.hsCode, l.lineFOCFlag, l.unit_, l.coo,
+                           l.ihrbeyantipi, l.ihrbeyantarihi.isValid() ? l.ihrbeyantarihi.toMSecsSinceEpoch() : qint64(0),
+                           l.statisticalUOM, l.cpcCode, l.paymentType, l.paymentGroupNumber, l.gozetimGrubu,
+                           l.tradeCountry, l.orderType, l.TicariTanim, l.ATRDurumu);
+}
+using ItemKey = decltype(itemKey(PDLineType{}));
+} // namespace
+
+bool sameItem(const PDLineType &a, const PDLineType &b)
+{
+    return itemKey(a) == itemKey(b);
+}
+
+void numberLines(PDLinesType &lines, bool noMerge)
+{
+    int counter = 0;
+    for (PDLineType &l : lines)
+        l.Setted = false;
+    if (noMerge) {
+        for (PDLineType &l : lines) {
+            l.KalemSiraNo = ++counter;
+            l.Setted = true;
+        }
+        return;
+    }
+    // Equality of the keys is an equivalence, so the first line of each
+    // group in the sorted order gives the group its number; the lines it
+    // would reach by scanning the whole array are exactly the unnumbered
+    // mergeable lines with its keys.
+    std::map<ItemKey, int> numbers;
+    for (PDLineType &l : lines) {
+        if (l.Setted)
+            continue;
+        if (l.Birlestirilmesin) {
+            l.KalemSiraNo = ++counter;
+            l.Setted = true;
+            continue;
+        }
+        auto [it, isNew] = numbers.try_emplace(itemKey(l), 0);
+        if (isNew)
+            it->second = ++counter;
+        l.KalemSiraNo = it->second;
+        l.Setted = true;
+    }
+}
+
+} // namespace ItemNumbering
+
+// ------------------------------------------------------------------ reading
+
+namespace ItemNumberingReader {
+
+namespace {
+using calc::num;
+using calc::txt;
+
+const QString NotDeletedIL = QStringLiteral("((IL.deleted <> 1) or (IL.deleted is null))");
+const QString NotDeletedI = QStringLiteral("((I.deleted <> 1) or (I.deleted is null))");
+
+bool flag1(const QVariant &v)
+{
+    return !v.isNull() && v.toString() == u"1";
+}
+
+// Runs one statement on a temporary dataset and hands each row over.
+void each(Database &db, const QString &sql, const Binds &binds, const calc::RowFn &fn)
+{
+    Dataset ds(db, QStringLiteral("GeciciSorgu"), sql);
+    ds.setTimeout(90);
+    ds.open(binds.list);
+    for (int r = 0; r < ds.recordCount(); ++r)
+        fn(ds, r);
+}
+} // namespace
+
+QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QString &type)
+{
+    QHash<int, NumberingSource> out;
+    const QString pd = QString::number(preDeclarationId);
+
+    // The lines with their invoice lines, invoices and named job-order lines.
+    each(db,
+         QStringLiteral(
+             "SELECT PDL.PreDeclarationLineID AS LineID, PDL.InvoiceLineID AS PdlInvoiceLineID, "
+             "PDL.jobOrderLineID AS PdlJobOrderLineID, PDL.hsCode AS PdlHsCode, PDL.unit AS PdlUnit, "
+             "PDL.statisticalUom AS PdlStatUom, PDL.coo AS PdlCoo, IL.InvoiceLineID AS IlID, IL.line_No AS IlLineNo, "
+             "IL.lineFOCFlag AS IlFoc, IL.itemNo AS IlItemNo, IL.delNoteNo AS IlDelNoteNo, IL.IPRLine AS IlIprLine, "
+             "IL.orderType AS IlOrderType, I.InvoiceID AS InvID, I.InvoiceType AS InvType, "
+             "I.pBFtradeCountry AS InvTradeCountry, I.paymentType AS InvPaymentType, "
+             "I.paymentGroupNumber AS InvPaymentGroup, I.IHRBEYANTIPI AS InvIhrTipi, I.IHRBEYANTARIHI AS InvIhrTarihi, "
+             "I.ATRDURUMU AS InvAtr, JLI.JobOrderLineID AS OwnJolID, JLI.cpcCode AS OwnJolCpc "
+             "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
+             "LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID AND %2 "
+             "LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID AND %3 "
+             "LEFT JOIN VLQ_JobOrderLine AS JLI WITH(NOLOCK) ON JLI.JobOrderLineID = PDL.jobOrderLineID "
+             "WHERE PDL.PreDeclarationID = %1")
+             .arg(pd, NotDeletedIL, NotDeletedI),
+         {}, [&](const Dataset &q, int r) {
+             NumberingSource s;
+             s.id = num(q, r, QStringLiteral("LineID"));
+             s.invoiceLineId = num(q, r, QStringLiteral("PdlInvoiceLineID"));
+             s.jobOrderLineId = num(q, r, QStringLiteral("PdlJobOrderLineID"));
+             s.hsCode = txt(q, r, QStringLiteral("PdlHsCode"));
+             s.unit = txt(q, r, QStringLiteral("PdlUnit"));
+             s.statisticalUom = txt(q, r, QStringLiteral("PdlStatUom"));
+             s.coo = txt(q, r, QStringLiteral("PdlCoo"));
+             s.invoiceLineFound = !q.value(r, QStringLiteral("IlID")).isNull();
+             if (s.invoiceLineFound) {
+                 s.lineNo = num(q, r, QStringLiteral("IlLineNo"));
+                 s.lineFOCFlag = flag1(q.value(r, QStringLiteral("IlFoc")));
+                 s.itemNo = txt(q, r, QStringLiteral("IlItemNo"));
+                 s.delNoteNo = txt(q, r, QStringLiteral("IlDelNoteNo"));
+                 s.iprLine = txt(q, r, QStringLiteral("IlIprLine"));
+                 s.orderType = txt(q, r, QStringLiteral("IlOrderType"));
+                 s.ownJobOrderLineFound = s.jobOrderLineId > 0 && !q.value(r, QStringLiteral("OwnJolID")).isNull();
+                 s.ownJobOrderLineCpc = txt(q, r, QStringLiteral("OwnJolCpc"));
+             }
+             s.invoiceFound = !q.value(r, QStringLiteral("InvID")).isNull();
+             if (s.invoiceFound) {
+                 s.invoiceType = txt(q, r, QStringLiteral("InvType"));
+                 s.tradeCountry = txt(q, r, QStringLiteral("InvTradeCountry"));
+                 s.paymentType = txt(q, r, QStringLiteral("InvPaymentType"));
+                 s.paymentGroupNumber = txt(q, r, QStringLiteral("InvPaymentGroup"));
+                 s.ihrBeyanTipi = txt(q, r, QStringLiteral("InvIhrTipi"));
+                 s.ihrBeyanTarihi = Database::parseDateTime(q.value(r, QStringLiteral("InvIhrTarihi")));
+                 s.atrDurumu = num(q, r, QStringLiteral("InvAtr"));
+             }
+             out.insert(s.id, s);
+         });
+    if (out.isEmpty())
+        return out;
+
+    // The job-order line of each invoice line found by GUID and line number:
+    // the newest job order's.
+    QSet<int> guidLines;
+    each(db,
+         QStringLiteral("SELECT PDL.PreDeclarationLineID AS LineID, JL.JobOrderLineID AS JolID, JL.cpcCode AS JolCpc, "
+                        "JL.IPRLine AS JolIpr, JL.surveillanceCertNo AS JolSurveillance "
+                        "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
+                        "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
+                        "JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID "
+                        "JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.invGUID = I.invGUID AND JL.line_No = IL.line_No "
+                        "LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID "
+                        "WHERE PDL.PreDeclarationID = %1 AND %2 AND %3 AND ((JL.deleted <> 1) or (JL.deleted is null)) "
+                        "AND ((J.deleted <> 1) or (J.deleted is null)) "
+                        "ORDER BY PDL.PreDeclarationLineID, J.JobOrderDate DESC, JL.JobOrderLineID")
+             .arg(pd, NotDeletedIL, NotDeletedI),
+         {}, [&](const Dataset &q, int r) {
+             auto it = out.find(num(q, r, QStringLiteral("LineID")));
+             if (it == out.end() || it->jobOrderLineFound)
+                 return;
+             it->jobOrderLineFound = true;
+             it->guidJobOrderLineId = num(q, r, QStringLiteral("JolID"));
+             it->jolCpc = txt(q, r, QStringLiteral("JolCpc"));
+             it->jolIprLine = txt(q, r, QStringLiteral("JolIpr"));
+             it->jolSurveillanceCertNo = txt(q, r, QStringLiteral("JolSurveillance"));
+             guidLines.insert(it->guidJobOrderLineId);
+         });
+
+    // Their regime-specific rows (the first of each).
+    QHash<int, QString> addInfo;
+    calc::eachById(QStringLiteral("SELECT JobOrderLineID, addInfo FROM VLQ_jolRegimeSpecific WITH(NOLOCK) "
+                                  "WHERE JobOrderLineID IN (%1) ORDER BY jolRegimeSpecificID"),
+                   guidLines, [&](const Dataset &q, int r) {
+                       const int id = num(q, r, QStringLiteral("JobOrderLineID"));
+                       if (!addInfo.contains(id))
+                           addInfo.insert(id, txt(q, r, QStringLiteral("addInfo")));
+                   });
+
+    // The ORDERTYPE additional field of each invoice line (the first one).
+    QHash<int, QString> orderTypes;
+    each(db,
+         QStringLiteral("SELECT F.InvoiceLineID, F.value FROM VLQ_InvLineAdditionalFields AS F WITH(NOLOCK) "
+                        "WHERE F.type = ? AND ((F.deleted <> 1) or (F.deleted is null)) AND F.InvoiceLineID IN "
+                        "(SELECT InvoiceLineID FROM VLQ_PreDeclarationLine WITH(NOLOCK) WHERE PreDeclarationID = %1) "
+                        "ORDER BY F.InvAdditionalFieldsID")
+             .arg(pd),
+         Binds{QStringLiteral("ORDERTYPE")}, [&](const Dataset &q, int r) {
+             const int id = num(q, r, QStringLiteral("InvoiceLineID"));
+             if (!orderTypes.contains(id))
+                 orderTypes.insert(id, txt(q, r, QStringLiteral("value")));
+         });
+
+    // The buyers' countries of export invoices.
+    QHash<int, QString> buyers;
+    QHash<int, int> invoiceOfLine;
+    if (type == ItemNumbering::TypeExport) {
+        each(db,
+             QStringLiteral("SELECT P.InvoiceID, P.addrCtry FROM VLQ_Partners AS P WITH(NOLOCK) WHERE P.partnerType = ? "
+                            "AND ((P.deleted <> 1) or (P.deleted is null)) AND P.InvoiceID IN (SELECT IL.InvoiceID FROM "
+                            "VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON "
+                            "IL.InvoiceLineID = PDL.InvoiceLineID WHERE PDL.PreDeclarationID = %1) ORDER BY P.PartnersID")
+                 .arg(pd),
+             Binds{QStringLiteral("AL")}, [&](const Dataset &q, int r) {
+                 const int id = num(q, r, QStringLiteral("InvoiceID"));
+                 if (!buyers.contains(id))
+                     buyers.insert(id, txt(q, r, QStringLiteral("addrCtry")));
+             });
+        each(db,
+             QStringLiteral("SELECT PDL.PreDeclarationLineID AS LineID, IL.InvoiceID FROM VLQ_PreDeclarationLine AS PDL "
+                            "WITH(NOLOCK) JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
+                            "WHERE PDL.PreDeclarationID = %1")
+                 .arg(pd),
+             {}, [&](const Dataset &q, int r) {
+                 invoiceOfLine.insert(num(q, r, QStringLiteral("LineID")), num(q, r, QStringLiteral("InvoiceID")));
+             });
+    }
+
+    // Master data of the parts, exporter declarations of delivery note and part.
+    QSet<QString> parts;
+    QSet<QStringList> notes;
+    for (const NumberingSource &s : std::as_const(out)) {
+        if (!s.invoiceLineFound)
+            continue;
+        parts.insert(s.itemNo);
+        if (type != ItemNumbering::TypeExport)
+            notes.insert({s.delNoteNo, s.itemNo});
+    }
+    const QHash<QString, TVLQMasterDataType> masterData = MasterDataGetirToplu(parts);
+    QHash<QStringList, QPair<QString, QDateTime>> ihrBeyan;
+    calc::eachByKeys(QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
+                                    "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND B.PARCANO = K.Key2 "
+                                    "ORDER BY B.IHRBEYANID"),
+                     notes, [&](const Dataset &q, int r) {
+                         const QStringList key{txt(q, r, QStringLiteral("Key1")), txt(q, r, QStringLiteral("Key2"))};
+                         if (!ihrBeyan.contains(key))
+                             ihrBeyan.insert(key, {txt(q, r, QStringLiteral("IHRBEYANTIPI")),
+                                                   Database::parseDateTime(q.value(r, QStringLiteral("IHRBEYANTARIHI")))});
+                     });
+
+    for (NumberingSource &s : out) {
+        if (s.jobOrderLineFound) {
+            const auto a = addInfo.constFind(s.guidJobOrderLineId);
+            s.regimeSpecificFound = a != addInfo.cend();
+            if (s.regimeSpecificFound)
+                s.regimeSpecificAddInfo = *a;
+        }
+        s.orderTypeField = orderTypes.value(s.invoiceLineId);
+        if (type == ItemNumbering::TypeExport && s.invoiceFound)
+            s.buyerCountry = buyers.value(invoiceOfLine.value(s.id));
+        if (s.invoiceLineFound) {
+            s.masterData = masterData.value(s.itemNo);
+            const auto b = ihrBeyan.constFind(QStringList{s.delNoteNo, s.itemNo});
+            s.ihrBeyanFound = b != ihrBeyan.cend();
+            if (s.ihrBeyanFound) {
+                s.ihrBeyanRowTipi = b->first;
+                s.ihrBeyanRowTarihi = b->second;
+            }
+        }
+    }
+    return out;
+}
+
+QHash<QString, QString> exportListNames(const QSet<QString> &keys)
+{
+    // The last non-empty item name of each line code, as IhracatListesiMaddeAdi reads it.
+    QHash<QString, QString> names;
+    calc::eachByKey(QStringLiteral("SELECT K.KeyText, L.MADDEADI FROM %1 JOIN IHRACATLISTESI AS L WITH(NOLOCK) "
+                                   "ON L.SATIRKODU = K.KeyText ORDER BY L.IHRACATLISTESIID"),
+                    keys, [&](const Dataset &q, int r) {
+                        const QString name = txt(q, r, QStringLiteral("MADDEADI"));
+                        if (!name.trimmed().isEmpty())
+                            names.insert(txt(q, r, QStringLiteral("KeyText")), name);
+                    });
+    return names;
+}
+
+} // namespace ItemNumberingReader
+
+// ------------------------------------------------------------------ the command
+
+ItemNumberingPass::ItemNumberingPass(Database &db, Dataset &lines, int preDeclarationId, const QString &type,
+                                     const QString &headerCpc)
+    : m_db(db), m_lines(lines), m_id(preDeclarationId), m_type(type), m_headerCpc(headerCpc)
+{
+}
+
+QList<NumberingSource> ItemNumberingPass::sources()
+{
+    const QHash<int, NumberingSource> read = ItemNumberingReader::read(m_db, m_id, m_type);
+    QList<NumberingSource> ordered;
+    ordered.reserve(m_lines.recordCount());
+    const int idCol = m_lines.fieldIndex(QStringLiteral("PreDeclarationLineID"));
+    const int ownCol = m_lines.fieldIndex(QStringLiteral("BirlestirilmesinStr"));
+    const int mdCol = m_lines.fieldIndex(QStringLiteral("MDBirleştirilmesinStr"));
+    for (int r = 0; r < m_lines.recordCount(); ++r) {
+        const int id = m_lines.value(r, idCol).toInt();
+        const auto it = read.constFind(id);
+        if (it == read.cend())
+            continue; // a line deleted meanwhile
+        NumberingSource s = *it;
+        s.noMerge = (ownCol >= 0 && m_lines.value(r, ownCol).toString() == u"X")
+            || (mdCol >= 0 && m_lines.value(r, mdCol).toString() == u"X");
+        ordered << s;
+    }
+    return ordered;
+}
+
+PDLinesType ItemNumberingPass::build(const QList<NumberingSource> &sources)
+{
+    QSet<QString> keys;
+    if (m_type == ItemNumbering::TypeExport) {
+        for (const NumberingSource &s : sources) {
+            const QString ipr = ItemNumbering::iprLineOf(s, m_type, m_headerCpc);
+            if (!ipr.isEmpty())
+                keys.insert(ItemNumbering::exportListKey(ipr));
+        }
+    }
+    const QHash<QString, QString> names = ItemNumberingReader::exportListNames(keys);
+    PDLinesType lines;
+    lines.reserve(sources.size());
+    for (const NumberingSource &s : sources)
+        lines << ItemNumbering::buildLine(s, m_type, m_headerCpc, names);
+    ItemNumbering::sortLines(lines);
+    ItemNumbering::numberLines(lines, noMerge);
+    return lines;
+}
+
+void ItemNumberingPass::write(const PDLinesType &lines)
+{
+    // One statement per chunk of lines: the numbers are written into the
+    // text as integers, the trade descriptions are bound.
+    const int n = int(lines.size());
+    for (int from = 0; from < n; from += std::max(1, chunk)) {
+        const int to = std::min(n, from + std::max(1, chunk));
+        QString numbers, texts, ids;
+        QVariantList binds;
+        for (int i = from; i < to; ++i) {
+            const PDLineType &l = lines[i];
+            numbers += QStringLiteral(" WHEN %1 THEN %2").arg(l.ID).arg(l.KalemSiraNo);
+            texts += QStringLiteral(" WHEN %1 THEN ?").arg(l.ID);
+            binds << l.TicariTanim;
+            ids += (i == from ? QString() : QStringLiteral(",")) + QString::number(l.ID);
+        }
+        m_db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET KalemSiraNo = CASE PreDeclarationLineID%1 END, "
+                                    "TicariTanim = CASE PreDeclarationLineID%2 END WHERE PreDeclarationID = %3 AND "
+                                    "PreDeclarationLineID IN (%4)")
+                         .arg(numbers, texts)
+                         .arg(m_id)
+                         .arg(ids),
+                     Binds(binds));
+        if (afterWrite)
+            afterWrite(to);
+    }
+}
+
+void ItemNumberingPass::reopenLines()
+{
+    try {
+        m_lines.close();
+        m_lines.open();
+    } catch (const DbError &e) {
+        Ports::dialogs().error(e.text());
+    }
+}
+
+bool ItemNumberingPass::run()
+{
+    if (!m_lines.isOpen() || m_lines.isEmpty())
+        return false;
+    struct Reopen {
+        ItemNumberingPass *p;
+        ~Reopen() { p->reopenLines(); }
+    } reopen{this};
+
+    QList<NumberingSource> src;
+    {
+        WaitCursor wait;
+        try {
+            src = sources();
+        } catch (const DbError &e) {
+            Ports::dialogs().error(e.text());
+            return false;
+        }
+    }
+    const QString fault = ItemNumbering::preCheckMessage(src, m_headerCpc);
+    if (!fault.isEmpty()) {
+        Ports::dialogs().error(fault);
+        return false;
+    }
+    if (!Ports::dialogs().confirm(ItemNumbering::MsgQuestion))
+        return false;
+    {
+        WaitCursor wait;
+        try {
+            TransactionGuard tx(m_db);
+            write(build(src));
+            tx.commit();
+        } catch (const std::exception &) {
+            // The guard has rolled every number back.
+            Ports::dialogs().error(ItemNumbering::MsgFailed);
+            return false;
+        }
+    }
+    Ports::dialogs().information(ItemNumbering::MsgDone);
+    return true;
+}
