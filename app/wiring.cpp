@@ -10,6 +10,8 @@
 #include "core/updater/guncelleme.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/formMain.h"
+#include "predeclarations/formPreDeclaration.h"
+#include "predeclarations/predeclcommands.h"
 #include "referencedata/registration.h"
 
 #include <QApplication>
@@ -33,6 +35,10 @@ void installWindowOpeners()
     WindowRegistry::setOpener(QStringLiteral("TfrmKilitYonetimi"), [](QWidget *owner) {
         TfrmKilitYonetimi w(DM1->TovanDB, owner);
         w.exec();
+    });
+    WindowRegistry::setOpener(PreDeclWindows::Window, [](QWidget *owner) {
+        TfrmPreDeclaration w(owner);
+        EntryDialog::execModal(w);
     });
     registerReferenceDataWindows();
 }

@@ -101,9 +101,13 @@ PreDeclarationPage::PreDeclarationPage(QWidget *parent) : QWidget(parent)
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_master);
     split->addWidget(m_detail);
+    m_commands = new QHBoxLayout;
+    auto *right = new QVBoxLayout;
+    right->addLayout(m_commands);
+    right->addWidget(split, 1);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
-    layout->addWidget(split, 1);
+    layout->addLayout(right, 1);
 
     connect(query, &QPushButton::clicked, this, &PreDeclarationPage::BitBtn22Click);
     connect(clearReg, &QPushButton::clicked, this, &PreDeclarationPage::BitBtn29Click);

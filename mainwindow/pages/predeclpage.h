@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLineEdit;
 class QTableView;
 class RadioGroup;
@@ -31,6 +32,8 @@ public:
     QTableView *detailView() const { return m_detail; }
     GridModel *masterModel() const { return m_masterModel; }
     GridModel *detailModel() const { return m_detailModel; }
+    // The row of the record commands above the grids.
+    QHBoxLayout *commandBar() const { return m_commands; }
 
     QDateEdit *DateTimePicker5, *DateTimePicker6;
     RadioGroup *RadioGroup3;
@@ -43,4 +46,5 @@ private:
     GridModel *m_detailModel;
     QTableView *m_master;
     QTableView *m_detail;
+    QHBoxLayout *m_commands;
 };
