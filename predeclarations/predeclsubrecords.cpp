@@ -161,6 +161,7 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
     permissions->setButtons(BtnIzinYeni, BtnIzinGuncelle, BtnIzinSil);
     permissions->setShowDeletedBox(ChkIzinSilinen);
     permissions->opensRows = WindowRegistry::hasOpener(PreDeclWindows::Permission);
+    permissions->restoreOnUpdate = false; // a deleted row is restored only by its delete button
     permissions->openRow = [this](bool isNew) { openPermission(isNew); };
     BtnTareks->setEnabled(WindowRegistry::hasOpener(PreDeclWindows::PermissionProcess));
     connect(BtnTareks, &QPushButton::clicked, this, [this] {
@@ -446,6 +447,9 @@ void PreDeclSubRecordTabs::openPermission(bool isNew)
     r.jobOrderId = jobOrderId;
     r.invoiceLineId = invoiceLineId;
     r.location = 1;
+    // The hand-over of a record window opened through the registry, as from the invoice-line window.
+    DM1->AcilanYeniKayit = isNew;
+    DM1->AcilanBaslik = r.caption;
     m_window->runRegistered(PreDeclWindows::Permission);
     permissions->reopen();
 }

@@ -3,6 +3,7 @@
 // closes and none during the bulk sending, the delete with its refusals and
 // its question, and the copy hand-off.
 
+#include "core/entry/entrydialog.h"
 #include "core/locks/kilityonetimi.h"
 #include "core/windows/windowregistry.h"
 #include "mainwindow/formMain.h"
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void deleteRefusedByTheLinkedFile();
     void deleteCancelledAndDone();
     void copyHandsBackTheNewType();
+    void relatedRecordsOfALine();
 
 private:
     std::unique_ptr<TfrmMain> openMain();
@@ -247,6 +249,33 @@ void TestPreDeclRecordCommands::copyHandsBackTheNewType()
     QVERIFY(page->Edit1->text().isEmpty());
     QCOMPARE(page->masterModel()->rowCount(), 1);
     QCOMPARE(page->masterModel()->value(0, "PreDeclarationType").toString(), QStringLiteral("NCTS"));
+}
+
+void TestPreDeclRecordCommands::relatedRecordsOfALine()
+{
+    threePreDeclarations();
+    const int jo = f->jobOrder(QStringLiteral("HVT-9"));
+    const int jol = f->jobOrderLine(jo, 4, QStringLiteral("G-F1"), 1);
+    f->db().execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET jobOrderLineID = %1").arg(jol));
+    QStringList titles;
+    EntryDialog::setModalRunner([&](QDialog &d) {
+        titles << d.windowTitle();
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    auto w = openMain();
+    PreDeclarationPage *page = w->preDeclarationPage();
+    page->BitBtn22Click();
+    focus(*w, m_pds[1]);
+    page->detailView()->setCurrentIndex(page->detailModel()->index(0, 0));
+    PreDeclarationRecordCommands *c = commands(*w);
+    for (QAction *a : {c->N25, c->N26, c->N28, c->N29}) {
+        QVERIFY(a->isEnabled());
+        a->trigger();
+    }
+    EntryDialog::setModalRunner({});
+    QCOMPARE(titles, (QStringList{QStringLiteral("F1 nolu İthalat Faturası... "), QStringLiteral("F1 nolu İthalat Faturanın 1 Kalemi "),
+                                  QStringLiteral("HVT-9nolu İş Emri Görme..."), QStringLiteral("P-1nolu İthalat İş Emri Kalemi Görme...")}));
 }
 
 QTEST_MAIN(TestPreDeclRecordCommands)

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void totalsAndSpreadsheet();
     void lineWindowSavesItsLine();
     void registrationAndDocumentWindows();
+    void invoiceAndJobOrderWindowsOfTheLines();
 
 private:
     // A pre-declaration of two invoices' lines, positioned in AQVLQ_PreDeclaration.
@@ -498,6 +499,48 @@ void TestPreDeclWindow::registrationAndDocumentWindows()
     f->dm().FormOnlyInfo = false;
     QVERIFY(readOnly);
     pw.reject();
+}
+
+void TestPreDeclWindow::invoiceAndJobOrderWindowsOfTheLines()
+{
+    sample();
+    f->insert(QStringLiteral("VLQ_BWH"), {{"InvoiceLineID", f->db().scalar(QStringLiteral("SELECT InvoiceLineID FROM "
+                                                                                         "VLQ_PreDeclarationLine WHERE "
+                                                                                         "PreDeclarationLineID = %1")
+                                                                                  .arg(m_lines[0]))},
+                                          {"deleted", 0}});
+    QStringList titles;
+    bool infoMode = false;
+    EntryDialog::setModalRunner([&](QDialog &d) {
+        titles << d.windowTitle();
+        infoMode = infoMode || f->dm().FormOnlyInfo;
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    TfrmPreDeclaration w;
+    w.show();
+    QCoreApplication::processEvents();
+    w.invoiceLineView()->setCurrentIndex(w.invoiceLineModel()->index(0, 0));
+    w.setFocusedView(w.invoiceLineView());
+    w.BitBtnGuncelle->click();
+    w.jobOrderLineView()->setCurrentIndex(w.jobOrderLineModel()->index(0, 0));
+    w.setFocusedView(w.jobOrderLineView());
+    w.BitBtnGuncelle->click();
+    QCOMPARE(titles, (QStringList{QStringLiteral("İthalat Fatura Kalem Görme..."), QStringLiteral("İthalat İş Emri Kalem Görme...")}));
+    // A line without a job-order line has none to show.
+    f->dm().query(QStringLiteral("AQVLQ_PreDeclarationLine")).setCurrentRow(1);
+    w.BitBtnGuncelle->click();
+    QCOMPARE(f->shown().last(), QStringLiteral("İş Emri kalemi yok !"));
+    // The bonded-area discharge of the first line is only viewed.
+    f->dm().query(QStringLiteral("AQVLQ_PreDeclarationLine")).setCurrentRow(0);
+    titles.clear();
+    infoMode = false;
+    QCOMPARE(w.subRecords()->BtnBwhGor->text(), QStringLiteral("&Gör"));
+    w.subRecords()->BtnBwhGor->click();
+    QCOMPARE(titles.size(), 1);
+    QVERIFY(infoMode);
+    QVERIFY(!f->dm().FormOnlyInfo);
+    w.reject();
 }
 
 QTEST_MAIN(TestPreDeclWindow)
