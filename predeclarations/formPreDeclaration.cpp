@@ -77,23 +77,6 @@ QLineEdit *shown(QWidget *parent, const char *name)
     return e;
 }
 
-QTableView *detailView(QWidget *parent, const QString &name, GridModel *model)
-{
-    auto *v = new QTableView(parent);
-    v->setObjectName(name);
-    v->setModel(model);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->verticalHeader()->setDefaultSectionSize(20);
-    v->verticalHeader()->hide();
-    v->horizontalHeader()->setSectionsMovable(true);
-    v->setItemDelegate(new DBGridSatirBoya(v));
-    for (int c = 0; c < model->columns().size(); ++c)
-        v->setColumnHidden(c, model->columns()[c].hidden);
-    return v;
-}
-
 void setBase(QWidget *w, const QColor &colour)
 {
     QPalette p = w->palette();
@@ -410,8 +393,8 @@ QWidget *TfrmPreDeclaration::buildLinesTab()
     m_invoiceLineModel->setRowFilter(QStringLiteral("InvoiceLineID"), {});
     m_jobOrderLineModel = new GridModel(&jobOrderLines(), JobOrderLineColumns, this);
     m_jobOrderLineModel->setRowFilter(QStringLiteral("JobOrderLineID"), {});
-    m_invoiceLineView = detailView(w, QStringLiteral("PDcxGrid1DBTableView2"), m_invoiceLineModel);
-    m_jobOrderLineView = detailView(w, QStringLiteral("PDcxGrid1DBTableView3"), m_jobOrderLineModel);
+    m_invoiceLineView = entryGrid(w, QStringLiteral("PDcxGrid1DBTableView2"), m_invoiceLineModel);
+    m_jobOrderLineView = entryGrid(w, QStringLiteral("PDcxGrid1DBTableView3"), m_jobOrderLineModel);
     m_focusedView = m_lineView;
 
     auto boxed = [](const QString &caption, QTableView *view) {
@@ -559,15 +542,14 @@ int TfrmPreDeclaration::currentJobOrderLineId() const
 
 // ------------------------------------------------------------------ showing and activation
 
-void TfrmPreDeclaration::showEvent(QShowEvent *event)
+void TfrmPreDeclaration::formShow()
 {
-    EntryDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     FormShow();
-    // The first activation runs once the window is up (and its modal loop runs).
-    QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TfrmPreDeclaration::formActivate()
+{
+    FormActivate();
 }
 
 void TfrmPreDeclaration::changeEvent(QEvent *event)
@@ -600,9 +582,7 @@ void TfrmPreDeclaration::FormShow()
                                && WindowRegistry::hasOpener(PreDeclWindows::RedressForExport));
     IptalButonDurum();
     applyColours();
-    const QRect work = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
-                                                     : QRect(0, 0, 1600, 1000);
-    resize(GenislikSinirla(1200, work), YukseklikSinirla(727, work));
+    sizeToScreen(1200, 727);
 }
 
 void TfrmPreDeclaration::PreDecDataPost()

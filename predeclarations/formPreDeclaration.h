@@ -122,7 +122,8 @@ public:
     QTimer *Timer1; // the close timer of the automatic mode
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void formShow() override;
+    void formActivate() override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void formClose() override;
@@ -149,7 +150,6 @@ private:
     GridModel *m_invoiceLineModel = nullptr;
     GridModel *m_jobOrderLineModel = nullptr;
     QTableView *m_focusedView = nullptr;
-    bool m_shown = false;
     bool m_activatedOnce = false;
     bool m_sent = false;
     bool m_closing = false;

@@ -12,14 +12,12 @@
 #include "predeclarations/formRegistrationInfo.h"
 #include "predeclarations/relatedwindows.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -152,16 +150,17 @@ TfrmPreDeclarationLine::TfrmPreDeclarationLine(QWidget *owner) : EntryDialog(lin
     gi.add(QString(), BitBtnFaturaKalem);
 
     // Bonded-area discharges of the line: viewed and updated, never added or deleted here.
-    auto *bwhBox = new QGroupBox(QStringLiteral("Antrepo Tahliye Bilgileri"), this);
     bwh = new ChildList(DM1->query(QStringLiteral("AQVLQ_BWH")),
                         {QStringLiteral("VLQ_BWH"), QStringLiteral("PreDeclarationLineID"), QString(),
                          {{"HVTJobOrderID"}, {"jobOrderLineNo"}, {"bwhUnloadingDate"}, {"bwhUnloadingQty"},
                           {"bwhUnloadingPackQty"}, {"damagedMaterialStr", QStringLiteral("Hasarlı")},
                           {"bwhUnloadingComment"}, {"urgentFlagStr", QStringLiteral("Acil")}}},
-                        QStringLiteral("DBGrid1"), bwhBox);
-    BtnBwhYeni = button(bwhBox, "BitBtn3", QStringLiteral("Yeni"));
-    BtnBwhGuncelle = button(bwhBox, "BitBtn4", QStringLiteral("Güncelle"));
-    BtnBwhSil = button(bwhBox, "BitBtn5", QStringLiteral("Sil"));
+                        QStringLiteral("DBGrid1"), this);
+    const ChildListBox bwhBox = bwh->makeBox(this, {QStringLiteral("Antrepo Tahliye Bilgileri"), QStringLiteral("BitBtn3"),
+                                                    QStringLiteral("BitBtn4"), QStringLiteral("BitBtn5"), QString()});
+    BtnBwhYeni = bwhBox.newButton;
+    BtnBwhGuncelle = bwhBox.updateButton;
+    BtnBwhSil = bwhBox.deleteButton;
     BtnBwhYeni->hide();
     BtnBwhSil->hide();
     bwh->setButtons(nullptr, BtnBwhGuncelle, nullptr);
@@ -170,26 +169,20 @@ TfrmPreDeclarationLine::TfrmPreDeclarationLine(QWidget *owner) : EntryDialog(lin
         RelatedWindows::bwh(this);
         bwh->reopen();
     };
-    auto *bl = new QVBoxLayout(bwhBox);
-    bl->addWidget(bwh->grid(), 1);
-    bl->addWidget(row(bwhBox, {BtnBwhYeni, BtnBwhGuncelle, BtnBwhSil}));
 
-    auto *regBox = new QGroupBox(QStringLiteral("Beyanname Bilgileri"), this);
     registrations = new ChildList(DM1->query(QStringLiteral("AQVLQ_RegistrationInfo")),
                                   {QStringLiteral("VLQ_RegistrationInfo"), QStringLiteral("PreDeclarationLineID"), QString(),
                                    {{"registrationType"}, {"registrationNumber"}, {"registrationDate"}, {"registrationLineNo"},
                                     {"registrationPackageCount"}, {"lineInformation"}, {"closureDate"}, {"proofOfExitDate"}},
                                    false},
-                                  QStringLiteral("DBGrid2"), regBox);
-    BtnRegYeni = button(regBox, "BitBtn6", QStringLiteral("Yeni"));
-    BtnRegGuncelle = button(regBox, "BitBtn7", QStringLiteral("Güncelle"));
-    BtnRegSil = button(regBox, "BitBtn8", QStringLiteral("Sil"));
-    registrations->setButtons(BtnRegYeni, BtnRegGuncelle, BtnRegSil);
+                                  QStringLiteral("DBGrid2"), this);
+    const ChildListBox regBox = registrations->makeBox(this, {QStringLiteral("Beyanname Bilgileri"), QStringLiteral("BitBtn6"),
+                                                              QStringLiteral("BitBtn7"), QStringLiteral("BitBtn8"), QString()});
+    BtnRegYeni = regBox.newButton;
+    BtnRegGuncelle = regBox.updateButton;
+    BtnRegSil = regBox.deleteButton;
     registrations->question = [](bool) { return ChildList::DeleteQuestion; };
     registrations->openRow = [this](bool isNew) { openRegistration(isNew); };
-    auto *rl = new QVBoxLayout(regBox);
-    rl->addWidget(registrations->grid(), 1);
-    rl->addWidget(row(regBox, {BtnRegYeni, BtnRegGuncelle, BtnRegSil}));
 
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("Ka&ydet"));
     BitBtn2 = button(this, "BitBtn2", QStringLiteral("&Kapat"));
@@ -199,8 +192,8 @@ TfrmPreDeclarationLine::TfrmPreDeclarationLine(QWidget *owner) : EntryDialog(lin
     buttons->addWidget(BitBtn2);
 
     auto *lists = new QHBoxLayout;
-    lists->addWidget(bwhBox, 1);
-    lists->addWidget(regBox, 1);
+    lists->addWidget(bwhBox.group, 1);
+    lists->addWidget(regBox.group, 1);
     auto *l = new QVBoxLayout(this);
     l->addWidget(fields);
     l->addWidget(invoice);
@@ -246,30 +239,21 @@ void TfrmPreDeclarationLine::readInvoice()
     }
 }
 
-void TfrmPreDeclarationLine::showEvent(QShowEvent *event)
+void TfrmPreDeclarationLine::formShow()
 {
-    EntryDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     const int lineId = lineQuery().integer(QStringLiteral("PreDeclarationLineID"));
-    try {
-        beginRecord(false);
-        cbCoo->refreshName();
-        DegerBulundu = cbCoo->found();
-        cbUnit->refreshName();
-        cbStatUnit->refreshName();
-        edtFoc->setText(lineQuery().text(QStringLiteral("lineFOCFlagStr")));
-        DM1->bwhLokasyon = QStringLiteral("predeclarationline");
-        bwh->open(true, lineId);
-        registrations->open(true, lineId);
-    } catch (const std::exception &e) {
-        showError(e);
-    }
+    beginRecord(false);
+    cbCoo->refreshName();
+    DegerBulundu = cbCoo->found();
+    cbUnit->refreshName();
+    cbStatUnit->refreshName();
+    edtFoc->setText(lineQuery().text(QStringLiteral("lineFOCFlagStr")));
+    DM1->bwhLokasyon = QStringLiteral("predeclarationline");
+    bwh->open(true, lineId);
+    registrations->open(true, lineId);
     if (DM1->FormOnlyInfo)
         readOnlyView(QString(), {bwh, registrations}, BitBtn2);
-    const QRect work = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1600, 1000);
-    resize(std::max(width(), 900), YukseklikSinirla(714, work));
+    sizeToScreen(std::max(width(), 900), 714);
 }
 
 void TfrmPreDeclarationLine::BitBtn1Click()

@@ -44,11 +44,10 @@ public:
     QCheckBox *chkTsa, *chkBirlestirilmesin, *chkRedrese;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void formShow() override;
     void formClose() override;
 
 private:
     void readInvoice();
     void openRegistration(bool isNew);
-    bool m_shown = false;
 };

@@ -12,6 +12,7 @@
 #include "predeclarations/relatedwindows.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -36,19 +37,7 @@ SharedLineCursor::SharedLineCursor(Dataset &lines, QObject *parent) : QObject(pa
 QTableView *SharedLineCursor::addView(QWidget *parent, const QString &name, const QList<GridColumn> &columns, GridModel **model)
 {
     auto *m = new GridModel(&m_lines, columns, parent);
-    auto *v = new QTableView(parent);
-    v->setObjectName(name);
-    v->setModel(m);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setAlternatingRowColors(false);
-    v->verticalHeader()->setDefaultSectionSize(20);
-    v->verticalHeader()->hide();
-    v->horizontalHeader()->setSectionsMovable(true);
-    v->setItemDelegate(new DBGridSatirBoya(v));
-    for (int c = 0; c < columns.size(); ++c)
-        v->setColumnHidden(c, columns[c].hidden);
+    QTableView *v = entryGrid(parent, name, m);
     connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, m](const QModelIndex &cur) {
         if (m_syncing || !cur.isValid())
             return;
@@ -91,39 +80,24 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return b;
 }
 
-QCheckBox *showDeleted(QWidget *parent, const QString &name)
+// The first row of a list box, for commands beside the list's own.
+QHBoxLayout *commandRow(const ChildListBox &box)
 {
-    auto *c = new QCheckBox(QStringLiteral("Silinenleri de göster"), parent);
-    c->setObjectName(name);
-    return c;
+    return static_cast<QHBoxLayout *>(box.group->layout()->itemAt(0)->layout());
 }
 
-// A tab: the lines on the left, the records with their commands on the right.
-QWidget *tab(QWidget *lines, QTableView *records, const QList<QWidget *> &commands, QWidget **leftPanel = nullptr)
+// A tab: the lines on the left, the records on the right.
+QWidget *tab(QWidget *lines, QWidget *records)
 {
     auto *w = new QWidget;
     auto *split = new QSplitter(Qt::Horizontal, w);
     split->addWidget(lines);
-    auto *right = new QWidget(split);
-    auto *rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    if (records)
-        rl->addWidget(records, 1);
-    auto *cl = new QHBoxLayout;
-    for (QWidget *c : commands)
-        cl->addWidget(c);
-    cl->addStretch();
-    rl->addLayout(cl);
-    if (!records)
-        rl->addStretch();
-    split->addWidget(right);
+    split->addWidget(records);
     split->setStretchFactor(1, 1);
     split->setSizes({330, 800});
     auto *l = new QVBoxLayout(w);
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(split);
-    if (leftPanel)
-        *leftPanel = lines;
     return w;
 }
 
@@ -138,6 +112,8 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
 {
     // Permission information of the focused line's invoice line.
     QWidget *permLines = linesList(nullptr, QStringLiteral("cxGridIzinKalemler"), true);
+    PermissionLinesPanel = permLines;
+    PermissionLinesPanel->setObjectName(QStringLiteral("PanelIzinKalemler"));
     permissions = new ChildList(DM1->query(QStringLiteral("AQVLQ_PermissionInformation")),
                                 {QStringLiteral("VLQ_PermissionInformation"), QStringLiteral("InvoiceLineID"), QString(),
                                  {{"applicationStatusStr", QStringLiteral("Durum")},
@@ -153,13 +129,15 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
                                   {"basvuruGonderildiStr", QStringLiteral("Başvuru Mesajı")},
                                   {"sonucGonderildiStr", QStringLiteral("Sonuç Mesajı")}}},
                                 QStringLiteral("cxGridIzin"), m_window);
-    BtnIzinYeni = button(nullptr, QStringLiteral("BitBtnIzinYeni"), QStringLiteral("Yeni"));
-    BtnIzinGuncelle = button(nullptr, QStringLiteral("BitBtnIzinGuncelle"), QStringLiteral("Güncelle"));
-    BtnIzinSil = button(nullptr, QStringLiteral("BitBtnIzinSil"), QStringLiteral("Sil"));
-    BtnTareks = button(nullptr, QStringLiteral("BitBtnTareks"), QStringLiteral("TAREKS İzin İşlemleri"));
-    ChkIzinSilinen = showDeleted(nullptr, QStringLiteral("CheckBoxIzinSilinen"));
-    permissions->setButtons(BtnIzinYeni, BtnIzinGuncelle, BtnIzinSil);
-    permissions->setShowDeletedBox(ChkIzinSilinen);
+    const ChildListBox perm = permissions->makeBox(
+        m_window, {QStringLiteral("İzinler"), QStringLiteral("BitBtnIzinYeni"), QStringLiteral("BitBtnIzinGuncelle"),
+                   QStringLiteral("BitBtnIzinSil"), QStringLiteral("CheckBoxIzinSilinen")});
+    BtnIzinYeni = perm.newButton;
+    BtnIzinGuncelle = perm.updateButton;
+    BtnIzinSil = perm.deleteButton;
+    ChkIzinSilinen = perm.showDeleted;
+    BtnTareks = button(perm.group, QStringLiteral("BitBtnTareks"), QStringLiteral("TAREKS İzin İşlemleri"));
+    commandRow(perm)->addWidget(BtnTareks);
     permissions->opensRows = WindowRegistry::hasOpener(PreDeclWindows::Permission);
     permissions->restoreOnUpdate = false; // a deleted row is restored only by its delete button
     permissions->openRow = [this](bool isNew) { openPermission(isNew); };
@@ -168,10 +146,7 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
         m_window->runRegistered(PreDeclWindows::PermissionProcess);
         reloadPermissions();
     });
-    tabs->addTab(tab(permLines, permissions->grid(), {BtnIzinYeni, BtnIzinGuncelle, BtnIzinSil, ChkIzinSilinen, BtnTareks},
-                     &PermissionLinesPanel),
-                 QStringLiteral("İzinler <Permission Information>"));
-    PermissionLinesPanel->setObjectName(QStringLiteral("PanelIzinKalemler"));
+    tabs->addTab(tab(permLines, perm.group), QStringLiteral("İzinler <Permission Information>"));
 
     // Regime-specific rows of the focused line's job-order line.
     QWidget *rsLines = linesList(nullptr, QStringLiteral("cxGridRejimKalemler"), true);
@@ -187,12 +162,13 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
                                      {"bwhCode"},
                                      {"addInfo"}}},
                                    QStringLiteral("cxGridRejim"), m_window);
-    BtnRejimYeni = button(nullptr, QStringLiteral("BitBtnRejimYeni"), QStringLiteral("Yeni"));
-    BtnRejimGuncelle = button(nullptr, QStringLiteral("BitBtnRejimGuncelle"), QStringLiteral("Güncelle"));
-    BtnRejimSil = button(nullptr, QStringLiteral("BitBtnRejimSil"), QStringLiteral("Sil"));
-    ChkRejimSilinen = showDeleted(nullptr, QStringLiteral("CheckBoxRejimSilinen"));
-    regimeSpecific->setButtons(BtnRejimYeni, BtnRejimGuncelle, BtnRejimSil);
-    regimeSpecific->setShowDeletedBox(ChkRejimSilinen);
+    const ChildListBox rs = regimeSpecific->makeBox(
+        m_window, {QStringLiteral("Rejime Özel Bilgiler"), QStringLiteral("BitBtnRejimYeni"),
+                   QStringLiteral("BitBtnRejimGuncelle"), QStringLiteral("BitBtnRejimSil"), QStringLiteral("CheckBoxRejimSilinen")});
+    BtnRejimYeni = rs.newButton;
+    BtnRejimGuncelle = rs.updateButton;
+    BtnRejimSil = rs.deleteButton;
+    ChkRejimSilinen = rs.showDeleted;
     regimeSpecific->opensRows = RelatedWindows::available();
     regimeSpecific->openRow = [this](bool isNew) {
         RelatedWindows::regimeSpecific(m_window, isNew);
@@ -218,8 +194,7 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
         o.palette.setColor(QPalette::Text, Qt::black);
         o.font.setBold(selected);
     });
-    tabs->addTab(tab(rsLines, regimeSpecific->grid(), {BtnRejimYeni, BtnRejimGuncelle, BtnRejimSil, ChkRejimSilinen}),
-                 QStringLiteral("Rejime Özel Bilgiler <RegimeSpecific>"));
+    tabs->addTab(tab(rsLines, rs.group), QStringLiteral("Rejime Özel Bilgiler <RegimeSpecific>"));
 
     // Bonded-area discharges of the focused line's invoice line, only viewed.
     QWidget *bwhLines = linesList(nullptr, QStringLiteral("cxGridBwhKalemler"), true);
@@ -234,14 +209,16 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
                           {"bwhUnloadingComment"},
                           {"urgentFlagStr", QStringLiteral("Acil")}}},
                         QStringLiteral("cxGridBwh"), m_window);
-    BtnBwhYeni = button(nullptr, QStringLiteral("BitBtnBwhYeni"), QStringLiteral("Yeni"));
-    BtnBwhGor = button(nullptr, QStringLiteral("BitBtnBwhGor"), QStringLiteral("Gör"));
-    BtnBwhSil = button(nullptr, QStringLiteral("BitBtnBwhSil"), QStringLiteral("Sil"));
-    ChkBwhSilinen = showDeleted(nullptr, QStringLiteral("CheckBoxBwhSilinen"));
+    const ChildListBox bw = bwh->makeBox(m_window, {QStringLiteral("Antrepo Tahliye Bilgileri"), QStringLiteral("BitBtnBwhYeni"),
+                                                   QStringLiteral("BitBtnBwhGor"), QStringLiteral("BitBtnBwhSil"),
+                                                   QStringLiteral("CheckBoxBwhSilinen")});
+    BtnBwhYeni = bw.newButton;
+    BtnBwhGor = bw.updateButton;
+    BtnBwhSil = bw.deleteButton;
+    ChkBwhSilinen = bw.showDeleted;
     BtnBwhYeni->hide();
     BtnBwhSil->hide();
     bwh->setButtons(nullptr, BtnBwhGor, nullptr);
-    bwh->setShowDeletedBox(ChkBwhSilinen);
     bwh->opensRows = RelatedWindows::available();
     bwh->setReadOnlyView(true);
     bwh->openRow = [this](bool) {
@@ -249,8 +226,7 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
         RelatedWindows::bwh(m_window);
         DM1->FormOnlyInfo = false;
     };
-    tabs->addTab(tab(bwhLines, bwh->grid(), {BtnBwhYeni, BtnBwhGor, BtnBwhSil, ChkBwhSilinen}),
-                 QStringLiteral("Antrepo Tahliye Bilgileri <bwh>"));
+    tabs->addTab(tab(bwhLines, bw.group), QStringLiteral("Antrepo Tahliye Bilgileri <bwh>"));
 
     // Registration information of the focused line.
     QWidget *regLines = linesList(nullptr, QStringLiteral("cxGridKayitKalemler"), true);
@@ -266,10 +242,12 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
                                     {"proofOfExitDate"}},
                                    false},
                                   QStringLiteral("cxGridKayit"), m_window);
-    BtnKayitYeni = button(nullptr, QStringLiteral("BitBtnKayitYeni"), QStringLiteral("Yeni"));
-    BtnKayitGuncelle = button(nullptr, QStringLiteral("BitBtnKayitGuncelle"), QStringLiteral("Güncelle"));
-    BtnKayitSil = button(nullptr, QStringLiteral("BitBtnKayitSil"), QStringLiteral("Sil"));
-    registrations->setButtons(BtnKayitYeni, BtnKayitGuncelle, BtnKayitSil);
+    const ChildListBox reg = registrations->makeBox(
+        m_window, {QStringLiteral("Beyanname Bilgileri"), QStringLiteral("BitBtnKayitYeni"), QStringLiteral("BitBtnKayitGuncelle"),
+                   QStringLiteral("BitBtnKayitSil"), QString()});
+    BtnKayitYeni = reg.newButton;
+    BtnKayitGuncelle = reg.updateButton;
+    BtnKayitSil = reg.deleteButton;
     registrations->question = [](bool) { return QStringLiteral("Kalıcı olarak Silmek İstiyor musunuz ?"); };
     registrations->openRow = [this](bool isNew) {
         TfrmRegistrationInfo w(m_window);
@@ -277,7 +255,8 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
         EntryDialog::execModal(w);
         registrations->reopen();
     };
-    auto *regCopy = button(nullptr, QStringLiteral("BitBtnOzetKopya2"), QStringLiteral("Özet &Bey.Bilgilerini  Kopyala"));
+    auto *regCopy = button(reg.group, QStringLiteral("BitBtnOzetKopya2"), QStringLiteral("Özet &Bey.Bilgilerini  Kopyala"));
+    commandRow(reg)->addWidget(regCopy);
     regCopy->setEnabled(WindowRegistry::hasOpener(PreDeclWindows::RegistrationCopy));
     connect(regCopy, &QPushButton::clicked, this, [this] {
         if (m_cursor->lines().isEmpty())
@@ -285,18 +264,17 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
         m_window->runRegistered(PreDeclWindows::RegistrationCopy);
         reloadRegistrations();
     });
-    tabs->addTab(tab(regLines, registrations->grid(), {BtnKayitYeni, BtnKayitGuncelle, BtnKayitSil, regCopy}),
-                 QStringLiteral("Beyanname Bilgileri <registrationInfo>"));
+    tabs->addTab(tab(regLines, reg.group), QStringLiteral("Beyanname Bilgileri <registrationInfo>"));
 
     // The redress note of the focused line's job order.
     QWidget *rdLines = linesList(nullptr, QStringLiteral("cxGridRedreseKalemler"), true);
-    LabelIsEmri = new QLabel(NoJobOrder);
+    auto *note = new QGroupBox(QStringLiteral("İş Emri"));
+    LabelIsEmri = new QLabel(NoJobOrder, note);
     LabelIsEmri->setObjectName(QStringLiteral("LabelIsEmri"));
     LabelIsEmri->setWordWrap(true);
-    BtnIlgiliIsEmri = button(nullptr, QStringLiteral("BitBtnIlgiliIsEmri"), QStringLiteral("İlgili İş Emri"));
+    BtnIlgiliIsEmri = button(note, QStringLiteral("BitBtnIlgiliIsEmri"), QStringLiteral("İlgili İş Emri"));
     BtnIlgiliIsEmri->setEnabled(false);
     connect(BtnIlgiliIsEmri, &QPushButton::clicked, this, &PreDeclSubRecordTabs::openJobOrder);
-    auto *note = new QWidget;
     auto *nl = new QVBoxLayout(note);
     nl->addWidget(LabelIsEmri);
     auto *bl = new QHBoxLayout;
@@ -304,7 +282,7 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
     bl->addStretch();
     nl->addLayout(bl);
     nl->addStretch();
-    tabs->addTab(tab(rdLines, nullptr, {note}), QStringLiteral("Ithalat Redrese Açıklama"));
+    tabs->addTab(tab(rdLines, note), QStringLiteral("Ithalat Redrese Açıklama"));
 
     // The pre-declaration's documents.
     documents = new ChildList(DM1->query(QStringLiteral("AQVLQ_Documents")),
@@ -314,10 +292,12 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
                                 {"docNo", QStringLiteral("Belge Numarası")}},
                                false},
                               QStringLiteral("cxGridBelgeler"), m_window);
-    BtnBelgeYeni = button(nullptr, QStringLiteral("BitBtnBelgeYeni"), QStringLiteral("Yeni"));
-    BtnBelgeGuncelle = button(nullptr, QStringLiteral("BitBtnBelgeGuncelle"), QStringLiteral("Güncelle"));
-    BtnBelgeSil = button(nullptr, QStringLiteral("BitBtnBelgeSil"), QStringLiteral("Sil"));
-    documents->setButtons(BtnBelgeYeni, BtnBelgeGuncelle, BtnBelgeSil);
+    const ChildListBox docs = documents->makeBox(
+        m_window, {QStringLiteral("Belgeler"), QStringLiteral("BitBtnBelgeYeni"), QStringLiteral("BitBtnBelgeGuncelle"),
+                   QStringLiteral("BitBtnBelgeSil"), QString()});
+    BtnBelgeYeni = docs.newButton;
+    BtnBelgeGuncelle = docs.updateButton;
+    BtnBelgeSil = docs.deleteButton;
     documents->question = [](bool) { return ChildList::DeleteQuestion; };
     documents->openRow = [this](bool isNew) {
         TfrmDocuments w(m_window);
@@ -325,16 +305,7 @@ PreDeclSubRecordTabs::PreDeclSubRecordTabs(TfrmPreDeclaration *window, SharedLin
         EntryDialog::execModal(w);
         documents->reopen();
     };
-    auto *docs = new QWidget;
-    auto *dl = new QVBoxLayout(docs);
-    dl->setContentsMargins(2, 2, 2, 2);
-    dl->addWidget(documents->grid(), 1);
-    auto *dbl = new QHBoxLayout;
-    for (QPushButton *b : {BtnBelgeYeni, BtnBelgeGuncelle, BtnBelgeSil})
-        dbl->addWidget(b);
-    dbl->addStretch();
-    dl->addLayout(dbl);
-    tabs->addTab(docs, QStringLiteral("Belgeler <documents>"));
+    tabs->addTab(docs.group, QStringLiteral("Belgeler <documents>"));
 
     connect(m_cursor, &SharedLineCursor::moved, this, &PreDeclSubRecordTabs::reloadLine);
 }
