@@ -219,18 +219,12 @@ DatasetGridModel *bindGrid(QTableView *grid, Dataset &ds)
     return model;
 }
 
-void showColumns(QTableView *grid, const QList<GridColumn> &columns)
+namespace {
+void applyColumns(QTableView *grid, DatasetGridModel *model, const QList<GridColumn> &columns)
 {
-    auto *model = qobject_cast<DatasetGridModel *>(grid->model());
-    if (!model || !model->dataset().isOpen())
-        return;
     Dataset &ds = model->dataset();
-    QHash<QString, QString> titles;
-    for (const GridColumn &c : columns) {
-        if (!c.title.isEmpty())
-            titles.insert(c.field, c.title);
-    }
-    model->setTitles(titles);
+    if (!ds.isOpen())
+        return;
     QHeaderView *h = grid->horizontalHeader();
     const int charWidth = grid->fontMetrics().averageCharWidth();
     for (int c = 0; c < ds.columnCount(); ++c)
@@ -247,6 +241,27 @@ void showColumns(QTableView *grid, const QList<GridColumn> &columns)
         else
             grid->resizeColumnToContents(c);
     }
+}
+} // namespace
+
+void showColumns(QTableView *grid, const QList<GridColumn> &columns)
+{
+    auto *model = qobject_cast<DatasetGridModel *>(grid->model());
+    if (!model)
+        return;
+    QHash<QString, QString> titles;
+    for (const GridColumn &c : columns) {
+        if (!c.title.isEmpty())
+            titles.insert(c.field, c.title);
+    }
+    model->setTitles(titles);
+    // The columns stay chosen when the list is opened again (a reset shows every column).
+    if (!grid->property("valdrestColumns").toBool()) {
+        grid->setProperty("valdrestColumns", true);
+        QObject::connect(model, &QAbstractItemModel::modelReset, grid,
+                         [grid, model, columns] { applyColumns(grid, model, columns); });
+    }
+    applyColumns(grid, model, columns);
 }
 
 QWidget *makeNavigator(QWidget *parent, const QString &name, QTableView *grid)

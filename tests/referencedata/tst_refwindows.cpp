@@ -263,6 +263,9 @@ void TestRefWindows::vendorEditDeleteAndImport()
     QVERIFY(m_fx->ports.dialogs->shown.isEmpty());
     QCOMPARE(list.dataset().recordCount(), 2);
     QCOMPARE(db().scalar("SELECT ADI FROM FTMASRAFFIRMA WHERE KOD1 = 'V1'").toString(), QStringLiteral("yeni adı"));
+    // The list reopened keeps its designed columns.
+    QVERIFY(list.DBGrid1->isColumnHidden(list.dataset().fieldIndex("CADDE")));
+    QVERIFY(!list.DBGrid1->isColumnHidden(list.dataset().fieldIndex("VERGINO")));
     QVERIFY(!list.importRunning());
 
     // No file chosen: nothing happens.
