@@ -3,11 +3,13 @@
 // text file, into an empty table and again as updates of every part. Each
 // import is timed against reading the same file with the project's reader
 // and writing its cells with bare prepared inserts (or updates) in one
-// transaction, in the same run. Prints the times, the ratios and the peak
-// memory of the imports after 50,000 and after 100,000 rows; the last line
-// is the worst ratio.
+// transaction, in the same run. Prints the times (wall clock and the
+// process's processor time), the ratios and the peak memory of the imports
+// after 50,000 and after 100,000 rows; the last line is the worst ratio.
+// The ratios are taken on processor time, which other work on a busy
+// machine does not inflate; the wall-clock times are printed beside them.
 //
-//   bench_master_import [rows] [xlsx|text]
+//   bench_master_import [rows] [xlsx|text] [rounds, default 2]
 
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -24,6 +26,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -41,6 +45,19 @@ long peakKb()
     }
     return -1;
 }
+
+// Processor time of the process (user and system) in seconds.
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
 
 void resetPeak()
 {
@@ -144,7 +161,7 @@ void writeSheet(const QString &file, int rows, int pass)
 
 // The baseline: the file read with the project's reader, every row's 63
 // cells bound as texts to one prepared statement, one transaction.
-double bare(Database &db, bool sheet, const QString &file, bool update)
+Timing bare(Database &db, bool sheet, const QString &file, bool update)
 {
     const QStringList names = MasterDataImport::fileColumns();
     QString sql;
@@ -161,6 +178,7 @@ double bare(Database &db, bool sheet, const QString &file, bool update)
     }
     QElapsedTimer t;
     t.start();
+    const double cpu0 = cpuSeconds();
     TransactionGuard tx(db);
     {
         QSqlQuery q(db.handle());
@@ -193,11 +211,11 @@ double bare(Database &db, bool sheet, const QString &file, bool update)
         }
     }
     tx.commit();
-    return t.elapsed() / 1000.0;
+    return Timing{t.elapsed() / 1000.0, cpuSeconds() - cpu0};
 }
 
 struct Measured {
-    double seconds = 0;
+    Timing time;
     long peakHalf = -1;
     long peakAll = -1;
     int added = 0, updated = 0;
@@ -209,6 +227,7 @@ Measured ours(Database &db, bool sheet, const QString &file, int rows)
     resetPeak();
     QElapsedTimer t;
     t.start();
+    const double cpu0 = cpuSeconds();
     const auto progress = [&](const Import::Progress &p) {
         if (m.peakHalf < 0 && p.rows >= rows / 2)
             m.peakHalf = peakKb();
@@ -216,16 +235,22 @@ Measured ours(Database &db, bool sheet, const QString &file, int rows)
     const QString upload = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
     const Import::Result r = sheet ? MasterDataImport::importSheet(db, file, 2, upload, false, false, progress)
                                    : MasterDataImport::importText(db, file, upload, false, false, progress);
-    m.seconds = t.elapsed() / 1000.0;
+    m.time = Timing{t.elapsed() / 1000.0, cpuSeconds() - cpu0};
     m.peakAll = peakKb();
     m.added = r.added;
     m.updated = r.updated;
     return m;
 }
 
-void emptyTable(Database &db)
+// A new database file: inserts measured into it do not reuse the pages of
+// rows deleted before.
+void freshDatabase(std::unique_ptr<Database> &db, const QTemporaryDir &dir)
 {
-    db.exec(QStringLiteral("DELETE FROM VLQ_MasterData"));
+    static int n = 0;
+    db.reset();
+    db = std::make_unique<Database>();
+    db->openSqlite(dir.filePath(QStringLiteral("bench%1.db").arg(++n)));
+    Schema::createAndUpgrade(*db);
 }
 
 } // namespace
@@ -234,10 +259,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
+    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 2;
     QTemporaryDir dir;
-    Database db;
-    db.openSqlite(dir.filePath(QStringLiteral("bench.db")));
-    Schema::createAndUpgrade(db);
 
     const QString xlsx1 = dir.filePath(QStringLiteral("md1.xlsx")), xlsx2 = dir.filePath(QStringLiteral("md2.xlsx"));
     const QString txt1 = dir.filePath(QStringLiteral("md1.csv")), txt2 = dir.filePath(QStringLiteral("md2.csv"));
@@ -257,23 +280,53 @@ int main(int argc, char **argv)
             continue;
         const char *kind = sheet ? "xlsx" : "text";
         const QString first = sheet ? xlsx1 : txt1, second = sheet ? xlsx2 : txt2;
-        // Into an empty table.
-        emptyTable(db);
-        const double bareInsert = bare(db, sheet, first, false);
-        emptyTable(db);
-        const Measured insert = ours(db, sheet, first, rows);
-        // Every part again, with new values.
-        const Measured update = ours(db, sheet, second, rows);
-        const double bareUpdate = bare(db, sheet, first, true);
+        // Each measurement is taken twice, the two sides in turn first, and
+        // the better of the two counts, so that a burst of other work on the
+        // machine does not decide a ratio.
+        Timing bareInsert{1e9, 1e9}, bareUpdate{1e9, 1e9};
+        Measured insert, update;
+        insert.time = update.time = Timing{1e9, 1e9};
+        auto keepBest = [](Timing &best, const Timing &t) {
+            if (t.cpu < best.cpu)
+                best = t;
+        };
+        for (int round = 0; round < rounds; ++round) {
+            const bool bareFirst = round % 2 == 0;
+            // Into an empty table, each in a database of its own.
+            std::unique_ptr<Database> bareDb, ourDb;
+            for (int side = 0; side < 2; ++side) {
+                if ((side == 0) == bareFirst) {
+                    freshDatabase(bareDb, dir);
+                    keepBest(bareInsert, bare(*bareDb, sheet, first, false));
+                } else {
+                    freshDatabase(ourDb, dir);
+                    const Measured m = ours(*ourDb, sheet, first, rows);
+                    if (m.time.cpu < insert.time.cpu)
+                        insert = m;
+                }
+            }
+            bareDb.reset();
+            // Every part again, with new values (and back).
+            for (int side = 0; side < 2; ++side) {
+                const QString &file = side == 0 ? second : first; // the table holds the other file's values
+                if ((side == 0) == bareFirst) {
+                    keepBest(bareUpdate, bare(*ourDb, sheet, file, true));
+                } else {
+                    const Measured m = ours(*ourDb, sheet, file, rows);
+                    if (m.time.cpu < update.time.cpu)
+                        update = m;
+                }
+            }
+        }
         if (insert.added != rows || update.updated != rows) {
             std::fprintf(stderr, "%s: added %d, updated %d of %d\n", kind, insert.added, update.updated, rows);
             return 1;
         }
-        const double ri = insert.seconds / bareInsert, ru = update.seconds / bareUpdate;
-        std::printf("%s insert: import %.2f s, reader + bare inserts %.2f s, ratio %.2f\n", kind, insert.seconds,
-                    bareInsert, ri);
-        std::printf("%s update: import %.2f s, reader + bare updates %.2f s, ratio %.2f\n", kind, update.seconds,
-                    bareUpdate, ru);
+        const double ri = insert.time.cpu / bareInsert.cpu, ru = update.time.cpu / bareUpdate.cpu;
+        std::printf("%s insert: import %.2f s (cpu %.2f s), reader + bare inserts %.2f s (cpu %.2f s), ratio %.2f\n",
+                    kind, insert.time.wall, insert.time.cpu, bareInsert.wall, bareInsert.cpu, ri);
+        std::printf("%s update: import %.2f s (cpu %.2f s), reader + bare updates %.2f s (cpu %.2f s), ratio %.2f\n",
+                    kind, update.time.wall, update.time.cpu, bareUpdate.wall, bareUpdate.cpu, ru);
         std::printf("%s insert peak memory: %ld kB at %d rows, %ld kB at %d rows\n", kind, insert.peakHalf, rows / 2,
                     insert.peakAll, rows);
         std::printf("%s update peak memory: %ld kB at %d rows, %ld kB at %d rows\n", kind, update.peakHalf, rows / 2,

@@ -37,6 +37,30 @@ double parseNumber(const QString &text, bool *ok)
     static const QRegularExpression grouped(QStringLiteral(R"(^[+-]?\d{1,3}(\.\d{3})+(,\d+)?$)"));
     static const QRegularExpression plain(QStringLiteral(R"(^[+-]?(\d+(,\d*)?|,\d+)$)"));
     const QString t = text.trimmed();
+    // The common form, digits with at most one decimal comma, read without the patterns.
+    {
+        qsizetype i = 0, digits = 0, commas = 0;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        for (; i < t.size(); ++i) {
+            const QChar c = t[i];
+            if (c >= u'0' && c <= u'9')
+                ++digits;
+            else if (c == u',')
+                ++commas;
+            else
+                break;
+        }
+        if (i == t.size() && digits > 0 && commas <= 1) {
+            QString c = t;
+            c.replace(u',', u'.');
+            bool good = false;
+            const double v = c.toDouble(&good);
+            if (ok)
+                *ok = good;
+            return good ? v : 0;
+        }
+    }
     bool good = grouped.match(t).hasMatch() || plain.match(t).hasMatch();
     double v = 0;
     if (good) {

@@ -135,7 +135,19 @@ QVariant Database::bindValue(const QVariant &v) const
         const QDate d = v.toDate();
         if (!d.isValid())
             return QVariant();
-        return QString::asprintf("%04d-%02d-%02d 00:00:00.000", d.year(), d.month(), d.day());
+        const int y = d.year(), m = d.month(), day = d.day();
+        if (y < 0 || y > 9999)
+            return QString::asprintf("%04d-%02d-%02d 00:00:00.000", y, m, day);
+        char16_t t[] = u"0000-00-00 00:00:00.000";
+        t[0] = u'0' + y / 1000;
+        t[1] = u'0' + y / 100 % 10;
+        t[2] = u'0' + y / 10 % 10;
+        t[3] = u'0' + y % 10;
+        t[5] = u'0' + m / 10;
+        t[6] = u'0' + m % 10;
+        t[8] = u'0' + day / 10;
+        t[9] = u'0' + day % 10;
+        return QString(reinterpret_cast<const QChar *>(t), 23);
     }
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;

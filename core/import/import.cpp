@@ -66,6 +66,14 @@ public:
 
     void insert(const QVariantList &values, const QByteArray &mask)
     {
+        if (!tryInsert(values, mask))
+            throw DbError(m_lastError);
+    }
+
+    // An insert that may fail (a key that is there already): false, and
+    // the statement alone is undone.
+    bool tryInsert(const QVariantList &values, const QByteArray &mask)
+    {
         QSqlQuery &q = statement(m_inserts, mask, false);
         int i = 0;
         for (int c = 0; c < m_map.columns.size(); ++c) {
@@ -74,8 +82,12 @@ public:
         }
         for (const Stamp &s : m_map.stamps)
             q.bindValue(i++, m_db.bindValue(s.value));
-        exec(q);
+        if (q.exec())
+            return true;
+        m_lastError = sqlErrorText(q.lastError());
+        return false;
     }
+    QString lastError() const { return m_lastError; }
 
     // Whether a row has the key (a cheaper test than an update of every
     // column when most rows are new).
@@ -174,6 +186,7 @@ private:
     int m_key;
     QHash<QByteArray, QSqlQuery> m_updates, m_inserts;
     std::optional<QSqlQuery> m_exists;
+    QString m_lastError;
 };
 
 enum class Parsed { Value, Keep, Refuse, Stop };
@@ -353,21 +366,34 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
             ++result.skipped;
             return true;
         }
-        // After a new row the next one is likely new too: ask first instead
-        // of trying an update of every column.
-        bool updated;
-        if (map.insertMissing && lastAdded)
-            updated = writer.exists(values[keyIndex]) && writer.update(values, mask);
-        else
-            updated = writer.update(values, mask);
-        if (updated) {
-            ++result.updated;
-        } else if (map.insertMissing) {
-            writer.insert(values, mask);
-            ++result.added;
+        // After a new row the next one is likely new too: a unique key is
+        // inserted at once (and updated when the insert finds it there), a
+        // key that may stand twice is asked for first.
+        bool updated = false;
+        if (map.insertMissing && lastAdded && map.firstBy.isEmpty()) {
+            if (!writer.tryInsert(values, mask)) {
+                if (!writer.exists(values[keyIndex]) || !writer.update(values, mask))
+                    throw DbError(writer.lastError());
+                updated = true;
+            }
+            if (updated)
+                ++result.updated;
+            else
+                ++result.added;
         } else {
-            ++result.skipped;
-            return true;
+            if (map.insertMissing && lastAdded)
+                updated = writer.exists(values[keyIndex]) && writer.update(values, mask);
+            else
+                updated = writer.update(values, mask);
+            if (updated) {
+                ++result.updated;
+            } else if (map.insertMissing) {
+                writer.insert(values, mask);
+                ++result.added;
+            } else {
+                ++result.skipped;
+                return true;
+            }
         }
         lastAdded = !updated;
         if (map.note) {

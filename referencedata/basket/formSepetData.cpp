@@ -45,32 +45,6 @@ QString exportFileName(const QString &code, const QString &gtip)
 
 } // namespace SepetList
 
-namespace {
-// Upper-cases what is typed into the search boxes; Enter searches.
-class SearchKeys : public QObject {
-public:
-    SearchKeys(TfrmSepetData *w) : QObject(w), m_w(w) {}
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            m_w->Bul();
-            return true;
-        }
-        const QString t = k->text();
-        if (t.size() == 1 && t[0].isLower() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            static_cast<QLineEdit *>(o)->insert(QString(TrUpCase(t[0])));
-            return true;
-        }
-        return false;
-    }
-
-private:
-    TfrmSepetData *m_w;
-};
-} // namespace
 
 TfrmSepetData::TfrmSepetData(QWidget *owner) : ImportWindow(owner), m_ds(DM1->query(QStringLiteral("AQVLQ_Sepet")))
 {
@@ -82,9 +56,9 @@ TfrmSepetData::TfrmSepetData(QWidget *owner) : ImportWindow(owner), m_ds(DM1->qu
     EditSepetKodu->setObjectName(QStringLiteral("EditSepetKodu"));
     EditGtip = new QLineEdit(this);
     EditGtip->setObjectName(QStringLiteral("EditGtip"));
-    auto *keys = new SearchKeys(this);
-    EditSepetKodu->installEventFilter(keys);
-    EditGtip->installEventFilter(keys);
+    auto *keys = new SearchBoxKeys(this, [this] { Bul(); });
+    keys->watch(EditSepetKodu);
+    keys->watch(EditGtip);
     auto *bul = new QPushButton(QStringLiteral("BUL"), this);
     bul->setObjectName(QStringLiteral("BitBtnBul"));
     auto *temizle = new QPushButton(QStringLiteral("X"), this);

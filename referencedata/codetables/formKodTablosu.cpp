@@ -37,26 +37,10 @@ TfrmKodTablosu::TfrmKodTablosu(const CodeTableDef &def, QWidget *owner)
     for (QPushButton *b : {btnYeni, btnSil, btnKapat})
         b->setAutoDefault(false);
 
-    auto *aYeni = new QAction(QStringLiteral("&Yeni"), this);
-    aYeni->setShortcut(Qt::Key_F6);
-    auto *aDegistir = new QAction(QStringLiteral("Değiştir"), this);
-    aDegistir->setShortcut(Qt::Key_F2);
-    auto *aSil = new QAction(QStringLiteral("Kayıt &Sil"), this);
-    aSil->setShortcut(Qt::Key_F9);
-    for (QAction *a : {aYeni, aDegistir, aSil}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        DBGrid1->addAction(a);
-    }
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-
+    ListWindow::addRecordCommands(this, DBGrid1, [this] { Yeni(); }, [this] { Degistir(); }, [this] { Sil(); });
     connect(btnYeni, &QPushButton::clicked, this, &TfrmKodTablosu::Yeni);
-    connect(aYeni, &QAction::triggered, this, &TfrmKodTablosu::Yeni);
     connect(btnDegistir, &QPushButton::clicked, this, &TfrmKodTablosu::Degistir);
-    connect(aDegistir, &QAction::triggered, this, &TfrmKodTablosu::Degistir);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmKodTablosu::Degistir);
     connect(btnSil, &QPushButton::clicked, this, &TfrmKodTablosu::Sil);
-    connect(aSil, &QAction::triggered, this, &TfrmKodTablosu::Sil);
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;

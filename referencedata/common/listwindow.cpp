@@ -7,6 +7,7 @@
 #include "core/ports/ports.h"
 #include "core/turkish.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -373,6 +374,26 @@ void setUpdateMode(QTableView *grid, bool update)
                                  : QAbstractItemView::NoEditTriggers);
 }
 
+void addRecordCommands(QWidget *window, QTableView *grid, const std::function<void()> &newRow,
+                       const std::function<void()> &change, const std::function<void()> &remove)
+{
+    const struct {
+        const char *caption;
+        Qt::Key key;
+        const std::function<void()> &run;
+    } commands[] = {{"&Yeni", Qt::Key_F6, newRow}, {"Değiştir", Qt::Key_F2, change}, {"Kayıt &Sil", Qt::Key_F9, remove}};
+    for (const auto &c : commands) {
+        auto *a = new QAction(QString::fromUtf8(c.caption), window);
+        a->setShortcut(c.key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(a, &QAction::triggered, window, c.run);
+        window->addAction(a);
+        grid->addAction(a);
+    }
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QObject::connect(grid, &QTableView::doubleClicked, window, change);
+}
+
 void emptyKeyIsNull(EntryDialog *window, QLineEdit *box, const QString &field)
 {
     QObject::connect(&window->binder(), &EntryBinder::edited, window, [window, box, field](const QString &edited) {
@@ -407,6 +428,28 @@ private:
     SearchLine *m_line;
 };
 } // namespace
+
+void SearchBoxKeys::watch(QLineEdit *box)
+{
+    box->installEventFilter(this);
+}
+
+bool SearchBoxKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *k = static_cast<QKeyEvent *>(event);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        m_search();
+        return true;
+    }
+    const QString t = k->text();
+    if (t.size() == 1 && t[0].isLower() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        static_cast<QLineEdit *>(watched)->insert(QString(TrUpCase(t[0])));
+        return true;
+    }
+    return false;
+}
 
 SearchLine::SearchLine(Dataset &ds, const QString &column, QWidget *parent)
     : QWidget(parent), m_ds(ds), m_column(column)

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class Dataset;
 class EntryDialog;
@@ -76,10 +77,27 @@ Dataset *datasetOf(QTableView *grid);
 // left, dropped by Escape) and Delete removes the current row after the
 // question; read-only mode allows none of it.
 void setUpdateMode(QTableView *grid, bool update);
+// The record commands of a list window: "&Yeni" (F6), "Değiştir" (F2) and
+// "Kayıt &Sil" (F9) as window shortcuts and the grid's pop-up menu; a
+// double click on the grid is "Değiştir".
+void addRecordCommands(QWidget *window, QTableView *grid, const std::function<void()> &newRow,
+                       const std::function<void()> &change, const std::function<void()> &remove);
 // A key box emptied by the user leaves the key NULL, so the database
 // refuses the row as it refuses a row whose key was never typed.
 void emptyKeyIsNull(EntryDialog *window, QLineEdit *box, const QString &field);
 }
+
+// Search boxes of a list window: each typed letter in Turkish upper case,
+// Enter runs the search.
+class SearchBoxKeys : public QObject {
+public:
+    SearchBoxKeys(QObject *parent, std::function<void()> search) : QObject(parent), m_search(std::move(search)) {}
+    void watch(QLineEdit *box);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void()> m_search;
+};
 
 // The search line of the list windows: a box and the buttons "&Araştır" and
 // "S&onraki". The search looks for the text in the column's Turkish upper

@@ -53,30 +53,6 @@ const struct {
     {"YUKLEMEGUID", "Yükleme GUID"},     {"EKLEMETARIH", "Eklenme Tarihi"},
 };
 
-// Upper-cases what is typed into the search boxes; Enter searches.
-class SearchKeys : public QObject {
-public:
-    SearchKeys(TfrmMasterData *w) : QObject(w), m_w(w) {}
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            m_w->Bul();
-            return true;
-        }
-        const QString t = k->text();
-        if (t.size() == 1 && t[0].isLower() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            static_cast<QLineEdit *>(o)->insert(QString(TrUpCase(t[0])));
-            return true;
-        }
-        return false;
-    }
-
-private:
-    TfrmMasterData *m_w;
-};
 } // namespace
 
 TfrmMasterData::TfrmMasterData(QWidget *owner)
@@ -91,13 +67,13 @@ TfrmMasterData::TfrmMasterData(QWidget *owner)
     // Search.
     auto *search = new QGroupBox(QStringLiteral("Arama"), this);
     auto *sl = new QGridLayout(search);
-    auto *keys = new SearchKeys(this);
+    auto *keys = new SearchBoxKeys(this, [this] { Bul(); });
     int n = 0;
     for (const auto &b : SearchBoxes) {
         auto *e = new QLineEdit(search);
         const QString field = QString::fromLatin1(b.field);
         e->setObjectName(QStringLiteral("Edit") + field);
-        e->installEventFilter(keys);
+        keys->watch(e);
         if (field == u"EKLEMETARIH")
             e->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
         Arama.insert(field, e);

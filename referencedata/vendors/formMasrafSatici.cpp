@@ -57,26 +57,10 @@ TfrmMasrafSatici::TfrmMasrafSatici(QWidget *owner)
     auto *btnKapat = button(QStringLiteral("&Kapat"), QStringLiteral("BitBtn4"));
     auto *btnYukle = button(QStringLiteral("Dosyadan Yükle (; .csv)"), QStringLiteral("BitBtn5"));
 
-    auto *aYeni = new QAction(QStringLiteral("&Yeni"), this);
-    aYeni->setShortcut(Qt::Key_F6);
-    auto *aDegistir = new QAction(QStringLiteral("Değiştir"), this);
-    aDegistir->setShortcut(Qt::Key_F2);
-    auto *aSil = new QAction(QStringLiteral("Kayıt &Sil"), this);
-    aSil->setShortcut(Qt::Key_F9);
-    for (QAction *a : {aYeni, aDegistir, aSil}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        DBGrid1->addAction(a);
-    }
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-
+    ListWindow::addRecordCommands(this, DBGrid1, [this] { Yeni(); }, [this] { Guncelle(); }, [this] { Sil(); });
     connect(btnYeni, &QPushButton::clicked, this, &TfrmMasrafSatici::Yeni);
-    connect(aYeni, &QAction::triggered, this, &TfrmMasrafSatici::Yeni);
     connect(btnGuncelle, &QPushButton::clicked, this, &TfrmMasrafSatici::Guncelle);
-    connect(aDegistir, &QAction::triggered, this, &TfrmMasrafSatici::Guncelle);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmMasrafSatici::Guncelle);
     connect(btnSil, &QPushButton::clicked, this, &TfrmMasrafSatici::Sil);
-    connect(aSil, &QAction::triggered, this, &TfrmMasrafSatici::Sil);
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnYukle, &QPushButton::clicked, this, &TfrmMasrafSatici::DosyadanYukle);
 

@@ -206,6 +206,12 @@ void TestFonksiyonlar::turkishNumbers_data()
     QTest::newRow("integer") << "42" << true << 42.0;
     QTest::newRow("dot decimal refused") << "1234.56" << false << 0.0;
     QTest::newRow("text") << "abc" << false << 0.0;
+    QTest::newRow("comma first") << ",5" << true << 0.5;
+    QTest::newRow("comma last") << "+12," << true << 12.0;
+    QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+    QTest::newRow("comma alone") << "," << false << 0.0;
+    QTest::newRow("blanks around") << " 18 " << true << 18.0;
+    QTest::newRow("english decimal") << "1.5" << false << 0.0;
 }
 
 void TestFonksiyonlar::gridAmounts_data()

@@ -9,11 +9,14 @@
 #include "referencedata/masterdata/masterdatalist.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/sheetwriter.h"
+#include "core/xlsx/spreadsheetreader.h"
+#include "core/ports/ports.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void editWindowRefusesAnEmptyCodeAndStoresFlags();
     void windowCannotCloseWhileImporting();
     void basketFilterExportNameAndInPlaceEditing();
+    void templatesAndExports();
 
 private:
     Database &db() { return m_fx->db(); }
@@ -324,6 +328,27 @@ void TestRefLists::basketFilterExportNameAndInPlaceEditing()
     QTest::keyClick(w.DBGrid1, Qt::Key_Escape);
     QCOMPARE(m->rowCount(), w.dataset().recordCount());
     QCOMPARE(w.dataset().state(), Dataset::State::Browse);
+}
+
+void TestRefLists::templatesAndExports()
+{
+    addPart("P1", "8703", "G");
+    TfrmMasterData w;
+    const QString tpl = m_fx->appPath() + QStringLiteral("beyan.xlsx");
+    m_fx->ports.files->answers << tpl;
+    w.IhracatciBeyanFormat();
+    QCOMPARE(m_fx->ports.files->asked, QStringList{"Kaydedilecek dosya"});
+    const QList<SheetRow> rows = SpreadsheetReader::rows(tpl, 1);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].cells, (QStringList{"Parça Kodu", "Beyan Tipi", "Beyan No", "Beyan Tarihi"}));
+
+    const QString out = m_fx->appPath() + MasterDataList::exportFileName(Ports::clock().today());
+    QCOMPARE(QFileInfo(out).fileName(), QStringLiteral("MasterData_15.03.2024.xlsx"));
+    m_fx->ports.files->answers << out;
+    w.ExcelKaydet();
+    QCOMPARE(m_fx->ports.dialogs->texts(), QStringList{"BİLGİ: Dosyanız " + out + " adıyla kaydedilmiştir."});
+    QCOMPARE(m_fx->ports.opener->opened, (QStringList{tpl, out})); // both are handed to the desktop
+    QCOMPARE(SpreadsheetReader::rows(out, 2).value(0).cells.value(0), QStringLiteral("P1"));
 }
 
 QTEST_MAIN(TestRefLists)
