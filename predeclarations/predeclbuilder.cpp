@@ -7,20 +7,26 @@
 #include "core/records/rules.h"
 #include "core/settings.h"
 
-#include <QSqlRecord>
 
 namespace {
 
-// Reads the columns of one row of the build's statement by name.
+// The columns of one row of the build's statement, by name.
 class Row {
 public:
-    explicit Row(const QSqlQuery &q) : m_q(q), m_rec(q.record()) {}
+    explicit Row(const QStringList &columns) : m_columns(columns) {}
+    void setValues(const QVariantList *values) { m_values = values; }
     QVariant value(const char *column) const
     {
-        int &i = m_index[column];
-        if (i == 0)
-            i = m_rec.indexOf(QLatin1String(column)) + 1;
-        return i > 0 ? m_q.value(i - 1) : QVariant();
+        auto it = m_index.constFind(column);
+        if (it == m_index.cend()) {
+            int at = -1;
+            for (int i = 0; i < m_columns.size() && at < 0; ++i) {
+                if (m_columns[i].compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                    at = i;
+            }
+            it = m_index.insert(column, at);
+        }
+        return *it >= 0 ? m_values->value(*it) : QVariant();
     }
     QString text(const char *c) const
     {
@@ -41,8 +47,8 @@ public:
     bool isNull(const char *c) const { return value(c).isNull(); }
 
 private:
-    const QSqlQuery &m_q;
-    QSqlRecord m_rec;
+    const QStringList &m_columns;
+    const QVariantList *m_values = nullptr;
     mutable QHash<const char *, int> m_index;
 };
 
@@ -92,16 +98,17 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
     if (s.isEmpty())
         return out;
     const BuiltQuery q = SelectedLines::buildRows(s);
-    QSqlQuery query = db.exec(q.sql, q.binds, 90);
-    const Row r(query);
+    QStringList columns;
+    Row r(columns);
     QHash<int, int> lineAt; // JobOrderLineID -> index in the list
-    while (query.next()) {
+    db.forEach(q.sql, q.binds, [&](const QVariantList &values) {
+        r.setValues(&values);
         if (!s.jobOrders) {
             InvoiceLineSource l;
             readLineColumns(r, l);
             l.invoiceFound = l.InvoiceID > 0 && !l.InvoiceNo.isNull();
             out.invoiceLines.append(l);
-            continue;
+            return;
         }
         const int id = r.integer("JobOrderLineID");
         auto at = lineAt.constFind(id);
@@ -121,7 +128,7 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
             out.jobOrderLines.append(j);
         }
         if (r.isNull("InvoiceID"))
-            continue; // no invoice carries the line's GUID
+            return; // no invoice carries the line's GUID
         InvoiceLineSource l;
         readLineColumns(r, l);
         l.found = !r.isNull("InvoiceLineID");
@@ -131,7 +138,7 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
         l.lineDeleted = r.flag("ILdeleted");
         l.numberOfPackages = r.integer("numberOfPackages");
         out.jobOrderLines[*at].invoices.append(l);
-    }
+    }, &columns);
     return out;
 }
 
@@ -329,28 +336,18 @@ int write(Database &db, const PreDeclHeader &h, const QList<PreDeclLine> &lines,
                                      .arg(cols.join(u','), marks.join(u',')),
                                  binds));
 
-    // Lines in blocks of rows per statement: ten values a row stay below
-    // the server's limit of bound values.
-    constexpr int Block = 200;
-    const QString head = QStringLiteral(
-        "INSERT INTO VLQ_PreDeclarationLine (PreDeclarationID,InvoiceLineID,jobOrderLineID,TSA,Birlestirilmesin,"
-        "RedreseIleCikarildi,lineFOCFlag,numberPlate,coo,hsCode,quantity,unit,statisticalQuantity,statisticalUom,amount,"
-        "gWeight,nWeight) VALUES ");
-    for (qsizetype from = 0; from < lines.size(); from += Block) {
-        QStringList rows;
-        QVariantList values;
-        for (qsizetype i = from; i < lines.size() && i < from + Block; ++i) {
-            const PreDeclLine &l = lines[i];
-            rows << QStringLiteral("(%1,%2,%3,0,0,0,'0',?,?,?,?,?,?,?,?,?,?)")
-                        .arg(id)
-                        .arg(l.InvoiceLineID)
-                        .arg(l.jobOrderLineID);
-            values << l.numberPlate << l.coo << l.hsCode << l.quantity.toDouble() << l.unit
-                   << l.statisticalQuantity.toDouble() << l.statisticalUom << l.amount.toDouble()
-                   << l.gWeight.toDouble() << l.nWeight.toDouble();
-        }
-        db.execute(head + rows.join(u','), values);
+    QList<QVariantList> rows;
+    rows.reserve(lines.size());
+    for (const PreDeclLine &l : lines) {
+        rows.append({id, l.InvoiceLineID, l.jobOrderLineID, false, false, false, QStringLiteral("0"), l.numberPlate, l.coo,
+                     l.hsCode, l.quantity.toDouble(), l.unit, l.statisticalQuantity.toDouble(), l.statisticalUom,
+                     l.amount.toDouble(), l.gWeight.toDouble(), l.nWeight.toDouble()});
     }
+    db.insertRows(QStringLiteral("VLQ_PreDeclarationLine"),
+                  {"PreDeclarationID", "InvoiceLineID", "jobOrderLineID", "TSA", "Birlestirilmesin", "RedreseIleCikarildi",
+                   "lineFOCFlag", "numberPlate", "coo", "hsCode", "quantity", "unit", "statisticalQuantity",
+                   "statisticalUom", "amount", "gWeight", "nWeight"},
+                  rows);
     tx.commit();
     if (number)
         *number = no;
@@ -389,21 +386,27 @@ QStringList PreDeclarationBuilder::FaturaFOBDagitimOK(const QList<int> &invoiceI
         bool hasSum = false;
     };
     QHash<int, Totals> totals;
-    calc::eachById(
-        QStringLiteral("SELECT I.InvoiceID, I.InvoiceNo, I.grossAmount, "
-                       "SUM(CASE WHEN I.InvoiceType = 'EX' THEN IL.amountCIF ELSE IL.amount END) AS LinesTotal "
-                       "FROM VLQ_Invoice AS I WITH(NOLOCK) LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) "
-                       "ON IL.InvoiceID = I.InvoiceID AND ((IL.deleted <> 1) OR (IL.deleted IS NULL)) "
-                       "WHERE I.InvoiceID IN (%1) GROUP BY I.InvoiceID, I.InvoiceNo, I.grossAmount"),
-        QSet<int>(invoiceIds.cbegin(), invoiceIds.cend()), [&](const Dataset &q, int r) {
-            Totals t;
-            t.no = calc::txt(q, r, QStringLiteral("InvoiceNo"));
-            t.gross = Money::fromVariant(q.value(r, QStringLiteral("grossAmount")));
-            const QVariant sum = q.value(r, QStringLiteral("LinesTotal"));
-            t.hasSum = !sum.isNull();
-            t.sum = Money::fromVariant(sum);
-            totals.insert(calc::num(q, r, QStringLiteral("InvoiceID")), t);
-        });
+    QStringList ids;
+    for (int id : invoiceIds)
+        ids << QString::number(id);
+    // Ids are written into the text, in blocks the server compiles quickly.
+    for (qsizetype from = 0; from < ids.size(); from += 2000) {
+        m_db.forEach(
+            QStringLiteral("SELECT I.InvoiceID, I.InvoiceNo, I.grossAmount, "
+                           "SUM(CASE WHEN I.InvoiceType = 'EX' THEN IL.amountCIF ELSE IL.amount END) AS LinesTotal "
+                           "FROM VLQ_Invoice AS I WITH(NOLOCK) LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) "
+                           "ON IL.InvoiceID = I.InvoiceID AND ((IL.deleted <> 1) OR (IL.deleted IS NULL)) "
+                           "WHERE I.InvoiceID IN (%1) GROUP BY I.InvoiceID, I.InvoiceNo, I.grossAmount")
+                .arg(ids.mid(from, 2000).join(u',')),
+            {}, [&](const QVariantList &row) {
+                Totals t;
+                t.no = row.value(1).toString();
+                t.gross = Money::fromVariant(row.value(2));
+                t.hasSum = !row.value(3).isNull();
+                t.sum = Money::fromVariant(row.value(3));
+                totals.insert(row.value(0).toInt(), t);
+            });
+    }
     QStringList findings;
     for (int id : invoiceIds) {
         const auto t = totals.constFind(id);
@@ -501,11 +504,12 @@ PreDeclarationBuilder::Outcome PreDeclarationBuilder::build(const Request &r, co
                 regime6323.insert(j.JobOrderLineID);
         }
     }
-    const QHash<QString, TVLQMasterDataType> masterData = MasterDataGetirToplu(parts);
+    const QHash<QString, TVLQMasterDataType> masterData =
+        MasterDataGetirToplu(parts, {"GTIP", "COO", "SATIRKODU", "SATIRKODU2"});
     const QHash<int, QList<RegimeSpecificRow>> specific =
         regime6323.isEmpty() ? QHash<int, QList<RegimeSpecificRow>>() : PreDeclBuild::regimeSpecificRows(regime6323);
     const TVLQMasterDataType none;
-    auto md = [&](const QString &part) {
+    auto md = [&](const QString &part) -> const TVLQMasterDataType & {
         const auto it = masterData.constFind(part);
         return it == masterData.cend() ? none : *it;
     };
@@ -523,7 +527,7 @@ PreDeclarationBuilder::Outcome PreDeclarationBuilder::build(const Request &r, co
             const JobOrderLineSource &j = rows.jobOrderLines[i];
             if (!written.contains(j.JobOrderLineID)) {
                 written.insert(j.JobOrderLineID);
-                const TVLQMasterDataType part = j.invoice() ? md(j.invoice()->itemNo) : none;
+                const TVLQMasterDataType &part = j.invoice() ? md(j.invoice()->itemNo) : none;
                 const QString mismatch = PreDeclBuild::iprLineMismatch(j, part);
                 if (!mismatch.isEmpty())
                     mismatches << mismatch;

@@ -22,6 +22,9 @@ void PreDeclarationCreation::load()
     Dataset &ds = lines();
     ds.close();
     const BuiltQuery q = SelectedLines::listing(m_sel);
+    // The listing reads the columns the window shows, not every column of
+    // the joined tables.
+    ds.setDeclaredColumns(SelectedLines::listingColumns(m_sel.jobOrders));
     ds.setSql(q.sql);
     ds.open(q.binds);
 

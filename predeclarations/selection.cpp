@@ -76,16 +76,44 @@ SqlCondition where(const PreDeclarationSelection &s)
     return w.joined();
 }
 
+namespace {
+// The listing's columns: what the window's grid shows, the keys, and what
+// the marks and the calculated columns read.
+const QStringList InvoiceListing = {
+    "IL.InvoiceLineID", "IL.InvoiceID", "IL.line_No", "IL.amount", "IL.amountCIF", "IL.gWeight", "IL.nWeight",
+    "IL.quantity", "IL.unit", "IL.itemNo", "IL.itemDesc", "IL.UnitPrice", "IL.hsCode", "IL.statisticalQuantity",
+    "IL.statisticalUoM", "IL.coo", "IL.delNoteNo", "IL.delNoteLineNo", "IL.delNoteDate", "IL.orderNo", "IL.orderLineNo",
+    "IL.orderDate", "IL.sapSDDocument", "IL.sapBusProducer", "IL.serialNumber", "IL.deleted", "I.InvoiceType",
+    "I.InvoiceNo", "I.InvoiceDate", "I.invGUID", "I.totAmount", "I.grossAmount", "I.gWeight AS gWeight_1",
+    "I.nWeight AS nWeight_1", "I.currency", "I.invCreator", "I.numberOfPackages", "I.billOfLading",
+    "I.houseBillOfLading", "I.incotermCode", "I.incotermDesc", "I.pBFContainerNo", "I.pBFMotType", "I.pBFpreferredBWH",
+    "I.pBFtradeCountry"};
+const QStringList JobOrderListing = {
+    "JL.JobOrderLineID", "JL.JobOrderID", "JL.jobOrderLine", "JL.cpcCode", "JL.IPRLine", "JL.IPRCertificate",
+    "JL.quantity", "JL.line_No", "JL.invGUID", "JL.removedLine", "JL.deleted", "J.HVTJobOrderID", "J.JobOrderDate",
+    "J.JobOrderComments", "J.deletedComments", "J.pBFofficeExport", "IL.itemNo", "IL.itemDesc", "IL.hsCode"};
+} // namespace
+
+QStringList listingColumns(bool jobOrders)
+{
+    QStringList names;
+    for (const QString &c : jobOrders ? JobOrderListing : InvoiceListing) {
+        const qsizetype as = c.indexOf(QLatin1String(" AS "));
+        names << (as >= 0 ? c.mid(as + 4) : c.mid(c.indexOf(u'.') + 1));
+    }
+    return names;
+}
+
 BuiltQuery listing(const PreDeclarationSelection &s)
 {
     const SqlCondition w = where(s);
     if (!s.jobOrders)
-        return {QStringLiteral("SELECT IL.*, I.*, I.gWeight AS gWeight_1, I.nWeight AS nWeight_1 FROM ") + from(s)
+        return {QStringLiteral("SELECT ") + InvoiceListing.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from(s)
                     + QStringLiteral(" WHERE ") + w.sql + QStringLiteral(" ORDER BY IL.line_No, IL.InvoiceLineID"),
                 w.binds};
     return {(partnerJoined(s) ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "))
-                + QStringLiteral("JL.*, J.*, I.*, IL.* FROM ") + from(s) + QStringLiteral(" WHERE ") + w.sql
-                + QStringLiteral(" ORDER BY JL.line_No, JL.JobOrderLineID"),
+                + JobOrderListing.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from(s) + QStringLiteral(" WHERE ")
+                + w.sql + QStringLiteral(" ORDER BY JL.line_No, JL.JobOrderLineID"),
             w.binds};
 }
 

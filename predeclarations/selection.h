@@ -24,10 +24,12 @@ struct PreDeclarationSelection {
 };
 
 namespace SelectedLines {
-// The listing of the selection window: every column of the invoice line and
-// its invoice (invoice mode) or of the job-order line, its job order, its
-// invoice and invoice line (job-order mode), in the order of the list.
+// The listing of the selection window: the columns its grid shows of the
+// invoice line and its invoice (invoice mode) or of the job-order line, its
+// job order and invoice line (job-order mode), in the order of the list.
 BuiltQuery listing(const PreDeclarationSelection &s);
+// The names of the listing's columns.
+QStringList listingColumns(bool jobOrders);
 // The columns the checks and the build read, over the same lines and in the
 // same order; in job-order mode a line whose invoice GUID matches several
 // invoices comes once per invoice, the lowest invoice id first.

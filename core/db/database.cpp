@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <sqlite3.h>
 
 namespace {
@@ -177,6 +178,8 @@ QSqlQuery Database::exec(const QString &tsql, const Binds &binds, int timeoutSec
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     ++m_statements;
+    if (m_observer)
+        m_observer(sql, binds);
     if (m_dialect == Dialect::SqlServer) {
         // Prepared, so the statement's time-out can be set on its handle before it runs.
         const int seconds = SqlServer::statementTimeout(timeoutSeconds);
@@ -227,6 +230,174 @@ int Database::execute(const QString &tsql, const Binds &binds) const
 {
     QSqlQuery q = exec(tsql, binds);
     return q.numRowsAffected();
+}
+
+namespace {
+sqlite3 *rawHandle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver()->handle();
+    sqlite3 *raw = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.data()) : nullptr;
+    if (!raw)
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    return raw;
+}
+
+// Binds a value already in the embedded database's form (see bindValue).
+void bindRaw(sqlite3_stmt *st, int at, const QVariant &v)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(st, at);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(st, at, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, at, v.toDouble());
+        break;
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+struct RawStatement {
+    sqlite3_stmt *st = nullptr;
+    ~RawStatement() { sqlite3_finalize(st); }
+};
+
+void prepareRaw(sqlite3 *raw, const QString &sql, RawStatement &s)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(raw, text.constData(), int(text.size()), &s.st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)) + u'\n' + sql);
+}
+} // namespace
+
+void Database::forEach(const QString &tsql, const Binds &binds, const RowFn &fn, QStringList *columns) const
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    if (m_dialect == Dialect::SqlServer) {
+        QSqlQuery q = exec(tsql, binds);
+        const QSqlRecord rec = q.record();
+        if (columns) {
+            columns->clear();
+            for (int i = 0; i < rec.count(); ++i)
+                *columns << rec.fieldName(i);
+        }
+        QVariantList row;
+        while (q.next()) {
+            row.clear();
+            for (int i = 0; i < rec.count(); ++i)
+                row << q.value(i);
+            fn(row);
+        }
+        return;
+    }
+    sqlite3 *raw = rawHandle(handle());
+    const QString sql = adapt(tsql);
+    ++m_statements;
+    if (m_observer)
+        m_observer(sql, binds);
+    RawStatement s;
+    prepareRaw(raw, sql, s);
+    for (int i = 0; i < binds.list.size(); ++i)
+        bindRaw(s.st, i + 1, bindValue(binds.list[i]));
+    for (auto it = binds.map.cbegin(); it != binds.map.cend(); ++it) {
+        const QByteArray name = (it.key().startsWith(u':') ? it.key() : u':' + it.key()).toUtf8();
+        const int at = sqlite3_bind_parameter_index(s.st, name.constData());
+        if (at > 0)
+            bindRaw(s.st, at, bindValue(it.value()));
+    }
+    const int n = sqlite3_column_count(s.st);
+    if (columns) {
+        columns->clear();
+        for (int i = 0; i < n; ++i)
+            *columns << QString::fromUtf8(sqlite3_column_name(s.st, i));
+    }
+    QVariantList row;
+    row.reserve(n);
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        row.clear();
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(s.st, i)) {
+            case SQLITE_INTEGER:
+                row << QVariant(qint64(sqlite3_column_int64(s.st, i)));
+                break;
+            case SQLITE_FLOAT:
+                row << QVariant(sqlite3_column_double(s.st, i));
+                break;
+            case SQLITE_NULL:
+                row << QVariant();
+                break;
+            case SQLITE_BLOB:
+                row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(s.st, i)),
+                                           sqlite3_column_bytes(s.st, i)));
+                break;
+            default:
+                row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.st, i)),
+                                                  sqlite3_column_bytes(s.st, i)));
+                break;
+            }
+        }
+        fn(row);
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+}
+
+void Database::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows) const
+{
+    if (rows.isEmpty())
+        return;
+    if (!isOpen())
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(u','));
+    const QString one = u'(' + marks.join(u',') + u')';
+    if (m_dialect == Dialect::SqlServer) {
+        const qsizetype perBlock = std::max<qsizetype>(1, std::min<qsizetype>(1000, 2000 / std::max<qsizetype>(1, columns.size())));
+        for (qsizetype from = 0; from < rows.size(); from += perBlock) {
+            QStringList values;
+            QVariantList binds;
+            for (qsizetype r = from; r < rows.size() && r < from + perBlock; ++r) {
+                values << one;
+                binds += rows[r];
+            }
+            execute(head + values.join(u','), binds);
+        }
+        return;
+    }
+    // The driver's own binding renames every '?' and makes the statement's
+    // preparation grow with the square of its values; the library's
+    // statement is prepared once and bound row by row.
+    sqlite3 *raw = rawHandle(handle());
+    const QString sql = head + one;
+    ++m_statements;
+    if (m_observer)
+        m_observer(sql, Binds(rows.value(0)));
+    RawStatement s;
+    prepareRaw(raw, sql, s);
+    for (const QVariantList &row : rows) {
+        sqlite3_reset(s.st);
+        sqlite3_clear_bindings(s.st);
+        for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i)
+            bindRaw(s.st, int(i + 1), bindValue(row[i]));
+        if (sqlite3_step(s.st) != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+    }
 }
 
 void Database::begin()

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <stdexcept>
 
 enum class Dialect { SqlServer, Sqlite };
@@ -72,6 +73,21 @@ public:
     qint64 insert(const QString &tsql, const Binds &binds = {}) const;
     // Number of rows changed by an UPDATE or DELETE.
     int execute(const QString &tsql, const Binds &binds = {}) const;
+    // Inserts many rows into one table, each row's values bound in the
+    // order of the columns. The embedded database runs one prepared
+    // statement for every row; SQL Server takes blocks of rows per statement
+    // (at most 1,000 rows and 2,000 values). Each prepared statement or
+    // block counts as one statement. The table and column names must be
+    // plain names of the program's own; DbError on the first failing row.
+    void insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows) const;
+    // Reads a statement row by row without keeping its rows, for large
+    // set-based reads: fn sees each row's values in the statement's column
+    // order (texts as QString, whole numbers as qint64, other numbers as
+    // double or, on SQL Server, as decimal text; NULL as a null QVariant).
+    // columns, when given, receives the column names before the first row.
+    // The embedded database reads through the library itself. DbError as exec.
+    using RowFn = std::function<void(const QVariantList &row)>;
+    void forEach(const QString &tsql, const Binds &binds, const RowFn &fn, QStringList *columns = nullptr) const;
 
     // A value as this dialect binds it: date-times become the one text form
     // on SQLite, everything else passes unchanged.
@@ -88,6 +104,10 @@ public:
     // Statements run since the connection opened (for benchmarks and tests
     // that check that nothing was issued).
     qint64 statementCount() const { return m_statements; }
+    // Sees every statement as it runs, in this dialect's text with its
+    // bound values (benchmarks replay what a routine issued); none by default.
+    using StatementObserver = std::function<void(const QString &sql, const Binds &binds)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
 
 private:
     void prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &binds) const;
@@ -95,6 +115,7 @@ private:
     Dialect m_dialect = Dialect::Sqlite;
     bool m_inTransaction = false;
     mutable qint64 m_statements = 0;
+    StatementObserver m_observer;
 };
 
 // Opens a transaction unless one is already open; rolls back on scope exit

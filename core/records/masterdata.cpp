@@ -1,90 +1,112 @@
 // Loaders of the parts master data and of the export lists.
 
 #include "core/calc/batch.h"
+#include "core/datamodule.h"
+#include "core/fonksiyonlar.h"
 #include "core/records/recordio.h"
 #include "core/records/records.h"
-#include "core/fonksiyonlar.h"
 
 using namespace recordio;
 
 namespace {
 
-// One row of VLQ_MasterData, with the NULL rules of the records.
-void readMasterDataRow(const Dataset &q, int row, TVLQMasterDataType &o)
+// The columns of VLQ_MasterData and the fields they fill, with the NULL
+// rules of the records.
+struct MasterDataField {
+    const char *column;
+    void (*set)(TVLQMasterDataType &, const QVariant &);
+};
+
+QString textOf(const QVariant &v)
 {
-    auto s = [&](const char *c) {
-        const QVariant v = q.value(row, QLatin1String(c));
-        return v.isNull() ? QString() : v.toString();
+    return v.isNull() ? QString() : v.toString();
+}
+
+#define TEXT(c, f) MasterDataField{c, [](TVLQMasterDataType &o, const QVariant &v) { o.f = textOf(v); }}
+#define DATE(c, f)                                                                                                     \
+    MasterDataField{c, [](TVLQMasterDataType &o, const QVariant &v) {                                                \
+                        o.f = v.isNull() ? QDateTime() : Database::parseDateTime(v);                                   \
+                    }}
+#define FLAG(c, f) MasterDataField{c, [](TVLQMasterDataType &o, const QVariant &v) { o.f = textOf(v) == u"X"; }}
+
+const QList<MasterDataField> &masterDataFields()
+{
+    static const QList<MasterDataField> fields = {
+    TEXT("PARCAKODU", PARCAKODU),
+    TEXT("PARCATANIMIORJ", PARCATANIMIORJ),
+    TEXT("PARCATANIMITR", PARCATANIMITR),
+    TEXT("GTIP", GTIP),
+    TEXT("TICARITANIMI", TICARITANIMI),
+    TEXT("COO", COO),
+    TEXT("IHRBEYANTIPI", BEYANTIPI),
+    TEXT("IHRBEYANNO", BEYANNO),
+    DATE("IHRBEYANTARIHI", BEYANTARIHI),
+    TEXT("KISITLAMALAR", KISITLAMALAR),
+    FLAG("DIIBYAPILMAYACAK", DIIBYAPILMAYACAK),
+    FLAG("DIIBVAR", DIIBVAR),
+    TEXT("GOZETIMBELGESINO", GOZETIMBELGESINO),
+    DATE("GOZETIMBELGESITARIHI", GOZETIMBELGESITARIHI),
+    TEXT("GOZETIMGRUBU", GOZETIMGRUBU),
+    TEXT("ACIKLAMA1", ACIKLAMA1),
+    TEXT("ACIKLAMA2", ACIKLAMA2),
+    TEXT("KUNDENMATERIAL", KUNDENMATERIAL),
+    DATE("EKLEMETARIH", EKLEMETARIH),
+    TEXT("IRISKAPSAMIESYA", IRISKAPSAMIESYA),
+    TEXT("TAHLIL", TAHLIL),
+    TEXT("GOZETIM", GOZETIM),
+    TEXT("OLCUAYAR", OLCUAYAR),
+    TEXT("KAYITBELGESI", KAYITBELGESI),
+    TEXT("ZIRAIKARANTINAGIDATEMAS", ZIRAIKARANTINAGIDATEMAS),
+    TEXT("IHTISASTEBLIG", IHTISASTEBLIG),
+    TEXT("YETKILIITHALATCI", YETKILIITHALATCI),
+    TEXT("GAZYAZISIGEREKENLER", GAZYAZISIGEREKENLER),
+    TEXT("MENSEIBELGESIGEREKENLER", MENSEIBELGESIGEREKENLER),
+    TEXT("BANDROLGEREKENLER", BANDROLGEREKENLER),
+    TEXT("ISGUM", ISGUM),
+    TEXT("HARITABILGISIICERENLER", HARITABILGISIICERENLER),
+    TEXT("IMEIKAYDIGEREKENLER", IMEIKAYDIGEREKENLER),
+    TEXT("ASKERIESYAKAPSAMIPARCALAR", ASKERIESYAKAPSAMIPARCALAR),
+    TEXT("TAREKSTEBLIG", TAREKSTEBLIG),
+    TEXT("TAREKSNO", TAREKSNO),
+    DATE("TAREKSTARIH", TAREKSTARIH),
+    TEXT("TAREKSIZINKODU", TAREKSIZINKODU),
+    TEXT("ZQKGTIP", ZQKGTIP),
+    TEXT("QJVTP", QJVTP),
+    FLAG("KKDFMUAFPARCALAR", KKDFMUAFPARCALAR),
+    FLAG("DAMPING", DAMPING),
+    TEXT("DAMPINGULKELER", DAMPINGULKELER),
+    FLAG("EKMALIYUKUMLULUK", EKMALIYUKUMLULUK),
+    FLAG("KOTA", KOTA),
+    FLAG("AMBARGOLU", AMBARGOLU),
+    TEXT("IRISNO", IRISNO),
+    DATE("IRISTARIH", IRISTARIH),
+    DATE("GECERLILIKTARIH", GECERLILIKTARIH),
+    FLAG("ITKIBDENETLEME", ITKIBDENETLEME),
+    TEXT("SATIRKODU", SATIRKODU),
+    TEXT("DIIBISMI", DIIBISMI),
+    TEXT("SATIRKODU2", SATIRKODU2),
+    TEXT("DIIBISMI2", DIIBISMI2),
+    TEXT("LISTENUMARASI", LISTENUMARASI),
+    DATE("DEGISTIRMETARIHI", DEGISTIRMETARIHI),
+    TEXT("ONCEKIGTIP", ONCEKIGTIP),
+    FLAG("NKIST", NKIST),
+    FLAG("AKTIFPARCA", AKTIFPARCA),
+    FLAG("BIRLESTIRILMESIN", BIRLESTIRILMESIN),
+    TEXT("ACIKLAMA44", ACIKLAMA44),
+    FLAG("ZORUNLUDIIB", ZORUNLUDIIB),
+        MasterDataField{"KDVORANI", [](TVLQMasterDataType &o, const QVariant &v) { o.KDVORANI = v.toDouble(); }},
     };
-    auto d = [&](const char *c) {
-        const QVariant v = q.value(row, QLatin1String(c));
-        return v.isNull() ? QDateTime() : Database::parseDateTime(v);
-    };
-    auto x = [&](const char *c) { return s(c) == u"X"; };
-    o.PARCAKODU = s("PARCAKODU");
-    o.PARCATANIMIORJ = s("PARCATANIMIORJ");
-    o.PARCATANIMITR = s("PARCATANIMITR");
-    o.GTIP = s("GTIP");
-    o.TICARITANIMI = s("TICARITANIMI");
-    o.COO = s("COO");
-    o.BEYANTIPI = s("IHRBEYANTIPI");
-    o.BEYANNO = s("IHRBEYANNO");
-    o.BEYANTARIHI = d("IHRBEYANTARIHI");
-    o.KDVORANI = q.value(row, QStringLiteral("KDVORANI")).toDouble();
-    o.KISITLAMALAR = s("KISITLAMALAR");
-    o.DIIBYAPILMAYACAK = x("DIIBYAPILMAYACAK");
-    o.DIIBVAR = x("DIIBVAR");
-    o.GOZETIMBELGESINO = s("GOZETIMBELGESINO");
-    o.GOZETIMBELGESITARIHI = d("GOZETIMBELGESITARIHI");
-    o.GOZETIMGRUBU = s("GOZETIMGRUBU");
-    o.ACIKLAMA1 = s("ACIKLAMA1");
-    o.ACIKLAMA2 = s("ACIKLAMA2");
-    o.KUNDENMATERIAL = s("KUNDENMATERIAL");
-    o.EKLEMETARIH = d("EKLEMETARIH");
-    o.IRISKAPSAMIESYA = s("IRISKAPSAMIESYA");
-    o.TAHLIL = s("TAHLIL");
-    o.GOZETIM = s("GOZETIM");
-    o.OLCUAYAR = s("OLCUAYAR");
-    o.KAYITBELGESI = s("KAYITBELGESI");
-    o.ZIRAIKARANTINAGIDATEMAS = s("ZIRAIKARANTINAGIDATEMAS");
-    o.IHTISASTEBLIG = s("IHTISASTEBLIG");
-    o.YETKILIITHALATCI = s("YETKILIITHALATCI");
-    o.GAZYAZISIGEREKENLER = s("GAZYAZISIGEREKENLER");
-    o.MENSEIBELGESIGEREKENLER = s("MENSEIBELGESIGEREKENLER");
-    o.BANDROLGEREKENLER = s("BANDROLGEREKENLER");
-    o.ISGUM = s("ISGUM");
-    o.HARITABILGISIICERENLER = s("HARITABILGISIICERENLER");
-    o.IMEIKAYDIGEREKENLER = s("IMEIKAYDIGEREKENLER");
-    o.ASKERIESYAKAPSAMIPARCALAR = s("ASKERIESYAKAPSAMIPARCALAR");
-    o.TAREKSTEBLIG = s("TAREKSTEBLIG");
-    o.TAREKSNO = s("TAREKSNO");
-    o.TAREKSTARIH = d("TAREKSTARIH");
-    o.TAREKSIZINKODU = s("TAREKSIZINKODU");
-    o.ZQKGTIP = s("ZQKGTIP");
-    o.QJVTP = s("QJVTP");
-    o.KKDFMUAFPARCALAR = x("KKDFMUAFPARCALAR");
-    o.DAMPING = x("DAMPING");
-    o.DAMPINGULKELER = s("DAMPINGULKELER");
-    o.EKMALIYUKUMLULUK = x("EKMALIYUKUMLULUK");
-    o.KOTA = x("KOTA");
-    o.AMBARGOLU = x("AMBARGOLU");
-    o.IRISNO = s("IRISNO");
-    o.IRISTARIH = d("IRISTARIH");
-    o.GECERLILIKTARIH = d("GECERLILIKTARIH");
-    o.ITKIBDENETLEME = x("ITKIBDENETLEME");
-    o.SATIRKODU = s("SATIRKODU");
-    o.DIIBISMI = s("DIIBISMI");
-    o.SATIRKODU2 = s("SATIRKODU2");
-    o.DIIBISMI2 = s("DIIBISMI2");
-    o.LISTENUMARASI = s("LISTENUMARASI");
-    o.DEGISTIRMETARIHI = d("DEGISTIRMETARIHI");
-    o.ONCEKIGTIP = s("ONCEKIGTIP");
-    o.NKIST = x("NKIST");
-    o.AKTIFPARCA = x("AKTIFPARCA");
+    return fields;
+}
+
+#undef TEXT
+#undef DATE
+#undef FLAG
+
+// A found part: the fields of the given columns (field, value) filled.
+void finishMasterData(TVLQMasterDataType &o)
+{
     o.SEPETKG = 0;
-    o.BIRLESTIRILMESIN = x("BIRLESTIRILMESIN");
-    o.ACIKLAMA44 = s("ACIKLAMA44");
-    o.ZORUNLUDIIB = x("ZORUNLUDIIB");
     o.found = true;
 }
 
@@ -115,10 +137,61 @@ void MasterDataGetir(const QString &partCode, TVLQMasterDataType &out)
         q = read(QStringLiteral("SELECT * FROM VLQ_MasterData WHERE KUNDENMATERIAL = ?"), {partCode});
     if (q->isEmpty())
         return;
-    readMasterDataRow(*q, q->currentRow(), out);
+    const int row = q->currentRow();
+    for (const MasterDataField &f : masterDataFields())
+        f.set(out, q->value(row, QLatin1String(f.column)));
+    finishMasterData(out);
 }
 
-QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes)
+namespace {
+// The columns of one statement's rows by name, each name looked up once.
+class ColumnIndex {
+public:
+    QStringList names;
+    QVariant get(const QVariantList &row, const char *name) const
+    {
+        auto it = m_at.constFind(name);
+        if (it == m_at.cend()) {
+            int at = -1;
+            for (int i = 0; i < names.size() && at < 0; ++i) {
+                if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    at = i;
+            }
+            it = m_at.insert(name, at);
+        }
+        return *it >= 0 ? row.value(*it) : QVariant();
+    }
+
+private:
+    mutable QHash<const char *, int> m_at;
+};
+
+// Runs sql once per chunk of keys: "%1" in it becomes the table K of the
+// chunk's keys (column KeyText, bound values), so that the database matches
+// the codes by its own rules, as "PARCAKODU = ?" does, and every row comes
+// back with the code it was asked for.
+void eachKeyChunk(const QString &sql, const QSet<QString> &keys,
+                  const std::function<void(const QVariantList &, const ColumnIndex &)> &fn)
+{
+    Database &db = DM1->TovanDB;
+    // Below SQL Server's 2100 parameters; the embedded database binds through
+    // its library, far below its limit of variables.
+    const int chunk = db.isSqlite() ? 10000 : 900;
+    QStringList all(keys.cbegin(), keys.cend());
+    all.sort();
+    for (qsizetype from = 0; from < all.size(); from += chunk) {
+        const qsizetype to = std::min(all.size(), from + chunk);
+        QVariantList binds;
+        for (qsizetype i = from; i < to; ++i)
+            binds << all[i];
+        ColumnIndex index;
+        db.forEach(sql.arg(calc::keyTable(db.dialect(), int(to - from))), binds,
+                   [&](const QVariantList &row) { fn(row, index); }, &index.names);
+    }
+}
+} // namespace
+
+QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes, const QStringList &columns)
 {
     QHash<QString, TVLQMasterDataType> out;
     QSet<QString> basket, parts;
@@ -127,41 +200,65 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
             continue;
         (p.startsWith(QLatin1String("T5")) ? basket : parts).insert(p);
     }
-    // The database matches the codes (its collation, trailing blanks), as
-    // MasterDataGetir's "PARCAKODU = ?" does; each row comes back with the
-    // code it was asked for.
-    calc::eachByKey(QStringLiteral("SELECT K.KeyText, S.* FROM %1 JOIN VLQ_Sepet AS S WITH(NOLOCK) ON S.PARCAKODU = K.KeyText"),
-                    basket, [&](const Dataset &q, int r) {
-                         const QString code = calc::txt(q, r, QStringLiteral("KeyText"));
-                         if (out.contains(code))
-                             return;
-                         TVLQMasterDataType b;
-                         b.PARCAKODU = code;
-                         b.GTIP = calc::txt(q, r, QStringLiteral("GTIP"));
-                         b.TICARITANIMI = calc::txt(q, r, QStringLiteral("TICARITANIMI"));
-                         b.KDVORANI = q.value(r, QStringLiteral("KDVORANI")).toDouble();
-                         b.SEPETKG = q.value(r, QStringLiteral("SEPETKG")).toDouble();
-                         b.AKTIFPARCA = true;
-                         b.found = true;
-                         out.insert(code, b);
-                     });
-    auto take = [&](const Dataset &q, int r, const QString &key) {
-        if (out.contains(key))
-            return;
-        TVLQMasterDataType md;
-        readMasterDataRow(q, r, md);
-        out.insert(key, md);
+    eachKeyChunk(QStringLiteral("SELECT K.KeyText, S.GTIP, S.TICARITANIMI, S.KDVORANI, S.SEPETKG FROM %1 "
+                                "JOIN VLQ_Sepet AS S WITH(NOLOCK) ON S.PARCAKODU = K.KeyText"),
+                 basket, [&](const QVariantList &row, const ColumnIndex &) {
+                     const QString code = row.value(0).toString();
+                     if (out.contains(code))
+                         return;
+                     TVLQMasterDataType b;
+                     b.PARCAKODU = code;
+                     b.GTIP = row.value(1).toString();
+                     b.TICARITANIMI = row.value(2).toString();
+                     b.KDVORANI = row.value(3).toDouble();
+                     b.SEPETKG = row.value(4).toDouble();
+                     b.AKTIFPARCA = true;
+                     b.found = true;
+                     out.insert(code, std::move(b));
+                 });
+    QString list = QStringLiteral("M.*");
+    if (!columns.isEmpty()) {
+        list = QStringLiteral("M.PARCAKODU, M.KUNDENMATERIAL");
+        for (const QString &c : columns)
+            list += QStringLiteral(", M.") + c;
+    }
+    // The fields the columns fill, found once: both statements read the same list.
+    QList<QPair<const MasterDataField *, int>> filled;
+    bool mapped = false;
+    auto take = [&]() {
+        return [&](const QVariantList &row, const ColumnIndex &index) {
+            const QString code = row.value(0).toString(); // the code asked for
+            if (out.contains(code))
+                return;
+            if (!mapped) {
+                mapped = true;
+                for (const MasterDataField &f : masterDataFields()) {
+                    for (int i = 0; i < index.names.size(); ++i) {
+                        if (index.names[i].compare(QLatin1String(f.column), Qt::CaseInsensitive) == 0)
+                            filled.append({&f, i});
+                    }
+                }
+            }
+            TVLQMasterDataType md;
+            for (const auto &f : filled)
+                f.first->set(md, row.value(f.second));
+            finishMasterData(md);
+            out.insert(code, std::move(md));
+        };
     };
-    calc::eachByKey(QStringLiteral("SELECT K.KeyText, M.* FROM %1 JOIN VLQ_MasterData AS M WITH(NOLOCK) ON M.PARCAKODU = K.KeyText"),
-                    parts, [&](const Dataset &q, int r) { take(q, r, calc::txt(q, r, QStringLiteral("KeyText"))); });
+    eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
+                                "ON M.PARCAKODU = K.KeyText")
+                     .arg(list, QStringLiteral("%1")),
+                 parts, take());
     QSet<QString> rest;
     for (const QString &p : parts) {
         if (!out.contains(p))
             rest.insert(p);
     }
-    calc::eachByKey(QStringLiteral("SELECT K.KeyText, M.* FROM %1 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
-                                   "ON M.KUNDENMATERIAL = K.KeyText"),
-                    rest, [&](const Dataset &q, int r) { take(q, r, calc::txt(q, r, QStringLiteral("KeyText"))); });
+    eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
+                                "ON M.KUNDENMATERIAL = K.KeyText")
+                     .arg(list, QStringLiteral("%1")),
+                 rest, take());
     return out;
 }
 
@@ -191,9 +288,10 @@ bool IhracatKontrolVar(const QString &partCode)
 QSet<QString> IhracatKontrolListesindekiler(const QSet<QString> &partCodes)
 {
     QSet<QString> out;
-    calc::eachByKey(QStringLiteral("SELECT DISTINCT K.KeyText FROM %1 JOIN VLQ_IhrKontrol AS C WITH(NOLOCK) "
-                                   "ON C.PARCAKODU = K.KeyText"),
-                    partCodes, [&](const Dataset &q, int r) { out.insert(calc::txt(q, r, QStringLiteral("KeyText"))); });
+    eachKeyChunk(QStringLiteral("SELECT DISTINCT K.KeyText FROM %1 JOIN VLQ_IhrKontrol AS C WITH(NOLOCK) "
+                                "ON C.PARCAKODU = K.KeyText"),
+                 partCodes,
+                 [&](const QVariantList &row, const ColumnIndex &) { out.insert(row.value(0).toString()); });
     return out;
 }
 

@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A fixed-point amount with four decimal places.
 using Currency = Money;
@@ -574,8 +575,10 @@ struct TVLQIhrBeyanDataType {
 void MasterDataGetir(const QString &partCode, TVLQMasterDataType &out);
 // The master data of many parts at once, with the rules of MasterDataGetir,
 // in a few statements (part codes in chunks). A part that is not found has
-// no entry; blank part codes are never looked up.
-QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes);
+// no entry; blank part codes are never looked up. columns limits the read
+// to those columns of VLQ_MasterData (the others stay empty); empty: all.
+QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes,
+                                                        const QStringList &columns = {});
 void IhrBeyanGetir(const QString &deliveryNoteNo, const QString &partNo, TVLQIhrBeyanDataType &out);
 bool IhracatKontrolVar(const QString &partCode);
 // The parts of the given ones that are on the export-control list.

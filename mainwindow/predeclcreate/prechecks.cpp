@@ -3,7 +3,6 @@
 #include "core/calc/calctexts.h"
 #include "core/datamodule.h"
 
-#include <QSqlQuery>
 
 namespace {
 
@@ -23,15 +22,15 @@ QString idList(const QSet<int> &ids)
     return idList(l);
 }
 
-QString text(const QSqlQuery &q, int i)
+QString text(const QVariantList &row, int i)
 {
-    const QVariant v = q.value(i);
+    const QVariant v = row.value(i);
     return v.isNull() ? QString() : v.toString();
 }
 
-bool flag(const QSqlQuery &q, int i)
+bool flag(const QVariantList &row, int i)
 {
-    const QVariant v = q.value(i);
+    const QVariant v = row.value(i);
     return !v.isNull() && (v.toInt() == 1 || v.toString() == u"true");
 }
 
@@ -39,6 +38,9 @@ Database &db()
 {
     return DM1->TovanDB;
 }
+
+// What the checks read of a part's master data.
+const QStringList PartColumns = {"IHRBEYANNO", "GTIP", "ZORUNLUDIIB"};
 
 // Whether any bonded-warehouse release row (deleted or not) belongs to a
 // line of these invoices.
@@ -145,42 +147,39 @@ void InvoicePreChecks::read()
     const SqlCondition where = SelectedLines::where(sel);
     QVariantList binds = {m_direction == 1 ? QStringLiteral("AL") : QStringLiteral("SA")};
     binds += where.binds;
-    QSqlQuery q = db().exec(
-        QStringLiteral("SELECT IL.InvoiceLineID, IL.InvoiceID, IL.line_No, IL.itemNo, IL.hsCode, I.pBFtradeCountry, "
-                       "p.addrCtry, p.deleted FROM ")
-            + SelectedLines::from(sel)
-            + QStringLiteral(" LEFT JOIN VLQ_Partners AS p WITH(NOLOCK) ON p.InvoiceID = I.InvoiceID AND p.partnerType = ? "
-                             "WHERE ")
-            + where.sql + QStringLiteral(" ORDER BY IL.InvoiceLineID"),
-        binds);
     QSet<QString> parts;
     QSet<int> invoices(m_master.cbegin(), m_master.cend());
-    while (q.next()) {
-        LineRow r;
-        r.lineId = q.value(0).toInt();
-        r.invoiceId = q.value(1).toInt();
-        r.lineNo = q.value(2).toInt();
-        r.itemNo = text(q, 3);
-        r.hsCode = text(q, 4);
-        r.tradeCountry = text(q, 5);
-        r.partnerCountry = text(q, 6);
-        r.partnerDeleted = flag(q, 7);
-        m_rows << r;
-        parts.insert(r.itemNo);
-        invoices.insert(r.invoiceId);
-    }
-    m_parts = MasterDataGetirToplu(parts);
+    db().forEach(QStringLiteral("SELECT IL.InvoiceLineID, IL.InvoiceID, IL.line_No, IL.itemNo, IL.hsCode, I.pBFtradeCountry, "
+                                "p.addrCtry, p.deleted FROM ")
+                     + SelectedLines::from(sel)
+                     + QStringLiteral(" LEFT JOIN VLQ_Partners AS p WITH(NOLOCK) ON p.InvoiceID = I.InvoiceID "
+                                      "AND p.partnerType = ? WHERE ")
+                     + where.sql + QStringLiteral(" ORDER BY IL.InvoiceLineID"),
+                 binds, [&](const QVariantList &q) {
+                     LineRow r;
+                     r.lineId = q.value(0).toInt();
+                     r.invoiceId = q.value(1).toInt();
+                     r.lineNo = q.value(2).toInt();
+                     r.itemNo = text(q, 3);
+                     r.hsCode = text(q, 4);
+                     r.tradeCountry = text(q, 5);
+                     r.partnerCountry = text(q, 6);
+                     r.partnerDeleted = flag(q, 7);
+                     m_rows << r;
+                     parts.insert(r.itemNo);
+                     invoices.insert(r.invoiceId);
+                 });
+    m_parts = MasterDataGetirToplu(parts, PartColumns);
 
     // The invoices of the selection: the whole ones and those of the lines.
     m_invoiceIds.clear();
     m_invoices.clear();
     if (invoices.isEmpty())
         return;
-    QSqlQuery inv = db().exec(QStringLiteral("SELECT InvoiceID, InvoiceType, ATRNO, paymentType, paymentBankCode "
-                                             "FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID IN (")
-                              + idList(invoices)
-                              + QStringLiteral(") AND ((deleted <> 1) OR (deleted IS NULL)) ORDER BY InvoiceID"));
-    while (inv.next()) {
+    db().forEach(QStringLiteral("SELECT InvoiceID, InvoiceType, ATRNO, paymentType, paymentBankCode "
+                                "FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID IN (")
+                     + idList(invoices) + QStringLiteral(") AND ((deleted <> 1) OR (deleted IS NULL)) ORDER BY InvoiceID"),
+                 {}, [&](const QVariantList &inv) {
         const int id = inv.value(0).toInt();
         m_invoiceIds << id;
         Invoice i;
@@ -189,25 +188,26 @@ void InvoicePreChecks::read()
         i.paymentType = text(inv, 3);
         i.bankCode = text(inv, 4);
         m_invoices.insert(id, i);
-    }
+    });
     if (m_invoiceIds.isEmpty())
         return;
-    QSqlQuery nk = db().exec(QStringLiteral("SELECT InvoiceID, addrNo FROM VLQ_Partners WITH(NOLOCK) WHERE partnerType = 'NK' "
-                                            "AND ((deleted <> 1) OR (deleted IS NULL)) AND InvoiceID IN (")
-                             + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvoiceID, PartnersID"));
-    while (nk.next()) {
-        Invoice &i = m_invoices[nk.value(0).toInt()];
-        if (!i.hasCarrier) {
-            i.hasCarrier = true;
-            i.carrier = text(nk, 1);
-        }
-    }
-    QSqlQuery costs = db().exec(QStringLiteral("SELECT InvoiceID, type, belgeNo FROM VLQ_InvAddCosts WITH(NOLOCK) "
-                                               "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
-                                               "AND InvoiceID IN (")
-                                + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvaddCostsID"));
-    while (costs.next())
-        m_invoices[costs.value(0).toInt()].costs[text(costs, 1) == u"FREIGHT" ? 0 : 1] << text(costs, 2);
+    db().forEach(QStringLiteral("SELECT InvoiceID, addrNo FROM VLQ_Partners WITH(NOLOCK) WHERE partnerType = 'NK' "
+                                "AND ((deleted <> 1) OR (deleted IS NULL)) AND InvoiceID IN (")
+                     + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvoiceID, PartnersID"),
+                 {}, [&](const QVariantList &nk) {
+                     Invoice &i = m_invoices[nk.value(0).toInt()];
+                     if (!i.hasCarrier) {
+                         i.hasCarrier = true;
+                         i.carrier = text(nk, 1);
+                     }
+                 });
+    db().forEach(QStringLiteral("SELECT InvoiceID, type, belgeNo FROM VLQ_InvAddCosts WITH(NOLOCK) "
+                                "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
+                                "AND InvoiceID IN (")
+                     + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvaddCostsID"),
+                 {}, [&](const QVariantList &c) {
+                     m_invoices[c.value(0).toInt()].costs[text(c, 1) == u"FREIGHT" ? 0 : 1] << text(c, 2);
+                 });
 }
 
 bool InvoicePreChecks::invMasterDataBeyanNoInfo() const
@@ -369,11 +369,9 @@ void JobOrderPreChecks::read()
     m_costs[0].clear();
     m_costs[1].clear();
     const SqlCondition where = SelectedLines::where(m_sel);
-    QSqlQuery ids = db().exec(QStringLiteral("SELECT DISTINCT JL.JobOrderLineID FROM ") + SelectedLines::from(m_sel)
-                                  + QStringLiteral(" WHERE ") + where.sql + QStringLiteral(" ORDER BY JL.JobOrderLineID"),
-                              where.binds);
-    while (ids.next())
-        m_lineIds << ids.value(0).toInt();
+    db().forEach(QStringLiteral("SELECT DISTINCT JL.JobOrderLineID FROM ") + SelectedLines::from(m_sel)
+                     + QStringLiteral(" WHERE ") + where.sql + QStringLiteral(" ORDER BY JL.JobOrderLineID"),
+                 where.binds, [&](const QVariantList &row) { m_lineIds << row.value(0).toInt(); });
     if (m_lineIds.isEmpty())
         return;
     const QString joins = QStringLiteral(
@@ -382,16 +380,15 @@ void JobOrderPreChecks::read()
         "LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = JL.invGUID "
         "LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceID = I.InvoiceID AND IL.line_No = JL.line_No ");
     const QString inLines = QStringLiteral(" WHERE JL.JobOrderLineID IN (") + idList(m_lineIds) + u')';
-    QSqlQuery q = db().exec(
+    QSet<QString> parts;
+    QSet<int> invoices;
+    db().forEach(
         QStringLiteral("SELECT JL.JobOrderLineID, JL.jobOrderLine, JL.cpcCode, J.processType, I.InvoiceID, "
                        "I.pBFtradeCountry, I.ATRNO, I.paymentType, I.paymentBankCode, I.deleted, IL.InvoiceLineID, "
                        "IL.itemNo, IL.hsCode, IL.businessUnitCodeSent, IL.deleted, p.addrCtry, p.deleted FROM ")
             + joins + QStringLiteral("LEFT JOIN VLQ_Partners AS p WITH(NOLOCK) ON p.InvoiceID = I.InvoiceID AND p.partnerType = ?")
             + inLines + QStringLiteral(" ORDER BY JL.JobOrderLineID, I.InvoiceID"),
-        {m_sel.direction == 1 ? QStringLiteral("AL") : QStringLiteral("SA")});
-    QSet<QString> parts;
-    QSet<int> invoices;
-    while (q.next()) {
+        {m_sel.direction == 1 ? QStringLiteral("AL") : QStringLiteral("SA")}, [&](const QVariantList &q) {
         Row r;
         r.lineId = q.value(0).toInt();
         r.jobOrderLine = q.value(1).toInt();
@@ -414,22 +411,22 @@ void JobOrderPreChecks::read()
         parts.insert(r.itemNo);
         if (r.invoiceId > 0 && !r.invoiceDeleted)
             invoices.insert(r.invoiceId);
-    }
-    m_parts = MasterDataGetirToplu(parts);
-    QSqlQuery nk = db().exec(QStringLiteral("SELECT n.addrNo, I.deleted, IL.deleted, n.deleted FROM ") + joins
-                             + QStringLiteral("LEFT JOIN VLQ_Partners AS n WITH(NOLOCK) ON n.InvoiceID = I.InvoiceID "
-                                              "AND n.partnerType = 'NK'")
-                             + inLines + QStringLiteral(" AND I.InvoiceType = 'IM' ORDER BY JL.JobOrderLineID, n.PartnersID"));
-    while (nk.next())
-        m_carriers.append({text(nk, 0), !flag(nk, 1) && !flag(nk, 2) && !flag(nk, 3)});
+    });
+    m_parts = MasterDataGetirToplu(parts, PartColumns);
+    db().forEach(QStringLiteral("SELECT n.addrNo, I.deleted, IL.deleted, n.deleted FROM ") + joins
+                     + QStringLiteral("LEFT JOIN VLQ_Partners AS n WITH(NOLOCK) ON n.InvoiceID = I.InvoiceID "
+                                      "AND n.partnerType = 'NK'")
+                     + inLines + QStringLiteral(" AND I.InvoiceType = 'IM' ORDER BY JL.JobOrderLineID, n.PartnersID"),
+                 {}, [&](const QVariantList &nk) {
+                     m_carriers.append({text(nk, 0), !flag(nk, 1) && !flag(nk, 2) && !flag(nk, 3)});
+                 });
     if (invoices.isEmpty())
         return;
-    QSqlQuery costs = db().exec(QStringLiteral("SELECT InvoiceID, type FROM VLQ_InvAddCosts WITH(NOLOCK) "
-                                               "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
-                                               "AND InvoiceID IN (")
-                                + idList(invoices) + u')');
-    while (costs.next())
-        ++m_costs[text(costs, 1) == u"FREIGHT" ? 0 : 1][costs.value(0).toInt()];
+    db().forEach(QStringLiteral("SELECT InvoiceID, type FROM VLQ_InvAddCosts WITH(NOLOCK) "
+                                "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
+                                "AND InvoiceID IN (")
+                     + idList(invoices) + u')',
+                 {}, [&](const QVariantList &c) { ++m_costs[text(c, 1) == u"FREIGHT" ? 0 : 1][c.value(0).toInt()]; });
 }
 
 QList<const JobOrderPreChecks::Row *> JobOrderPreChecks::distinctLines(bool invoiceAndLineLive) const

@@ -1,0 +1,179 @@
+// Set-based reads and writes of many rows: the database's row-by-row read
+// and many-row insert, the batched master-data and export-list look-ups,
+// and the pre-declaration number taken inside a transaction.
+
+#include "core/fonksiyonlar_db.h"
+#include "core/records/records.h"
+#include "tests/support/fixture_records.h"
+
+#include <QTest>
+
+class TestBulkRows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void forEachReadsTypedValues();
+    void forEachBindsAndFails();
+    void insertRowsWritesEveryRow();
+    void insertRowsFailureRollsBackWithTheTransaction();
+    void batchedMasterDataAgreesWithSingleLookUp();
+    void batchedMasterDataReadsOnlyTheColumnsAsked();
+    void exportListMembers();
+    void numberInsideTransaction();
+};
+
+void TestBulkRows::forEachReadsTypedValues()
+{
+    RecordsFixture f;
+    Database &db = f.db();
+    db.exec("CREATE TABLE T (A INTEGER, B NUMERIC(13,4), C VARCHAR(10), D VARCHAR(10))");
+    db.exec("INSERT INTO T VALUES (7, 12.5, 'çğ', NULL), (8, 3, '', 'x')");
+    QStringList columns;
+    QList<QVariantList> rows;
+    db.forEach("SELECT A, B, C, D AS Dee FROM T WITH(NOLOCK) ORDER BY A", {}, [&](const QVariantList &r) { rows << r; },
+               &columns);
+    QCOMPARE(columns, (QStringList{"A", "B", "C", "Dee"}));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0][0].typeId(), int(QMetaType::LongLong));
+    QCOMPARE(rows[0][0].toInt(), 7);
+    QCOMPARE(rows[0][1].toDouble(), 12.5);
+    QCOMPARE(rows[0][2].toString(), QString("çğ"));
+    QVERIFY(rows[0][3].isNull());
+    QCOMPARE(Money::fromVariant(rows[1][1]).toString(4), QString("3.0000"));
+    QVERIFY(!rows[1][2].isNull());
+    QCOMPARE(rows[1][3].toString(), QString("x"));
+}
+
+void TestBulkRows::forEachBindsAndFails()
+{
+    RecordsFixture f;
+    Database &db = f.db();
+    db.exec("CREATE TABLE T (A INTEGER, C VARCHAR(10), W VARCHAR(30))");
+    db.exec("INSERT INTO T VALUES (1, 'a', '2024-03-15 10:30:00.000'), (2, 'b', NULL), (3, 'b', NULL)");
+    int n = 0;
+    const qint64 before = db.statementCount();
+    db.forEach("SELECT A FROM T WHERE C = ? AND A > ?", {"b", 2}, [&](const QVariantList &r) { n += r[0].toInt(); });
+    QCOMPARE(n, 3);
+    QVariantMap named{{"c", "a"}, {"w", QDateTime(QDate(2024, 3, 15), QTime(10, 30))}};
+    db.forEach("SELECT A FROM T WHERE C = :c AND W = :w", Binds(named), [&](const QVariantList &r) { n += r[0].toInt(); });
+    QCOMPARE(n, 4);
+    QCOMPARE(db.statementCount() - before, 2);
+    QVERIFY_THROWS_EXCEPTION(DbError, db.forEach("SELECT Nope FROM T", {}, [](const QVariantList &) {}));
+}
+
+void TestBulkRows::insertRowsWritesEveryRow()
+{
+    RecordsFixture f;
+    Database &db = f.db();
+    db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, A INTEGER, B NUMERIC(13,4), C VARCHAR(10), D VARCHAR(30), E BIT)");
+    QList<QVariantList> rows;
+    for (int i = 0; i < 450; ++i)
+        rows.append({i, 0.25 * i, QString("ş%1").arg(i), i % 2 ? QVariant() : QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4))),
+                     i % 3 == 0});
+    const qint64 before = db.statementCount();
+    db.insertRows("T", {"A", "B", "C", "D", "E"}, rows);
+    QCOMPARE(db.statementCount() - before, 1); // one prepared statement
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM T").toInt(), 450);
+    QSqlQuery q = db.exec("SELECT A, B, C, D, E FROM T WHERE A IN (0, 7) ORDER BY A");
+    QVERIFY(q.next());
+    QCOMPARE(q.value(3).toString(), QString("2024-01-02 03:04:00.000"));
+    QCOMPARE(q.value(4).toInt(), 1);
+    QVERIFY(q.next());
+    QCOMPARE(Money::fromVariant(q.value(1)).toString(4), QString("1.7500"));
+    QCOMPARE(q.value(2).toString(), QString("ş7"));
+    QVERIFY(q.value(3).isNull());
+    QCOMPARE(q.value(4).toInt(), 0);
+    db.insertRows("T", {"A"}, {}); // nothing to write runs nothing
+}
+
+void TestBulkRows::insertRowsFailureRollsBackWithTheTransaction()
+{
+    RecordsFixture f;
+    Database &db = f.db();
+    db.exec("CREATE TABLE T (A INTEGER NOT NULL)");
+    try {
+        TransactionGuard tx(db);
+        db.insertRows("T", {"A"}, {{1}, {2}, {QVariant()}, {4}});
+        tx.commit();
+        QFAIL("a NULL in a NOT NULL column must fail");
+    } catch (const DbError &e) {
+        QVERIFY(e.text().contains("NOT NULL"));
+    }
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+}
+
+void TestBulkRows::batchedMasterDataAgreesWithSingleLookUp()
+{
+    RecordsFixture f;
+    f.add("VLQ_MasterData", {{"PARCAKODU", "P1"}, {"GTIP", "8703.23"}, {"COO", "DE"}, {"AMBARGOLU", "X"},
+                             {"IHRBEYANNO", "B1"}, {"IHRBEYANTARIHI", QDateTime(QDate(2024, 2, 1), QTime(0, 0))},
+                             {"KDVORANI", 18}, {"SATIRKODU", "11.2"}, {"ZORUNLUDIIB", "X"}});
+    f.add("VLQ_MasterData", {{"PARCAKODU", "P2"}, {"KUNDENMATERIAL", "K2"}, {"GTIP", "4011"}});
+    f.add("VLQ_Sepet", {{"PARCAKODU", "T5-1"}, {"GTIP", "9999"}, {"SEPETKG", 2.5}, {"KDVORANI", 8}});
+    const QSet<QString> parts = {"P1", "K2", "T5-1", "YOK", " ", ""};
+    const QHash<QString, TVLQMasterDataType> batch = MasterDataGetirToplu(parts);
+    QCOMPARE(QSet<QString>(batch.keyBegin(), batch.keyEnd()), (QSet<QString>{"P1", "K2", "T5-1"}));
+    for (const QString &p : parts) {
+        TVLQMasterDataType one;
+        MasterDataGetir(p, one);
+        QCOMPARE(batch.contains(p), one.found);
+        if (!one.found)
+            continue;
+        const TVLQMasterDataType &b = batch[p];
+        QCOMPARE(b.PARCAKODU, one.PARCAKODU);
+        QCOMPARE(b.GTIP, one.GTIP);
+        QCOMPARE(b.COO, one.COO);
+        QCOMPARE(b.BEYANNO, one.BEYANNO);
+        QCOMPARE(b.BEYANTARIHI, one.BEYANTARIHI);
+        QCOMPARE(b.AMBARGOLU, one.AMBARGOLU);
+        QCOMPARE(b.ZORUNLUDIIB, one.ZORUNLUDIIB);
+        QCOMPARE(b.SATIRKODU, one.SATIRKODU);
+        QCOMPARE(b.KDVORANI, one.KDVORANI);
+        QCOMPARE(b.SEPETKG, one.SEPETKG);
+        QCOMPARE(b.AKTIFPARCA, one.AKTIFPARCA);
+    }
+    QCOMPARE(batch["K2"].PARCAKODU, QString("P2"));
+    QCOMPARE(batch["T5-1"].SEPETKG, 2.5);
+}
+
+void TestBulkRows::batchedMasterDataReadsOnlyTheColumnsAsked()
+{
+    RecordsFixture f;
+    f.add("VLQ_MasterData", {{"PARCAKODU", "P1"}, {"GTIP", "8703"}, {"COO", "DE"}, {"SATIRKODU", "1"}});
+    const qint64 before = f.db().statementCount();
+    const auto batch = MasterDataGetirToplu({"P1"}, {"GTIP", "SATIRKODU"});
+    QCOMPARE(f.db().statementCount() - before, 1);
+    QVERIFY(batch["P1"].found);
+    QCOMPARE(batch["P1"].GTIP, QString("8703"));
+    QCOMPARE(batch["P1"].SATIRKODU, QString("1"));
+    QVERIFY(batch["P1"].COO.isEmpty());
+}
+
+void TestBulkRows::exportListMembers()
+{
+    RecordsFixture f;
+    f.add("VLQ_IhrKontrol", {{"PARCAKODU", "B1"}});
+    f.add("VLQ_IhrKontrol", {{"PARCAKODU", "B2"}});
+    QSet<QString> many;
+    for (int i = 0; i < 2000; ++i)
+        many.insert(QString("X%1").arg(i));
+    many << "B2";
+    QCOMPARE(IhracatKontrolListesindekiler(many), QSet<QString>{"B2"});
+    QVERIFY(IhracatKontrolListesindekiler({}).isEmpty());
+}
+
+void TestBulkRows::numberInsideTransaction()
+{
+    RecordsFixture f;
+    Database &db = f.db();
+    f.add("VLQ_PreDeclaration", {{"PreDeclarationYear", 2024}, {"PreDeclarationNo", 9}, {"CreateTime", "2024-01-01"}});
+    f.add("VLQ_PreDeclaration", {{"PreDeclarationYear", 2023}, {"PreDeclarationNo", 40}, {"CreateTime", "2023-01-01"}});
+    QVERIFY_THROWS_EXCEPTION(DbError, SonrakiOnBeyanNoAyir(db, 2024));
+    TransactionGuard tx(db);
+    QCOMPARE(SonrakiOnBeyanNoAyir(db, 2024), 10);
+    QCOMPARE(SonrakiOnBeyanNoAyir(db, 2022), 1);
+    QCOMPARE(SonrakiOnBeyanNo(2024), 10);
+}
+
+QTEST_GUILESS_MAIN(TestBulkRows)
+#include "tst_bulkrows.moc"
