@@ -199,6 +199,22 @@ QTableView *makeFooter(QWidget *parent, QTableView *grid)
     return f;
 }
 
+// Puts the footer's columns where the grid's are (after a restored layout,
+// which moves and sizes the grid's columns without telling).
+void syncFooter(QTableView *grid, QTableView *footer)
+{
+    QHeaderView *h = grid->horizontalHeader();
+    QHeaderView *fh = footer->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        footer->setColumnHidden(c, h->isSectionHidden(c));
+        footer->setColumnWidth(c, h->sectionSize(c));
+    }
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        fh->moveSection(fh->visualIndex(logical), visual);
+    }
+}
+
 } // namespace
 
 TfrmSelected::TfrmSelected(QWidget *parent) : QDialog(parent)
@@ -241,8 +257,12 @@ TfrmSelected::TfrmSelected(QWidget *parent) : QDialog(parent)
         gl->addWidget(b, i / 3, i % 3);
         typeButtons << b;
     }
-    // The type follows the regime code; the user does not choose it.
-    RadioGroup1->setEnabled(false);
+    // The type follows the regime code; the user does not choose it, but
+    // reads it clearly.
+    for (QRadioButton *b : typeButtons) {
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
 
     LabelAmbargo = new QLabel(this);
     LabelAmbargo->setObjectName("LabelAmbargo");
@@ -400,8 +420,6 @@ void TfrmSelected::FormShow()
     };
 
     StatusPanel->setText(QStringLiteral("Ön Beyanname Satır ="));
-    FormAyarIslem(DM1->Derleme, InvGrid, 6);
-    FormAyarIslem(DM1->Derleme, JoGrid, 6);
     Edit1->setFocus();
     LabelAmbargo->setText(QStringLiteral("Ambargolu Malzeme Yok"));
     LabelIhracatYasakli->setText(QStringLiteral("İhracat Yasaklı Malzeme Yok"));
@@ -425,7 +443,11 @@ void TfrmSelected::FormShow()
     showType();
     LabelIhracatYasakli->setVisible(m_creation->typeIndex() == 3);
     updateSums();
+    // Columns as wide as their contents, unless the user's layout is kept.
     QTableView *g = grid();
+    g->resizeColumnsToContents();
+    FormAyarIslem(DM1->Derleme, g, 6);
+    syncFooter(g, jo ? JoFooter : InvFooter);
     if (g->model()->rowCount() > 0)
         g->setCurrentIndex(g->model()->index(0, 0));
     updateNavigator();
@@ -539,10 +561,9 @@ void TfrmSelected::FormClose()
     if (m_closed || !DM1)
         return;
     m_closed = true;
-    if (m_shown) {
-        FormAyarIslem(DM1->Derleme, InvGrid, 4);
-        FormAyarIslem(DM1->Derleme, JoGrid, 4);
-    }
+    // The layout of the grid the window showed; the other keeps its own.
+    if (m_shown && m_creation)
+        FormAyarIslem(DM1->Derleme, grid(), 4);
     DM1->query(QStringLiteral("AQVLQ_Inv_InvLines")).close();
     DM1->query(QStringLiteral("AQVLQ_Jo_JoL")).close();
     if (DM1->TovanDB.inTransaction())

@@ -2,6 +2,7 @@
 
 #include "core/calc/batch.h"
 #include "core/datamodule.h"
+#include "core/db/schema.h"
 #include "core/fonksiyonlar.h"
 #include "core/fonksiyonlar_db.h"
 #include "core/ports/ports.h"
@@ -25,6 +26,23 @@ void PreDeclarationCreation::load()
     // The listing reads the columns the window shows, not every column of
     // the joined tables.
     ds.setDeclaredColumns(SelectedLines::listingColumns(m_sel.jobOrders));
+    // Dates and amounts in the Turkish forms, by the joined tables' columns.
+    QHash<QString, Dataset::Display> display;
+    for (const char *table : {"VLQ_InvoiceLine", "VLQ_Invoice", "VLQ_JobOrderLine", "VLQ_JobOrder"}) {
+        if (const Schema::Table *t = Schema::findTable(QString::fromLatin1(table))) {
+            for (const Schema::Column &c : t->columns) {
+                if (display.contains(c.name))
+                    continue;
+                if (c.type == Schema::Type::DateTime)
+                    display.insert(c.name, Dataset::Display::DateTime);
+                else if (c.type == Schema::Type::Numeric)
+                    display.insert(c.name, Dataset::Display::Amount);
+            }
+        }
+    }
+    for (const char *c : {"gWeight_1", "nWeight_1", "nWeightStr", "gWeightStr", "amountStr"})
+        display.insert(QString::fromLatin1(c), Dataset::Display::Amount);
+    ds.setDisplay(display);
     ds.setSql(q.sql);
     ds.open(q.binds);
 
