@@ -9,7 +9,10 @@ GridModel::GridModel(Dataset *source, QList<GridColumn> columns, QObject *parent
         rebuild();
         endResetModel();
     };
-    connect(source, &QAbstractItemModel::modelReset, this, reset);
+    connect(source, &QAbstractItemModel::modelReset, this, [this, reset] {
+        m_extra.clear();
+        reset();
+    });
     connect(source, &QAbstractItemModel::rowsInserted, this, reset);
     connect(source, &QAbstractItemModel::rowsRemoved, this, reset);
     connect(source, &QAbstractItemModel::dataChanged, this, [this] {
@@ -92,9 +95,23 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     const int sc = m_sourceColumn[size_t(index.column())];
     const int sr = sourceRow(index.row());
+    if (sc < 0 && sr >= 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        const auto extra = m_extra.constFind(index.column());
+        return extra != m_extra.cend() ? extra->value(sr) : QVariant();
+    }
     if (sc < 0 || sr < 0)
         return {};
     return m_source->data(m_source->index(sr, sc), role);
+}
+
+void GridModel::setColumnValues(const QString &field, const QHash<int, QVariant> &bySourceRow)
+{
+    const int c = columnOf(field);
+    if (c < 0)
+        return;
+    m_extra.insert(c, bySourceRow);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, c), index(rowCount() - 1, c));
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -7,6 +7,7 @@
 #include "core/dataset.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     // Detail grids: only rows whose column equals the value; an invalid value
     // shows no row.
     void setRowFilter(const QString &field, const QVariant &value);
+    // Values of a designed column that the statement does not return (counts
+    // a command worked out), by dataset row; forgotten when the dataset is
+    // opened again.
+    void setColumnValues(const QString &field, const QHash<int, QVariant> &bySourceRow);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -48,4 +53,5 @@ private:
     QVariant m_filterValue;
     bool m_filtered = false;
     std::vector<int> m_rows;
+    QHash<int, QHash<int, QVariant>> m_extra; // column -> dataset row -> value
 };

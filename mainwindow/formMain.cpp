@@ -109,14 +109,15 @@ void TfrmMain::FormCreate()
     BitBtn33->setObjectName("BitBtn33");
     BitBtn34 = new QPushButton("İşEmri Bilgi", invTab);
     BitBtn34->setObjectName("BitBtn34");
-    // The information dialogs are not part of this build yet.
-    BitBtn33->setEnabled(false);
-    BitBtn34->setEnabled(false);
-    // The invoice and job-order record commands.
+    // The invoice and job-order record commands; the related-record counts
+    // sit on the tab whose rows they count.
     m_records = new RecordCommands(this, m_invoice, m_jobOrder, m_preDecl);
     infoButtons->addWidget(m_records->invoiceBar());
     infoButtons->addWidget(BitBtn33);
-    infoButtons->addWidget(BitBtn34);
+    m_records->jobOrderBar()->layout()->addWidget(BitBtn34);
+    static_cast<QBoxLayout *>(m_records->jobOrderBar()->layout())->addStretch();
+    connect(BitBtn33, &QPushButton::clicked, m_records, &RecordCommands::BitBtn33Click);
+    connect(BitBtn34, &QPushButton::clicked, m_records, &RecordCommands::BitBtn34Click);
     infoButtons->addStretch();
     invLayout->addLayout(infoButtons);
     invLayout->addWidget(m_invoice, 1);

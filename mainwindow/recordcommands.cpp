@@ -24,7 +24,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -165,7 +167,6 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
     jl->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {BitBtn7, BitBtn8, BitBtn9, BitBtn30})
         jl->addWidget(b);
-    jl->addStretch();
     QTableView *joView = jobOrders->masterView();
     N23 = new QAction(QStringLiteral("İş Emri için bilgilendirme..."), joView);
     N23->setObjectName(QStringLiteral("N23"));
@@ -540,6 +541,72 @@ void RecordCommands::openChosenPreDeclaration(int id, int kind, const QDateTime 
     DM1->KayitID2 = 0;
     WindowRegistry::open(QStringLiteral("TfrmPreDeclaration"), m_main);
     KilitKaldir(KilitOnBeyanname, id, DM1->KullaniciId);
+}
+
+void RecordCommands::relatedCounts(const Tab &t, const QString &firstField, const QString &firstSql,
+                                   const QString &secondSql)
+{
+    Dataset &ds = DM1->query(t.query);
+    if (!ds.isOpen())
+        return;
+    const int n = ds.recordCount();
+    QProgressBar *bar = m_main->ProgressBar1;
+    bar->setRange(0, std::max(0, n - 1));
+    BusyCursor busy;
+    // Both counts of every listed record in two grouped statements per
+    // chunk of ids, not two statements per row.
+    QHash<int, int> first, second;
+    try {
+        for (int from = 0; from < n; from += 2000) {
+            QStringList ids;
+            for (int r = from; r < std::min(n, from + 2000); ++r)
+                ids << QString::number(ds.value(r, t.key).toInt());
+            for (auto [sql, into] : {std::pair{&firstSql, &first}, std::pair{&secondSql, &second}}) {
+                QSqlQuery q = DM1->TovanDB.exec(sql->arg(ids.join(u',')));
+                while (q.next())
+                    into->insert(q.value(0).toInt(), q.value(1).toInt());
+            }
+            bar->setValue(std::min(n, from + 2000) - 1);
+        }
+    } catch (const DbError &e) {
+        bar->setValue(0);
+        Ports::dialogs().error(e.text());
+        return;
+    }
+    QHash<int, QVariant> a, b;
+    for (int r = 0; r < n; ++r) {
+        const int id = ds.value(r, t.key).toInt();
+        a.insert(r, first.value(id));
+        b.insert(r, second.value(id));
+    }
+    t.masterModel->setColumnValues(firstField, a);
+    t.masterModel->setColumnValues(QStringLiteral("preDeclCountStr"), b);
+    for (const QString &f : {firstField, QStringLiteral("preDeclCountStr")})
+        t.master->setColumnHidden(t.masterModel->columnOf(f), false);
+    bar->setValue(0);
+}
+
+void RecordCommands::BitBtn33Click()
+{
+    relatedCounts(m_invoiceTab, QStringLiteral("jobOrderCountStr"),
+                  QStringLiteral("SELECT I.InvoiceID, COUNT(DISTINCT JL.JobOrderID) AS joordersay FROM VLQ_Invoice AS I WITH(NOLOCK) "
+                                 "INNER JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceID = I.InvoiceID "
+                                 "INNER JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.invGUID = I.invGUID AND JL.line_No = IL.line_No "
+                                 "WHERE I.InvoiceID IN (%1) GROUP BY I.InvoiceID"),
+                  QStringLiteral("SELECT IL.InvoiceID, COUNT(DISTINCT PL.PreDeclarationID) AS predecsayisi FROM VLQ_InvoiceLine AS IL "
+                                 "WITH(NOLOCK) INNER JOIN VLQ_PreDeclarationLine AS PL WITH(NOLOCK) ON PL.InvoiceLineID = IL.InvoiceLineID "
+                                 "WHERE IL.InvoiceID IN (%1) GROUP BY IL.InvoiceID"));
+}
+
+void RecordCommands::BitBtn34Click()
+{
+    relatedCounts(m_jobOrderTab, QStringLiteral("invCountStr"),
+                  QStringLiteral("SELECT JL.JobOrderID, COUNT(DISTINCT I.InvoiceID) AS invoicesay FROM VLQ_JobOrderLine AS JL WITH(NOLOCK) "
+                                 "INNER JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = JL.invGUID "
+                                 "WHERE JL.JobOrderID IN (%1) GROUP BY JL.JobOrderID"),
+                  QStringLiteral("SELECT JL.JobOrderID, COUNT(DISTINCT PL.PreDeclarationID) AS predecsayisi FROM VLQ_JobOrderLine AS JL "
+                                 "WITH(NOLOCK) INNER JOIN VLQ_PreDeclarationLine AS PL WITH(NOLOCK) ON PL.jobOrderLineID = JL.JobOrderLineID "
+                                 "WHERE JL.JobOrderID IN (%1) GROUP BY JL.JobOrderID"));
 }
 
 void RecordCommands::I1Click()

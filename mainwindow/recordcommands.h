@@ -59,6 +59,10 @@ public:
     void N23Click();
     void I1Click();
     void lgiliFaturaSatr1Click();
+    // "Fatura Bilgi" / "İşEmri Bilgi": the related job orders (invoices) and
+    // pre-declarations of every listed invoice (job order), in two columns.
+    void BitBtn33Click();
+    void BitBtn34Click();
 
     // The selection of the invoice tab (rows, and lines selected under any
     // row) into DM1's master and detail lists; KayitID and KayitID2 follow
@@ -97,6 +101,7 @@ private:
     bool positionFocused(const Tab &t);
     void openInformationChoice(bool declaration, bool record, const QDateTime &created, const Tab &recordTab);
     Tab m_invoiceTab, m_jobOrderTab;
+    void relatedCounts(const Tab &t, const QString &firstField, const QString &firstSql, const QString &secondSql);
 
     TfrmMain *m_main;
     InvoicePage *m_invoices;

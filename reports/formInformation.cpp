@@ -90,6 +90,9 @@ void TInformationDialog::fill(const QString &header, const QString &recordsSql, 
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());
     }
+    // The few related records fit their columns.
+    DBGrid1->resizeColumnsToContents();
+    DBGrid2->resizeColumnsToContents();
 }
 
 void TInformationDialog::choosePreDeclaration(int row)

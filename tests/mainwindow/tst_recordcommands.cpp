@@ -8,6 +8,7 @@
 #include "mainwindow/pages/invoicepage.h"
 #include "mainwindow/pages/joborderpage.h"
 #include "mainwindow/recordcommands.h"
+#include "core/gridmodel.h"
 #include "reports/formInformation.h"
 #include "tests/invoices/invoicefixture.h"
 
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void jumpToAnOldInvoiceOpensItById();
     void relatedInvoiceOfAJobOrderLine();
     void jumpToAPreDeclarationTakesItsLock();
+    void relatedRecordCounts();
 
 private:
     int invoice(const QString &no, const QVariantMap &more = {});
@@ -328,6 +330,48 @@ void TestRecordCommands::jumpToAPreDeclarationTakesItsLock()
     WindowRegistry::setOpener("TfrmPreDeclaration", {});
     QVERIFY(!opened);
     QVERIFY(f->shown().last().startsWith("Ön Beyanname dosyası ALİ,\"Ali Can\""));
+}
+
+void TestRecordCommands::relatedRecordCounts()
+{
+    const int a = invoice("K-1", {{"invGUID", "GK"}, {"messageTime", Now.addDays(-1)}});
+    invoice("K-2", {{"messageTime", Now.addDays(-2)}});
+    const int l1 = f->insert("VLQ_InvoiceLine", {{"InvoiceID", a}, {"line_No", 1}, {"deleted", 0}});
+    const int l2 = f->insert("VLQ_InvoiceLine", {{"InvoiceID", a}, {"line_No", 2}, {"deleted", 0}});
+    int jol = 0;
+    for (const auto &[no, lines] : {std::pair{"J-1", QList<int>{1, 2}}, std::pair{"J-2", QList<int>{2}}}) {
+        const int jo = f->insert("VLQ_JobOrder", {{"HVTJobOrderID", no}, {"processType", "IM"}, {"deleted", 0},
+                                                  {"messageTime", Now.addDays(-1)}, {"JobOrderDate", Now.addDays(-1)}});
+        for (int n : lines)
+            jol = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"invGUID", "GK"}, {"line_No", n}, {"deleted", 0}});
+    }
+    const int pd = f->insert("VLQ_PreDeclaration", {{"PreDeclarationType", "ANTREPO"}, {"CreateTime", Now}});
+    f->insert("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"InvoiceLineID", l1}, {"jobOrderLineID", jol}});
+    f->insert("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"InvoiceLineID", l2}, {"jobOrderLineID", jol}});
+    w = std::make_unique<TfrmMain>(nullptr, "Valdrest");
+    w->show();
+    rc = w->recordCommands();
+    GridModel *m = w->invoicePage()->masterModel();
+    QTableView *v = w->invoicePage()->masterView();
+    QVERIFY(v->isColumnHidden(m->columnOf("jobOrderCountStr")));
+    w->BitBtn33->click();
+    QVERIFY(!v->isColumnHidden(m->columnOf("jobOrderCountStr")) && !v->isColumnHidden(m->columnOf("preDeclCountStr")));
+    auto cell = [](GridModel *g, int row, const char *field) { return g->data(g->index(row, g->columnOf(field))).toInt(); };
+    QCOMPARE(m->value(0, "InvoiceNo").toString(), QString("K-1"));
+    QCOMPARE(cell(m, 0, "jobOrderCountStr"), 2);
+    QCOMPARE(cell(m, 0, "preDeclCountStr"), 1);
+    QCOMPARE(cell(m, 1, "jobOrderCountStr"), 0);
+    w->PageControl1->setCurrentIndex(1);
+    w->PageControl1Change();
+    w->BitBtn34->click();
+    GridModel *jm = w->jobOrderPage()->masterModel();
+    for (int r = 0; r < jm->rowCount(); ++r) {
+        QCOMPARE(cell(jm, r, "invCountStr"), 1);
+        QCOMPARE(cell(jm, r, "preDeclCountStr"), jm->value(r, "HVTJobOrderID").toString() == "J-2" ? 1 : 0);
+    }
+    // A new query forgets the counts.
+    w->invoicePage()->BitBtn1Click();
+    QVERIFY(!m->data(m->index(0, m->columnOf("jobOrderCountStr"))).isValid());
 }
 
 QTEST_MAIN(TestRecordCommands)
