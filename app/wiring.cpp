@@ -13,6 +13,7 @@
 #include "predeclarations/formPreDeclaration.h"
 #include "predeclarations/predeclcommands.h"
 #include "referencedata/registration.h"
+#include "messages/formMessages.h"
 
 #include <QApplication>
 
@@ -41,6 +42,11 @@ void installWindowOpeners()
         EntryDialog::execModal(w);
     });
     registerReferenceDataWindows();
+    // The message window of the current row of AQVLQ_PreDeclaration.
+    WindowRegistry::setOpener(QStringLiteral("TfrmMessages"), [](QWidget *owner) {
+        TfrmMessages w(owner);
+        w.exec();
+    });
 }
 
 int runMainWindow(QApplication &app)

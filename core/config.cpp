@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSysInfo>
@@ -48,6 +49,7 @@ IniFile::IniFile(const QString &file)
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             section = line.mid(1, line.size() - 2).trimmed().toLower();
+            m_sections.insert(section);
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -63,6 +65,56 @@ IniFile::IniFile(const QString &file)
 QString IniFile::value(const QString &section, const QString &key, const QString &fallback) const
 {
     return m_values.value(section.toLower() + u'/' + key.toLower(), fallback);
+}
+
+bool IniDegerYaz(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    QFile in(file);
+    if (!in.exists() || !in.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(in.readAll());
+    in.close();
+    const QString eol = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QStringList lines = text.split(eol);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const QString wantedSection = section.trimmed().toLower();
+    const QString wantedKey = key.trimmed().toLower();
+    const QString entry = key + u'=' + value;
+
+    qsizetype sectionEnd = -1; // index after the last non-blank line of the section
+    bool inSection = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            inSection = line.mid(1, line.size() - 2).trimmed().toLower() == wantedSection;
+            if (inSection)
+                sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (!line.isEmpty())
+            sectionEnd = i + 1;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && !line.startsWith(u';') && !line.startsWith(u'#') && line.left(eq).trimmed().toLower() == wantedKey) {
+            lines[i] = entry;
+            sectionEnd = -2; // written
+            break;
+        }
+    }
+    if (sectionEnd >= 0) {
+        lines.insert(sectionEnd, entry);
+    } else if (sectionEnd == -1) {
+        lines << u'[' + section + u']' << entry;
+    }
+
+    QSaveFile out(file);
+    // The new file takes the old one's permissions (owner-only stays owner-only).
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write((lines.join(eol) + eol).toUtf8());
+    return out.commit();
 }
 
 namespace {

@@ -26,6 +26,7 @@
 //   VALDREST_CIPHER_PERIOD take precedence.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -75,10 +76,19 @@ class IniFile {
 public:
     explicit IniFile(const QString &file);
     QString value(const QString &section, const QString &key, const QString &fallback = {}) const;
+    bool hasSection(const QString &section) const { return m_sections.contains(section.toLower()); }
 
 private:
     QHash<QString, QString> m_values;
+    QSet<QString> m_sections;
 };
+
+// Writes one value into an existing ini file of that form: the key's line in
+// its section is replaced, a missing key is added at the end of its section,
+// a missing section at the end of the file; every other line stays as it
+// is. The file keeps its permissions. False when the file is missing or
+// cannot be written.
+bool IniDegerYaz(const QString &file, const QString &section, const QString &key, const QString &value);
 
 // Reads AppPath + "Baglanti.ini"; without it, the embedded database
 // AppPath + "valdrest.db".

@@ -129,6 +129,51 @@ void readInvoiceLine(const Dataset &q, TVLQInvoiceLineType &o)
     o.found = true;
 }
 
+void readInvoiceInfo(const Dataset &q, TVLQInvoiceInfoType &o)
+{
+    o.InvoiceID = integer(q, QStringLiteral("InvoiceID"));
+    o.InvoiceType = str(q, QStringLiteral("InvoiceType"));
+    o.InvoiceNo = str(q, QStringLiteral("InvoiceNo"));
+    o.InvoiceDate = date(q, QStringLiteral("InvoiceDate"));
+    o.invGUID = str(q, QStringLiteral("invGUID"));
+    o.totAmount = money(q, QStringLiteral("totAmount"));
+    o.grossAmount = money(q, QStringLiteral("grossAmount"));
+    o.discount = money(q, QStringLiteral("discount"));
+    o.currency = str(q, QStringLiteral("currency"));
+    o.gWeight = number(q, QStringLiteral("gWeight"));
+    o.nWeight = number(q, QStringLiteral("nWeight"));
+    o.focFlag = flag1(q, QStringLiteral("focFlag"));
+    o.numberofPackages = integer(q, QStringLiteral("numberofPackages"));
+    o.billOfLading = str(q, QStringLiteral("billOfLading"));
+    o.billOfLadingDate = str(q, QStringLiteral("billOfLadingDate"));
+    o.houseBillOfLading = str(q, QStringLiteral("houseBillOfLading"));
+    o.houseBillOfLadingDate = str(q, QStringLiteral("houseBillOfLadingDate"));
+    o.incotermCode = str(q, QStringLiteral("incotermCode"));
+    o.incotermDesc = str(q, QStringLiteral("incotermDesc"));
+    o.containerNo = str(q, QStringLiteral("pBFContainerNo"));
+    o.tnRegNo = str(q, QStringLiteral("BTBFormNo"));
+    o.paymentType = str(q, QStringLiteral("paymentType"));
+    o.pBFTradeCountry = str(q, QStringLiteral("pBFtradeCountry"));
+    o.IHRBEYANTIPI = str(q, QStringLiteral("IHRBEYANTIPI"));
+    o.IHRBEYANNO = str(q, QStringLiteral("IHRBEYANNO"));
+    o.IHRBEYANTARIHI = date(q, QStringLiteral("IHRBEYANTARIHI"));
+    o.SHIPNAME = str(q, QStringLiteral("SHIPNAME"));
+}
+
+void readRegimeSpecific(const Dataset &q, TVLQjolRegimeSpecificType &r)
+{
+    r.registrationType = str(q, QStringLiteral("registrationType"));
+    r.refInvoiceNo = str(q, QStringLiteral("refInvoiceNo"));
+    r.refInvoiceLineNo = integer(q, QStringLiteral("refInvoiceLineNo"));
+    r.refRegistrationNo = str(q, QStringLiteral("refRegistrationNo"));
+    r.refRegistrationLineNo = integer(q, QStringLiteral("refRegistrationLineNo"));
+    r.quantity = number(q, QStringLiteral("quantity"));
+    r.quantitiyUoM = str(q, QStringLiteral("quantitiyUoM"));
+    r.bwhCode = str(q, QStringLiteral("bwhCode"));
+    r.addInfo = str(q, QStringLiteral("addInfo"));
+    r.found = true;
+}
+
 } // namespace
 
 void SaticiGetir(int invoiceId, TVLQpartnerType &out)
@@ -218,18 +263,21 @@ void IsEmriSatiriGetir(int jobOrderLineId, const QString &invGUID, int invoiceLi
     if (rs->isEmpty()) {
         out.RegimeSpecific.found = false;
     } else {
-        TVLQjolRegimeSpecificType &r = out.RegimeSpecific;
-        r.registrationType = str(*rs, QStringLiteral("registrationType"));
-        r.refInvoiceNo = str(*rs, QStringLiteral("refInvoiceNo"));
-        r.refInvoiceLineNo = integer(*rs, QStringLiteral("refInvoiceLineNo"));
-        r.refRegistrationNo = str(*rs, QStringLiteral("refRegistrationNo"));
-        r.refRegistrationLineNo = integer(*rs, QStringLiteral("refRegistrationLineNo"));
-        r.quantity = number(*rs, QStringLiteral("quantity"));
-        r.quantitiyUoM = str(*rs, QStringLiteral("quantitiyUoM"));
-        r.bwhCode = str(*rs, QStringLiteral("bwhCode"));
-        r.addInfo = str(*rs, QStringLiteral("addInfo"));
-        r.found = true;
+        readRegimeSpecific(*rs, out.RegimeSpecific);
     }
+}
+
+QHash<int, QList<TVLQjolRegimeSpecificType>> GonderilecekRejimBilgileri(const QSet<int> &jobOrderLineIds)
+{
+    QHash<int, QList<TVLQjolRegimeSpecificType>> out;
+    eachRow(QStringLiteral("SELECT * FROM VLQ_jolRegimeSpecific WHERE JobOrderLineID IN (%1) AND ") + notDeleted()
+                + QStringLiteral(" AND (fromCustomer <> 1 OR fromCustomer is null) ORDER BY JobOrderLineID, jolRegimeSpecificID"),
+            jobOrderLineIds, [&](const Dataset &q) {
+                TVLQjolRegimeSpecificType r;
+                readRegimeSpecific(q, r);
+                out[integer(q, QStringLiteral("JobOrderLineID"))].append(r);
+            });
+    return out;
 }
 
 void FaturaSatiriGetir(int invoiceLineId, int jobOrderLineId, TVLQInvoiceLineType &out)
@@ -268,39 +316,43 @@ void FaturaBilgiGetir(int invoiceId, TVLQInvoiceInfoType &o)
         o.found = false;
         return;
     }
-    o.InvoiceID = integer(*q, QStringLiteral("InvoiceID"));
-    o.InvoiceType = str(*q, QStringLiteral("InvoiceType"));
-    o.InvoiceNo = str(*q, QStringLiteral("InvoiceNo"));
-    o.InvoiceDate = date(*q, QStringLiteral("InvoiceDate"));
-    o.invGUID = str(*q, QStringLiteral("invGUID"));
-    o.totAmount = money(*q, QStringLiteral("totAmount"));
-    o.grossAmount = money(*q, QStringLiteral("grossAmount"));
-    o.discount = money(*q, QStringLiteral("discount"));
-    o.currency = str(*q, QStringLiteral("currency"));
-    o.gWeight = number(*q, QStringLiteral("gWeight"));
-    o.nWeight = number(*q, QStringLiteral("nWeight"));
-    o.focFlag = flag1(*q, QStringLiteral("focFlag"));
-    o.numberofPackages = integer(*q, QStringLiteral("numberofPackages"));
-    o.billOfLading = str(*q, QStringLiteral("billOfLading"));
-    o.billOfLadingDate = str(*q, QStringLiteral("billOfLadingDate"));
-    o.houseBillOfLading = str(*q, QStringLiteral("houseBillOfLading"));
-    o.houseBillOfLadingDate = str(*q, QStringLiteral("houseBillOfLadingDate"));
-    o.incotermCode = str(*q, QStringLiteral("incotermCode"));
-    o.incotermDesc = str(*q, QStringLiteral("incotermDesc"));
-    o.containerNo = str(*q, QStringLiteral("pBFContainerNo"));
-    o.tnRegNo = str(*q, QStringLiteral("BTBFormNo"));
-    o.paymentType = str(*q, QStringLiteral("paymentType"));
-    o.pBFTradeCountry = str(*q, QStringLiteral("pBFtradeCountry"));
-    o.IHRBEYANTIPI = str(*q, QStringLiteral("IHRBEYANTIPI"));
-    o.IHRBEYANNO = str(*q, QStringLiteral("IHRBEYANNO"));
-    o.IHRBEYANTARIHI = date(*q, QStringLiteral("IHRBEYANTARIHI"));
-    o.SHIPNAME = str(*q, QStringLiteral("SHIPNAME"));
+    readInvoiceInfo(*q, o);
     PartnerGetir(invoiceId, QStringLiteral("SA"), o.Seller);
     PartnerGetir(invoiceId, QStringLiteral("AL"), o.Buyer);
     PartnerGetir(invoiceId, QStringLiteral("GM"), o.CB);
     PartnerGetir(invoiceId, QStringLiteral("MS"), o.MS);
     PartnerGetir(invoiceId, QStringLiteral("NK"), o.NK);
     o.found = true;
+}
+
+QHash<int, TVLQInvoiceInfoType> FaturaBilgiGetirToplu(const QSet<int> &invoiceIds)
+{
+    QHash<int, TVLQInvoiceInfoType> out;
+    eachRow(QStringLiteral("SELECT * FROM VLQ_Invoice WHERE InvoiceID IN (%1) AND ") + notDeleted(), invoiceIds, [&](const Dataset &q) {
+                TVLQInvoiceInfoType o;
+                readInvoiceInfo(q, o);
+                o.Count = 1;
+                o.found = true;
+                out.insert(o.InvoiceID, o);
+            });
+    QSet<int> found;
+    for (auto it = out.cbegin(); it != out.cend(); ++it)
+        found.insert(it.key());
+    // The first partner row of each kind, as PartnerGetir reads it.
+    eachRow(QStringLiteral("SELECT * FROM VLQ_Partners WHERE InvoiceID IN (%1) AND partnerType IN ('SA','AL','GM','MS','NK') AND ")
+                + notDeleted() + QStringLiteral(" ORDER BY InvoiceID, PartnersID"),
+            found, [&](const Dataset &q) {
+                TVLQInvoiceInfoType &o = out[integer(q, QStringLiteral("InvoiceID"))];
+                const QString type = str(q, QStringLiteral("partnerType"));
+                TVLQpartnerType *slot = type == u"SA" ? &o.Seller
+                                        : type == u"AL" ? &o.Buyer
+                                        : type == u"GM" ? &o.CB
+                                        : type == u"MS" ? &o.MS
+                                                        : &o.NK;
+                if (!slot->found)
+                    readPartner(q, *slot);
+            });
+    return out;
 }
 
 void OnBeyanFaturalari(int preDeclarationId, TVLQFaturalarType &out)

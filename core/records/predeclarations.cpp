@@ -15,15 +15,57 @@ const QString LineJoins = QStringLiteral(
     " LEFT JOIN VLQ_Invoice AS I ON I.InvoiceID = IL.InvoiceID"
     " WHERE PDL.PreDeclarationID = %1 AND (PDL.RedreseIleCikarildi =0 OR PDL.RedreseIleCikarildi is null)");
 
-bool hasRdRegistration(int lineId)
+void readRegistration(const Dataset &q, TVLQRegistrationInfo &i)
 {
-    auto q = read(QStringLiteral("SELECT COUNT(*) AS TOPLAM FROM VLQ_RegistrationInfo WHERE PreDeclarationLineID = %1 "
-                                 "AND registrationType = 'RD'")
-                      .arg(lineId));
-    return integer(*q, QStringLiteral("TOPLAM")) > 0;
+    i.registrationInfoID = integer(q, QStringLiteral("registrationInfoID"));
+    i.PreDeclarationLineID = integer(q, QStringLiteral("PreDeclarationLineID"));
+    i.registrationType = str(q, QStringLiteral("registrationType"));
+    i.registrationNumber = str(q, QStringLiteral("registrationNumber"));
+    i.registrationDate = date(q, QStringLiteral("registrationDate"));
+    i.registrationLineNo = integer(q, QStringLiteral("registrationLineNo"));
+    i.registrationPackageCount = integer(q, QStringLiteral("registrationPackageCount"));
+    i.lineInformation = str(q, QStringLiteral("lineInformation"));
+    i.closureDate = date(q, QStringLiteral("closureDate"));
+    i.proofOfExitDate = date(q, QStringLiteral("proofOfExitDate"));
+    i.found = true;
 }
 
-void loadLines(Dataset &q, bool onlyRD, bool withPermits, TVLQPreDeclerationLine_Array_Type &out)
+// The registration rows of every line of a pre-declaration, read at once,
+// by line in the order KayitBilgileriGetir gives them.
+QHash<int, QList<TVLQRegistrationInfo>> registrationsOf(int preDeclarationId)
+{
+    QHash<int, QList<TVLQRegistrationInfo>> out;
+    auto q = read(QStringLiteral("SELECT RI.* FROM VLQ_RegistrationInfo AS RI JOIN VLQ_PreDeclarationLine AS PDL "
+                                 "ON PDL.PreDeclarationLineID = RI.PreDeclarationLineID WHERE PDL.PreDeclarationID = %1 "
+                                 "ORDER BY RI.PreDeclarationLineID, RI.registrationInfoID")
+                      .arg(preDeclarationId));
+    for (int r = 0; r < q->recordCount(); ++r) {
+        q->setCurrentRow(r);
+        TVLQRegistrationInfo i;
+        readRegistration(*q, i);
+        out[i.PreDeclarationLineID].append(i);
+    }
+    return out;
+}
+
+// The lines of a pre-declaration that have a registration of type "RD".
+QSet<int> linesWithRd(int preDeclarationId)
+{
+    QSet<int> out;
+    auto q = read(QStringLiteral("SELECT DISTINCT RI.PreDeclarationLineID FROM VLQ_RegistrationInfo AS RI "
+                                 "JOIN VLQ_PreDeclarationLine AS PDL ON PDL.PreDeclarationLineID = RI.PreDeclarationLineID "
+                                 "WHERE PDL.PreDeclarationID = %1 AND RI.registrationType = 'RD'")
+                      .arg(preDeclarationId));
+    for (int r = 0; r < q->recordCount(); ++r) {
+        q->setCurrentRow(r);
+        out.insert(integer(*q, QStringLiteral("PreDeclarationLineID")));
+    }
+    return out;
+}
+
+// The registration rows of all lines are read with one statement (and the
+// lines with an "RD" row with one more), not one per line.
+void loadLines(int preDeclarationId, Dataset &q, bool onlyRD, bool withPermits, TVLQPreDeclerationLine_Array_Type &out)
 {
     out.PreDeclerationLine.clear();
     out.count = 0;
@@ -32,12 +74,14 @@ void loadLines(Dataset &q, bool onlyRD, bool withPermits, TVLQPreDeclerationLine
         out.PreDeclerationLine.append(TVLQPre_DeclarationLineType{});
         return;
     }
+    const QHash<int, QList<TVLQRegistrationInfo>> registrations = registrationsOf(preDeclarationId);
+    const QSet<int> withRd = onlyRD ? linesWithRd(preDeclarationId) : QSet<int>();
     bool havePrevious = false;
     QString previous;
     for (int r = 0; r < q.recordCount(); ++r) {
         q.setCurrentRow(r);
         const int id = integer(q, QStringLiteral("PreDeclarationLineID"));
-        if (onlyRD && !hasRdRegistration(id))
+        if (onlyRD && !withRd.contains(id))
             continue;
         TVLQPre_DeclarationLineType l;
         l.PreDeclarationLineID = id;
@@ -74,7 +118,9 @@ void loadLines(Dataset &q, bool onlyRD, bool withPermits, TVLQPreDeclerationLine
             l.packSubjToHandling = integer(q, QStringLiteral("packSubjToHandling"));
         }
         l.found = true;
-        KayitBilgileriGetir(id, l.RegistrationInfo);
+        const QList<TVLQRegistrationInfo> rows = registrations.value(id);
+        l.RegistrationInfo.count = int(rows.size());
+        l.RegistrationInfo.RegistrationInfo = rows.isEmpty() ? ArrayofRegistrationInfo{TVLQRegistrationInfo{}} : rows;
         out.PreDeclerationLine.append(l);
         ++out.count;
         if (!havePrevious || l.HVTJobOrderID != previous) {
@@ -156,7 +202,7 @@ void OnBeyanSatirlariGetir(int preDeclarationId, bool onlyRD, const QString &hvt
                       + LineJoins.arg(preDeclarationId)
                       + QStringLiteral(" AND JO.HVTJobOrderID=? ORDER BY JO.JobOrderID,PDL.KalemSiraNo,I.InvoiceID,IL.line_No"),
                   {hvtJobOrderId});
-    loadLines(*q, onlyRD, false, out);
+    loadLines(preDeclarationId, *q, onlyRD, false, out);
 }
 
 void OnBeyanSatirlariGetir2(int preDeclarationId, bool onlyRD, TVLQPreDeclerationLine_Array_Type &out)
@@ -166,7 +212,7 @@ void OnBeyanSatirlariGetir2(int preDeclarationId, bool onlyRD, TVLQPreDecleratio
                                  "IL.packSubjToHandling, JOL.jobOrderLine")
                   + LineJoins.arg(preDeclarationId)
                   + QStringLiteral(" ORDER BY JO.JobOrderID,PDL.KalemSiraNo,I.InvoiceID,IL.line_No"));
-    loadLines(*q, onlyRD, true, out);
+    loadLines(preDeclarationId, *q, onlyRD, true, out);
 }
 
 void KayitBilgileriGetir(int preDeclarationLineId, TVLQRegistrationInfo_Array_Type &out)
@@ -181,17 +227,7 @@ void KayitBilgileriGetir(int preDeclarationLineId, TVLQRegistrationInfo_Array_Ty
     for (int r = 0; r < q->recordCount(); ++r) {
         q->setCurrentRow(r);
         TVLQRegistrationInfo i;
-        i.registrationInfoID = integer(*q, QStringLiteral("registrationInfoID"));
-        i.PreDeclarationLineID = integer(*q, QStringLiteral("PreDeclarationLineID"));
-        i.registrationType = str(*q, QStringLiteral("registrationType"));
-        i.registrationNumber = str(*q, QStringLiteral("registrationNumber"));
-        i.registrationDate = date(*q, QStringLiteral("registrationDate"));
-        i.registrationLineNo = integer(*q, QStringLiteral("registrationLineNo"));
-        i.registrationPackageCount = integer(*q, QStringLiteral("registrationPackageCount"));
-        i.lineInformation = str(*q, QStringLiteral("lineInformation"));
-        i.closureDate = date(*q, QStringLiteral("closureDate"));
-        i.proofOfExitDate = date(*q, QStringLiteral("proofOfExitDate"));
-        i.found = true;
+        readRegistration(*q, i);
         out.RegistrationInfo.append(i);
     }
 }

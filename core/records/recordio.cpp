@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace recordio {
@@ -64,6 +65,24 @@ QString notDeleted(const QString &alias)
 {
     const QString c = alias.isEmpty() ? QStringLiteral("deleted") : alias + QStringLiteral(".deleted");
     return QStringLiteral("(%1 <> 1 OR %1 is null)").arg(c);
+}
+
+void eachRow(const QString &sql, const QSet<int> &ids, const std::function<void(const Dataset &)> &fn)
+{
+    QList<int> all(ids.cbegin(), ids.cend());
+    std::sort(all.begin(), all.end());
+    // SQL Server compiles very long IN lists slowly.
+    constexpr qsizetype Chunk = 1000;
+    for (qsizetype from = 0; from < all.size(); from += Chunk) {
+        QStringList list;
+        for (qsizetype i = from; i < all.size() && i < from + Chunk; ++i)
+            list << QString::number(all[i]);
+        auto q = read(sql.arg(list.join(u',')));
+        for (int r = 0; r < q->recordCount(); ++r) {
+            q->setCurrentRow(r);
+            fn(*q);
+        }
+    }
 }
 
 } // namespace recordio

@@ -6,6 +6,8 @@
 #include "core/dataset.h"
 #include "core/records/records.h"
 
+#include <QSet>
+#include <functional>
 #include <memory>
 
 namespace recordio {
@@ -26,5 +28,10 @@ bool flag1(const Dataset &ds, const QString &column);
 
 // The condition that leaves soft-deleted rows out, for an optional alias.
 QString notDeleted(const QString &alias = {});
+
+// Runs sql, which holds "%1" where an IN list of integer ids goes, for the
+// ids in chunks and calls fn on every row (the dataset's current row). Ids
+// are written into the text as integers; nothing runs without ids.
+void eachRow(const QString &sql, const QSet<int> &ids, const std::function<void(const Dataset &)> &fn);
 
 } // namespace recordio

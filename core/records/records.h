@@ -265,6 +265,14 @@ inline void IsEmriSatiriGetir(int jobOrderLineId, TVLQJobOrderLineType &out)
 // invoice; below 0: out.JobOrderLine is left as passed.
 void FaturaSatiriGetir(int invoiceLineId, int jobOrderLineId, TVLQInvoiceLineType &out);
 void FaturaBilgiGetir(int invoiceId, TVLQInvoiceInfoType &out);
+// The invoices of many ids at once, as FaturaBilgiGetir reads each, in two
+// statements per chunk of ids. An id without an invoice (or with a deleted
+// one) has no entry.
+QHash<int, TVLQInvoiceInfoType> FaturaBilgiGetirToplu(const QSet<int> &invoiceIds);
+// The regime-specific rows of job-order lines that a step message carries:
+// rows not deleted and not received from the operating firm, by job-order
+// line, in the order they were entered.
+QHash<int, QList<TVLQjolRegimeSpecificType>> GonderilecekRejimBilgileri(const QSet<int> &jobOrderLineIds);
 void OnBeyanFaturalari(int preDeclarationId, TVLQFaturalarType &out);
 QString KalemEkAlanDegeri(int invoiceLineId, const QString &fieldType);
 
@@ -520,6 +528,12 @@ void KalemGetir(int kalemDigerId, TVLQKalemType &out);
 void FaaliyetRaporEkGetir(int dosyaId, TVLQFaaliyetRaporEkType &out);
 // kalemDigerId 0 or less: every item of the file.
 void DosyaOzetBeyanGetir(int dosyaId, int kalemDigerId, TRegistrationInfos &out);
+// The items of many KALEMDIGERIDs at once, as KalemGetir reads each; an id
+// without an item has no entry.
+QHash<int, TVLQKalemType> KalemGetirToplu(const QSet<int> &kalemDigerIds);
+// DosyaOzetBeyanGetir of one file for many items (ids above 0): each id's
+// list, as the single call gives it; no entry at all when the file is missing.
+QHash<int, TRegistrationInfos> DosyaOzetBeyanGetirToplu(int dosyaId, const QSet<int> &kalemDigerIds);
 
 // ---------------------------------------------------------------- master data and export lists
 

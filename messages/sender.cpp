@@ -1,0 +1,188 @@
+#include "messages/sender.h"
+
+#include "core/config.h"
+#include "core/datamodule.h"
+#include "core/ports/ports.h"
+#include "services/serviceclients.h"
+#include "services/soap/istekxml.h"
+#include "services/soap/soaperror.h"
+
+namespace {
+
+const QString GonderilemediMetni = QStringLiteral("HATA: paket gönderilemedi!");
+
+JournalAnswer callImpExp(const impexp::ImpExpInterface &request)
+{
+    // The factory reads the service user and password just before the call.
+    auto client = GetosImpExpInterface();
+    auto res = client->call(request);
+    JournalAnswer answer;
+    answer.result = res->result.value();
+    if (res->errors.specified()) {
+        const auto &errors = res->errors.value();
+        for (qsizetype i = 0; i < errors.size(); ++i)
+            answer.errors.append({errors[i].errorCode.value(), errors[i].errorDescription.value()});
+    }
+    return answer;
+}
+
+OnlineSender::ImpExpCall &impExpCall()
+{
+    static OnlineSender::ImpExpCall call = callImpExp;
+    return call;
+}
+
+} // namespace
+
+void My_ShowMessage(const QString &text)
+{
+    // In the automatic mode the box closes itself (only the box shown here).
+    if (DM1 && DM1->Global_AutoSend)
+        Ports::dialogs().timedInformation(text, 1000, QStringLiteral("Bilgi"));
+    else
+        Ports::dialogs().information(text);
+}
+
+QString testXmlFile()
+{
+    return DM1->AppPath + QStringLiteral("test.xml");
+}
+
+void serialise(StepPackage &package)
+{
+    package.xml = IstekXmlOlustur(*package.document, package.rootName, &package.xmlDocument);
+    IstekXmlKaydet(package.xmlDocument, testXmlFile());
+}
+
+QString basariliGonderimMetni(const QString &hvtJobOrderId)
+{
+    return QStringLiteral("İş Emri No: ") + hvtJobOrderId + QStringLiteral(" -> Mesajınız başarılı bir şekilde gönderilmiştir.");
+}
+
+OnlineSender::OnlineSender(MessageUi &ui, bool sendWithoutPreview) : m_ui(ui), m_sendWithoutPreview(sendWithoutPreview)
+{
+}
+
+void OnlineSender::setImpExpCall(ImpExpCall call)
+{
+    impExpCall() = call ? std::move(call) : ImpExpCall(callImpExp);
+}
+
+QString OnlineSender::deliver(StepPackage &package)
+{
+    m_ui.showXml(testXmlFile());
+    const TMessageError_Array_Tipi &f = package.findings;
+    if (!f.isEmpty()) {
+        if (!f.mesajGonderilebilir) {
+            My_ShowMessage(f.text());
+            return {};
+        }
+        const bool goOn = package.prompt == FindingsPrompt::Dialog
+                              ? m_ui.confirmFindings(f.text())
+                              : Ports::dialogs().confirm(f.text() + QStringLiteral("\r\nHatalara rağmen mesajı göndermek "
+                                                                                   "istiyormusunuz?"));
+        if (!goOn)
+            return {};
+    }
+    if (!m_sendWithoutPreview && !DM1->Global_AutoSend && !m_ui.previewXml(testXmlFile()))
+        return {};
+    switch (package.kind) {
+    case PackageKind::ImpExp: return sendMessages(package);
+    case PackageKind::ImpExpPermission: return sendMessagesV2(package);
+    }
+    return {};
+}
+
+bool OnlineSender::exchange(const StepPackage &package, JournalAnswer &answer)
+{
+    try {
+        const auto *request = dynamic_cast<const impexp::ImpExpInterface *>(package.document.get());
+        if (!request)
+            throw soap::SoapError(soap::SoapError::Kind::InvalidRequest,
+                                  QStringLiteral("Paket bir ithalat/ihracat arayüzü isteği değil."));
+        answer = impExpCall()(*request);
+    } catch (const soap::SoapError &e) {
+        My_ShowMessage(e.text());
+        return false;
+    } catch (const DbError &e) {
+        My_ShowMessage(QStringLiteral("Veritabanı hatası oluştu. Hata Mesajı : ") + e.text());
+        return false;
+    } catch (const ConfigError &e) {
+        My_ShowMessage(QStringLiteral("Ayar hatası oluştu. Hata Mesajı : ") + e.text);
+        return false;
+    }
+    for (const JournalError &e : std::as_const(answer.errors))
+        My_ShowMessage(e.errorCode + QStringLiteral("   ") + e.errorDescription);
+    return true;
+}
+
+bool OnlineSender::journal(const std::function<bool()> &write)
+{
+    // The rows of one exchange are written all or none; inside a caller's
+    // transaction (a permission package) they join it.
+    try {
+        TransactionGuard tx(DM1->TovanDB);
+        if (!write())
+            return false;
+        tx.commit();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QString OnlineSender::sendMessages(const StepPackage &p)
+{
+    JournalAnswer answer;
+    if (!exchange(p, answer)) {
+        My_ShowMessage(GonderilemediMetni);
+        return {};
+    }
+    const bool accepted = answer.result == u"OK" || (answer.result.isEmpty() && answer.errors.isEmpty());
+    const bool written = journal([&] {
+        return MesajKaydetCevap(QStringLiteral("IMPEXP"), p.actionCode, p.requestId, p.processType, QStringLiteral("GIDEN"),
+                                p.hvtJobOrderId, p.xml, answer, QStringLiteral("DECL"), p.preDeclarationId);
+    });
+    if (!written)
+        My_ShowMessage(QStringLiteral("HATA: Mesajınız <Mesaj> tablosuna yazılamadı!"));
+    if (!accepted) {
+        m_ui.refreshMessages();
+        My_ShowMessage(GonderilemediMetni);
+        return {};
+    }
+    if (written) {
+        m_ui.refreshMessages();
+        Ports::dialogs().timedInformation(basariliGonderimMetni(p.hvtJobOrderId), 1000, QStringLiteral("Bilgi"));
+    }
+    return QStringLiteral("OK");
+}
+
+QString OnlineSender::sendMessagesV2(const StepPackage &p)
+{
+    JournalAnswer answer;
+    QString outcome;
+    if (exchange(p, answer) && (answer.result == u"OK" || (answer.result.isEmpty() && answer.errors.isEmpty()))) {
+        outcome = QStringLiteral("OK");
+        int messageId = 0;
+        journal([&] {
+            messageId = MesajKaydetCevapId(QStringLiteral("IMPEXP"), p.actionCode, p.requestId, p.processType,
+                                           QStringLiteral("GIDEN"), p.hvtJobOrderId, p.xml, answer, 0,
+                                           QStringLiteral("DECL"), p.preDeclarationId);
+            static const QStringList withInvoice = {QStringLiteral("PAP"), QStringLiteral("POK"), QStringLiteral("PRJ"),
+                                                    QStringLiteral("PCN")};
+            if (messageId >= 1 && withInvoice.contains(p.actionCode))
+                messageId = MesajKaydetCevapId(QStringLiteral("IMPEXP"), p.actionCode, p.requestId, p.processType,
+                                               QStringLiteral("GIDEN"), p.hvtJobOrderId, p.xml, answer, messageId,
+                                               QStringLiteral("INV"), p.invoiceId);
+            return messageId >= 1;
+        });
+        if (messageId < 1)
+            My_ShowMessage(QStringLiteral("HATA: Mesajınız <Mesaj> tablosuna yazılırken bir hata oluştu!"));
+        else
+            Ports::dialogs().timedInformation(basariliGonderimMetni(p.hvtJobOrderId), 1000, QStringLiteral("Bilgi"));
+    } else {
+        My_ShowMessage(GonderilemediMetni);
+    }
+    m_ui.refreshMessages();
+    return outcome;
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The one send path of the step messages. A step builder turns the records
+// of a pre-declaration into packages (a request document, its text and its
+// findings) and hands each finished package to a StepSender; the sender
+// decides what becomes of it. Online, the findings are shown, the request is
+// previewed, sent, its answer shown and the exchange journalled; offline
+// (a sender of its own) the package is written to a file for the e-mail.
+// Builders never call a service or a journal writer themselves.
+
+#include "core/findings.h"
+#include "core/journal.h"
+#include "services/soap/soapobject.h"
+
+#include <QDomDocument>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace impexp {
+class ImpExpInterface;
+}
+
+// What the send path shows in the message window. The window implements it;
+// tests script it.
+class MessageUi {
+public:
+    virtual ~MessageUi() = default;
+    // The findings dialog "Hata Mesajları": true when the user pressed "&Tamam".
+    virtual bool confirmFindings(const QString &text) = 0;
+    // The XML preview of a written request file: true when the user pressed "Gönder".
+    virtual bool previewXml(const QString &file) = 0;
+    // Shows a request file on the window's XML tab.
+    virtual void showXml(const QString &file) = 0;
+    // The first panel of the status bar.
+    virtual void setStatus(const QString &text) = 0;
+    virtual void setProgress(int value, int maximum) = 0;
+    // While busy the send and close commands are disabled and the hourglass
+    // shows; pending window events may then be processed.
+    virtual void setBusy(bool busy) = 0;
+    virtual void processEvents() {}
+    // Re-reads the window's message list and its counts.
+    virtual void refreshMessages() = 0;
+};
+
+// Marks the window busy for its lifetime, whatever way the scope is left.
+class BusyScope {
+public:
+    explicit BusyScope(MessageUi &ui) : m_ui(ui) { m_ui.setBusy(true); }
+    ~BusyScope() { m_ui.setBusy(false); }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    MessageUi &m_ui;
+};
+
+// An information text of the message window: in the automatic mode a box
+// that closes itself after 1000 ms, else the plain information box.
+void My_ShowMessage(const QString &text);
+
+// Which service a package goes to and how it is journalled.
+enum class PackageKind {
+    ImpExp,           // import/export interface; journalled also when refused (sendMessages)
+    ImpExpPermission, // import/export interface, permission messages (sendMessagesV2)
+};
+
+// How a package's findings are put to the user online.
+enum class FindingsPrompt {
+    Dialog,  // the findings dialog "Hata Mesajları"
+    Question // an OK/Cancel box ending in "Hatalara rağmen mesajı göndermek istiyormusunuz?"
+};
+
+struct StepPackage {
+    PackageKind kind = PackageKind::ImpExp;
+    FindingsPrompt prompt = FindingsPrompt::Dialog;
+    std::unique_ptr<soap::SoapObject> document;
+    // The element name of the request in its text ("ImpExpInterface").
+    QString rootName = QStringLiteral("ImpExpInterface");
+    // Filled by serialise(): the request's text and the document to save.
+    QString xml;
+    QDomDocument xmlDocument;
+
+    QString messageType; // the code the builder was handed ("ST", ...)
+    QString actionCode;
+    QString requestId;
+    QString processType;
+    QString hvtJobOrderId; // the request's job order; empty without one
+    // Offline file names: the job-order id, or without one the first
+    // invoice's GUID, and the package's number in its builder call.
+    QString fileKey;
+    int number = 0;
+    int preDeclarationId = 0; // related "DECL"
+    int invoiceId = 0;        // permission messages: related "INV"
+    TMessageError_Array_Tipi findings;
+};
+
+// Writes the package's request text and saves it as "test.xml" in the
+// program folder (the file the preview and the XML tab show).
+void serialise(StepPackage &package);
+// AppPath + "test.xml".
+QString testXmlFile();
+
+class StepSender {
+public:
+    virtual ~StepSender() = default;
+    // Offers one finished package; "OK" when it went and was accepted (or
+    // written, offline), empty otherwise.
+    virtual QString deliver(StepPackage &package) = 0;
+    // After a builder's last package (offline: the e-mail step).
+    virtual void finish() {}
+};
+
+// Sends through the operating firm's services at once.
+class OnlineSender : public StepSender {
+public:
+    // sendWithoutPreview: the window's "Mesajları Göstermeden Gönder".
+    OnlineSender(MessageUi &ui, bool sendWithoutPreview);
+
+    QString deliver(StepPackage &package) override;
+
+    // One exchange of an import/export interface request, journalled "DECL"
+    // to the pre-declaration, also when the answer refused it.
+    QString sendMessages(const StepPackage &package);
+    // The same for the permission messages: journalled only when accepted,
+    // with a second relation "INV" for "PAP", "POK", "PRJ" and "PCN".
+    QString sendMessagesV2(const StepPackage &package);
+
+    // The call of the import/export interface; replaceable in tests. Throws
+    // soap::SoapError (or a settings error) when no answer came.
+    using ImpExpCall = std::function<JournalAnswer(const impexp::ImpExpInterface &request)>;
+    static void setImpExpCall(ImpExpCall call);
+
+private:
+    // Calls the service; false when no answer came (the failure was shown).
+    bool exchange(const StepPackage &package, JournalAnswer &answer);
+    // Runs the journal writes of one exchange all or none.
+    bool journal(const std::function<bool()> &write);
+
+    MessageUi &m_ui;
+    bool m_sendWithoutPreview;
+};
+
+// "İş Emri No: <id> -> Mesajınız başarılı bir şekilde gönderilmiştir."
+QString basariliGonderimMetni(const QString &hvtJobOrderId);
