@@ -35,6 +35,8 @@ private Q_SLOTS:
     void badConfiguration_data();
     void badConfiguration();
     void pasUtilWithoutPasswordKey();
+    void iniValueWritten_data();
+    void iniValueWritten();
 };
 
 void TestConfig::programFolder_data()
@@ -260,6 +262,37 @@ void TestConfig::pasUtilWithoutPasswordKey()
     QCOMPARE(c.user, QStringLiteral("ofis\\ahmet"));
     QCOMPARE(c.password, QString());
     QVERIFY(odbcConnectionString(c, AuthMode::DirectoryPassword, true).contains(QStringLiteral("PWD=********")));
+}
+
+void TestConfig::iniValueWritten_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("replaced in place") << QByteArray("[A]\r\nx=1\r\n[MainSection]\r\nMessagesCheckBox2=0\r\ny=2\r\n")
+                                       << QByteArray("[A]\r\nx=1\r\n[MainSection]\r\nMessagesCheckBox2=1\r\ny=2\r\n");
+    QTest::newRow("added to its section, letter case ignored")
+        << QByteArray("[mainsection]\nz=3\n\n[B]\nq=4\n") << QByteArray("[mainsection]\nz=3\nMessagesCheckBox2=1\n\n[B]\nq=4\n");
+    QTest::newRow("section added") << QByteArray("; yorum\n") << QByteArray("; yorum\n[MainSection]\nMessagesCheckBox2=1\n");
+}
+
+void TestConfig::iniValueWritten()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("program.ini");
+    QVERIFY(!IniDegerYaz(file, "MainSection", "MessagesCheckBox2", "1"));
+    QVERIFY(!QFile::exists(file));
+    write(file, before);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(IniDegerYaz(file, "MainSection", "MessagesCheckBox2", "1"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), after);
+    QCOMPARE(f.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    const IniFile ini(file);
+    QVERIFY(ini.hasSection("MAINSECTION"));
+    QCOMPARE(ini.value("MainSection", "messagescheckbox2"), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestConfig)

@@ -140,6 +140,19 @@ void TestRecordsLoaders::invoiceInfo()
     FaturaBilgiGetir(deleted, none);
     QCOMPARE(none.Count, 0);
     QVERIFY(!none.found);
+
+    // Many invoices at once read as each alone; a deleted one has no entry.
+    f.add("VLQ_Partners", {{"InvoiceID", d.invoice}, {"partnerType", "AL"}, {"addrName", "İkinci alıcı"}});
+    const QHash<int, TVLQInvoiceInfoType> many = FaturaBilgiGetirToplu({d.invoice, deleted, 999});
+    QCOMPARE(many.size(), 1);
+    const TVLQInvoiceInfoType &b = many.value(d.invoice);
+    QVERIFY(b.found);
+    QCOMPARE(b.Count, 1);
+    QCOMPARE(b.InvoiceNo, i.InvoiceNo);
+    QCOMPARE(b.gWeight, i.gWeight);
+    QCOMPARE(b.billOfLading, i.billOfLading);
+    QCOMPARE(b.Buyer.addrName, QStringLiteral("Alıcı"));
+    QVERIFY(!b.CB.found);
 }
 
 void TestRecordsLoaders::onBeyanFaturalari()
@@ -351,6 +364,15 @@ void TestRecordsLoaders::declarationFile()
     QCOMPARE(k2.KDVOrani, 0.0);
     QCOMPARE(k2.KDVOdemeTipi, QString());
 
+    const QHash<int, TVLQKalemType> many = KalemGetirToplu({kd, kdOther, 999});
+    QCOMPARE(many.size(), 2);
+    QCOMPARE(many.value(kd).kalemsirano, 2);
+    QCOMPARE(many.value(kd).KDVOrani, 18.0);
+    QCOMPARE(many.value(kd).KDVOdemeTipi, QStringLiteral("T"));
+    QCOMPARE(many.value(kd).Dosya.KapAdeti, 12);
+    QCOMPARE(many.value(kdOther).KDVOrani, 0.0);
+    QCOMPARE(many.value(kdOther).gtip, k2.gtip);
+
     TVLQKalemType none;
     KalemGetir(999, none);
     QVERIFY(!none.found);
@@ -399,6 +421,27 @@ void TestRecordsLoaders::registrationLines()
     TRegistrationInfos missing;
     DosyaOzetBeyanGetir(999, 0, missing);
     QVERIFY(missing.isEmpty());
+
+    // Many items of the file at once: each list as the single call gives it.
+    const int item2 = f.db().scalar("SELECT KALEMID FROM KALEMLER WHERE KALEMSIRANO = 2").toInt();
+    const int kd2 = f.add("KALEMDIGER", {{"KALEMID", item2}});
+    const QHash<int, TRegistrationInfos> many = DosyaOzetBeyanGetirToplu(file, {kd, kd2, 999});
+    QCOMPARE(many.size(), 3);
+    for (int id : {kd, kd2, 999}) {
+        TRegistrationInfos single;
+        DosyaOzetBeyanGetir(file, id, single);
+        const TRegistrationInfos &batch = many.value(id);
+        QCOMPARE(batch.size(), single.size());
+        for (int i = 0; i < single.size(); ++i) {
+            QCOMPARE(batch.at(i).registrationType, single.at(i).registrationType);
+            QCOMPARE(batch.at(i).registrationNumber, single.at(i).registrationNumber);
+            QCOMPARE(batch.at(i).registrationLineNo, single.at(i).registrationLineNo);
+            QCOMPARE(batch.at(i).registrationPackageCount, single.at(i).registrationPackageCount);
+            QCOMPARE(batch.at(i).closureDate, single.at(i).closureDate);
+            QCOMPARE(batch.at(i).lineInformation, single.at(i).lineInformation);
+        }
+    }
+    QVERIFY(DosyaOzetBeyanGetirToplu(999, {kd}).isEmpty());
 }
 
 void TestRecordsLoaders::masterData()
