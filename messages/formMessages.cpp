@@ -672,7 +672,13 @@ void TfrmMessages::BitBtn5Click()
     if (m_messageModel->rowCount() == 0)
         return;
     const QString file = DM1->AppPath + QStringLiteral("message.xml");
-    writeMessageXml(currentMessageXml());
+    // The journal's text as UTF-16, the form the header routine reads and writes.
+    const QString xml = currentMessageXml();
+    QSaveFile f(file);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(xml.utf16()), xml.size() * 2));
+        f.commit();
+    }
     XmlBaslikEkle(file);
     Ports::opener().open(file);
 }
