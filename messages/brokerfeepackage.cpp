@@ -18,10 +18,8 @@ namespace feepkg {
 
 namespace {
 
-QString c(const char *column)
-{
-    return QString::fromLatin1(column);
-}
+// A column name without an allocation per use.
+#define COL(column) QStringLiteral(column)
 
 SoapDecimal dec(Money m)
 {
@@ -59,13 +57,13 @@ void readFeeSource(const FeeLinks &links, FeeSource &s)
                            {}, QStringLiteral("PreDeclarationLineID"));
         bool found = false;
         for (int i = 0; i < lines.size() && !found; ++i) {
-            for (const SourceRow &r : registrations.rowsOf(lines.row(i).integer(c("PreDeclarationLineID")))) {
-                const QString type = r.str(c("registrationType"));
+            for (const SourceRow &r : registrations.rowsOf(lines.row(i).integer(COL("PreDeclarationLineID")))) {
+                const QString type = r.str(COL("registrationType"));
                 if (type.isEmpty() || type == u"SD")
                     continue;
                 b.BeyanTuru = b.BeyanTuruFix = type;
-                b.TescilNo = r.str(c("registrationNumber"));
-                b.TescilTarihi = r.date(c("registrationDate"));
+                b.TescilNo = r.str(COL("registrationNumber"));
+                b.TescilTarihi = r.date(COL("registrationDate"));
                 found = true;
                 break;
             }
@@ -77,23 +75,23 @@ void readFeeSource(const FeeLinks &links, FeeSource &s)
         s.file.read(QStringLiteral("SELECT * FROM DOSYALAR") + byFile);
         const SourceRow f = s.file.first();
         if (f.exists()) {
-            b.TescilNo = f.str(c("TESCILNO"));
-            b.TescilTarihi = f.date(c("TESCILTARIHI"));
-            b.BeyanTuru = b.BeyanTuruFix = f.str(c("BEYANTURU"));
-            if (f.str(c("REJIMKODU")) == u"TREX")
+            b.TescilNo = f.str(COL("TESCILNO"));
+            b.TescilTarihi = f.date(COL("TESCILTARIHI"));
+            b.BeyanTuru = b.BeyanTuruFix = f.str(COL("BEYANTURU"));
+            if (f.str(COL("REJIMKODU")) == u"TREX")
                 b.BeyanTuru = QStringLiteral("TX");
             s.freight.read(QStringLiteral("SELECT * FROM NAVLUN") + byFile);
             s.activity.read(QStringLiteral("SELECT * FROM FAALIYETRAPOREK") + byFile);
             // The place of the declaration in its year among the registered
             // files of the same kind and party.
             const QString party =
-                f.str(c("BEYANTURU")) == u"EX" ? QStringLiteral("GONDERICIADRESID") : QStringLiteral("ALICIADRESID");
+                f.str(COL("BEYANTURU")) == u"EX" ? QStringLiteral("GONDERICIADRESID") : QStringLiteral("ALICIADRESID");
             declsource::SourceTable count;
             count.read(QStringLiteral("SELECT COUNT(*) AS TOPLAM FROM DOSYALAR WITH(NOLOCK) WHERE BEYANTURU = ? AND "
                                       "%1 = ? AND DOSYAYIL = ? AND DOSYAID <= ? AND TESCILNO <> ''")
                            .arg(party),
-                       {f.value(c("BEYANTURU")), f.value(party), f.value(c("DOSYAYIL")), links.dosyaId});
-            s.numberOfDecl = count.first().integer(c("TOPLAM"));
+                       {f.value(COL("BEYANTURU")), f.value(party), f.value(COL("DOSYAYIL")), links.dosyaId});
+            s.numberOfDecl = count.first().integer(COL("TOPLAM"));
         }
     }
     if (links.faturaId >= 1)
@@ -104,7 +102,7 @@ void readFeeSource(const FeeLinks &links, FeeSource &s)
             s.receiptLines.read(
                 QStringLiteral("SELECT * FROM FTDEKONTDETAIL WITH(NOLOCK) WHERE FTDEKONTID = %1").arg(links.dekontId));
     }
-    const int carrier = s.activity.first().integer(c("TASIYICIFIRMAID"));
+    const int carrier = s.activity.first().integer(COL("TASIYICIFIRMAID"));
     if (carrier > 0)
         s.lookups.prefetchAddresses({carrier});
 }
@@ -175,30 +173,30 @@ BuiltFee FeeBuilder::build()
     if (!inv.exists()) {
         d.vendorDocCurr = QStringLiteral("TL");
     } else {
-        switch (inv.integer(c("FTLIRATURU"))) {
+        switch (inv.integer(COL("FTLIRATURU"))) {
         case 0: d.vendorDocCurr = QStringLiteral("TL"); break;
         case 1: d.vendorDocCurr = QStringLiteral("TRY"); break;
         case 2: d.vendorDocCurr = QStringLiteral("USD"); break;
         case 3: d.vendorDocCurr = QStringLiteral("EUR"); break;
         default: break;
         }
-        const QDateTime invoiceDate = inv.date(c("FTFATURATARIHI"));
-        if (const auto no = declmath::vendorDocNo(inv.integer(c("EFATURATYPE")), inv.str(c("FTFATURASERI")),
-                                                  invoiceDate.date(), inv.integer(c("FTFATURANO"))))
+        const QDateTime invoiceDate = inv.date(COL("FTFATURATARIHI"));
+        if (const auto no = declmath::vendorDocNo(inv.integer(COL("EFATURATYPE")), inv.str(COL("FTFATURASERI")),
+                                                  invoiceDate.date(), inv.integer(COL("FTFATURANO"))))
             d.vendorDocNo = *no;
         d.vendorDocDate = SoapDateTime::fromDateTime(invoiceDate);
-        d.vendorRefNo = inv.str(c("FTREFERANSNUMARASI"));
-        const Money cif = inv.money(c("FTCIFKIYMETI"));
+        d.vendorRefNo = inv.str(COL("FTREFERANSNUMARASI"));
+        const Money cif = inv.money(COL("FTCIFKIYMETI"));
         d.basisCustomsTaxTL = dec(cif);
 
         // The dollar rates: of the invoice's registration date, or of the
         // linked file's reference date.
-        const QDate invoiceRegistration = inv.date(c("FTTESCILTARIHI")).date();
+        const QDate invoiceRegistration = inv.date(COL("FTTESCILTARIHI")).date();
         double dollar = 0;
         double selling = 0;
         if (linked && file.exists()) {
             const auto [buy, sell] = dollarRates(ReferansTarihiGetir(*src.file.dataset()).date());
-            const bool exportLike = file.str(c("BEYANTURU")) == u"EX" || file.str(c("REJIMKODU")) == u"TREX";
+            const bool exportLike = file.str(COL("BEYANTURU")) == u"EX" || file.str(COL("REJIMKODU")) == u"TREX";
             dollar = exportLike ? buy : sell;
             selling = sell;
         } else {
@@ -214,26 +212,26 @@ BuiltFee FeeBuilder::build()
                                 "(basisCustomsTaxUSD) gönderilmeyecek."));
         }
         double exchange = selling;
-        if (linked && file.exists() && file.str(c("REJIMKODU")) == u"4051") {
-            const QDate registered = file.date(c("TESCILTARIHI")).date();
+        if (linked && file.exists() && file.str(COL("REJIMKODU")) == u"4051") {
+            const QDate registered = file.date(COL("TESCILTARIHI")).date();
             exchange = registered.isValid() ? dollarRates(registered).second : 0;
         }
         d.exchangeRateUSD = SoapDecimal::fromNumber(declmath::round4(exchange));
-        d.totAmount = dec(inv.money(c("FTTOPLAMTUTAR")));
-        d.totAmountwoVAT = dec(inv.money(c("FTONTOPLAMTUTAR")));
-        d.amountVat = dec(inv.money(c("FTKDVTUTARI")));
+        d.totAmount = dec(inv.money(COL("FTTOPLAMTUTAR")));
+        d.totAmountwoVAT = dec(inv.money(COL("FTONTOPLAMTUTAR")));
+        d.amountVat = dec(inv.money(COL("FTKDVTUTARI")));
     }
 
     // The receipt's lines: the "TOPLAM KDV" lines are its VAT.
     QList<declmath::ReceiptLine> lines;
     for (int i = 0; i < src.receiptLines.size(); ++i) {
         const SourceRow l = src.receiptLines.row(i);
-        lines.append({l.money(c("FTTUTAR")), l.has(c("FTKDV")) ? l.money(c("FTKDV")) : Money(),
-                      TrUpperCase(l.str(c("FTBELGEADI")).trimmed()) == u"TOPLAM KDV"});
+        lines.append({l.money(COL("FTTUTAR")), l.has(COL("FTKDV")) ? l.money(COL("FTKDV")) : Money(),
+                      TrUpperCase(l.str(COL("FTBELGEADI")).trimmed()) == u"TOPLAM KDV"});
     }
     if (rec.exists()) {
-        d.infoLetterNo = rec.str(c("FTDSIRANO"));
-        d.infoLetterDate = SoapDateTime::fromDateTime(rec.date(c("FTDTARIH")));
+        d.infoLetterNo = rec.str(COL("FTDSIRANO"));
+        d.infoLetterDate = SoapDateTime::fromDateTime(rec.date(COL("FTDTARIH")));
     } else {
         if (d.vendorDocNo.specified())
             d.infoLetterNo = d.vendorDocNo.value();
@@ -244,14 +242,14 @@ BuiltFee FeeBuilder::build()
     d.totAmountInfLet = dec(totals.total);
     d.totAmountInfLetwoVat = dec(totals.withoutVat);
     d.amountInfLetVat = dec(totals.vat);
-    d.trucksContainers = inv.exists() ? inv.int64(c("FTKONTEYNERSAYISI")) : 0;
-    d.foc = linked && file.str(c("ODEMESEKLIKODU")) == u"7" ? QStringLiteral("X") : QString();
+    d.trucksContainers = inv.exists() ? inv.int64(COL("FTKONTEYNERSAYISI")) : 0;
+    d.foc = linked && file.str(COL("ODEMESEKLIKODU")) == u"7" ? QStringLiteral("X") : QString();
     d.numberOfDecl = linked ? src.numberOfDecl : 0;
     d.businessCode = ctx.businessCode;
     if (inv.exists())
-        d.cbExplanation = QStringLiteral("FATURA: ") + inv.str(c("FTACIKLAMA"));
+        d.cbExplanation = QStringLiteral("FATURA: ") + inv.str(COL("FTACIKLAMA"));
     if (rec.exists())
-        d.cbExplanation = d.cbExplanation.value() + QStringLiteral(" - DEKONT : ") + rec.str(c("FTDACIKLAMA"));
+        d.cbExplanation = d.cbExplanation.value() + QStringLiteral(" - DEKONT : ") + rec.str(COL("FTDACIKLAMA"));
 
     // The fee lines of the invoice, counted by kind.
     declmath::ExpenseCounters counters;
@@ -266,7 +264,7 @@ BuiltFee FeeBuilder::build()
             e.expType = type;
             e.expTypeDesc = desc;
             e.expAmountTL = dec(amount);
-            e.vatRatio = SoapDecimal::fromNumber(inv.number(c("FTKDV")));
+            e.vatRatio = SoapDecimal::fromNumber(inv.number(COL("FTKDV")));
             counters.count(type);
         }
     }
@@ -276,31 +274,31 @@ BuiltFee FeeBuilder::build()
     if (rec.exists()) {
         const QList<declmath::ReceiptLineVat> vat = declmath::receiptVatAmounts(lines);
         soap::OwnedList<cbfee::infLet> list;
-        const int currency = rec.integer(c("FTDLIRATURU"));
+        const int currency = rec.integer(COL("FTDLIRATURU"));
         int k = 0;
         for (int i = 0; i < src.receiptLines.size(); ++i) {
             if (lines[i].vatLine)
                 continue;
             const SourceRow l = src.receiptLines.row(i);
             cbfee::infLet &e = list.append();
-            e.expType = l.str(c("MASRAFTURU"));
-            e.expTypeDesc = src.lookups.name(QStringLiteral("VLQ_MASRAFTIPLERI"), l.str(c("MASRAFTURU")));
+            e.expType = l.str(COL("MASRAFTURU"));
+            e.expTypeDesc = src.lookups.name(QStringLiteral("VLQ_MASRAFTIPLERI"), l.str(COL("MASRAFTURU")));
             e.expAmountwoVAT = dec(lines[i].amount);
             e.vatAmount = dec(vat[k].vat);
             e.expAmountTL = dec(vat[k].gross);
             e.expAmount = dec(vat[k].gross);
             e.exchangeRate = SoapDecimal::fromNumber(1);
             e.expCurr = currency == 2 ? QStringLiteral("USD") : currency == 3 ? QStringLiteral("EUR") : QStringLiteral("TRY");
-            const QString company = MetinSifirDoldur(l.str(c("MASRAFTEDARIKCIKODU")), 10);
+            const QString company = MetinSifirDoldur(l.str(COL("MASRAFTEDARIKCIKODU")), 10);
             e.expCompCode = company;
             QString companyName, taxOffice, taxNo;
             MasrafFirmaGetir(company, companyName, taxOffice, taxNo);
             e.expCompName = companyName;
             e.expCompTaxNo = taxNo;
             e.expCompTaxOff = taxOffice;
-            e.expDocNo = l.str(c("FTBELGEKODU"));
-            e.expDocDate = SoapDateTime::fromDateTime(l.date(c("FTBELGETARIHI")));
-            e.paid = l.boolean(c("ODENMIS")) ? QStringLiteral("X") : QString();
+            e.expDocNo = l.str(COL("FTBELGEKODU"));
+            e.expDocDate = SoapDateTime::fromDateTime(l.date(COL("FTBELGETARIHI")));
+            e.paid = l.boolean(COL("ODENMIS")) ? QStringLiteral("X") : QString();
             ++k;
         }
         if (!list.isEmpty())
@@ -309,25 +307,25 @@ BuiltFee FeeBuilder::build()
 
     if (linked && file.exists()) {
         auto ins = std::make_unique<cbfee::insurance>();
-        ins->insValue = dec(file.money(c("SIGORTATUTARI")));
-        ins->insCurr = file.str(c("SIGORTADK"));
-        ins->insValueTL = dec(file.money(c("SIGORTATLKARSILIGI")));
+        ins->insValue = dec(file.money(COL("SIGORTATUTARI")));
+        ins->insCurr = file.str(COL("SIGORTADK"));
+        ins->insValueTL = dec(file.money(COL("SIGORTATLKARSILIGI")));
         d.insurance = std::move(ins);
         auto t = std::make_unique<cbfee::transport>();
         const SourceRow freight = src.freight.first();
         if (freight.exists()) {
-            t->trnInvNo = freight.str(c("NAVLUNNO"));
-            t->trnInvDate = SoapDateTime::fromDateTime(freight.date(c("NAVLUNTARIHI")));
+            t->trnInvNo = freight.str(COL("NAVLUNNO"));
+            t->trnInvDate = SoapDateTime::fromDateTime(freight.date(COL("NAVLUNTARIHI")));
         }
-        t->trnInvAmount = dec(file.money(c("NAVLUNTUTARI")));
-        t->trnInvCurr = file.str(c("NAVLUNDK"));
-        t->trnInvAmountTL = dec(file.money(c("NAVLUNTLKARSILIGI")));
-        const int carrier = src.activity.first().integer(c("TASIYICIFIRMAID"));
+        t->trnInvAmount = dec(file.money(COL("NAVLUNTUTARI")));
+        t->trnInvCurr = file.str(COL("NAVLUNDK"));
+        t->trnInvAmountTL = dec(file.money(COL("NAVLUNTLKARSILIGI")));
+        const int carrier = src.activity.first().integer(COL("TASIYICIFIRMAID"));
         if (carrier > 0) {
             t->trnNo = src.lookups.address(carrier).firmaReferans;
             t->trnDesc = src.lookups.address(carrier).adi;
         }
-        t->bol = file.str(c("CIKISTAKIARACINKIMLIGI"));
+        t->bol = file.str(COL("CIKISTAKIARACINKIMLIGI"));
         d.transport = std::move(t);
     }
 

@@ -22,10 +22,8 @@ QString rateKindOf(const QString &beyanTuru)
 
 namespace {
 
-QString c(const char *column)
-{
-    return QString::fromLatin1(column);
-}
+// A column name without an allocation per use.
+#define COL(column) QStringLiteral(column)
 
 SoapDecimal dec(Money m)
 {
@@ -103,6 +101,8 @@ private:
     void reportNoRates(const QDate &day);
     double dollarRate(const QDate &day, bool buying);
     void warn(const QString &text);
+    // A date column as a date-time element, each stored text converted once.
+    SoapDateTime dateOf(const SourceRow &row, const QString &column);
 
     template<class P>
     void fillParty(P &party, int addressId);
@@ -133,11 +133,24 @@ private:
     declmath::TVergiler totals;
     TMessageError_Array_Tipi findings;
     QSet<QString> reported;
+    QHash<QString, SoapDateTime> dates;
 };
 
 QString name(declsource::Lookups &names, const char *table, const QString &code)
 {
     return names.name(QString::fromLatin1(table), code);
+}
+
+SoapDateTime Builder::dateOf(const SourceRow &row, const QString &column)
+{
+    const QVariant v = row.value(column);
+    if (v.isNull())
+        return {};
+    const QString key = v.toString();
+    auto it = dates.constFind(key);
+    if (it == dates.cend())
+        it = dates.insert(key, when(row.date(column)));
+    return *it;
 }
 
 void Builder::warn(const QString &text)
@@ -205,11 +218,11 @@ BuiltDeclaration Builder::build()
     file = src.file.first();
     form = src.form.first();
     answer = src.approved.first();
-    beyanTuru = file.str(c("BEYANTURU"));
-    rejimKodu = file.str(c("REJIMKODU"));
+    beyanTuru = file.str(COL("BEYANTURU"));
+    rejimKodu = file.str(COL("REJIMKODU"));
     rateKind = rateKindOf(beyanTuru);
     refDate = ReferansTarihiGetir(*src.file.dataset()).date();
-    registrationDay = file.date(c("TESCILTARIHI")).date();
+    registrationDay = file.date(COL("TESCILTARIHI")).date();
     exportLike = beyanTuru == u"EX" || rejimKodu == u"TREX";
 
     auto request = std::make_unique<decl::TirelDeclWS>();
@@ -257,72 +270,72 @@ void Builder::fillHead(decl::head &h)
     h.plant = ctx.plant;
     const SourceRow act = src.activity.first();
     if (act.exists()) {
-        QString job = act.str(c("ISEMRINUMARASI"));
+        QString job = act.str(COL("ISEMRINUMARASI"));
         if (beyanTuru == u"AN" && job.trimmed().isEmpty())
             job = QStringLiteral("ANTREPO");
         if (job.trimmed().isEmpty())
             job = QStringLiteral("ISEMRIYOK");
         h.jobOrderNr = job;
-        const int damping = act.integer(c("DAMPINGFIRMAID"));
+        const int damping = act.integer(COL("DAMPINGFIRMAID"));
         h.dampingCompDesc = names.addressName(damping);
         h.dampingCompCode = names.taxNumber(damping);
-        const int carrier = act.integer(c("TASIYICIFIRMAID"));
+        const int carrier = act.integer(COL("TASIYICIFIRMAID"));
         if (carrier > 0)
             h.transportCompany = names.address(carrier).adi;
-        if (!act.isNull(c("GECITHSONAERMETARIHI")))
-            h.expiryDateOfTempImp = when(act.date(c("GECITHSONAERMETARIHI")));
-        h.tempImpExplanation = act.str(c("GECITHTANIMLAMA"));
-        h.overtimeReason = act.str(c("MESAIONAYACIKLAMA"));
-        h.numberOfVehicles = act.int64(c("ARACSAYISI"));
-        h.updateExplanation = act.str(c("DEGISIKLIKACIKLAMASI"));
+        if (!act.isNull(COL("GECITHSONAERMETARIHI")))
+            h.expiryDateOfTempImp = dateOf(act, COL("GECITHSONAERMETARIHI"));
+        h.tempImpExplanation = act.str(COL("GECITHTANIMLAMA"));
+        h.overtimeReason = act.str(COL("MESAIONAYACIKLAMA"));
+        h.numberOfVehicles = act.int64(COL("ARACSAYISI"));
+        h.updateExplanation = act.str(COL("DEGISIKLIKACIKLAMASI"));
     }
-    h.cbReferenceNo = file.str(c("REFERANSNUMARASI"));
-    h.declarationNo = file.str(c("TESCILNO"));
+    h.cbReferenceNo = file.str(COL("REFERANSNUMARASI"));
+    h.declarationNo = file.str(COL("TESCILNO"));
     // An empty registration date has no date-time to send.
-    if (!file.isNull(c("TESCILTARIHI")))
-        h.declarationDate = when(file.date(c("TESCILTARIHI")));
+    if (!file.isNull(COL("TESCILTARIHI")))
+        h.declarationDate = dateOf(file, COL("TESCILTARIHI"));
     h.declarationType = rejimKodu == u"TREX" ? QStringLiteral("TX") : beyanTuru;
-    h.declCustOfficeCode = file.str(c("GONDERILENGUMRUKKODU"));
-    h.declCustOffice = name(names, "GUMRUKLER", file.str(c("GONDERILENGUMRUKKODU")));
+    h.declCustOfficeCode = file.str(COL("GONDERILENGUMRUKKODU"));
+    h.declCustOffice = name(names, "GUMRUKLER", file.str(COL("GONDERILENGUMRUKKODU")));
     h.cb = ctx.cb;
-    h.declarationField1 = form.str(c("BEYAN1"));
-    h.declarationField2 = form.str(c("BEYAN2"));
-    h.numberOfDeclForms = form.str(c("BEYAN3"));
+    h.declarationField1 = form.str(COL("BEYAN1"));
+    h.declarationField2 = form.str(COL("BEYAN2"));
+    h.numberOfDeclForms = form.str(COL("BEYAN3"));
     h.customsProcedure = rejimKodu;
     if (!src.businessCode.isEmpty())
         h.businessCode = src.businessCode;
-    h.billOfLading = file.str(c("YUKBELGELERISAYISI"));
-    h.numberOfItems = file.int64(c("KALEMSAYISI"));
-    h.packageCount = file.int64(c("KAPADEDI"));
-    h.totalGrossWeight = num(file.number(c("BRUTAGIRLIK")));
-    h.declValue = dec(file.money(c("FATURATUTARI")));
-    h.declCurrency = file.str(c("FATURADK"));
-    h.exchangeRate = num(declmath::round4(form.number(c("DOVIZKURU"))));
-    h.paymentBankCode = file.str(c("BANKAKODU"));
-    h.paymentBank = name(names, "BANKALAR", file.str(c("BANKAKODU")));
-    h.paymentCode = file.str(c("ODEMESEKLIKODU"));
-    h.paymentType = name(names, "ODEMESEKILLERI", file.str(c("ODEMESEKLIKODU"))).left(10);
-    h.bwhCode = file.str(c("ANTREPOKODU"));
-    h.bwh = name(names, "ANTREPOLAR", file.str(c("ANTREPOKODU")));
-    h.locationOfGoods = file.str(c("ESYANINBULUNDUGUYER"));
-    h.simplifiedProcCode = file.str(c("BASITUSULKODU"));
-    h.simplifiedProcDesc = name(names, "BASITUSULKODLARI", file.str(c("BASITUSULKODU")));
+    h.billOfLading = file.str(COL("YUKBELGELERISAYISI"));
+    h.numberOfItems = file.int64(COL("KALEMSAYISI"));
+    h.packageCount = file.int64(COL("KAPADEDI"));
+    h.totalGrossWeight = num(file.number(COL("BRUTAGIRLIK")));
+    h.declValue = dec(file.money(COL("FATURATUTARI")));
+    h.declCurrency = file.str(COL("FATURADK"));
+    h.exchangeRate = num(declmath::round4(form.number(COL("DOVIZKURU"))));
+    h.paymentBankCode = file.str(COL("BANKAKODU"));
+    h.paymentBank = name(names, "BANKALAR", file.str(COL("BANKAKODU")));
+    h.paymentCode = file.str(COL("ODEMESEKLIKODU"));
+    h.paymentType = name(names, "ODEMESEKILLERI", file.str(COL("ODEMESEKLIKODU"))).left(10);
+    h.bwhCode = file.str(COL("ANTREPOKODU"));
+    h.bwh = name(names, "ANTREPOLAR", file.str(COL("ANTREPOKODU")));
+    h.locationOfGoods = file.str(COL("ESYANINBULUNDUGUYER"));
+    h.simplifiedProcCode = file.str(COL("BASITUSULKODU"));
+    h.simplifiedProcDesc = name(names, "BASITUSULKODLARI", file.str(COL("BASITUSULKODU")));
     QString documents;
     for (int n = 1; n <= 8; ++n)
         documents += form.str(QStringLiteral("BELGELER%1").arg(n));
     h.addDefinition = documents.trimmed().left(250);
     h.faxInvoice = src.faxInvoices.isEmpty() ? QString() : QStringLiteral("X");
-    h.placeOfLading = file.str(c("YUKLEMEBOSALTMAYERI"));
-    h.buyerSupplRelCode = file.str(c("ALICISATICIILISKISIKODU"));
-    h.buyerSupplRelDesc = name(names, "ALICISATICIILISKILERI", file.str(c("ALICISATICIILISKISIKODU")));
-    h.transTypeCode = file.str(c("SOZLESMETURUKODU"));
-    h.transTypeDesc = name(names, "SOZLESMETURLERI", file.str(c("SOZLESMETURUKODU")));
-    h.compensatoryTax = dec(file.money(c("TELAFIEDICIVERGITUTARI")));
-    h.nameOfCBOperator = form.str(c("EDIKULLANICIADI"));
+    h.placeOfLading = file.str(COL("YUKLEMEBOSALTMAYERI"));
+    h.buyerSupplRelCode = file.str(COL("ALICISATICIILISKISIKODU"));
+    h.buyerSupplRelDesc = name(names, "ALICISATICIILISKILERI", file.str(COL("ALICISATICIILISKISIKODU")));
+    h.transTypeCode = file.str(COL("SOZLESMETURUKODU"));
+    h.transTypeDesc = name(names, "SOZLESMETURLERI", file.str(COL("SOZLESMETURUKODU")));
+    h.compensatoryTax = dec(file.money(COL("TELAFIEDICIVERGITUTARI")));
+    h.nameOfCBOperator = form.str(COL("EDIKULLANICIADI"));
     h.writtenEngagement = QString();
     auto terms = std::make_unique<decl::incoTerm>();
-    terms->code = form.str(c("TESLIMSEKLI"));
-    terms->desc = form.str(c("TESLIMYERI"));
+    terms->code = form.str(COL("TESLIMSEKLI"));
+    terms->desc = form.str(COL("TESLIMYERI"));
     h.incoTerm = std::move(terms);
 }
 
@@ -330,23 +343,23 @@ void Builder::fillParties(decl::head &h)
 {
     auto parties = [&](auto &list, const char *own, const char *other, int kind) {
         for (const char *column : {own, other}) {
-            const int id = file.integer(c(column));
+            const int id = file.integer(QString::fromLatin1(column));
             if (id >= 1)
                 fillParty(list.append(), id);
         }
         for (int i = 0; i < src.otherParties.size(); ++i) {
             const SourceRow r = src.otherParties.row(i);
-            if (r.integer(c("GONDERICIALICI")) == kind && r.integer(c("GONDERICIALICIID")) > 0)
-                fillParty(list.append(), r.integer(c("GONDERICIALICIID")));
+            if (r.integer(COL("GONDERICIALICI")) == kind && r.integer(COL("GONDERICIALICIID")) > 0)
+                fillParty(list.append(), r.integer(COL("GONDERICIALICIID")));
         }
     };
     parties(h.supplier, "GONDERICIADRESID", "DIGERGONDERICIADRESID", 0);
     parties(h.consignee, "ALICIADRESID", "DIGERALICIADRESID", 1);
-    if (const int id = file.integer(c("MALIMUSAVIRADRESID")); id > 0)
+    if (const int id = file.integer(COL("MALIMUSAVIRADRESID")); id > 0)
         fillParty(h.finAdv.append(), id);
-    if (const int id = file.integer(c("BEYANSAHIBIADRESID")); id > 0)
+    if (const int id = file.integer(COL("BEYANSAHIBIADRESID")); id > 0)
         fillParty(h.declarant.append(), id);
-    if (const int id = file.integer(c("SORUMLUADRESID")); id > 0) {
+    if (const int id = file.integer(COL("SORUMLUADRESID")); id > 0) {
         auto g = std::make_unique<decl::guarantor>();
         fillParty(*g, id);
         h.guarantor = std::move(g);
@@ -358,40 +371,40 @@ void Builder::fillTransport(decl::head &h)
     auto t = std::make_unique<decl::custTrans>();
     auto country = [&](soap::Optional<QString> &codeElement, soap::Optional<QString> &nameElement,
                        const char *column) {
-        codeElement = file.str(c(column));
-        nameElement = name(names, "ULKELER", file.str(c(column)));
+        codeElement = file.str(QString::fromLatin1(column));
+        nameElement = name(names, "ULKELER", file.str(QString::fromLatin1(column)));
     };
     country(t->lastDspcCtry, t->lastDspcCtryDesc, "GIDECEGISEVKULKESIKODU");
     country(t->cot, t->cotDesc, "TICARETYAPILANULKEKODU");
     country(t->dspcCtry, t->dspcCtryDesc, "CIKISULKEKODU");
     country(t->destPlace, t->destPlaceDesc, "GIDECEGIULKEKODU");
-    if (file.boolean(c("KONTEYNER")))
+    if (file.boolean(COL("KONTEYNER")))
         t->contIndicator = QStringLiteral("X");
     t->contNo = QString();
-    t->officeEntryCode = file.str(c("SINIRGUMRUKKODU"));
-    t->officeEntry = name(names, "GUMRUKLER", file.str(c("SINIRGUMRUKKODU")));
+    t->officeEntryCode = file.str(COL("SINIRGUMRUKKODU"));
+    t->officeEntry = name(names, "GUMRUKLER", file.str(COL("SINIRGUMRUKKODU")));
     auto inl = std::make_unique<decl::motInl>();
-    inl->type_ = name(names, "TASIMAARACLARI", file.str(c("CIKISTAKIARACINTIPININKODU")));
-    inl->country = file.str(c("CIKISTAKIARACINULKEKODU"));
-    inl->vehicleId = file.str(c("CIKISTAKIARACINKIMLIGI"));
-    inl->mode = file.str(c("DAHILITASIMASEKLIKODU"));
-    inl->modeDesc = name(names, "TASIMASEKILLERI", file.str(c("DAHILITASIMASEKLIKODU")));
+    inl->type_ = name(names, "TASIMAARACLARI", file.str(COL("CIKISTAKIARACINTIPININKODU")));
+    inl->country = file.str(COL("CIKISTAKIARACINULKEKODU"));
+    inl->vehicleId = file.str(COL("CIKISTAKIARACINKIMLIGI"));
+    inl->mode = file.str(COL("DAHILITASIMASEKLIKODU"));
+    inl->modeDesc = name(names, "TASIMASEKILLERI", file.str(COL("DAHILITASIMASEKLIKODU")));
     t->motInl = std::move(inl);
     auto brd = std::make_unique<decl::motBrd>();
-    brd->type_ = name(names, "TASIMAARACLARI", file.str(c("SINIRDAKIARACINTIPINIKODU")));
-    brd->country = file.str(c("SINIRDAKIARACINULKESI"));
-    brd->vehicleId = file.str(c("SINIRDAKIARACINKIMLIGI"));
-    brd->mode = file.str(c("SINIRDAKITASIMASEKLIKODU"));
-    brd->modeDesc = name(names, "TASIMASEKILLERI", file.str(c("SINIRDAKITASIMASEKLIKODU")));
+    brd->type_ = name(names, "TASIMAARACLARI", file.str(COL("SINIRDAKIARACINTIPINIKODU")));
+    brd->country = file.str(COL("SINIRDAKIARACINULKESI"));
+    brd->vehicleId = file.str(COL("SINIRDAKIARACINKIMLIGI"));
+    brd->mode = file.str(COL("SINIRDAKITASIMASEKLIKODU"));
+    brd->modeDesc = name(names, "TASIMASEKILLERI", file.str(COL("SINIRDAKITASIMASEKLIKODU")));
     t->motBrd = std::move(brd);
     h.custTrans = std::move(t);
 
     auto tr = std::make_unique<decl::transit>();
-    tr->dspcCustOffCode = file.str(c("SINIRGUMRUKKODU"));
-    tr->dspcCustOffDesc = name(names, "GUMRUKLER", file.str(c("SINIRGUMRUKKODU")));
-    tr->dspcCustOffice = file.str(c("VARISGUMRUKKODU"));
-    tr->dspcCustOfficeDesc = name(names, "GUMRUKLER", file.str(c("VARISGUMRUKKODU")));
-    tr->finalDestCustOff = file.str(c("TRANSITGUZERGAHI"));
+    tr->dspcCustOffCode = file.str(COL("SINIRGUMRUKKODU"));
+    tr->dspcCustOffDesc = name(names, "GUMRUKLER", file.str(COL("SINIRGUMRUKKODU")));
+    tr->dspcCustOffice = file.str(COL("VARISGUMRUKKODU"));
+    tr->dspcCustOfficeDesc = name(names, "GUMRUKLER", file.str(COL("VARISGUMRUKKODU")));
+    tr->finalDestCustOff = file.str(COL("TRANSITGUZERGAHI"));
     tr->btoFlag = QString(); // an item to be re-exported makes it "X"
     h.transit = std::move(tr);
 }
@@ -401,38 +414,38 @@ void Builder::fillGuarantee(decl::head &h)
     const SourceRow g = src.guarantee.first();
     if (g.exists()) {
         auto b = std::make_unique<decl::bonds>();
-        const QString kind = g.str(c("TEMINATTURUKODU"));
+        const QString kind = g.str(COL("TEMINATTURUKODU"));
         b->depositCode = kind;
         b->deposit = name(names, "TEMINATTURLERI", kind);
-        b->cashAmount = dec(g.money(c("NAKDITEMINATTUTARI")));
-        b->bankDepositAmount = dec(g.money(c("TEMINATMEKTUBUTUTARI")));
-        b->otherDepositAmount = dec(g.money(c("DIGERTEMINATTUTARI")));
+        b->cashAmount = dec(g.money(COL("NAKDITEMINATTUTARI")));
+        b->bankDepositAmount = dec(g.money(COL("TEMINATMEKTUBUTUTARI")));
+        b->otherDepositAmount = dec(g.money(COL("DIGERTEMINATTUTARI")));
         static const QStringList global = {QStringLiteral("GLOBAL"), QStringLiteral("GTRANT"), QStringLiteral("GTR1"),
                                            QStringLiteral("GTR2"),   QStringLiteral("UND"),    QStringLiteral("GTR10")};
         if (answer.exists() && global.contains(kind))
-            b->totalDepositAmount = num(answer.number(c("TEMINATABAGLANACAKTOPLAMVERGITUTARI"))
-                                        * g.number(c("TEMINATDEGERYUZDESI")) / 100 * g.number(c("ORAN")) / 100);
+            b->totalDepositAmount = num(answer.number(COL("TEMINATABAGLANACAKTOPLAMVERGITUTARI"))
+                                        * g.number(COL("TEMINATDEGERYUZDESI")) / 100 * g.number(COL("ORAN")) / 100);
         else
-            b->totalDepositAmount = dec(g.money(c("TOPLAMTEMINATTUTARI")));
-        b->otherDepositRef = g.str(c("DIGERTEMINATNO"));
-        b->globalDepositRef = g.str(c("GLOBALTEMINATNO"));
-        b->depositPercentage = num(g.number(c("ORAN")));
-        b->explanation = g.str(c("ACIKLAMA"));
+            b->totalDepositAmount = dec(g.money(COL("TOPLAMTEMINATTUTARI")));
+        b->otherDepositRef = g.str(COL("DIGERTEMINATNO"));
+        b->globalDepositRef = g.str(COL("GLOBALTEMINATNO"));
+        b->depositPercentage = num(g.number(COL("ORAN")));
+        b->explanation = g.str(COL("ACIKLAMA"));
         h.bonds = std::move(b);
     }
 
     auto r = std::make_unique<decl::repr>();
-    r->repPlace = form.str(c("BEYANYERITESCILTARIHI"));
-    if (!file.isNull(c("TESCILTARIHI")))
-        r->repDate = when(file.date(c("TESCILTARIHI")));
-    r->repCBId = file.str(c("TESCILEGIDENBILGEKODU"));
+    r->repPlace = form.str(COL("BEYANYERITESCILTARIHI"));
+    if (!file.isNull(COL("TESCILTARIHI")))
+        r->repDate = dateOf(file, COL("TESCILTARIHI"));
+    r->repCBId = file.str(COL("TESCILEGIDENBILGEKODU"));
     const SourceRow user = src.representative.first();
     if (user.exists()) {
-        r->repCBName = user.str(c("EDITAMADI"));
-        r->repAuthCertNo = user.str(c("KARNENO"));
+        r->repCBName = user.str(COL("EDITAMADI"));
+        r->repAuthCertNo = user.str(COL("KARNENO"));
     } else {
-        r->repCBName = form.str(c("EDIKULLANICIADI"));
-        r->repAuthCertNo = form.str(c("EDIKULLANICIADI"));
+        r->repCBName = form.str(COL("EDIKULLANICIADI"));
+        r->repAuthCertNo = form.str(COL("EDIKULLANICIADI"));
     }
     h.repr = std::move(r);
 }
@@ -442,29 +455,29 @@ void Builder::fillSummaryDeclarations(decl::head &h)
     soap::OwnedList<decl::prevDecl2> list;
     auto entry = [&](const SourceRow &summary, const SourceRow &line, const QString &document) {
         decl::prevDecl2 &p = list.append();
-        p.declarationNo = summary.str(c("OZETBEYANNO"));
-        if (!summary.isNull(c("OZETBEYANTARIHI")))
-            p.declarationDate = when(summary.date(c("OZETBEYANTARIHI")));
+        p.declarationNo = summary.str(COL("OZETBEYANNO"));
+        if (!summary.isNull(COL("OZETBEYANTARIHI")))
+            p.declarationDate = dateOf(summary, COL("OZETBEYANTARIHI"));
         p.handlingInfo = document;
-        p.bwh = line.str(c("AMBARKODU"));
-        p.bwhDesc = name(names, "AMBARLAR", line.str(c("AMBARKODU")));
-        if (line.str(c("TSTUMUBIRKISMI")) == u"3")
+        p.bwh = line.str(COL("AMBARKODU"));
+        p.bwhDesc = name(names, "AMBARLAR", line.str(COL("AMBARKODU")));
+        if (line.str(COL("TSTUMUBIRKISMI")) == u"3")
             p.partial = QStringLiteral("X");
-        if (line.str(c("BASKABIRREJILEACILACAK")) == u"1")
+        if (line.str(COL("BASKABIRREJILEACILACAK")) == u"1")
             p.otherRegime = QStringLiteral("X");
-        p.handlingLineNo = line.int64(c("SATIRNO"));
-        p.packageCount = qint64(std::trunc(line.number(c("ACMAMIKTARI"))));
+        p.handlingLineNo = line.int64(COL("SATIRNO"));
+        p.packageCount = qint64(std::trunc(line.number(COL("ACMAMIKTARI"))));
     };
     for (int i = 0; i < src.summaries.size(); ++i) {
         const SourceRow s = src.summaries.row(i);
-        const int summaryId = s.integer(c("OZETBEYANID"));
-        if (s.integer(c("TASIMASENEDITEKLICOKLU")) != 0) {
+        const int summaryId = s.integer(COL("OZETBEYANID"));
+        if (s.integer(COL("TASIMASENEDITEKLICOKLU")) != 0) {
             for (const SourceRow &doc : src.summaryDocs.rowsOf(summaryId))
-                for (const SourceRow &line : src.summaryDocLines.rowsOf(doc.integer(c("TASIMASENETID"))))
-                    entry(s, line, doc.str(c("TASIMASENEDINO")));
+                for (const SourceRow &line : src.summaryDocLines.rowsOf(doc.integer(COL("TASIMASENETID"))))
+                    entry(s, line, doc.str(COL("TASIMASENEDINO")));
         } else {
             for (const SourceRow &line : src.summaryLines.rowsOf(summaryId))
-                entry(s, line, s.str(c("TASIMASENEDINO")));
+                entry(s, line, s.str(COL("TASIMASENEDINO")));
         }
     }
     if (!list.isEmpty())
@@ -474,19 +487,19 @@ void Builder::fillSummaryDeclarations(decl::head &h)
 void Builder::fillTotals(decl::head &h)
 {
     auto k = std::make_unique<decl::calc2>();
-    k->declTotalAmountTL = dec(file.money(c("FATURATLKARSILIGI")));
-    if (file.money(c("NAVLUNTUTARI")) > Money()) {
-        k->declFreightCostTL = dec(file.money(c("NAVLUNTLKARSILIGI")));
-        k->declFreightCost = dec(file.money(c("NAVLUNTUTARI")));
-        k->declFreightCostCurr = file.str(c("NAVLUNDK"));
+    k->declTotalAmountTL = dec(file.money(COL("FATURATLKARSILIGI")));
+    if (file.money(COL("NAVLUNTUTARI")) > Money()) {
+        k->declFreightCostTL = dec(file.money(COL("NAVLUNTLKARSILIGI")));
+        k->declFreightCost = dec(file.money(COL("NAVLUNTUTARI")));
+        k->declFreightCostCurr = file.str(COL("NAVLUNDK"));
     }
-    if (file.money(c("SIGORTATUTARI")) > Money())
-        k->declInsuranceCostTL = dec(file.money(c("SIGORTATLKARSILIGI")));
+    if (file.money(COL("SIGORTATUTARI")) > Money())
+        k->declInsuranceCostTL = dec(file.money(COL("SIGORTATLKARSILIGI")));
 
-    const Money cif = file.money(c("FATURATLKARSILIGI")) + file.money(c("NAVLUNTLKARSILIGI"))
-        + file.money(c("SIGORTATLKARSILIGI")) + file.money(c("YURTDISIHARCAMALARTLKARSILIGI"));
+    const Money cif = file.money(COL("FATURATLKARSILIGI")) + file.money(COL("NAVLUNTLKARSILIGI"))
+        + file.money(COL("SIGORTATLKARSILIGI")) + file.money(COL("YURTDISIHARCAMALARTLKARSILIGI"));
     double rate = 0;
-    if (!file.isNull(c("TESCILTARIHI"))) {
+    if (!file.isNull(COL("TESCILTARIHI"))) {
         rate = dollarRate(refDate, exportLike);
         if (!names.rates(refDate).bulundu)
             reportNoRates(refDate);
@@ -495,17 +508,17 @@ void Builder::fillTotals(decl::head &h)
     std::optional<Money> basisUsd = declmath::divideR4(cif, rate);
 
     const SourceRow overseas = src.overseas.first();
-    const QString overseasCurrency = file.str(c("YURTDISIHARCAMALARDK"));
-    if (overseas.exists() && overseas.money(c("YURTDISIDETAYDIGER")) > Money()) {
-        if (const auto tl = toLira(overseas.money(c("YURTDISIDETAYDIGER")), overseasCurrency))
+    const QString overseasCurrency = file.str(COL("YURTDISIHARCAMALARDK"));
+    if (overseas.exists() && overseas.money(COL("YURTDISIDETAYDIGER")) > Money()) {
+        if (const auto tl = toLira(overseas.money(COL("YURTDISIDETAYDIGER")), overseasCurrency))
             k->overseasExpTL = dec(*tl);
     }
     if (!answer.exists()) {
-        k->totalInlandExpTL = dec(file.money(c("YURTICIHARCAMALARTUTARI")));
-        k->totalOverseasExpTL = dec(file.money(c("YURTDISIHARCAMALARTLKARSILIGI")));
+        k->totalInlandExpTL = dec(file.money(COL("YURTICIHARCAMALARTUTARI")));
+        k->totalOverseasExpTL = dec(file.money(COL("YURTDISIHARCAMALARTLKARSILIGI")));
     } else {
-        k->custTaxBaseTL = dec(answer.money(c("TOPLAMGUMRUKVERGISIMATRAHITUTARI")));
-        const Money answerCif = answer.money(c("TOPLAMCIFDEGERITUTARI"));
+        k->custTaxBaseTL = dec(answer.money(COL("TOPLAMGUMRUKVERGISIMATRAHITUTARI")));
+        const Money answerCif = answer.money(COL("TOPLAMCIFDEGERITUTARI"));
         k->ciFValueTL = dec(answerCif);
         if (answerCif > Money()) {
             const declmath::Conversion conv =
@@ -515,10 +528,10 @@ void Builder::fillTotals(decl::head &h)
             else if (!conv.noDollarRate)
                 basisUsd = conv.usd;
         }
-        k->custTaxValueTL = dec(answer.money(c("TOPLAMGUMRUKVERGISITUTARI")));
-        k->totalInlandExpTL = dec(answer.money(c("TOPLAMYURTICIHARCAMALARTUTARI")));
-        k->totalOverseasExpTL = dec(answer.money(c("TOPLAMYURTDISIHARCAMALARTUTARI")));
-        k->customsVATBaseTL = dec(answer.money(c("TOPLAMKDVMATRAHITUTARI")));
+        k->custTaxValueTL = dec(answer.money(COL("TOPLAMGUMRUKVERGISITUTARI")));
+        k->totalInlandExpTL = dec(answer.money(COL("TOPLAMYURTICIHARCAMALARTUTARI")));
+        k->totalOverseasExpTL = dec(answer.money(COL("TOPLAMYURTDISIHARCAMALARTUTARI")));
+        k->customsVATBaseTL = dec(answer.money(COL("TOPLAMKDVMATRAHITUTARI")));
     }
     if (basisUsd)
         k->basisForCustTaxUSD = dec(*basisUsd);
@@ -527,7 +540,7 @@ void Builder::fillTotals(decl::head &h)
                             "vergisi matrahının dolar karşılığı gönderilmeyecek."));
 
     k->deferredPayment = QString();
-    const QString payment2 = file.str(c("ODEMESEKLIKODU2"));
+    const QString payment2 = file.str(COL("ODEMESEKLIKODU2"));
     const QString code = payment2.left(1);
     k->taxPaymentCode = code;
     k->taxPaymentDesc = code == u"K" ? QStringLiteral("gümkart") : code == u"P" ? QStringLiteral("peşin (cash)")
@@ -541,11 +554,11 @@ void Builder::fillTotals(decl::head &h)
             const char16_t *desc;
         };
         const Part parts[] = {
-            {overseas.money(c("KOMISYONLAR")), u"001", u"KOMİSYONLAR"},
-            {overseas.money(c("DEPOLAMA")), u"002", u"DEMURAJ(DEPOLAMA)"},
-            {overseas.money(c("ROYALTILISANSTUTARI")), u"003", u"ROYALTİ LİSANS TUTARI"},
-            {overseas.money(c("BANKA")), u"004", u"FAİZ (BANKA)"},
-            {overseas.money(c("YURTDISIDETAYDIGER")) + overseas.money(c("GOZETIMTUTARI")), u"005",
+            {overseas.money(COL("KOMISYONLAR")), u"001", u"KOMİSYONLAR"},
+            {overseas.money(COL("DEPOLAMA")), u"002", u"DEMURAJ(DEPOLAMA)"},
+            {overseas.money(COL("ROYALTILISANSTUTARI")), u"003", u"ROYALTİ LİSANS TUTARI"},
+            {overseas.money(COL("BANKA")), u"004", u"FAİZ (BANKA)"},
+            {overseas.money(COL("YURTDISIDETAYDIGER")) + overseas.money(COL("GOZETIMTUTARI")), u"005",
              u"YURT DIŞI DETAY DİĞER"},
         };
         for (const Part &p : parts) {
@@ -572,7 +585,7 @@ void Builder::fillTotals(decl::head &h)
                      {"KULTURFONU", u"014", u"KÜLTÜR FONU"},         {"KKDF", u"015", u"KKDF TUTARI"},
                      {"CEVRE", u"016", u"ÇEVRE"},                    {"YURTICIDETAYDIGER", u"017", u"YURT İÇİ DİĞER"}};
         for (const auto &p : parts) {
-            const Money amount = inland.money(c(p.column));
+            const Money amount = inland.money(QString::fromLatin1(p.column));
             if (!(amount > Money()))
                 continue;
             decl::inlandExp &e = list.append();
@@ -587,9 +600,9 @@ void Builder::fillTotals(decl::head &h)
     const SourceRow union_ = src.unionMessage.first();
     if (rateKind == u"EX" && union_.exists()) {
         auto e = std::make_unique<decl::export_>();
-        e->exportersUnionCode = union_.str(c("GENSEK"));
-        e->exportersUnionDesc = name(names, "GENELSEKRETERLIKLER", union_.str(c("GENSEK")));
-        e->criptoCode = union_.str(c("CRYPTO"));
+        e->exportersUnionCode = union_.str(COL("GENSEK"));
+        e->exportersUnionDesc = name(names, "GENELSEKRETERLIKLER", union_.str(COL("GENSEK")));
+        e->criptoCode = union_.str(COL("CRYPTO"));
         h.export_ = std::move(e);
     }
 }
@@ -600,34 +613,34 @@ void Builder::fillValueDeclaration(decl::head &h)
     if (!v.exists())
         return;
     auto f = std::make_unique<decl::vdf>();
-    const SoapDateTime registered = file.isNull(c("TESCILTARIHI")) ? SoapDateTime()
-                                                                     : when(file.date(c("TESCILTARIHI")));
-    f->invoiceNumber = v.str(c("FATURATARIHSAYISI"));
+    const SoapDateTime registered = file.isNull(COL("TESCILTARIHI")) ? SoapDateTime()
+                                                                     : dateOf(file, COL("TESCILTARIHI"));
+    f->invoiceNumber = v.str(COL("FATURATARIHSAYISI"));
     f->invoiceDate = registered;
-    f->contractNumber = v.str(c("SOZLESMETARIHSAYISI"));
+    f->contractNumber = v.str(COL("SOZLESMETARIHSAYISI"));
     f->contractDate = registered;
-    f->decisionNumber = v.str(c("GUMRUKIDARESIKARARI"));
+    f->decisionNumber = v.str(COL("GUMRUKIDARESIKARARI"));
     f->decisionDate = registered;
-    const QString relation = file.str(c("ALICISATICIILISKISIKODU"));
+    const QString relation = file.str(COL("ALICISATICIILISKISIKODU"));
     if (!relation.isEmpty())
         f->field7a = relation.startsWith(u'0') ? QStringLiteral("VAR")
                                                 : relation.startsWith(u'6') ? QStringLiteral("YOK") : QString();
     if (relation == u"0") {
-        const QString m = v.str(c("MUNASEBET"));
+        const QString m = v.str(COL("MUNASEBET"));
         if (m.isEmpty())
             f->field7b = QStringLiteral("HAYIR");
         else
             setIf(f->field7b, yesNo(m));
-        if (!v.str(c("EMSAL")).isEmpty())
-            setIf(f->field7c, yesNo(v.str(c("EMSAL"))));
+        if (!v.str(COL("EMSAL")).isEmpty())
+            setIf(f->field7c, yesNo(v.str(COL("EMSAL"))));
     }
-    f->field7cDetail = v.str(c("ALICISATICIAYRINTILAR"));
-    setIf(f->field8a, yesNo(v.str(c("KISITLAMALAR"))));
-    setIf(f->field8b, yesNo(v.str(c("EDIM"))));
-    f->field8bDetail = v.str(c("KISITLAMALARAYRINTILAR"));
-    setIf(f->field9a, yesNo(v.str(c("ROYALTI"))));
-    setIf(f->field9b, yesNo(v.str(c("SATICIYAINTIKAL"))));
-    f->field10bPlace = v.str(c("SEHIRYER"));
+    f->field7cDetail = v.str(COL("ALICISATICIAYRINTILAR"));
+    setIf(f->field8a, yesNo(v.str(COL("KISITLAMALAR"))));
+    setIf(f->field8b, yesNo(v.str(COL("EDIM"))));
+    f->field8bDetail = v.str(COL("KISITLAMALARAYRINTILAR"));
+    setIf(f->field9a, yesNo(v.str(COL("ROYALTI"))));
+    setIf(f->field9b, yesNo(v.str(COL("SATICIYAINTIKAL"))));
+    f->field10bPlace = v.str(COL("SEHIRYER"));
     f->field10bDate = registered;
 
     soap::OwnedList<decl::vdfItem> items;
@@ -635,68 +648,68 @@ void Builder::fillValueDeclaration(decl::head &h)
         const SourceRow k = src.valueItems.row(i);
         decl::vdfItem &e = items.append();
         Money netPrice, commission, royalty, freight, insurance;
-        const SourceRow item = src.item(k.integer(c("KALEMID")));
+        const SourceRow item = src.item(k.integer(COL("KALEMID")));
         if (item.exists()) {
-            const QString currency = item.str(c("FATURADK"));
-            e.declItemNo = item.int64(c("KALEMSIRANO"));
-            e.hsCode = NoktalariSil2(item.str(c("GTIP"))).left(12);
-            e.field11a = dec(item.money(c("FATURATUTARI")));
-            e.field11b = dec(k.money(c("DOLAYLIODEME")));
+            const QString currency = item.str(COL("FATURADK"));
+            e.declItemNo = item.int64(COL("KALEMSIRANO"));
+            e.hsCode = NoktalariSil2(item.str(COL("GTIP"))).left(12);
+            e.field11a = dec(item.money(COL("FATURATUTARI")));
+            e.field11b = dec(k.money(COL("DOLAYLIODEME")));
             double rate = 1, buying = 1, usd = 0, eur = 0;
             bool valid = false;
             if (Kur::kurlariGetir(names.rates(refDate), rateKind, currency, rate, buying, usd, eur, valid))
                 e.field11bExcRate = num(declmath::round4(rate));
-            if (const auto tl = toLira(item.money(c("FATURATUTARI")) + k.money(c("DOLAYLIODEME")), currency)) {
+            if (const auto tl = toLira(item.money(COL("FATURATUTARI")) + k.money(COL("DOLAYLIODEME")), currency)) {
                 netPrice = *tl;
                 e.field12 = dec(netPrice);
             }
-            const SourceRow abroad = src.itemOverseas.firstOf(item.integer(c("KALEMID")));
+            const SourceRow abroad = src.itemOverseas.firstOf(item.integer(COL("KALEMID")));
             if (abroad.exists()) {
-                const QString abroadCurrency = item.str(c("YURTDISIHARCAMALARDK"));
-                if (abroad.money(c("KOMISYONLAR")) > Money()) {
-                    if (const auto tl = toLira(abroad.money(c("KOMISYONLAR")), abroadCurrency)) {
+                const QString abroadCurrency = item.str(COL("YURTDISIHARCAMALARDK"));
+                if (abroad.money(COL("KOMISYONLAR")) > Money()) {
+                    if (const auto tl = toLira(abroad.money(COL("KOMISYONLAR")), abroadCurrency)) {
                         commission = *tl;
                         e.field13a = amountText(commission);
                     }
                 }
-                if (abroad.money(c("ROYALTILISANSTUTARI")) > Money()) {
-                    if (const auto tl = toLira(abroad.money(c("ROYALTILISANSTUTARI")), abroadCurrency)) {
+                if (abroad.money(COL("ROYALTILISANSTUTARI")) > Money()) {
+                    if (const auto tl = toLira(abroad.money(COL("ROYALTILISANSTUTARI")), abroadCurrency)) {
                         royalty = *tl;
                         e.field15 = amountText(royalty);
                     }
                 }
             }
-            if (item.money(c("NAVLUNTUTARI")) > Money()) {
-                if (const auto tl = toLira(item.money(c("NAVLUNTUTARI")), item.str(c("NAVLUNDK")))) {
+            if (item.money(COL("NAVLUNTUTARI")) > Money()) {
+                if (const auto tl = toLira(item.money(COL("NAVLUNTUTARI")), item.str(COL("NAVLUNDK")))) {
                     freight = *tl;
                     e.field17a = dec(freight);
                 }
             }
-            if (item.money(c("SIGORTATUTARI")) > Money()) {
-                if (const auto tl = toLira(item.money(c("SIGORTATUTARI")), item.str(c("SIGORTADK")))) {
+            if (item.money(COL("SIGORTATUTARI")) > Money()) {
+                if (const auto tl = toLira(item.money(COL("SIGORTATUTARI")), item.str(COL("SIGORTADK")))) {
                     insurance = *tl;
                     e.field17b = dec(insurance);
                 }
             }
         }
-        e.field13b = amountText(k.money(c("TELLALIYE")));
-        e.field13c = amountText(k.money(c("KAPAMBALAJBEDELI")));
-        e.field14a = amountText(k.money(c("ITHALAKATILANMALZEME")));
-        e.field14b = amountText(k.money(c("ITHALAURETIMARACLAR")));
-        e.field14c = amountText(k.money(c("ITHALAURETIMTUKETIMMALZEMESI")));
-        e.field14d = amountText(k.money(c("PLANTASLAK")));
-        e.field16 = amountText(k.money(c("DOLAYLIINTIKAL")));
-        const Money additions = k.money(c("TELLALIYE")) + commission + royalty + freight + insurance
-            + k.money(c("KAPAMBALAJBEDELI")) + k.money(c("ITHALAKATILANMALZEME")) + k.money(c("ITHALAURETIMARACLAR"))
-            + k.money(c("ITHALAURETIMTUKETIMMALZEMESI")) + k.money(c("PLANTASLAK")) + k.money(c("DOLAYLIINTIKAL"));
+        e.field13b = amountText(k.money(COL("TELLALIYE")));
+        e.field13c = amountText(k.money(COL("KAPAMBALAJBEDELI")));
+        e.field14a = amountText(k.money(COL("ITHALAKATILANMALZEME")));
+        e.field14b = amountText(k.money(COL("ITHALAURETIMARACLAR")));
+        e.field14c = amountText(k.money(COL("ITHALAURETIMTUKETIMMALZEMESI")));
+        e.field14d = amountText(k.money(COL("PLANTASLAK")));
+        e.field16 = amountText(k.money(COL("DOLAYLIINTIKAL")));
+        const Money additions = k.money(COL("TELLALIYE")) + commission + royalty + freight + insurance
+            + k.money(COL("KAPAMBALAJBEDELI")) + k.money(COL("ITHALAKATILANMALZEME")) + k.money(COL("ITHALAURETIMARACLAR"))
+            + k.money(COL("ITHALAURETIMTUKETIMMALZEMESI")) + k.money(COL("PLANTASLAK")) + k.money(COL("DOLAYLIINTIKAL"));
         e.field18 = dec(additions);
-        e.field19 = amountText(k.money(c("GIRISSONRASINAKLIYE")));
-        e.field20 = amountText(k.money(c("TEKNIKYARDIM")));
-        e.field21a = dec(k.money(c("DIGERODEMELER")));
-        e.field21b = k.str(c("DIGERODEMELERNITELIGI"));
-        e.field22 = amountText(k.money(c("VERGIHARCFON")));
-        const Money deductions = k.money(c("GIRISSONRASINAKLIYE")) + k.money(c("TEKNIKYARDIM"))
-            + k.money(c("DIGERODEMELER")) + k.money(c("VERGIHARCFON"));
+        e.field19 = amountText(k.money(COL("GIRISSONRASINAKLIYE")));
+        e.field20 = amountText(k.money(COL("TEKNIKYARDIM")));
+        e.field21a = dec(k.money(COL("DIGERODEMELER")));
+        e.field21b = k.str(COL("DIGERODEMELERNITELIGI"));
+        e.field22 = amountText(k.money(COL("VERGIHARCFON")));
+        const Money deductions = k.money(COL("GIRISSONRASINAKLIYE")) + k.money(COL("TEKNIKYARDIM"))
+            + k.money(COL("DIGERODEMELER")) + k.money(COL("VERGIHARCFON"));
         e.field23 = dec(deductions);
         // As the form's total is sent: the deductions are added too.
         e.field24 = dec(netPrice + additions + deductions);
@@ -707,74 +720,74 @@ void Builder::fillValueDeclaration(decl::head &h)
 
 void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
 {
-    const int kalemId = row.integer(c("KALEMID"));
-    const SourceRow itemAnswer = answer.exists() ? src.itemAnswer(row.integer(c("KALEMSIRANO"))) : SourceRow();
+    const int kalemId = row.integer(COL("KALEMID"));
+    const SourceRow itemAnswer = answer.exists() ? src.itemAnswer(row.integer(COL("KALEMSIRANO"))) : SourceRow();
 
-    it.hsCode = NoktalariSil2(row.str(c("GTIP"))).left(12);
-    it.declItemNo = row.int64(c("KALEMSIRANO"));
-    it.prefRequestCode = row.str(c("ULUSLARARASIANLASMAKODU"));
-    it.prefRequestExpl = name(names, "ULUSLARARASIANLASMALAR", row.str(c("ULUSLARARASIANLASMAKODU")));
-    it.secondProcProdFlag = row.str(c("IKINCILISLEMGORMUS"));
-    it.price = dec(row.money(c("FATURATUTARI")));
-    it.priceCurr = row.str(c("FATURADK"));
-    it.priceTL = dec(row.money(c("FATURATLKARSILIGI")));
+    it.hsCode = NoktalariSil2(row.str(COL("GTIP"))).left(12);
+    it.declItemNo = row.int64(COL("KALEMSIRANO"));
+    it.prefRequestCode = row.str(COL("ULUSLARARASIANLASMAKODU"));
+    it.prefRequestExpl = name(names, "ULUSLARARASIANLASMALAR", row.str(COL("ULUSLARARASIANLASMAKODU")));
+    it.secondProcProdFlag = row.str(COL("IKINCILISLEMGORMUS"));
+    it.price = dec(row.money(COL("FATURATUTARI")));
+    it.priceCurr = row.str(COL("FATURADK"));
+    it.priceTL = dec(row.money(COL("FATURATLKARSILIGI")));
     if (rateKind == u"EX") {
-        const Money fileAmount = file.money(c("FATURATUTARI"));
-        const Money itemAmount = row.money(c("FATURATUTARI"));
+        const Money fileAmount = file.money(COL("FATURATUTARI"));
+        const Money itemAmount = row.money(COL("FATURATUTARI"));
         const bool positive = !fileAmount.isZero() && !itemAmount.isZero()
             && (itemAmount > Money()) == (fileAmount > Money());
-        it.fobValue = dec(positive ? declmath::shareR2(file.money(c("FATURAFOBDOLAR")), itemAmount, fileAmount)
+        it.fobValue = dec(positive ? declmath::shareR2(file.money(COL("FATURAFOBDOLAR")), itemAmount, fileAmount)
                                    : Money());
     }
-    it.netWeight = num(row.number(c("NETAGIRLIK")));
-    it.grossWeight = num(row.number(c("BRUTAGIRLIK")));
-    it.materialQty = num(row.number(c("MIKTAR31")));
-    it.materialQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(c("OLCUBIRIMI31")));
-    it.statlQty = num(row.number(c("MIKTARISTATISTIKI")));
-    it.statQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(c("OLCUBIRIMIISTATISTIKI")));
-    it.closureQty = num(row.number(c("KAPATMAMIKTARI")));
-    it.closureQtyUoMCode = row.str(c("KAPATMABIRIMI"));
-    it.closureQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(c("KAPATMABIRIMI")));
-    it.uomForMeasure1 = numberText(row.number(c("MIKTARALGILAMA1")));
-    it.uomForMeasureCode1 = row.str(c("OLCUBIRIMIALGILAMA1"));
-    it.uomForMeasure2 = numberText(row.number(c("MIKTARALGILAMA2")));
-    it.uomForMeasureCode2 = row.str(c("OLCUBIRIMIALGILAMA2"));
-    it.uomForMeasure3 = numberText(row.number(c("MIKTARALGILAMA3")));
-    it.uomForMeasureCode3 = row.str(c("OLCUBIRIMIALGILAMA3"));
-    it.coo = row.str(c("MENSEIULKEKODU"));
-    it.packageCode = row.str(c("AMBALAJKODU"));
-    it.packageCodeDesc = name(names, "AMBALAJLAR", row.str(c("AMBALAJKODU")));
-    if (const int maker = row.integer(c("IMALATCIID")); maker > 0)
+    it.netWeight = num(row.number(COL("NETAGIRLIK")));
+    it.grossWeight = num(row.number(COL("BRUTAGIRLIK")));
+    it.materialQty = num(row.number(COL("MIKTAR31")));
+    it.materialQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(COL("OLCUBIRIMI31")));
+    it.statlQty = num(row.number(COL("MIKTARISTATISTIKI")));
+    it.statQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(COL("OLCUBIRIMIISTATISTIKI")));
+    it.closureQty = num(row.number(COL("KAPATMAMIKTARI")));
+    it.closureQtyUoMCode = row.str(COL("KAPATMABIRIMI"));
+    it.closureQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(COL("KAPATMABIRIMI")));
+    it.uomForMeasure1 = numberText(row.number(COL("MIKTARALGILAMA1")));
+    it.uomForMeasureCode1 = row.str(COL("OLCUBIRIMIALGILAMA1"));
+    it.uomForMeasure2 = numberText(row.number(COL("MIKTARALGILAMA2")));
+    it.uomForMeasureCode2 = row.str(COL("OLCUBIRIMIALGILAMA2"));
+    it.uomForMeasure3 = numberText(row.number(COL("MIKTARALGILAMA3")));
+    it.uomForMeasureCode3 = row.str(COL("OLCUBIRIMIALGILAMA3"));
+    it.coo = row.str(COL("MENSEIULKEKODU"));
+    it.packageCode = row.str(COL("AMBALAJKODU"));
+    it.packageCodeDesc = name(names, "AMBALAJLAR", row.str(COL("AMBALAJKODU")));
+    if (const int maker = row.integer(COL("IMALATCIID")); maker > 0)
         it.manufacturer = names.address(maker).adi;
     if (h.export_.specified() && h.export_.value() && !h.export_.value()->exportersUnionCode.value().isEmpty()) {
         it.exportersUnionCode = h.export_.value()->exportersUnionCode.value();
         it.exportersUnionDesc = h.export_.value()->exportersUnionDesc.value();
     }
-    if (row.str(c("MAHRECEIADE")) == u"1") {
+    if (row.str(COL("MAHRECEIADE")) == u"1") {
         it.btoFlag = QStringLiteral("X");
         h.transit.edit()->btoFlag = QStringLiteral("X");
     }
     const SourceRow payment = src.itemPayments.firstOf(kalemId);
-    const QString paymentCode = payment.exists() ? payment.str(c("ODEMESEKLIKODU")) : row.str(c("ODEMESEKLI"));
+    const QString paymentCode = payment.exists() ? payment.str(COL("ODEMESEKLIKODU")) : row.str(COL("ODEMESEKLI"));
     it.paymentTypeCode = paymentCode;
     it.paymentTypeDesc = name(names, "ODEMESEKILLERI", paymentCode);
-    it.transactionTypeCode = row.str(c("KALEMISLEMNITELIGI"));
-    it.transactionTypeDesc = name(names, "SOZLESMETURLERI", row.str(c("KALEMISLEMNITELIGI")));
-    it.enterExitReasonCode = row.str(c("GIRISCIKISAMACI"));
-    it.enterExitReasonDesc = name(names, "GIRISCIKISAMACLARI", row.str(c("GIRISCIKISAMACI"))).left(300);
-    it.usageInfoCode = row.str(c("BEDELLIBEDELSIZ"));
-    it.usagePurpose = name(names, "OZELLIKLER", row.str(c("BEDELLIBEDELSIZ")));
-    it.cpc = RejimKoduDuzelt(rejimKodu, row.str(c("ALTREJIM1KODU")), row.str(c("ALTREJIM2KODU")));
-    it.importQuota = row.str(c("KOTAKODU"));
-    it.iprLineNo = row.str(c("SATIRKODU"));
-    it.usedMaterial = row.str(c("ESYABELIRTECI"));
-    it.itemExplanation = row.str(c("ACIKLAMA_44"));
-    it.exemptionCode1 = row.str(c("ALTREJIM1KODU"));
-    it.exemptionCode1Desc = name(names, "MUAFIYETLER", row.str(c("ALTREJIM1KODU")));
-    it.exemptionCode2 = row.str(c("ALTREJIM2KODU"));
-    it.exemptionCode2Desc = name(names, "MUAFIYETLER", row.str(c("ALTREJIM2KODU")));
-    it.exemptionCode3 = row.str(c("ALTREJIM3KODU"));
-    it.exemptionCode3Desc = name(names, "MUAFIYETLER", row.str(c("ALTREJIM3KODU")));
+    it.transactionTypeCode = row.str(COL("KALEMISLEMNITELIGI"));
+    it.transactionTypeDesc = name(names, "SOZLESMETURLERI", row.str(COL("KALEMISLEMNITELIGI")));
+    it.enterExitReasonCode = row.str(COL("GIRISCIKISAMACI"));
+    it.enterExitReasonDesc = name(names, "GIRISCIKISAMACLARI", row.str(COL("GIRISCIKISAMACI"))).left(300);
+    it.usageInfoCode = row.str(COL("BEDELLIBEDELSIZ"));
+    it.usagePurpose = name(names, "OZELLIKLER", row.str(COL("BEDELLIBEDELSIZ")));
+    it.cpc = RejimKoduDuzelt(rejimKodu, row.str(COL("ALTREJIM1KODU")), row.str(COL("ALTREJIM2KODU")));
+    it.importQuota = row.str(COL("KOTAKODU"));
+    it.iprLineNo = row.str(COL("SATIRKODU"));
+    it.usedMaterial = row.str(COL("ESYABELIRTECI"));
+    it.itemExplanation = row.str(COL("ACIKLAMA_44"));
+    it.exemptionCode1 = row.str(COL("ALTREJIM1KODU"));
+    it.exemptionCode1Desc = name(names, "MUAFIYETLER", row.str(COL("ALTREJIM1KODU")));
+    it.exemptionCode2 = row.str(COL("ALTREJIM2KODU"));
+    it.exemptionCode2Desc = name(names, "MUAFIYETLER", row.str(COL("ALTREJIM2KODU")));
+    it.exemptionCode3 = row.str(COL("ALTREJIM3KODU"));
+    it.exemptionCode3Desc = name(names, "MUAFIYETLER", row.str(COL("ALTREJIM3KODU")));
     it.atrExplanation = QString();
     it.invIncentiveNo = QString();
     it.surveillanceIncrease = QString();
@@ -783,26 +796,26 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
     // Vehicle data.
     const SourceRow brand = src.brands.firstOf(kalemId);
     if (brand.exists()) {
-        const QString kind = brand.str(c("MARKA_TURU"));
+        const QString kind = brand.str(COL("MARKA_TURU"));
         if (kind.startsWith(u'0'))
             it.type_ = QStringLiteral("TESCİLSİZ");
         else if (kind.startsWith(u'1'))
             it.type_ = QStringLiteral("TESCİLLİ");
-        it.registrationNo = brand.str(c("MARKA_TESCIL_NO"));
-        it.brand = brand.str(c("MARKA_ADI"));
-        it.chassisNumber = brand.str(c("REFERANS_NO"));
-        it.modelYear = brand.str(c("MODEL_YILI"));
-        it.model = brand.str(c("MODEL"));
-        const QString capacity = brand.str(c("MOTOR_HACMI")).trimmed();
+        it.registrationNo = brand.str(COL("MARKA_TESCIL_NO"));
+        it.brand = brand.str(COL("MARKA_ADI"));
+        it.chassisNumber = brand.str(COL("REFERANS_NO"));
+        it.modelYear = brand.str(COL("MODEL_YILI"));
+        it.model = brand.str(COL("MODEL"));
+        const QString capacity = brand.str(COL("MOTOR_HACMI")).trimmed();
         bool ok = true;
         const double cc = capacity.isEmpty() ? 0 : TrFormat::parseNumber(capacity, &ok);
         if (ok)
             it.engineCapacity = num(cc);
         else
             warn(QStringLiteral("UYARI: %1. kalemin motor hacmi bir sayı değil (\"%2\"); motor hacmi gönderilmeyecek.")
-                     .arg(row.integer(c("KALEMSIRANO")))
+                     .arg(row.integer(COL("KALEMSIRANO")))
                      .arg(capacity));
-        const QString cylinders = brand.str(c("SILINDIR_ADEDI")).trimmed();
+        const QString cylinders = brand.str(COL("SILINDIR_ADEDI")).trimmed();
         bool whole = true;
         const qint64 n = cylinders.isEmpty() ? 0 : cylinders.toLongLong(&whole);
         if (whole)
@@ -810,9 +823,9 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
         else
             warn(QStringLiteral("UYARI: %1. kalemin silindir adedi bir tam sayı değil (\"%2\"); silindir adedi "
                                 "gönderilmeyecek.")
-                     .arg(row.integer(c("KALEMSIRANO")))
+                     .arg(row.integer(COL("KALEMSIRANO")))
                      .arg(cylinders));
-        it.color = brand.str(c("RENK")).left(20);
+        it.color = brand.str(COL("RENK")).left(20);
     }
 
     auto calc = std::make_unique<decl::calc>();
@@ -822,31 +835,31 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
     soap::OwnedList<decl::prevDecl> previous;
     for (const SourceRow &o : src.openings.rowsOf(kalemId)) {
         decl::prevDecl &p = previous.append();
-        p.declNo = o.str(c("ACILACAKBEYANNAMENUMARASI"));
-        p.declItemNo = o.int64(c("ACILACAKKALEMSIRANO"));
-        p.declItemQty = num(o.number(c("ACMAMIKTARI")));
-        p.explanation = o.str(c("BILGININTANIMI"));
+        p.declNo = o.str(COL("ACILACAKBEYANNAMENUMARASI"));
+        p.declItemNo = o.int64(COL("ACILACAKKALEMSIRANO"));
+        p.declItemQty = num(o.number(COL("ACMAMIKTARI")));
+        p.explanation = o.str(COL("BILGININTANIMI"));
     }
     it.prevDecl = std::move(previous);
 
     // Tariff questions, warnings and documents.
     soap::OwnedList<decl::edi> edis;
-    const int answerId = itemAnswer.integer(c("KALEMCEVAPID"));
+    const int answerId = itemAnswer.integer(COL("KALEMCEVAPID"));
     if (itemAnswer.exists()) {
         for (const SourceRow &m : src.tariffMessages.rowsOf(answerId)) {
-            const QString kind = m.str(c("TIPI")).trimmed();
+            const QString kind = m.str(COL("TIPI")).trimmed();
             if (kind == u"Q") {
                 decl::edi &e = edis.append();
                 e.typeCode = QStringLiteral("1");
                 e.typeDesc = QStringLiteral("Question");
-                const QString code = m.str(c("KOD"));
+                const QString code = m.str(COL("KOD"));
                 e.ediCode = code;
-                e.ediDesc = m.str(c("MESAJ")).left(240);
+                e.ediDesc = m.str(COL("MESAJ")).left(240);
                 if (!code.isEmpty()) {
                     for (const SourceRow &q : src.questions.rowsOf(kalemId)) {
-                        if (q.str(c("TARIFESORUSUKODU")) != code)
+                        if (q.str(COL("TARIFESORUSUKODU")) != code)
                             continue;
-                        const QString reply = q.str(c("CEVAP"));
+                        const QString reply = q.str(COL("CEVAP"));
                         if (reply.startsWith(u'0'))
                             e.answer = QStringLiteral("Hayır");
                         else if (reply.startsWith(u'1'))
@@ -858,8 +871,8 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
                 decl::edi &e = edis.append();
                 e.typeCode = QStringLiteral("2");
                 e.typeDesc = QStringLiteral("Warning");
-                e.ediCode = m.str(c("KOD"));
-                e.ediDesc = m.str(c("MESAJ")).left(240);
+                e.ediCode = m.str(COL("KOD"));
+                e.ediDesc = m.str(COL("MESAJ")).left(240);
                 e.answer = QString();
             }
         }
@@ -868,18 +881,18 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
         decl::edi &e = edis.append();
         e.typeCode = QStringLiteral("3");
         e.typeDesc = QStringLiteral("Document");
-        e.ediCode = d.str(c("BELGEKODU"));
-        e.ediDesc = d.str(c("BELGEADI")).left(240);
-        const QString presence = d.str(c("VARLIGI"));
+        e.ediCode = d.str(COL("BELGEKODU"));
+        e.ediDesc = d.str(COL("BELGEADI")).left(240);
+        const QString presence = d.str(COL("VARLIGI"));
         if (presence.startsWith(u'S'))
             e.answer = QStringLiteral("Sonra");
         else if (presence.startsWith(u'V'))
             e.answer = QStringLiteral("Var");
         else if (presence.startsWith(u'Y'))
             e.answer = QStringLiteral("Yok");
-        e.documentNo = d.str(c("REFERANSI"));
-        if (!d.isNull(c("TAMAMLAMATARIHI")))
-            e.documentDate = when(d.date(c("TAMAMLAMATARIHI")));
+        e.documentNo = d.str(COL("REFERANSI"));
+        if (!d.isNull(COL("TAMAMLAMATARIHI")))
+            e.documentDate = dateOf(d, COL("TAMAMLAMATARIHI"));
     }
     if (!edis.isEmpty())
         it.edi = std::move(edis);
@@ -892,19 +905,19 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
         soap::OwnedList<decl::complInfo> infos;
         QList<SourceRow> usages;
         for (const SourceRow &m : src.tariffMessages.rowsOf(answerId))
-            if (sameText(m.str(c("TIPI")), QStringLiteral("E")))
+            if (sameText(m.str(COL("TIPI")), QStringLiteral("E")))
                 usages.append(m);
         const QList<SourceRow> complementary = src.complementary.rowsOf(kalemId);
         for (const SourceRow &m : std::as_const(usages)) {
             decl::complInfo &ci = infos.append();
-            ci.usage = m.str(c("KOD"));
-            const QString message = m.str(c("MESAJ"));
+            ci.usage = m.str(COL("KOD"));
+            const QString message = m.str(COL("MESAJ"));
             ci.usageDesc = message;
             if (complementary.isEmpty())
                 continue;
             SourceRow chosen;
             for (const SourceRow &k : complementary) {
-                const QString code = k.str(c("TAMAMLAYICIBILGIKODU"));
+                const QString code = k.str(COL("TAMAMLAYICIBILGIKODU"));
                 if (!code.isEmpty() && message.contains(code)) {
                     chosen = k;
                     break;
@@ -913,8 +926,8 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
             if (!chosen.exists() && usages.size() == 1 && complementary.size() == 1)
                 chosen = complementary.first();
             if (chosen.exists()) {
-                ci.taxCodeGr1 = chosen.str(c("TAMAMLAYICIBILGIKODU"));
-                ci.taxRatioGr2 = chosen.str(c("TAMAMLAYICIBILGININDEGERI"));
+                ci.taxCodeGr1 = chosen.str(COL("TAMAMLAYICIBILGIKODU"));
+                ci.taxRatioGr2 = chosen.str(COL("TAMAMLAYICIBILGININDEGERI"));
             }
         }
         if (!infos.isEmpty())
@@ -923,22 +936,22 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
 
     // Packages.
     auto pack = std::make_unique<decl::packing>();
-    pack->pCount = row.int64(c("KAPADEDI"));
-    pack->pType = row.str(c("KAPCINSI"));
-    pack->pTypeDesc = name(names, "GMRAMBALAJLAR", row.str(c("KAPCINSI")));
-    pack->pBrand = row.str(c("KAPKONTEYNERMARKASI"));
-    pack->pBrandNo = row.str(c("KAPKONTEYNERNUMARASI"));
-    const QString contents = row.str(c("TICARITANIMIMUHTEVIYAT"));
-    pack->tradeDef = contents.isEmpty() ? row.str(c("TICARITANIMI")) : contents + u' ' + row.str(c("TICARITANIMI"));
+    pack->pCount = row.int64(COL("KAPADEDI"));
+    pack->pType = row.str(COL("KAPCINSI"));
+    pack->pTypeDesc = name(names, "GMRAMBALAJLAR", row.str(COL("KAPCINSI")));
+    pack->pBrand = row.str(COL("KAPKONTEYNERMARKASI"));
+    pack->pBrandNo = row.str(COL("KAPKONTEYNERNUMARASI"));
+    const QString contents = row.str(COL("TICARITANIMIMUHTEVIYAT"));
+    pack->tradeDef = contents.isEmpty() ? row.str(COL("TICARITANIMI")) : contents + u' ' + row.str(COL("TICARITANIMI"));
     it.packing = std::move(pack);
 
     // Containers.
     soap::OwnedList<decl::container> containers;
     for (const SourceRow &k : src.containers.rowsOf(kalemId)) {
         decl::container &ct = containers.append();
-        ct.contNo = k.str(c("KONTEYNERNO"));
-        ct.contCtry = k.str(c("ULKEKODU"));
-        ct.contCtryDesc = name(names, "ULKELER", k.str(c("ULKEKODU")));
+        ct.contNo = k.str(COL("KONTEYNERNO"));
+        ct.contCtry = k.str(COL("ULKEKODU"));
+        ct.contCtryDesc = name(names, "ULKELER", k.str(COL("ULKEKODU")));
     }
     if (!containers.isEmpty())
         it.container = std::move(containers);
@@ -946,18 +959,18 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
 
 void Builder::fillItemCalc(decl::calc &k, const SourceRow &row, const SourceRow &itemAnswer)
 {
-    const int kalemId = row.integer(c("KALEMID"));
-    k.cifValue = dec(row.money(c("CIFDOLAR")));
-    k.freightCostsInt = dec(row.money(c("NAVLUNTUTARI")));
-    k.insuranceCosts = dec(row.money(c("SIGORTATUTARI")));
+    const int kalemId = row.integer(COL("KALEMID"));
+    k.cifValue = dec(row.money(COL("CIFDOLAR")));
+    k.freightCostsInt = dec(row.money(COL("NAVLUNTUTARI")));
+    k.insuranceCosts = dec(row.money(COL("SIGORTATUTARI")));
     Money customsBase, vatBase;
     if (itemAnswer.exists()) {
-        for (const SourceRow &t : src.assessedTaxes.rowsOf(itemAnswer.integer(c("KALEMCEVAPID")))) {
-            const QString code = t.str(c("VERGIKODU")).trimmed();
+        for (const SourceRow &t : src.assessedTaxes.rowsOf(itemAnswer.integer(COL("KALEMCEVAPID")))) {
+            const QString code = t.str(COL("VERGIKODU")).trimmed();
             if (code == u"10")
-                customsBase += t.money(c("VERGIMATRAHI"));
+                customsBase += t.money(COL("VERGIMATRAHI"));
             else if (code == u"40")
-                vatBase += t.money(c("VERGIMATRAHI"));
+                vatBase += t.money(COL("VERGIMATRAHI"));
         }
     }
     k.custTaxBasesTL = dec(customsBase);
@@ -965,30 +978,30 @@ void Builder::fillItemCalc(decl::calc &k, const SourceRow &row, const SourceRow 
 
     const SourceRow abroad = src.itemOverseas.firstOf(kalemId);
     if (abroad.exists()) {
-        const QString currency = row.str(c("YURTDISIHARCAMALARDK"));
-        if (const auto tl = toLira(abroad.money(c("KOMISYONLAR")) + abroad.money(c("DEPOLAMA"))
-                                       + abroad.money(c("BANKA")),
+        const QString currency = row.str(COL("YURTDISIHARCAMALARDK"));
+        if (const auto tl = toLira(abroad.money(COL("KOMISYONLAR")) + abroad.money(COL("DEPOLAMA"))
+                                       + abroad.money(COL("BANKA")),
                                    currency))
             k.cifOtherExpenses = dec(*tl);
-        if (const auto tl = toLira(abroad.money(c("ROYALTILISANSTUTARI")), currency))
+        if (const auto tl = toLira(abroad.money(COL("ROYALTILISANSTUTARI")), currency))
             k.royaltyLicense = dec(*tl);
-        k.regDocDiffUSD = dec(abroad.money(c("KALEMKAYITBELGEFARKI")));
-        if (const auto tl = toLira(abroad.money(c("KALEMKAYITBELGEFARKI")), currency))
+        k.regDocDiffUSD = dec(abroad.money(COL("KALEMKAYITBELGEFARKI")));
+        if (const auto tl = toLira(abroad.money(COL("KALEMKAYITBELGEFARKI")), currency))
             k.regDocDiffTL = dec(*tl);
-        if (const auto tl = toLira(abroad.money(c("GOZETIMTUTARI")), currency))
+        if (const auto tl = toLira(abroad.money(COL("GOZETIMTUTARI")), currency))
             k.valueCompl = dec(*tl);
-        if (const auto tl = toLira(abroad.money(c("YURTDISIDETAYDIGER")), currency))
+        if (const auto tl = toLira(abroad.money(COL("YURTDISIDETAYDIGER")), currency))
             k.totalOverseasExp = dec(*tl);
-        k.overseasExpDesc = abroad.str(c("YURTDISIDETAYDIGERACIKLAMA"));
+        k.overseasExpDesc = abroad.str(COL("YURTDISIDETAYDIGERACIKLAMA"));
     }
     k.banderole = QString();
     const SourceRow home = src.itemInland.firstOf(kalemId);
     if (home.exists()) {
-        k.KKDF = amountText(home.money(c("KKDF")));
+        k.KKDF = amountText(home.money(COL("KKDF")));
         k.KKDFFlag = QString();
-        k.totalInlandExp = dec(home.money(c("YURTICIDETAYDIGER")));
+        k.totalInlandExp = dec(home.money(COL("YURTICIDETAYDIGER")));
     }
-    k.statisticalValue = dec(exportLike ? row.money(c("ISTATISTIKIKIYMET")) : row.money(c("CIFDOLAR")));
+    k.statisticalValue = dec(exportLike ? row.money(COL("ISTATISTIKIKIYMET")) : row.money(COL("CIFDOLAR")));
     if (!registrationDay.isValid() || !names.rates(registrationDay).bulundu)
         reportNoRates(registrationDay);
     k.exchangeRateUSD = num(declmath::round4(dollarRate(registrationDay, exportLike)));
@@ -1005,7 +1018,7 @@ void Builder::fillItemCalc(decl::calc &k, const SourceRow &row, const SourceRow 
                      {"KULTURFONU", u"014", u"KÜLTÜR FONU"},         {"KKDF", u"015", u"KKDF TUTARI"},
                      {"CEVRE", u"016", u"ÇEVRE"},                    {"YURTICIDETAYDIGER", u"017", u"YURT İÇİ DİĞER"}};
         for (const auto &p : parts) {
-            const Money amount = home.money(c(p.column));
+            const Money amount = home.money(QString::fromLatin1(p.column));
             if (!(amount > Money()))
                 continue;
             decl::inlExp &e = list.append();
@@ -1020,17 +1033,17 @@ void Builder::fillItemCalc(decl::calc &k, const SourceRow &row, const SourceRow 
 
 Money Builder::nonDeductibleVat(const SourceRow &row)
 {
-    const int kalemId = row.integer(c("KALEMID"));
+    const int kalemId = row.integer(COL("KALEMID"));
     QList<declmath::DeclaredTax> taxes;
     for (const SourceRow &t : src.declaredTaxes.rowsOf(kalemId))
-        taxes.append({t.str(c("VERGIKODU")).trimmed(), t.number(c("ORAN")), t.money(c("MIKTAR"))});
+        taxes.append({t.str(COL("VERGIKODU")).trimmed(), t.number(COL("ORAN")), t.money(COL("MIKTAR"))});
 
-    const double fds = answer.exists() ? answer.number(c("FATURANINDOVIZSATISI")) : 0;
+    const double fds = answer.exists() ? answer.number(COL("FATURANINDOVIZSATISI")) : 0;
     Money surveillance, difference;
     const SourceRow abroad = src.itemOverseas.firstOf(kalemId);
     if (abroad.exists()) {
-        const QString currency = row.str(c("YURTDISIHARCAMALARDK"));
-        const bool invoiceCurrency = fds > 0 && row.str(c("FATURADK")) == currency;
+        const QString currency = row.str(COL("YURTDISIHARCAMALARDK"));
+        const bool invoiceCurrency = fds > 0 && row.str(COL("FATURADK")) == currency;
         // At the registration date's rates of the package's rate kind; an
         // amount that cannot be converted counts 0 (and is reported).
         auto lira = [&](Money amount) {
@@ -1040,22 +1053,22 @@ Money Builder::nonDeductibleVat(const SourceRow &row)
                 return declmath::multiplyR4(amount, fds);
             return toLira(amount, currency, rateKind, registrationDay).value_or(Money());
         };
-        surveillance = lira(abroad.money(c("GOZETIMTUTARI")));
-        difference = lira(abroad.money(c("KALEMKAYITBELGEFARKI")));
+        surveillance = lira(abroad.money(COL("GOZETIMTUTARI")));
+        difference = lira(abroad.money(COL("KALEMKAYITBELGEFARKI")));
     }
 
     QString reference;
     for (const SourceRow &d : src.documents.rowsOf(kalemId)) {
-        if (sameText(d.str(c("BELGEKODU")), QStringLiteral("0301")) && !d.isNull(c("VARLIGI"))
-            && !sameText(d.str(c("VARLIGI")), QStringLiteral("Y"))) {
-            reference = d.str(c("REFERANSI"));
+        if (sameText(d.str(COL("BELGEKODU")), QStringLiteral("0301")) && !d.isNull(COL("VARLIGI"))
+            && !sameText(d.str(COL("VARLIGI")), QStringLiteral("Y"))) {
+            reference = d.str(COL("REFERANSI"));
             break;
         }
     }
-    const QString origin = row.str(c("MENSEIULKEKODU"));
-    const QString tariffOrigin = row.str(c("TARIFEMENSEIULKEKODU"));
+    const QString origin = row.str(COL("MENSEIULKEKODU"));
+    const QString tariffOrigin = row.str(COL("TARIFEMENSEIULKEKODU"));
     const bool exempt = (src.ikdv11799 && UlkeListesiKontrol(reference, origin, tariffOrigin))
-        || (src.ikdv11973 && AbdGtipKontrol(row.str(c("GTIP")), origin, tariffOrigin));
+        || (src.ikdv11973 && AbdGtipKontrol(row.str(COL("GTIP")), origin, tariffOrigin));
     return declmath::nonDeductibleVat(taxes, surveillance, difference, exempt).total;
 }
 
@@ -1064,12 +1077,12 @@ void Builder::fillItemTaxes(decl::item &it, decl::calc &calc, const SourceRow &r
     soap::OwnedList<decl::duty> duties;
     auto add = [&](const SourceRow &t, const char *nameColumn, const char *rateColumn, const char *valueColumn) {
         decl::duty &d = duties.append();
-        const QString code = t.str(c("VERGIKODU"));
-        const QString desc = t.str(c(nameColumn));
-        const Money base = t.money(c("VERGIMATRAHI"));
-        const double rate = t.number(c(rateColumn));
-        const Money value = t.money(c(valueColumn));
-        const QString payment = declmath::dutyPaymentType(t.str(c("TIPI")));
+        const QString code = t.str(COL("VERGIKODU"));
+        const QString desc = t.str(QString::fromLatin1(nameColumn));
+        const Money base = t.money(COL("VERGIMATRAHI"));
+        const double rate = t.number(QString::fromLatin1(rateColumn));
+        const Money value = t.money(QString::fromLatin1(valueColumn));
+        const QString payment = declmath::dutyPaymentType(t.str(COL("TIPI")));
         d.dutyTypeCode = code;
         d.dutyDescription = desc;
         d.dutyBase = dec(base);
@@ -1082,10 +1095,10 @@ void Builder::fillItemTaxes(decl::item &it, decl::calc &calc, const SourceRow &r
         declmath::addTax(totals, code, desc, base, rate, value, payment);
     };
     if (!answer.exists()) {
-        for (const SourceRow &t : src.declaredTaxes.rowsOf(row.integer(c("KALEMID"))))
+        for (const SourceRow &t : src.declaredTaxes.rowsOf(row.integer(COL("KALEMID"))))
             add(t, "ACIKLAMA", "ORAN", "MIKTAR");
     } else if (itemAnswer.exists()) {
-        for (const SourceRow &t : src.assessedTaxes.rowsOf(itemAnswer.integer(c("KALEMCEVAPID"))))
+        for (const SourceRow &t : src.assessedTaxes.rowsOf(itemAnswer.integer(COL("KALEMCEVAPID"))))
             add(t, "TANIMI", "VERGININORANI", "TUTARI");
     }
     if (!duties.isEmpty())

@@ -10,7 +10,14 @@ namespace declsource {
 
 QVariant SourceRow::value(const QString &column) const
 {
-    return exists() ? m_ds->value(m_row, column) : QVariant();
+    if (!exists())
+        return {};
+    if (!m_columns)
+        return m_ds->value(m_row, column);
+    auto it = m_columns->constFind(column);
+    if (it == m_columns->cend())
+        it = m_columns->insert(column, m_ds->fieldIndex(column));
+    return m_ds->value(m_row, *it);
 }
 
 QString SourceRow::str(const QString &column) const
@@ -63,6 +70,7 @@ void SourceTable::read(const QString &sql, const Binds &binds, const QString &gr
 {
     m_ds = recordio::read(sql, binds);
     m_groups.clear();
+    m_columns.clear();
     if (groupColumn.isEmpty())
         return;
     const int column = m_ds->fieldIndex(groupColumn);
@@ -78,14 +86,14 @@ QList<SourceRow> SourceTable::rowsOf(qint64 key) const
         return rows;
     rows.reserve(it->size());
     for (int i : *it)
-        rows.append(SourceRow(m_ds.get(), i));
+        rows.append(SourceRow(m_ds.get(), i, &m_columns));
     return rows;
 }
 
 SourceRow SourceTable::firstOf(qint64 key) const
 {
     const auto it = m_groups.constFind(key);
-    return it == m_groups.cend() || it->isEmpty() ? SourceRow() : SourceRow(m_ds.get(), it->first());
+    return it == m_groups.cend() || it->isEmpty() ? SourceRow() : SourceRow(m_ds.get(), it->first(), &m_columns);
 }
 
 // ---------------------------------------------------------------- look-ups
@@ -94,13 +102,13 @@ QString Lookups::name(const QString &table, const QString &code)
 {
     if (code.isEmpty())
         return {};
-    const QString key = table + QChar(0x1f) + code;
-    const auto it = m_names.constFind(key);
-    if (it != m_names.cend())
+    QHash<QString, QString> &codes = m_names[table];
+    const auto it = codes.constFind(code);
+    if (it != codes.cend())
         return *it;
     bool found = false;
     const QString n = KodAdiGetir(table, code, found);
-    m_names.insert(key, n);
+    codes.insert(code, n);
     return n;
 }
 

@@ -23,8 +23,12 @@ namespace declsource {
 // or false; so does a column the table does not have.
 class SourceRow {
 public:
+    // Column positions by the name a caller used, so that a name asked for
+    // again is found at once.
+    using ColumnCache = QHash<QString, int>;
+
     SourceRow() = default;
-    SourceRow(const Dataset *ds, int row) : m_ds(ds), m_row(row) {}
+    SourceRow(const Dataset *ds, int row, ColumnCache *columns = nullptr) : m_ds(ds), m_row(row), m_columns(columns) {}
     bool exists() const { return m_ds && m_row >= 0; }
     bool has(const QString &column) const { return exists() && m_ds->hasField(column); }
     QVariant value(const QString &column) const;
@@ -40,6 +44,7 @@ public:
 private:
     const Dataset *m_ds = nullptr;
     int m_row = -1;
+    ColumnCache *m_columns = nullptr;
 };
 
 // The rows of one statement, fully fetched, optionally grouped by a column.
@@ -48,7 +53,10 @@ public:
     void read(const QString &sql, const Binds &binds = {}, const QString &groupColumn = {});
     int size() const { return m_ds ? m_ds->recordCount() : 0; }
     bool isEmpty() const { return size() == 0; }
-    SourceRow row(int i) const { return i >= 0 && i < size() ? SourceRow(m_ds.get(), i) : SourceRow(); }
+    SourceRow row(int i) const
+    {
+        return i >= 0 && i < size() ? SourceRow(m_ds.get(), i, &m_columns) : SourceRow();
+    }
     SourceRow first() const { return row(0); }
     // The rows whose group column holds the key, in the statement's order.
     QList<SourceRow> rowsOf(qint64 key) const;
@@ -58,6 +66,7 @@ public:
 private:
     std::unique_ptr<Dataset> m_ds;
     QHash<qint64, QList<int>> m_groups;
+    mutable SourceRow::ColumnCache m_columns;
 };
 
 // An address of the declaration product (ADRES).
@@ -85,7 +94,7 @@ public:
     const Kur::GunKurlari &rates(const QDate &day);
 
 private:
-    QHash<QString, QString> m_names; // table + '\x1f' + code
+    QHash<QString, QHash<QString, QString>> m_names; // table -> code -> name
     QHash<int, Address> m_addresses;
     QHash<QDate, Kur::GunKurlari> m_rates;
 };
