@@ -117,6 +117,8 @@ TfrmMasterData::TfrmMasterData(QWidget *owner)
     RadioGuncelleme = new QRadioButton(QStringLiteral("Güncelleme Modu"), this);
     RadioGuncelleme->setObjectName(QStringLiteral("RadioGuncelleme"));
     RadioSadeceOku->setChecked(true);
+    CheckBoxFiltreleme = new QCheckBox(QStringLiteral("Firtreleme Aktif"), this);
+    CheckBoxFiltreleme->setObjectName(QStringLiteral("CheckBoxFiltreleme"));
     auto *options = new QGridLayout;
     options->addWidget(CheckBoxSil, 0, 0, 1, 3);
     options->addWidget(CheckBoxSatirKodu, 1, 0, 1, 3);
@@ -125,6 +127,8 @@ TfrmMasterData::TfrmMasterData(QWidget *owner)
     auto *mode = new QHBoxLayout;
     mode->addWidget(RadioSadeceOku);
     mode->addWidget(RadioGuncelleme);
+    mode->addSpacing(24);
+    mode->addWidget(CheckBoxFiltreleme);
     mode->addStretch();
     options->addLayout(mode, 2, 2);
 
@@ -233,6 +237,8 @@ TfrmMasterData::TfrmMasterData(QWidget *owner)
     connect(temizle, &QPushButton::clicked, this, &TfrmMasterData::Temizle);
     connect(ComboBoxBeyanTipi, &QComboBox::activated, this, &TfrmMasterData::Bul);
     connect(RadioGuncelleme, &QRadioButton::toggled, this, &TfrmMasterData::setUpdateMode);
+    connect(CheckBoxFiltreleme, &QCheckBox::toggled, this, &TfrmMasterData::setFilteringActive);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmMasterData::sortBy);
 
     // Users without full rights see the list read-only.
     if (!m_fullRights) {
@@ -246,7 +252,6 @@ TfrmMasterData::TfrmMasterData(QWidget *owner)
     }
 
     reopen();
-    DBGrid1->resizeColumnsToContents();
 }
 
 void TfrmMasterData::reopen()
@@ -271,7 +276,9 @@ void TfrmMasterData::reopen()
         if (dateInvalid)
             Ports::dialogs().warning(MasterDataList::MsgDateInvalid);
         WaitCursor wait;
-        MasterDataList::open(m_ds, where);
+        MasterDataList::open(m_ds, where, m_orderBy, m_descending);
+        // The columns are as wide as their titles and the rows in sight.
+        DBGrid1->resizeColumnsToContents();
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());
     }
@@ -312,6 +319,30 @@ void TfrmMasterData::Guncelle()
 void TfrmMasterData::setUpdateMode(bool update)
 {
     ListWindow::setUpdateMode(DBGrid1, update && m_fullRights);
+}
+
+void TfrmMasterData::setFilteringActive(bool active)
+{
+    QHeaderView *h = DBGrid1->horizontalHeader();
+    h->setSortIndicatorShown(active);
+    if (!active && !m_orderBy.isEmpty()) {
+        m_orderBy.clear();
+        m_descending = false;
+        reopen();
+    }
+}
+
+void TfrmMasterData::sortBy(int column)
+{
+    if (!CheckBoxFiltreleme->isChecked() || column < 0 || column >= m_ds.fieldNames().size())
+        return;
+    if (auto *m = qobject_cast<DatasetGridModel *>(DBGrid1->model()); m && m->inserting())
+        return;
+    const QString field = m_ds.fieldNames().at(column);
+    m_descending = field == m_orderBy && !m_descending;
+    m_orderBy = field;
+    reopen();
+    DBGrid1->horizontalHeader()->setSortIndicator(column, m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 bool TfrmMasterData::firstRow(int &row)

@@ -42,11 +42,16 @@ public:
     void YuklemeSil();
     void ExcelKaydet();
     void setUpdateMode(bool update);
+    // "Firtreleme Aktif": a click on a column title sorts the whole list by
+    // that column, a second click the other way round; cleared, the list is
+    // unsorted again.
+    void setFilteringActive(bool active);
+    void sortBy(int column);
 
     // Search boxes by field ("PARCAKODU", ..., "YUKLEMEGUID", "EKLEMETARIH").
     QHash<QString, QLineEdit *> Arama;
     QComboBox *ComboBoxBeyanTipi;
-    QCheckBox *CheckBoxSil, *CheckBoxSatirKodu;
+    QCheckBox *CheckBoxSil, *CheckBoxSatirKodu, *CheckBoxFiltreleme;
     QLineEdit *EditIlkSatir;
     QRadioButton *RadioSadeceOku, *RadioGuncelleme;
     QTableView *DBGrid1;
@@ -68,6 +73,8 @@ private:
     void saveTemplate(bool exporterDeclaration);
     Dataset &m_ds;
     bool m_fullRights;
+    QString m_orderBy;
+    bool m_descending = false;
 };
 
 class TfrmMasterDataGir : public RecordDialog {

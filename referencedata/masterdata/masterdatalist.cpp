@@ -1,5 +1,6 @@
 #include "referencedata/masterdata/masterdatalist.h"
 
+#include "core/fonksiyonlar_db.h"
 #include "core/turkish.h"
 
 namespace MasterDataList {
@@ -54,11 +55,16 @@ SqlCondition where(const Criteria &c, bool *dateInvalid)
     return w.joined();
 }
 
-void open(Dataset &parts, const SqlCondition &where)
+void open(Dataset &parts, const SqlCondition &where, const QString &orderBy, bool descending)
 {
     QString sql = QStringLiteral("SELECT * FROM VLQ_MasterData WITH(NOLOCK)");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.sql;
+    if (!orderBy.isEmpty()) {
+        if (!SqlAdiGecerli(orderBy))
+            throw DbError(QStringLiteral("HATA: Geçersiz alan adı: %1").arg(orderBy));
+        sql += QStringLiteral(" ORDER BY ") + orderBy + (descending ? QStringLiteral(" DESC") : QString());
+    }
     parts.close();
     parts.setSql(sql);
     parts.open(where.binds);

@@ -20,8 +20,9 @@ struct Criteria {
 // The conditions of the filled criteria, joined with AND. A date that is no
 // valid date is left out and dateInvalid is set.
 SqlCondition where(const Criteria &c, bool *dateInvalid = nullptr);
-// Re-runs the list with the conditions (every part when none).
-void open(Dataset &parts, const SqlCondition &where);
+// Re-runs the list with the conditions (every part when none), sorted by
+// orderBy (a column of the table; none: unsorted).
+void open(Dataset &parts, const SqlCondition &where, const QString &orderBy = {}, bool descending = false);
 
 int countWithoutGtip(Database &db);
 int deleteWithoutGtip(Database &db);

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void searchConditions_data();
     void searchConditions();
     void restrictedUserSeesTheListOnly();
+    void filteringSortsTheWholeListByTheClickedColumn();
     void textImportShowsItsCountersAndWarnings();
     void sheetImportNeedsAWholeFirstRow();
     void deletionsAskAndCheckRights();
@@ -145,6 +146,7 @@ void TestRefLists::restrictedUserSeesTheListOnly()
     QVERIFY(!w.CheckBoxSil->isEnabled());
     QVERIFY(!w.EditIlkSatir->isEnabled());
     QVERIFY(!w.RadioGuncelleme->isEnabled());
+    QVERIFY(!w.CheckBoxFiltreleme->isEnabled());
     // A search still works.
     typeIn(w.Arama.value("PARCAKODU"), "ab");
     QCOMPARE(w.Arama.value("PARCAKODU")->text(), QStringLiteral("AB"));
@@ -168,6 +170,38 @@ void TestRefLists::restrictedUserSeesTheListOnly()
     w.YuklemeSil();
     QCOMPARE(m_fx->ports.dialogs->last(), MasterDataList::MsgUploadFullRightsOnly);
     QCOMPARE(db().scalar("SELECT COUNT(*) FROM VLQ_MasterData").toInt(), 1);
+}
+
+void TestRefLists::filteringSortsTheWholeListByTheClickedColumn()
+{
+    addPart("B2", "8703", "G2");
+    addPart("A1", "9999", "G3");
+    addPart("C3", "1111", "G1");
+    TfrmMasterData w;
+    auto codes = [&w] {
+        QStringList c;
+        for (int r = 0; r < w.dataset().recordCount(); ++r)
+            c << w.dataset().value(r, "PARCAKODU").toString();
+        return c;
+    };
+    const int gtip = w.dataset().fieldIndex("GTIP");
+    const QStringList unsorted = codes();
+    // Without the option a click on a title changes nothing.
+    w.sortBy(gtip);
+    QCOMPARE(codes(), unsorted);
+    w.CheckBoxFiltreleme->setChecked(true);
+    w.sortBy(gtip);
+    QCOMPARE(codes(), (QStringList{"C3", "B2", "A1"}));
+    w.sortBy(gtip);
+    QCOMPARE(codes(), (QStringList{"A1", "B2", "C3"}));
+    // A search keeps the order.
+    w.Arama.value("YUKLEMEGUID")->setText("G2");
+    w.Bul();
+    QCOMPARE(codes(), QStringList{"B2"});
+    w.Temizle();
+    QCOMPARE(codes(), (QStringList{"A1", "B2", "C3"}));
+    w.CheckBoxFiltreleme->setChecked(false);
+    QCOMPARE(codes(), unsorted);
 }
 
 void TestRefLists::textImportShowsItsCountersAndWarnings()
