@@ -6,7 +6,8 @@
 // statement the stage issued, stepped with every column read), and for the
 // build the same inserts as bare prepared statements in one transaction
 // (the header, then one prepared line insert run for every line).
-// Prints times, statement counts and ratios; the last line is the worst ratio.
+// Prints elapsed and processor times, statement counts and ratios (taken on
+// processor time); the last line is the worst ratio.
 //
 // Usage: bench_predecl_create [invoices] [lines per invoice] [rounds]
 
@@ -20,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ctime>
+#include <limits>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -232,14 +235,43 @@ private:
     }
 };
 
+// Elapsed time and the processor time of this thread since restart().
+struct Span {
+    qint64 wall = 0, cpu = 0;
+};
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+struct Watch {
+    QElapsedTimer wall;
+    qint64 cpuAt = 0;
+    void restart()
+    {
+        wall.restart();
+        cpuAt = threadCpuNs();
+    }
+    Span elapsed() const { return {wall.nsecsElapsed(), threadCpuNs() - cpuAt}; }
+};
+
 // The rounds of one stage; the machine's other work only ever adds time,
-// so each side is taken at its best round.
+// so each side is taken at its best round. The ratio is taken on processor
+// time, to which the other work of a busy machine adds far less than to the
+// elapsed time; the elapsed times are printed beside it.
 struct Stage {
     const char *name;
-    QList<qint64> ns, bareNs;
+    QList<Span> spans, bareSpans;
     qint64 statements = 0;
-    static double best(const QList<qint64> &l) { return double(*std::min_element(l.cbegin(), l.cend())); }
-    double ratio() const { return best(ns) / best(bareNs); }
+    static double best(const QList<Span> &l, qint64 Span::*field)
+    {
+        qint64 b = std::numeric_limits<qint64>::max();
+        for (const Span &s : l)
+            b = std::min(b, s.*field);
+        return double(b);
+    }
+    double ratio() const { return best(spans, &Span::cpu) / best(bareSpans, &Span::cpu); }
 };
 
 } // namespace
@@ -296,11 +328,22 @@ int main(int argc, char **argv)
             issued.append({sql, b});
         if (trace) {
             const qint64 now = traceClock.nsecsElapsed();
-            std::printf("%8.2f ms  %s\n", (now - lastAt) / 1e6, qPrintable(lastSql.left(110)));
+            if (!lastSql.isEmpty())
+                std::printf("%8.2f ms  %s\n", (now - lastAt) / 1e6, qPrintable(lastSql.left(110)));
             lastAt = now;
             lastSql = sql;
         }
     });
+    // With TRACE, each statement is printed with the time up to the next
+    // one or to the end of its stage.
+    auto endOfStage = [&](const char *name) {
+        if (!trace)
+            return;
+        if (!lastSql.isEmpty())
+            std::printf("%8.2f ms  %s\n", (traceClock.nsecsElapsed() - lastAt) / 1e6, qPrintable(lastSql.left(110)));
+        std::printf("-- end of %s\n", name);
+        lastSql.clear();
+    };
     auto replay = [&](const QList<Statement> &list) {
         for (const Statement &s : list) {
             if (!isRead(s.sql))
@@ -313,16 +356,18 @@ int main(int argc, char **argv)
         }
     };
 
+    Watch w;
     Stage checks{"pre-checks"}, listing{"window listing"}, creation{"creation (\"Tamam\": checks, build, write)"};
     QList<Statement> checkReads, listingReads, creationReads;
     auto runChecks = [&](bool measure) {
         issued.clear();
         capture = true;
         const qint64 before = dm.TovanDB.statementCount();
-        t.restart();
+        w.restart();
         const TMessageError_Array_Tipi findings = InvoicePreChecks(sel.masters, sel.details, 0).run();
         if (measure)
-            checks.ns << t.nsecsElapsed();
+            checks.spans << w.elapsed();
+        endOfStage("pre-checks");
         checks.statements = dm.TovanDB.statementCount() - before;
         capture = false;
         checkReads = issued;
@@ -332,20 +377,22 @@ int main(int argc, char **argv)
         issued.clear();
         capture = true;
         qint64 before = dm.TovanDB.statementCount();
-        t.restart();
+        w.restart();
         PreDeclarationCreation c(dm.TovanDB, sel);
         c.load();
         c.setRegimeCode(QStringLiteral("4000"));
         if (measure)
-            listing.ns << t.nsecsElapsed();
+            listing.spans << w.elapsed();
+        endOfStage("listing");
         listing.statements = dm.TovanDB.statementCount() - before;
         listingReads = issued;
         issued.clear();
         before = dm.TovanDB.statementCount();
-        t.restart();
+        w.restart();
         c.tamam(0);
         if (measure)
-            creation.ns << t.nsecsElapsed();
+            creation.spans << w.elapsed();
+        endOfStage("creation");
         creation.statements = dm.TovanDB.statementCount() - before;
         capture = false;
         creationReads = issued;
@@ -357,21 +404,21 @@ int main(int argc, char **argv)
         }
     };
     auto bareChecks = [&] {
-        t.restart();
+        w.restart();
         replay(checkReads);
-        checks.bareNs << t.nsecsElapsed();
+        checks.bareSpans << w.elapsed();
     };
     auto bareCreation = [&] {
-        t.restart();
+        w.restart();
         replay(listingReads);
-        listing.bareNs << t.nsecsElapsed();
-        t.restart();
+        listing.bareSpans << w.elapsed();
+        w.restart();
         replay(creationReads);
-        const qint64 reads = t.nsecsElapsed();
+        const qint64 reads = w.elapsed().wall;
         bareInserts(raw, expectedLines);
-        creation.bareNs << t.nsecsElapsed();
+        creation.bareSpans << w.elapsed();
         if (trace)
-            std::printf("   bare inserts %.2f ms\n", (t.nsecsElapsed() - reads) / 1e6);
+            std::printf("   bare inserts %.2f ms\n", (w.elapsed().wall - reads) / 1e6);
     };
     // A first round learns the statements; then each stage runs the program
     // and its baseline in turns, so that neither always finds the other's
@@ -397,8 +444,11 @@ int main(int argc, char **argv)
                 int(sel.masters.size()), int(sel.details.size()), expectedLines, written);
     double worst = 0;
     for (const Stage *s : {&checks, &listing, &creation}) {
-        std::printf("%s: %.1f ms, %lld statements; bare sqlite3 %.1f ms; ratio %.2f (best of %d rounds)\n", s->name,
-                    Stage::best(s->ns) / 1e6, (long long)s->statements, Stage::best(s->bareNs) / 1e6, s->ratio(), rounds);
+        std::printf("%s: %.1f ms (processor %.1f ms), %lld statements; bare sqlite3 %.1f ms (processor %.1f ms); "
+                    "ratio %.2f (processor time, best of %d rounds)\n",
+                    s->name, Stage::best(s->spans, &Span::wall) / 1e6, Stage::best(s->spans, &Span::cpu) / 1e6,
+                    (long long)s->statements, Stage::best(s->bareSpans, &Span::wall) / 1e6,
+                    Stage::best(s->bareSpans, &Span::cpu) / 1e6, s->ratio(), rounds);
         worst = std::max(worst, s->ratio());
     }
     dm.TovanDB.setStatementObserver({});

@@ -10,12 +10,13 @@
 
 namespace {
 
-// The columns of one row of the build's statement, by name.
+// The columns of one row of the build's statement, by name; each name is
+// looked up once, and values are read in place.
 class Row {
 public:
     explicit Row(const QStringList &columns) : m_columns(columns) {}
     void setValues(const QVariantList *values) { m_values = values; }
-    QVariant value(const char *column) const
+    const QVariant &value(const char *column) const
     {
         auto it = m_index.constFind(column);
         if (it == m_index.cend()) {
@@ -26,22 +27,23 @@ public:
             }
             it = m_index.insert(column, at);
         }
-        return *it >= 0 ? m_values->value(*it) : QVariant();
+        static const QVariant none;
+        return *it >= 0 && *it < m_values->size() ? m_values->at(*it) : none;
     }
     QString text(const char *c) const
     {
-        const QVariant v = value(c);
+        const QVariant &v = value(c);
         return v.isNull() ? QString() : v.toString();
     }
     int integer(const char *c) const
     {
-        const QVariant v = value(c);
+        const QVariant &v = value(c);
         return v.isNull() ? 0 : v.toInt();
     }
     Money decimal(const char *c) const { return Money::fromVariant(value(c)); }
     bool flag(const char *c) const
     {
-        const QVariant v = value(c);
+        const QVariant &v = value(c);
         return !v.isNull() && (v.toInt() == 1 || v.toString() == u"true");
     }
     bool isNull(const char *c) const { return value(c).isNull(); }

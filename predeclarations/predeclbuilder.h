@@ -47,6 +47,10 @@ struct JobOrderLineSource {
     const InvoiceLineSource *invoice() const { return invoices.isEmpty() ? nullptr : &invoices.first(); }
 };
 
+// Moved in memory as they are when their lists grow.
+Q_DECLARE_TYPEINFO(InvoiceLineSource, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(JobOrderLineSource, Q_RELOCATABLE_TYPE);
+
 // The listed lines of one mode, in list order.
 struct SelectedRows {
     bool jobOrders = false;
@@ -69,6 +73,7 @@ struct PreDeclLine {
     Decimal4 quantity, statisticalQuantity, gWeight, nWeight;
     Money amount;
 };
+Q_DECLARE_TYPEINFO(PreDeclLine, Q_RELOCATABLE_TYPE);
 
 // The VLQ_PreDeclaration row; the number is taken by the writer.
 struct PreDeclHeader {

@@ -194,6 +194,7 @@ void eachKeyChunk(const QString &sql, const QSet<QString> &keys,
 QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes, const QStringList &columns)
 {
     QHash<QString, TVLQMasterDataType> out;
+    out.reserve(partCodes.size());
     QSet<QString> basket, parts;
     for (const QString &p : partCodes) {
         if (p.trimmed().isEmpty())
@@ -214,7 +215,7 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
                      b.SEPETKG = row.value(4).toDouble();
                      b.AKTIFPARCA = true;
                      b.found = true;
-                     out.insert(code, std::move(b));
+                     out.emplace(code, std::move(b)); // moved in: the record is large
                  });
     QString list = QStringLiteral("M.*");
     if (!columns.isEmpty()) {
@@ -239,11 +240,11 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
                     }
                 }
             }
-            TVLQMasterDataType md;
+            // Filled where it is kept: the record is large.
+            TVLQMasterDataType &md = out.emplace(code).value();
             for (const auto &f : filled)
                 f.first->set(md, row.value(f.second));
             finishMasterData(md);
-            out.insert(code, std::move(md));
         };
     };
     eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
