@@ -142,8 +142,9 @@ QString Money::toString(int decimals) const
     decimals = qBound(0, decimals, 4);
     const __int128 scaled = divideHalfEven(m_raw, pow10i(4 - decimals));
     const bool negative = scaled < 0;
-    const qint64 a = qint64(negative ? -scaled : scaled);
-    const qint64 unit = qint64(pow10i(decimals));
+    // The magnitude of the smallest amount does not fit a signed 64-bit number.
+    const quint64 a = quint64(negative ? -scaled : scaled);
+    const quint64 unit = quint64(pow10i(decimals));
     QString s = QString::number(a / unit);
     if (decimals > 0)
         s += u'.' + QStringLiteral("%1").arg(a % unit, decimals, 10, QLatin1Char('0'));

@@ -3,6 +3,7 @@
 #include "core/turkish.h"
 
 #include <QTest>
+#include <limits>
 
 class TestFonksiyonlar : public QObject {
     Q_OBJECT
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void turkishNumbers();
     void moneyRounding_data();
     void moneyRounding();
+    void moneyExtremesToText();
 };
 
 void TestFonksiyonlar::upperCase_data()
@@ -271,6 +273,15 @@ void TestFonksiyonlar::moneyRounding()
     QCOMPARE(m.mulR2(rate).toString(2), product);
     QCOMPARE(m.divR2(rate).toString(2), quotient);
     QCOMPARE(Money::fromDouble(m.toDouble()), m);
+}
+
+void TestFonksiyonlar::moneyExtremesToText()
+{
+    const Money smallest = Money::fromRaw(std::numeric_limits<std::int64_t>::min());
+    const Money largest = Money::fromRaw(std::numeric_limits<std::int64_t>::max());
+    QCOMPARE(smallest.toString(4), QStringLiteral("-922337203685477.5808"));
+    QCOMPARE(largest.toString(4), QStringLiteral("922337203685477.5807"));
+    QCOMPARE(smallest.toString(0), QStringLiteral("-922337203685478"));
 }
 
 QTEST_GUILESS_MAIN(TestFonksiyonlar)
