@@ -75,9 +75,17 @@ void SampleData::insertSampleRecords(Database &db)
                        "VALUES (?, 1, ?, 1, '4000', 0)"),
         {jo, QStringLiteral("5F1C0A2B9D8E4F7A8B6C5D4E3F2A1B0C")});
     const qint64 pd = db.insert(QStringLiteral("INSERT INTO VLQ_PreDeclaration (PreDeclarationType, PreDeclarationYear, "
-                                               "PreDeclarationNo, CreateTime) VALUES ('ANTREPO', ?, 1, ?)"),
+                                               "PreDeclarationNo, cpcCode, numberOfPackages, CreateTime) "
+                                               "VALUES ('ANTREPO', ?, 1, '4000', 2, ?)"),
                                 {now.date().year(), now.addDays(-1)});
-    db.insert(QStringLiteral("INSERT INTO VLQ_PreDeclarationLine (PreDeclarationID, InvoiceLineID, jobOrderLineID, "
-                             "KalemSiraNo, hsCode, quantity, unit) VALUES (?, ?, ?, 1, '870323191000', 1, 'ADT')"),
-              {pd, lines.first(), jol});
+    // Its lines, complete enough to be numbered: the job order's line and the other two.
+    const QList<std::tuple<qint64, qint64, const char *>> pdLines = {
+        {lines[0], jol, "870323191000"}, {lines[1], 0, "840999000000"}, {lines[2], 0, "401110000000"}};
+    int item = 0;
+    for (const auto &[line, jobOrderLine, hsCode] : pdLines) {
+        db.insert(QStringLiteral("INSERT INTO VLQ_PreDeclarationLine (PreDeclarationID, InvoiceLineID, jobOrderLineID, "
+                                 "KalemSiraNo, hsCode, quantity, unit, coo, statisticalQuantity, statisticalUom, amount) "
+                                 "VALUES (?, ?, ?, ?, ?, 1, 'ADT', 'DE', 1, 'ADT', 100)"),
+                  {pd, line, jobOrderLine, ++item, QString::fromLatin1(hsCode)});
+    }
 }
