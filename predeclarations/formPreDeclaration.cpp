@@ -605,19 +605,8 @@ void TfrmPreDeclaration::openLines()
         QTableView *v;
         ~Enable() { v->setEnabled(true); }
     } enable{m_lineView};
-    Dataset &l = lines();
-    l.close();
-    l.setParam(QStringLiteral("PreDeclarationID"), id);
-    Dataset &inv = invoiceLines();
-    inv.close();
-    inv.setSql(PreDeclWindowData::invoiceLinesSql(id));
-    inv.open();
-    Dataset &jol = jobOrderLines();
-    jol.close();
-    jol.setSql(PreDeclWindowData::jobOrderLinesSql(id));
-    jol.open();
     // The lines last: their cursor filters the two detail lists and reloads the tabs.
-    l.open();
+    PreDeclWindowData::openLineQueries(id);
     m_cursor->sync();
 }
 

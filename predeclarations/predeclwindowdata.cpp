@@ -1,6 +1,7 @@
 #include "predeclarations/predeclwindowdata.h"
 
 #include "core/calc/calctexts.h"
+#include "core/datamodule.h"
 #include "core/db/database.h"
 #include "core/fonksiyonlar.h"
 
@@ -24,6 +25,22 @@ QString jobOrderLinesSql(int preDeclarationId)
                           "VLQ_PreDeclarationLine WITH(NOLOCK) WHERE PreDeclarationID = %1) "
                           "AND ((deleted <> 1) or (deleted is null)) ORDER BY JobOrderLineID")
         .arg(preDeclarationId);
+}
+
+void openLineQueries(int id)
+{
+    Dataset &lines = DM1->query(QStringLiteral("AQVLQ_PreDeclarationLine"));
+    lines.close();
+    lines.setParam(QStringLiteral("PreDeclarationID"), id);
+    Dataset &inv = DM1->query(QStringLiteral("AQVLQ_pdInvoiceLine"));
+    inv.close();
+    inv.setSql(invoiceLinesSql(id));
+    inv.open();
+    Dataset &jol = DM1->query(QStringLiteral("AQVLQ_pdJobOrderLine"));
+    jol.close();
+    jol.setSql(jobOrderLinesSql(id));
+    jol.open();
+    lines.open();
 }
 
 namespace {

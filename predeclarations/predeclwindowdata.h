@@ -15,6 +15,10 @@ namespace PreDeclWindowData {
 // lines, each once, ordered by their id.
 QString invoiceLinesSql(int preDeclarationId);
 QString jobOrderLinesSql(int preDeclarationId);
+// Opens the data module's line query (AQVLQ_PreDeclarationLine) and the two
+// detail queries (AQVLQ_pdInvoiceLine, AQVLQ_pdJobOrderLine) for the
+// pre-declaration; the lines last, so that their cursor finds its details.
+void openLineQueries(int preDeclarationId);
 
 // A linked record of the declaration product as the window shows it.
 struct Link {
