@@ -359,6 +359,18 @@ void TfrmInvoice::buildHeader(QWidget *area)
     m_shipLabel = fe.add(QStringLiteral("Gemi Adı"), edtShipName);
     fe.add(QStringLiteral("IIKS"), text("IIKS"));
 
+    // The two-column groups give their boxes room for what they hold (an
+    // invoice or bill-of-lading number, a date-time) before the wide groups
+    // take the spare width.
+    const QString sample = QStringLiteral("00.00.0000 00:00:00");
+    for (QGroupBox *g : {gInvoice, gWeights, gLocal}) {
+        for (QLineEdit *e : g->findChildren<QLineEdit *>()) {
+            if (e == edtGUID)
+                continue;
+            const int chars = e == edtInvoiceNo ? 16 : e->focusPolicy() == Qt::NoFocus ? 19 : 11;
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(sample.left(chars)) + 12);
+        }
+    }
     auto *grid = new QGridLayout(area);
     grid->addWidget(gInvoice, 0, 0);
     grid->addWidget(gAmounts, 0, 1);

@@ -178,6 +178,13 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
     lgiliFaturaSatr1->setObjectName(QStringLiteral("lgiliFaturaSatr1"));
     jolView->addAction(I1);
     jolView->addAction(lgiliFaturaSatr1);
+    // The report of the selected job orders, on both views, with its button.
+    for (QTableView *v : {joView, jolView}) {
+        auto *rob = new QAction(QStringLiteral("RÖB Raporu"), v);
+        rob->setObjectName(v == joView ? QStringLiteral("RBRaporu1") : QStringLiteral("RBRaporu2"));
+        rob->setEnabled(BitBtn30->isEnabled());
+        v->addAction(rob);
+    }
     connect(BitBtn8, &QPushButton::clicked, this, &RecordCommands::BitBtn8Click);
     connect(BitBtn9, &QPushButton::clicked, this, &RecordCommands::BitBtn9Click);
     connect(N23, &QAction::triggered, this, &RecordCommands::N23Click);
