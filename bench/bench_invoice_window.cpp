@@ -10,7 +10,10 @@
 // the lines' parts as one statement each, and for the save the UPDATE and
 // the look-up of the one part. Widgets are built before the clock starts and
 // are not drawn. Prints the statements of one opening (no statement per
-// line) and, last, the worse of the two ratios.
+// line) and, last, the worse of the two ratios. The ratios are taken on the
+// thread's processor time, which neither other work on a busy machine nor
+// the disk's flush of a write (the same on both sides) inflates; the
+// wall-clock times are printed beside them.
 //
 // Usage: bench_invoice_window [lines] [rounds]
 
@@ -29,6 +32,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -107,6 +111,28 @@ int bare(Database &db, const QString &sql, const QVariantList &binds = {})
     return int(rows.size());
 }
 
+// Wall-clock and processor milliseconds of one measured step.
+struct Clock {
+    QElapsedTimer wall;
+    double cpu0 = 0;
+    static double cpuMs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    }
+    void restart()
+    {
+        wall.restart();
+        cpu0 = cpuMs();
+    }
+    void record(std::vector<double> &wallMs, std::vector<double> &cpuMsOut) const
+    {
+        cpuMsOut.push_back(cpuMs() - cpu0);
+        wallMs.push_back(wall.nsecsElapsed() / 1e6);
+    }
+};
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -142,7 +168,8 @@ int main(int argc, char **argv)
     inv.open();
 
     // (1) Opening.
-    std::vector<double> openMs, openBareMs;
+    std::vector<double> openMs, openBareMs, openCpu, openBareCpu;
+    Clock c;
     qint64 statements = 0;
     int listed = 0;
     TfrmInvoice w;
@@ -151,14 +178,14 @@ int main(int argc, char **argv)
         for (ChildList *l : {w.lines, w.fields, w.costs, w.partners})
             l->close();
         const qint64 before = db.statementCount();
-        t.restart();
+        c.restart();
         w.beginRecord(false);
         w.TablolariAc(true);
-        openMs.push_back(t.nsecsElapsed() / 1e6);
+        c.record(openMs, openCpu);
         statements = db.statementCount() - before;
         listed = w.lines->dataset().recordCount();
 
-        t.restart();
+        c.restart();
         const QString id = QString::number(invoiceId);
         bare(db, QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID = ") + id);
         const int bareLines = bare(db, ChildList::statement(w.lines->spec(), invoiceId, false));
@@ -174,7 +201,7 @@ int main(int argc, char **argv)
                      + id + QStringLiteral("))"));
         bare(db, QStringLiteral("SELECT KODU, ADI FROM VLQ_MUHATAPTURLERI WITH(NOLOCK)"));
         bare(db, QStringLiteral("SELECT KODU, ADI FROM VLQ_FIYATLANDIRMAKOSULLARI WITH(NOLOCK)"));
-        openBareMs.push_back(t.nsecsElapsed() / 1e6);
+        c.record(openBareMs, openBareCpu);
         if (bareLines != listed) {
             std::fprintf(stderr, "line counts differ: %d vs %d\n", bareLines, listed);
             return 1;
@@ -182,9 +209,12 @@ int main(int argc, char **argv)
     }
 
     // (2) Saving one line from the line window.
-    std::vector<double> saveMs, saveBareMs;
+    std::vector<double> saveMs, saveBareMs, saveCpu, saveBareCpu;
+    // A save is one short write whose time the disk's flush decides on both
+    // sides: more rounds keep the median steady.
     Dataset &ln = w.lines->dataset();
-    for (int r = 0; r < rounds; ++r) {
+    const int saveRounds = std::max(3 * rounds, 21);
+    for (int r = 0; r < saveRounds; ++r) {
         ln.setCurrentRow(lines / 2 + r);
         const int lineId = ln.integer(QStringLiteral("InvoiceLineID"));
         const QString item = ln.text(QStringLiteral("itemNo"));
@@ -192,15 +222,15 @@ int main(int argc, char **argv)
         f.YeniKayit = false;
         f.beginRecord(false);
         qobject_cast<QLineEdit *>(f.binder().widget(QStringLiteral("quantity")))->setText(QString::number(100 + r));
-        t.restart();
+        c.restart();
         if (!f.saveRecord()) {
             std::fprintf(stderr, "save failed\n");
             return 1;
         }
-        saveMs.push_back(t.nsecsElapsed() / 1e6);
+        c.record(saveMs, saveCpu);
         f.cancelRecord();
 
-        t.restart();
+        c.restart();
         QSqlQuery u(db.handle());
         u.prepare(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity = ? WHERE InvoiceLineID = ?"));
         u.addBindValue(QStringLiteral("%1.0000").arg(200 + r));
@@ -210,15 +240,16 @@ int main(int argc, char **argv)
                                 "FROM VLQ_MasterData AS M WITH(NOLOCK) WHERE M.PARCAKODU = ?"),
              {item});
         bare(db, QStringLiteral("SELECT KODU, ADI FROM ULKELER WITH(NOLOCK) WHERE KODU = ?"), {QStringLiteral("052")});
-        saveBareMs.push_back(t.nsecsElapsed() / 1e6);
+        c.record(saveBareMs, saveBareCpu);
     }
 
-    const double open = median(openMs), openBare = median(openBareMs);
-    const double save = median(saveMs), saveBare = median(saveBareMs);
-    const double openRatio = open / openBare, saveRatio = save / saveBare;
+    const double openRatio = median(openCpu) / median(openBareCpu);
+    const double saveRatio = median(saveCpu) / median(saveBareCpu);
     std::printf("opening: %d lines listed, %lld statements (no statement per line)\n", listed, (long long)statements);
-    std::printf("opening the window's data %.1f ms, bare QSqlQuery %.1f ms, ratio %.2f\n", open, openBare, openRatio);
-    std::printf("saving one line %.2f ms, bare QSqlQuery %.2f ms, ratio %.2f\n", save, saveBare, saveRatio);
+    std::printf("opening the window's data %.1f ms (processor %.1f ms), bare QSqlQuery %.1f ms (processor %.1f ms), ratio %.2f\n",
+                median(openMs), median(openCpu), median(openBareMs), median(openBareCpu), openRatio);
+    std::printf("saving one line %.2f ms (processor %.2f ms), bare QSqlQuery %.2f ms (processor %.2f ms), ratio %.2f\n",
+                median(saveMs), median(saveCpu), median(saveBareMs), median(saveBareCpu), saveRatio);
     if (statements > 50) {
         std::fprintf(stderr, "opening ran %lld statements\n", (long long)statements);
         return 1;

@@ -78,6 +78,14 @@ QString keyTable(Dialect d, int rows, int width)
             names << QStringLiteral("Key%1").arg(w);
     if (d == Dialect::SqlServer)
         return QStringLiteral("(VALUES %1) AS K (%2)").arg(values.join(u','), names.join(u','));
+    // One key, as a changed row brings: a plain select, which the embedded
+    // database compiles faster than a VALUES list.
+    if (rows == 1) {
+        QStringList keys;
+        for (int w = 0; w < width; ++w)
+            keys << QStringLiteral("? AS %1").arg(names[w]);
+        return QStringLiteral("(SELECT %1) AS K").arg(keys.join(u", "));
+    }
     // SQLite names the columns of a VALUES list column1, column2, ...
     QStringList renamed;
     for (int w = 0; w < width; ++w)

@@ -298,7 +298,10 @@ void EntryBinder::show(const Binding &b)
         case DateTime: t = dateText(v, b.kind); break;
         default: t = v.toString(); break;
         }
-        e->setText(t);
+        // The same text again (a row shown after its save) is left alone:
+        // setting it would lay the box's text out anew for nothing.
+        if (e->text() != t)
+            e->setText(t);
         e->setCursorPosition(0);
     } else if (auto *m = qobject_cast<QPlainTextEdit *>(b.widget)) {
         m->setPlainText(v.toString());

@@ -616,6 +616,8 @@ void TestCalc::keyStatementsOfBothDialects_data()
     QTest::newRow("SQL Server, one key") << keyTable(Dialect::SqlServer, 1) << "(VALUES (?)) AS K (KeyText)";
     QTest::newRow("SQL Server, three keys") << keyTable(Dialect::SqlServer, 3) << "(VALUES (?),(?),(?)) AS K (KeyText)";
     QTest::newRow("SQL Server, pairs") << keyTable(Dialect::SqlServer, 2, 2) << "(VALUES (?,?),(?,?)) AS K (Key1,Key2)";
+    QTest::newRow("SQLite, one key") << keyTable(Dialect::Sqlite, 1) << "(SELECT ? AS KeyText) AS K";
+    QTest::newRow("SQLite, one pair") << keyTable(Dialect::Sqlite, 1, 2) << "(SELECT ? AS Key1, ? AS Key2) AS K";
     QTest::newRow("SQLite, three keys") << keyTable(Dialect::Sqlite, 3)
                                         << "(SELECT column1 AS KeyText FROM (VALUES (?),(?),(?))) AS K";
     QTest::newRow("SQLite, pairs") << keyTable(Dialect::Sqlite, 2, 2)
