@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/ports/ports.h"
+#include "messages/declarationstep.h"
 #include "messages/importstep.h"
 
 using steps::Step;
@@ -64,6 +65,11 @@ StepBuilder builderOf(Step step)
     case Step::S2: return [](const StepRun &run) { stepIIT67(run, QStringLiteral("S2"), QStringLiteral("Step 2")); };
     case Step::S6: return [](const StepRun &run) { stepIIT67(run, QStringLiteral("S6"), QStringLiteral("Step 6")); };
     case Step::S7: return [](const StepRun &run) { stepIIT67(run, QStringLiteral("S7"), QStringLiteral("Step 7")); };
+    case Step::BeyannameIptal:
+        return [](const StepRun &run) { stepDeclaration(run, QStringLiteral("DX"), QStringLiteral("Step Beyanname İptal")); };
+    case Step::Beyanname:
+        return [](const StepRun &run) { stepDeclaration(run, QStringLiteral("DC"), QStringLiteral("Step Beyanname")); };
+    case Step::CBFee: return stepCBFee;
     default: return {};
     }
 }

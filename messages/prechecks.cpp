@@ -23,6 +23,10 @@ MessagePreDeclaration MessagePreDeclaration::fromCurrentRow(const Dataset &q)
     p.PreDeclarationYear = q.integer(QStringLiteral("PreDeclarationYear"));
     p.PreDeclarationNo = q.integer(QStringLiteral("PreDeclarationNo"));
     p.TovanDosyaID = q.integer(QStringLiteral("TovanDosyaID"));
+    if (q.hasField(QStringLiteral("TovanFaturaID")))
+        p.TovanFaturaID = q.integer(QStringLiteral("TovanFaturaID"));
+    if (q.hasField(QStringLiteral("TovanDekontID")))
+        p.TovanDekontID = q.integer(QStringLiteral("TovanDekontID"));
     p.PreDeclarationType = q.text(QStringLiteral("PreDeclarationType"));
     p.cpcCode = q.text(QStringLiteral("cpcCode"));
     p.bwhCode = q.text(QStringLiteral("bwhCode"));

@@ -20,6 +20,8 @@ struct MessagePreDeclaration {
     int PreDeclarationYear = 0;
     int PreDeclarationNo = 0;
     int TovanDosyaID = 0;
+    int TovanFaturaID = 0; // the broker's service invoice
+    int TovanDekontID = 0; // the broker's receipt
     QString PreDeclarationType;
     QString cpcCode;
     QString bwhCode;

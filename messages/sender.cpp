@@ -11,19 +11,61 @@ namespace {
 
 const QString GonderilemediMetni = QStringLiteral("HATA: paket gönderilemedi!");
 
-JournalAnswer callImpExp(const impexp::ImpExpInterface &request)
+// The answer of any of the three services as the journal keeps it.
+template <class Answer>
+JournalAnswer journalAnswer(const Answer &res)
 {
-    // The factory reads the service user and password just before the call.
-    auto client = GetosImpExpInterface();
-    auto res = client->call(request);
     JournalAnswer answer;
-    answer.result = res->result.value();
-    if (res->errors.specified()) {
-        const auto &errors = res->errors.value();
+    answer.result = res.result.value();
+    if (res.errors.specified()) {
+        const auto &errors = res.errors.value();
         for (qsizetype i = 0; i < errors.size(); ++i)
             answer.errors.append({errors[i].errorCode.value(), errors[i].errorDescription.value()});
     }
     return answer;
+}
+
+JournalAnswer callImpExp(const impexp::ImpExpInterface &request)
+{
+    // The factory reads the service user and password just before the call.
+    return journalAnswer(*GetosImpExpInterface()->call(request));
+}
+
+template <class Request>
+const Request &requestOf(const StepPackage &package)
+{
+    const auto *request = dynamic_cast<const Request *>(package.document.get());
+    if (!request)
+        throw soap::SoapError(soap::SoapError::Kind::InvalidRequest,
+                              QStringLiteral("Paket bu servisin isteği değil."));
+    return *request;
+}
+
+// What a package's user is told after its exchange.
+struct SendTexts {
+    QString failure;        // the package did not go or was refused
+    QString journalFailure; // the exchange could not be journalled
+    QString success;        // the self-closing box of an accepted package
+};
+
+SendTexts textsOf(const StepPackage &p)
+{
+    const QString notJournalled = QStringLiteral("HATA: Mesajınız VLQ_Message tablosuna yazılamadı!");
+    switch (p.kind) {
+    case PackageKind::Declaration:
+        if (p.processType == u"DC")
+            return {QStringLiteral("HATA: Beyanname bilgileriniz gönderilemedi!"), notJournalled,
+                    QStringLiteral("STEP Beyanname mesajınız başarılı bir şekilde gönderilmiştir.")};
+        return {QStringLiteral("HATA: Beyanname iptal bilgileriniz gönderilemedi!"), notJournalled,
+                QStringLiteral("STEP Beyanname iptal mesajınız başarılı bir şekilde gönderilmiştir.")};
+    case PackageKind::BrokerFee:
+        return {QStringLiteral("HATA: Beyanname bilgileriniz gönderilemedi!"), notJournalled,
+                QStringLiteral("STEP CBFee mesajınız başarılı bir şekilde gönderilmiştir.")};
+    case PackageKind::ImpExp:
+    case PackageKind::ImpExpPermission: break;
+    }
+    return {GonderilemediMetni, QStringLiteral("HATA: Mesajınız <Mesaj> tablosuna yazılamadı!"),
+            basariliGonderimMetni(p.hvtJobOrderId)};
 }
 
 OnlineSender::ImpExpCall &impExpCall()
@@ -52,6 +94,8 @@ void serialise(StepPackage &package)
 {
     package.xml = IstekXmlOlustur(*package.document, package.rootName, &package.xmlDocument);
     IstekXmlKaydet(package.xmlDocument, testXmlFile());
+    if (!package.packageFile.isEmpty())
+        IstekXmlKaydet(package.xmlDocument, package.packageFile);
 }
 
 QString basariliGonderimMetni(const QString &hvtJobOrderId)
@@ -87,7 +131,9 @@ QString OnlineSender::deliver(StepPackage &package)
     if (!m_sendWithoutPreview && !DM1->Global_AutoSend && !m_ui.previewXml(testXmlFile()))
         return {};
     switch (package.kind) {
-    case PackageKind::ImpExp: return sendMessages(package);
+    case PackageKind::ImpExp:
+    case PackageKind::Declaration:
+    case PackageKind::BrokerFee: return sendMessages(package);
     case PackageKind::ImpExpPermission: return sendMessagesV2(package);
     }
     return {};
@@ -96,13 +142,22 @@ QString OnlineSender::deliver(StepPackage &package)
 bool OnlineSender::exchange(const StepPackage &package, JournalAnswer &answer)
 {
     try {
-        const auto *request = dynamic_cast<const impexp::ImpExpInterface *>(package.document.get());
-        if (!request)
-            throw soap::SoapError(soap::SoapError::Kind::InvalidRequest,
-                                  QStringLiteral("Paket bir ithalat/ihracat arayüzü isteği değil."));
-        answer = impExpCall()(*request);
+        switch (package.kind) {
+        case PackageKind::ImpExp:
+        case PackageKind::ImpExpPermission: answer = impExpCall()(requestOf<impexp::ImpExpInterface>(package)); break;
+        case PackageKind::Declaration:
+            answer = journalAnswer(*GetosTirelDeclWS()->call(requestOf<decl::TirelDeclWS>(package)));
+            break;
+        case PackageKind::BrokerFee:
+            answer = journalAnswer(*GetosTirelCBFeeWS()->call(requestOf<cbfee::TirelCBFeeWS>(package)));
+            break;
+        }
     } catch (const soap::SoapError &e) {
         My_ShowMessage(e.text());
+        if (package.kind == PackageKind::Declaration)
+            My_ShowMessage(QStringLiteral("HVT tarafına gönderilen (DECL) beyanname paketi için HVT tarafından hiçbir "
+                                          "bilgi dönülmedi! Lütfen HVT'yi konu hakkında uyarınız.\rCevap paketinin "
+                                          "içeriği boş. Boş olamaz!"));
         return false;
     } catch (const DbError &e) {
         My_ShowMessage(QStringLiteral("Veritabanı hatası oluştu. Hata Mesajı : ") + e.text());
@@ -111,9 +166,41 @@ bool OnlineSender::exchange(const StepPackage &package, JournalAnswer &answer)
         My_ShowMessage(QStringLiteral("Ayar hatası oluştu. Hata Mesajı : ") + e.text);
         return false;
     }
+    if (package.kind == PackageKind::Declaration || package.kind == PackageKind::BrokerFee) {
+        // The declaration and broker-fee services' errors in one box, when
+        // the answer did not accept the package.
+        if ((answer.result == u"ER" || answer.result.isEmpty()) && !answer.errors.isEmpty()) {
+            QString text;
+            for (const JournalError &e : std::as_const(answer.errors))
+                text += e.errorCode + QStringLiteral(" - ") + e.errorDescription + u'\r';
+            if (text.trimmed() != u"OK")
+                My_ShowMessage(text);
+        }
+        return true;
+    }
     for (const JournalError &e : std::as_const(answer.errors))
         My_ShowMessage(e.errorCode + QStringLiteral("   ") + e.errorDescription);
     return true;
+}
+
+bool OnlineSender::journalExchange(const StepPackage &p, const JournalAnswer &answer)
+{
+    // The declaration and broker-fee writers keep a transaction of their own.
+    const QString group = QStringLiteral("IMPEXP"), out = QStringLiteral("GIDEN"), decl = QStringLiteral("DECL");
+    switch (p.kind) {
+    case PackageKind::Declaration:
+        return MesajKaydetCevapW(group, p.actionCode, p.requestId, p.processType, out, QString(), p.xml, answer, decl,
+                                 p.preDeclarationId);
+    case PackageKind::BrokerFee:
+        return MesajKaydetCevap2(group, p.actionCode, p.requestId, p.processType, out, QString(), p.xml, answer, decl,
+                                 p.preDeclarationId);
+    case PackageKind::ImpExp:
+    case PackageKind::ImpExpPermission: break;
+    }
+    return journal([&] {
+        return MesajKaydetCevap(group, p.actionCode, p.requestId, p.processType, out, p.hvtJobOrderId, p.xml, answer, decl,
+                                p.preDeclarationId);
+    });
 }
 
 bool OnlineSender::journal(const std::function<bool()> &write)
@@ -133,26 +220,24 @@ bool OnlineSender::journal(const std::function<bool()> &write)
 
 QString OnlineSender::sendMessages(const StepPackage &p)
 {
+    const SendTexts texts = textsOf(p);
     JournalAnswer answer;
     if (!exchange(p, answer)) {
-        My_ShowMessage(GonderilemediMetni);
+        My_ShowMessage(texts.failure);
         return {};
     }
     const bool accepted = answer.result == u"OK" || (answer.result.isEmpty() && answer.errors.isEmpty());
-    const bool written = journal([&] {
-        return MesajKaydetCevap(QStringLiteral("IMPEXP"), p.actionCode, p.requestId, p.processType, QStringLiteral("GIDEN"),
-                                p.hvtJobOrderId, p.xml, answer, QStringLiteral("DECL"), p.preDeclarationId);
-    });
+    const bool written = journalExchange(p, answer);
     if (!written)
-        My_ShowMessage(QStringLiteral("HATA: Mesajınız <Mesaj> tablosuna yazılamadı!"));
+        My_ShowMessage(texts.journalFailure);
     if (!accepted) {
         m_ui.refreshMessages();
-        My_ShowMessage(GonderilemediMetni);
+        My_ShowMessage(texts.failure);
         return {};
     }
     if (written) {
         m_ui.refreshMessages();
-        Ports::dialogs().timedInformation(basariliGonderimMetni(p.hvtJobOrderId), 1000, QStringLiteral("Bilgi"));
+        Ports::dialogs().timedInformation(texts.success, 1000, QStringLiteral("Bilgi"));
     }
     return QStringLiteral("OK");
 }

@@ -62,6 +62,8 @@ void My_ShowMessage(const QString &text);
 enum class PackageKind {
     ImpExp,           // import/export interface; journalled also when refused (sendMessages)
     ImpExpPermission, // import/export interface, permission messages (sendMessagesV2)
+    Declaration,      // declaration service: the declaration ("DC") or its cancellation ("DX")
+    BrokerFee,        // broker-fee service
 };
 
 // How a package's findings are put to the user online.
@@ -79,6 +81,9 @@ struct StepPackage {
     // Filled by serialise(): the request's text and the document to save.
     QString xml;
     QDomDocument xmlDocument;
+    // Also saved here when set: the package file a declaration or broker-fee
+    // request leaves in the program folder.
+    QString packageFile;
 
     QString messageType; // the code the builder was handed ("ST", ...)
     QString actionCode;
@@ -95,7 +100,8 @@ struct StepPackage {
 };
 
 // Writes the package's request text and saves it as "test.xml" in the
-// program folder (the file the preview and the XML tab show).
+// program folder (the file the preview and the XML tab show), and as its
+// package file when it has one.
 void serialise(StepPackage &package);
 // AppPath + "test.xml".
 QString testXmlFile();
@@ -118,8 +124,10 @@ public:
 
     QString deliver(StepPackage &package) override;
 
-    // One exchange of an import/export interface request, journalled "DECL"
-    // to the pre-declaration, also when the answer refused it.
+    // One exchange of a request, journalled "DECL" to the pre-declaration,
+    // also when the answer refused it; the import/export interface, the
+    // declaration and the broker-fee service differ only in their call, how
+    // the answer's errors are shown, their journal writer and their texts.
     QString sendMessages(const StepPackage &package);
     // The same for the permission messages: journalled only when accepted,
     // with a second relation "INV" for "PAP", "POK", "PRJ" and "PCN".
@@ -131,8 +139,11 @@ public:
     static void setImpExpCall(ImpExpCall call);
 
 private:
-    // Calls the service; false when no answer came (the failure was shown).
+    // Calls the package's service; false when no answer came (the failure
+    // was shown).
     bool exchange(const StepPackage &package, JournalAnswer &answer);
+    // Journals one exchange; false when the rows could not be written.
+    bool journalExchange(const StepPackage &package, const JournalAnswer &answer);
     // Runs the journal writes of one exchange all or none.
     bool journal(const std::function<bool()> &write);
 

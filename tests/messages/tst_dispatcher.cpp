@@ -143,14 +143,13 @@ void TestDispatcher::stepsWithoutBuilderAreNotTaken()
 {
     MessagesFixture f;
     const int pd = f.twoJobOrders();
-    for (Step step : {Step::S5, Step::R, Step::BeyannameIptal, Step::ExTescil, Step::ExKapanis, Step::ExIntac,
-                      Step::Beyanname, Step::CBFee})
+    for (Step step : {Step::S5, Step::R, Step::ExTescil, Step::ExKapanis, Step::ExIntac})
         QVERIFY(!stepAvailable(step));
-    for (Step step : {Step::T, Step::S2, Step::S6, Step::S7})
+    for (Step step : {Step::T, Step::S2, Step::S6, Step::S7, Step::BeyannameIptal, Step::Beyanname, Step::CBFee})
         QVERIFY(stepAvailable(step));
     StepSelection s;
     s.importItem = 5;
-    s.exportItem = 4;
+    s.exportItem = 0;
     Press p(f, pd, s);
     QVERIFY(f.dialogs().shown.isEmpty());
     QCOMPARE(f.peer->requests.size(), 0);
@@ -165,12 +164,12 @@ void TestDispatcher::controls_data()
     QTest::addColumn<bool>("exportGroup");
     QTest::addColumn<QString>("importItems"); // "1" enabled per item
     QTest::addColumn<QString>("boxes");       // "1" enabled per box
-    QTest::newRow("import type") << "İTHALAT (IM)" << "4000" << 1 << true << false << "110110000" << "1111000000000";
-    QTest::newRow("regime 71 closes 6 and 7") << "ANTREPO" << "7100" << 1 << true << false << "110000000" << "1100000000000";
-    QTest::newRow("regime 9999 closes 6 and 7") << "9999" << "9999" << 1 << true << false << "110000000" << "1100000000000";
-    QTest::newRow("export type") << "IHRACAT (EX)" << "1000" << 1 << false << true << "000000000" << "0000000000000";
-    QTest::newRow("other types show both") << "DIGER" << "4000" << 1 << true << true << "110110000" << "1111000000000";
-    QTest::newRow("restricted user sends by radio item") << "NCTS" << "NCTS" << -2 << true << false << "110110000"
+    QTest::newRow("import type") << "İTHALAT (IM)" << "4000" << 1 << true << false << "110110111" << "1111011100000";
+    QTest::newRow("regime 71 closes 6 and 7") << "ANTREPO" << "7100" << 1 << true << false << "110000111" << "1100011100000";
+    QTest::newRow("regime 9999 closes 6 and 7") << "9999" << "9999" << 1 << true << false << "110000111" << "1100011100000";
+    QTest::newRow("export type") << "IHRACAT (EX)" << "1000" << 1 << false << true << "000000000" << "0000000000011";
+    QTest::newRow("other types show both") << "DIGER" << "4000" << 1 << true << true << "110110111" << "1111011100011";
+    QTest::newRow("restricted user sends by radio item") << "NCTS" << "NCTS" << -2 << true << false << "110110111"
                                                          << "0000000000000";
 }
 
