@@ -17,8 +17,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 
 DatasetGridModel::DatasetGridModel(Dataset &ds, QObject *parent) : QAbstractTableModel(parent), m_ds(ds)
 {
@@ -237,8 +239,9 @@ void applyColumns(QTableView *grid, DatasetGridModel *model, const QList<GridCol
             continue;
         grid->setColumnHidden(c, false);
         h->moveSection(h->visualIndex(c), visual++);
+        // A narrow column is still as wide as its title.
         if (col.width > 0)
-            grid->setColumnWidth(c, std::max(col.width * charWidth + 12, 40));
+            grid->setColumnWidth(c, std::max({col.width * charWidth + 12, 40, h->sectionSizeHint(c)}));
         else
             grid->resizeColumnToContents(c);
     }
@@ -369,6 +372,8 @@ void setUpdateMode(QTableView *grid, bool update)
         grid->setProperty("valdrestEditKeys", true);
     }
     model->setEditable(update);
+    if (auto *frozen = grid->findChild<FrozenColumn *>(QString(), Qt::FindDirectChildrenOnly))
+        frozen->follow();
     grid->setEditTriggers(update ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                        | QAbstractItemView::AnyKeyPressed
                                  : QAbstractItemView::NoEditTriggers);
@@ -480,4 +485,77 @@ void SearchLine::search()
 void SearchLine::searchNext()
 {
     KayitAra(m_ds, m_column, m_edit->text(), QChar(), QString(), QString(), QChar(), false, true);
+}
+
+FrozenColumn::FrozenColumn(QTableView *grid, QString field) : QTableView(grid), m_grid(grid), m_field(std::move(field))
+{
+    setObjectName(grid->objectName() + QStringLiteral("_Sabit"));
+    setModel(grid->model());
+    setSelectionModel(grid->selectionModel());
+    setItemDelegate(grid->itemDelegate());
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(ScrollPerPixel);
+    grid->setVerticalScrollMode(ScrollPerPixel);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setContextMenuPolicy(grid->contextMenuPolicy());
+    grid->viewport()->stackUnder(this);
+
+    QHeaderView *gh = grid->horizontalHeader();
+    connect(gh, &QHeaderView::sectionResized, this, [this](int logical) {
+        if (logical == m_column)
+            follow();
+    });
+    connect(gh, &QHeaderView::sortIndicatorChanged, this, [this, gh](int logical, Qt::SortOrder order) {
+        horizontalHeader()->setSortIndicatorShown(gh->isSortIndicatorShown() && logical == m_column);
+        horizontalHeader()->setSortIndicator(logical, order);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, gh, &QHeaderView::sectionClicked);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, grid->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(grid->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(this, &QAbstractItemView::doubleClicked, grid, &QAbstractItemView::doubleClicked);
+    connect(this, &QWidget::customContextMenuRequested, grid, [grid, this](const QPoint &p) {
+        Q_EMIT grid->customContextMenuRequested(grid->viewport()->mapFromGlobal(viewport()->mapToGlobal(p)));
+    });
+    connect(model(), &QAbstractItemModel::modelReset, this, &FrozenColumn::follow, Qt::QueuedConnection);
+    grid->installEventFilter(this);
+    follow();
+}
+
+void FrozenColumn::follow()
+{
+    Dataset *ds = ListWindow::datasetOf(m_grid);
+    m_column = ds && ds->isOpen() ? ds->fieldIndex(m_field) : -1;
+    if (m_column < 0 || m_grid->isColumnHidden(m_column)) {
+        hide();
+        return;
+    }
+    QHeaderView *gh = m_grid->horizontalHeader();
+    if (gh->visualIndex(m_column) != 0)
+        gh->moveSection(gh->visualIndex(m_column), 0);
+    for (int c = 0; c < model()->columnCount(); ++c)
+        setColumnHidden(c, c != m_column);
+    setColumnWidth(m_column, m_grid->columnWidth(m_column));
+    horizontalHeader()->setFixedHeight(gh->height());
+    const int f = m_grid->frameWidth();
+    setGeometry(f + (m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0), f,
+                m_grid->columnWidth(m_column), m_grid->viewport()->height() + gh->height());
+    verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());
+    auto *gm = qobject_cast<DatasetGridModel *>(m_grid->model());
+    setVisible(!(gm && gm->editable()));
+}
+
+bool FrozenColumn::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        follow();
+    return QTableView::eventFilter(watched, event);
 }

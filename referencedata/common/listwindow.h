@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QAbstractTableModel>
+#include <QTableView>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -53,6 +54,27 @@ private:
     QStringList m_readOnly;
     bool m_editable = false;
     bool m_inserting = false;
+};
+
+// Keeps one column of a grid in sight while the others scroll sideways: a
+// second view over the same rows, laid over the grid's left edge, shows only
+// that column and follows the grid's rows, selection, scrolling, widths and
+// sort mark. Clicks, double clicks and the pop-up menu on it act on the grid.
+// The grid's update mode hides it, so every cell can be edited in place.
+class FrozenColumn : public QTableView {
+    Q_OBJECT
+public:
+    FrozenColumn(QTableView *grid, QString field);
+    // Puts the column first in the grid and lays the view over it.
+    void follow();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QTableView *m_grid;
+    QString m_field;
+    int m_column = -1;
 };
 
 namespace ListWindow {

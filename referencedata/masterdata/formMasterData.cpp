@@ -205,6 +205,8 @@ TfrmMasterData::TfrmMasterData(QWidget *owner)
         if (!RadioGuncelleme->isChecked())
             Guncelle();
     });
+    // The part code stays in sight while the other columns scroll.
+    new FrozenColumn(DBGrid1, QStringLiteral("PARCAKODU"));
     auto *nav = ListWindow::makeNavigator(this, QStringLiteral("DBNavigator1"), DBGrid1);
     LabelKayit = new QLabel(this);
     LabelKayit->setObjectName(QStringLiteral("LabelKayit"));

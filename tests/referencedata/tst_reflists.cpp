@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void searchConditions();
     void restrictedUserSeesTheListOnly();
     void filteringSortsTheWholeListByTheClickedColumn();
+    void partCodeStaysInSightUnlessEditing();
     void textImportShowsItsCountersAndWarnings();
     void sheetImportNeedsAWholeFirstRow();
     void deletionsAskAndCheckRights();
@@ -202,6 +204,34 @@ void TestRefLists::filteringSortsTheWholeListByTheClickedColumn()
     QCOMPARE(codes(), (QStringList{"A1", "B2", "C3"}));
     w.CheckBoxFiltreleme->setChecked(false);
     QCOMPARE(codes(), unsorted);
+}
+
+void TestRefLists::partCodeStaysInSightUnlessEditing()
+{
+    addPart("A1", "8703", "G1");
+    addPart("B2", "9999", "G1");
+    TfrmMasterData w;
+    w.resize(600, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *frozen = w.DBGrid1->findChild<FrozenColumn *>();
+    QVERIFY(frozen);
+    const int code = w.dataset().fieldIndex("PARCAKODU");
+    QCOMPARE(w.DBGrid1->horizontalHeader()->visualIndex(code), 0);
+    QVERIFY(frozen->isVisible());
+    for (int c = 0; c < w.dataset().fieldNames().size(); ++c)
+        QCOMPARE(frozen->isColumnHidden(c), c != code);
+    QCOMPARE(frozen->width(), w.DBGrid1->columnWidth(code));
+    // The same rows are selected in both.
+    w.dataset().setCurrentRow(1);
+    QCOMPARE(frozen->currentIndex().row(), 1);
+    // Editing in place shows every column of the grid; a search keeps the column in sight.
+    w.RadioGuncelleme->setChecked(true);
+    QVERIFY(!frozen->isVisible());
+    w.RadioSadeceOku->setChecked(true);
+    w.Bul();
+    QCoreApplication::processEvents();
+    QVERIFY(frozen->isVisible());
 }
 
 void TestRefLists::textImportShowsItsCountersAndWarnings()

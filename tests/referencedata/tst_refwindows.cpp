@@ -95,10 +95,10 @@ void TestRefWindows::everyCommandOfTheAreaHasItsWindow()
 {
     registerReferenceDataWindows();
     QStringList missing;
-    for (const QString &id : {"BitBtn11Click", "BitBtn12Click", "BitBtn13Click", "BitBtn14Click", "BitBtn15Click",
-                              "BitBtn16Click", "BitBtn17Click", "BitBtn18Click", "BitBtn19Click", "BitBtn25Click",
-                              "BitBtn35Click", "H2Click"}) {
-        const CommandDef *d = Commands::find(id);
+    for (const char *id : {"BitBtn11Click", "BitBtn12Click", "BitBtn13Click", "BitBtn14Click", "BitBtn15Click",
+                           "BitBtn16Click", "BitBtn17Click", "BitBtn18Click", "BitBtn19Click", "BitBtn25Click",
+                           "BitBtn35Click", "H2Click", "AdvGlowButton2Click", "AdvGlowButton5Click", "Sabitler1Click"}) {
+        const CommandDef *d = Commands::find(QString::fromLatin1(id));
         QVERIFY(d);
         if (!WindowRegistry::hasOpener(d->window))
             missing << d->window;
