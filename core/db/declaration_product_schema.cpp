@@ -26,6 +26,92 @@ QList<Column> rateColumns()
         columns << numeric(u"SATIS%1"_qs.arg(n, 2, 10, QLatin1Char('0')), 18, 4);
     return columns;
 }
+
+// The columns of a table with further ones, each name once.
+QList<Column> plus(QList<Column> columns, const QList<Column> &more)
+{
+    for (const Column &c : more) {
+        bool known = false;
+        for (const Column &k : columns)
+            known = known || k.name.compare(c.name, Qt::CaseInsensitive) == 0;
+        if (!known)
+            columns << c;
+    }
+    return columns;
+}
+
+// Column lists of one kind.
+QList<Column> texts(std::initializer_list<std::pair<const char *, int>> list)
+{
+    QList<Column> out;
+    for (const auto &[name, length] : list)
+        out << varchar(QString::fromLatin1(name), length);
+    return out;
+}
+
+QList<Column> amounts(std::initializer_list<const char *> list, int scale = 4)
+{
+    QList<Column> out;
+    for (const char *name : list)
+        out << numeric(QString::fromLatin1(name), 18, scale);
+    return out;
+}
+
+QList<Column> integers(std::initializer_list<const char *> list)
+{
+    QList<Column> out;
+    for (const char *name : list)
+        out << integer(QString::fromLatin1(name));
+    return out;
+}
+
+// Files: parties, offices, countries, transport, amounts and states the
+// general query, the per-part tax report and the reference-area query show.
+QList<Column> reportFileColumns()
+{
+    return texts({{"ALICISATICIILISKISIKODU", 1}, {"CIKISULKEKODU", 3}, {"GIDECEGIULKEKODU", 3},
+                  {"TICARETYAPILANULKEKODU", 3}, {"SINIRDAKITASIMASEKLIKODU", 2}, {"DAHILITASIMASEKLIKODU", 2},
+                  {"ODEMEARACIKODU", 3}, {"YUKLEBOSALTGUMRUKKODU", 6}, {"VARISGUMRUKKODU", 6},
+                  {"YUKLEMEBOSALTMAYERI", 40}, {"TRANSITGUZERGAHI", 40}, {"SOZLESMETURUKODU", 3}, {"BANKAKODU", 20},
+                  {"ODEMESEKLIKODU", 4}, {"BEYANSAHIBIACIKLAMASI", 500}, {"CIKISTAKIARACINTIPININKODU", 3},
+                  {"CIKISTAKIARACINULKEKODU", 3}, {"SINIRDAKIARACINTIPINIKODU", 3}, {"SINIRDAKIARACINKIMLIGI", 40},
+                  {"SINIRDAKIARACINULKESI", 3}, {"REFERANSNUMARASI", 40}, {"FATURADK", 3}, {"NAVLUNDK", 3},
+                  {"SIGORTADK", 3}, {"YURTDISIHARCAMALARDK", 3}, {"BEYANNAMEIPTALACIKLAMA", 255},
+                  {"MUAYENEMEMURU", 60}})
+        + amounts({"FATURATUTARI", "FATURATLKARSILIGI", "FATURAFOBDOLAR", "FATURAFOBDOLARTLKARSILIGI", "NAVLUNTUTARI",
+                   "NAVLUNTLKARSILIGI", "SIGORTATUTARI", "SIGORTATLKARSILIGI", "YURTDISIHARCAMALARTUTARI",
+                   "YURTICIHARCAMALARTUTARI"})
+        + integers({"GONDERICIADRESID", "BEYANSAHIBIADRESID", "MALIMUSAVIRADRESID", "SORUMLUADRESID",
+                    "BEYANNAMEOLUSTURAN", "BEYANNAMETESCILALAN"})
+        + QList<Column>{dateTime(u"EVRAKTARIHI"_qs), bit(u"DOSYAKAPATILDI"_qs), bit(u"BEYANNAMEIPTAL"_qs)};
+}
+
+// Items: amounts and their currencies, codes, quantities and the additional
+// data of the declaration's items.
+QList<Column> reportItemColumns()
+{
+    return texts({{"TARIFEMENSEIULKEKODU", 3}, {"NAVLUNDK", 3}, {"SIGORTADK", 3}, {"YURTDISIHARCAMALARDK", 3},
+                  {"TICARITANIMI", 350}, {"ULUSLARARASIANLASMAKODU", 10}, {"ALTREJIM5KODU", 4}, {"SATIRKODU", 16},
+                  {"BEDELLIBEDELSIZ", 2}, {"KALEMISLEMNITELIGI", 2}, {"ESYAGERIGELMESEBEBI", 3},
+                  {"ESYAGERIGELMESEBEBIACIKLAMASI", 255}, {"KAPKONTEYNERMARKASI", 30}, {"KAPKONTEYNERNUMARASI", 30},
+                  {"KAPCINSI", 9}, {"EKKOD", 10}, {"IMALATCIFIRMAVARMI", 1}, {"KAPESYATANIMI", 100},
+                  {"TICARITANIMIMUHTEVIYAT", 350}, {"OLCUBIRIMIALGILAMA1", 5}, {"OLCUBIRIMIALGILAMA2", 5},
+                  {"OLCUBIRIMIALGILAMA3", 5}, {"KAPATMABIRIMI", 5}, {"TESLIMSEKLIKODU", 3}, {"ACIKLAMA_44", 500},
+                  {"MAHRECEIADE", 1}, {"IKINCILISLEMGORMUS", 1}, {"KOTAKODU", 10}, {"KDVKODU", 5},
+                  {"ESYABELIRTECI", 5}, {"URETIMYILI", 4}, {"THREADTYPE", 5}, {"AMBALAJKODU", 5},
+                  {"TRANSPORTERTAXID", 20}})
+        + amounts({"NAVLUNTUTARI", "SIGORTATUTARI", "YURTDISIHARCAMALARTUTARI", "YURTICIHARCAMALARTUTARI", "CIFDOLAR",
+                   "ISTATISTIKIKIYMET", "MIKTARALGILAMA1", "MIKTARALGILAMA2", "MIKTARALGILAMA3", "KAPATMAMIKTARI",
+                   "FATURATLKARSILIGI", "NAVLUNTLKARSILIGI", "SIGORTATLKARSILIGI", "YURTDISIHARCAMALARTLKARSILIGI",
+                   "SINIRGECISUCRETI", "ITKIBALTINISCILIKBEDELI"});
+}
+
+// Part lines of an item: the stock code, its quantity and invoice amount.
+QList<Column> reportPartLineColumns()
+{
+    return texts({{"STOKKODU", 80}, {"STOKPARCAOLCUBIRIMI", 5}, {"GONDERICIFATURA", 30}, {"TALIMATNO", 30}})
+        + amounts({"STOKPARCAADETI", "FATURATUTARI"}) + QList<Column>{dateTime(u"GONDERICIFATURATARIHI"_qs)};
+}
 } // namespace
 
 const QList<Table> &declarationProductTables()
@@ -63,7 +149,7 @@ const QList<Table> &declarationProductTables()
                integer(u"ADRESSAHIBICINSI"_qs), bit(u"IPTAL"_qs)}),
         // declaration files
         table(u"DOSYALAR"_qs, u"DOSYAID"_qs,
-              {integer(u"DOSYAYIL"_qs), integer(u"DOSYANO"_qs), varchar(u"TESCILNO"_qs, 20),
+              plus(QList<Column>{integer(u"DOSYAYIL"_qs), integer(u"DOSYANO"_qs), varchar(u"TESCILNO"_qs, 20),
                dateTime(u"TESCILTARIHI"_qs), varchar(u"ANTREPOKODU"_qs, 12),
                varchar(u"REJIMKODU"_qs, 4), varchar(u"BEYANTURU"_qs, 2), numeric(u"BRUTAGIRLIK"_qs, 18, 4),
                numeric(u"NETAGIRLIK"_qs, 18, 4), integer(u"KAPADEDI"_qs), integer(u"KALEMSAYISI"_qs),
@@ -92,10 +178,11 @@ const QList<Table> &declarationProductTables()
                numeric(u"NAVLUNTLKARSILIGI"_qs, 18, 4), varchar(u"NAVLUNDK"_qs, 3), numeric(u"SIGORTATUTARI"_qs, 18, 4),
                numeric(u"SIGORTATLKARSILIGI"_qs, 18, 4), varchar(u"SIGORTADK"_qs, 3),
                numeric(u"YURTDISIHARCAMALARTLKARSILIGI"_qs, 18, 4), varchar(u"YURTDISIHARCAMALARDK"_qs, 3),
-               numeric(u"YURTICIHARCAMALARTUTARI"_qs, 18, 4)}),
+               numeric(u"YURTICIHARCAMALARTUTARI"_qs, 18, 4)},
+              reportFileColumns())),
         // items of a declaration file, reached through KALEMDIGER
         table(u"KALEMLER"_qs, u"KALEMID"_qs,
-              {integer(u"DOSYAID"_qs), varchar(u"GTIP"_qs, 16), integer(u"KALEMSIRANO"_qs),
+              plus(QList<Column>{integer(u"DOSYAID"_qs), varchar(u"GTIP"_qs, 16), integer(u"KALEMSIRANO"_qs),
                varchar(u"MENSEIULKEKODU"_qs, 3), varchar(u"OLCUBIRIMI31"_qs, 5), numeric(u"MIKTAR31"_qs, 18, 4),
                numeric(u"BRUTAGIRLIK"_qs, 18, 4), numeric(u"NETAGIRLIK"_qs, 18, 4), varchar(u"ALTREJIM1KODU"_qs, 4),
                varchar(u"ALTREJIM2KODU"_qs, 4), varchar(u"ALTREJIM3KODU"_qs, 4), varchar(u"ALTREJIM4KODU"_qs, 4),
@@ -116,8 +203,9 @@ const QList<Table> &declarationProductTables()
                numeric(u"ISTATISTIKIKIYMET"_qs, 18, 4), varchar(u"YURTDISIHARCAMALARDK"_qs, 3),
                varchar(u"KAPCINSI"_qs, 3), varchar(u"KAPKONTEYNERMARKASI"_qs, 60),
                varchar(u"KAPKONTEYNERNUMARASI"_qs, 60), varchar(u"TICARITANIMIMUHTEVIYAT"_qs, 100),
-               varchar(u"TICARITANIMI"_qs, 350), varchar(u"TARIFEMENSEIULKEKODU"_qs, 3)}),
-        table(u"KALEMDIGER"_qs, u"KALEMDIGERID"_qs, {integer(u"KALEMID"_qs)}),
+               varchar(u"TICARITANIMI"_qs, 350), varchar(u"TARIFEMENSEIULKEKODU"_qs, 3)},
+              reportItemColumns())),
+        table(u"KALEMDIGER"_qs, u"KALEMDIGERID"_qs, QList<Column>{integer(u"KALEMID"_qs)} + reportPartLineColumns()),
         // taxes of an item; VERGIKODU "40" is the value-added tax
         table(u"KALEMGIDENVERGILER"_qs, u"KALEMGIDENVERGIID"_qs,
               {integer(u"KALEMID"_qs), varchar(u"VERGIKODU"_qs, 4), numeric(u"ORAN"_qs, 18, 4), varchar(u"TIPI"_qs, 1),
@@ -171,7 +259,9 @@ const QList<Table> &declarationProductTables()
                numeric(u"TOPLAMGUMRUKVERGISIMATRAHITUTARI"_qs, 18, 4), numeric(u"TOPLAMCIFDEGERITUTARI"_qs, 18, 4),
                numeric(u"TOPLAMGUMRUKVERGISITUTARI"_qs, 18, 4), numeric(u"TOPLAMYURTICIHARCAMALARTUTARI"_qs, 18, 4),
                numeric(u"TOPLAMYURTDISIHARCAMALARTUTARI"_qs, 18, 4), numeric(u"TOPLAMKDVMATRAHITUTARI"_qs, 18, 4),
-               numeric(u"FATURANINDOVIZSATISI"_qs, 18, 6)}),
+               numeric(u"FATURANINDOVIZSATISI"_qs, 18, 6),
+               // what the reports show of it
+               numeric(u"FATURANINDOVIZALISI"_qs, 18, 6), dateTime(u"KAYITZAMANI"_qs)}),
         table(u"KALEMCEVAP"_qs, u"KALEMCEVAPID"_qs, {integer(u"DOSYACEVAPID"_qs), integer(u"KALEMSIRANO"_qs)}),
         table(u"KALEMVERGILER"_qs, u"KALEMVERGIID"_qs,
               {integer(u"KALEMCEVAPID"_qs), varchar(u"TIPI"_qs, 1), varchar(u"VERGIKODU"_qs, 4),
@@ -188,7 +278,9 @@ const QList<Table> &declarationProductTables()
                numeric(u"TEMINATMEKTUBUTUTARI"_qs, 18, 4), numeric(u"DIGERTEMINATTUTARI"_qs, 18, 4),
                varchar(u"DIGERTEMINATNO"_qs, 35), varchar(u"GLOBALTEMINATNO"_qs, 35), numeric(u"ORAN"_qs, 18, 4),
                varchar(u"ACIKLAMA"_qs, 255), numeric(u"TOPLAMTEMINATTUTARI"_qs, 18, 4),
-               numeric(u"TEMINATDEGERYUZDESI"_qs, 18, 4)}),
+               numeric(u"TEMINATDEGERYUZDESI"_qs, 18, 4),
+               // what the data extraction shows of it
+               varchar(u"TEMINATMEKTUBUNO"_qs, 35), numeric(u"GLOBALTEMINATTUTARI"_qs, 18, 4)}),
         table(u"NAVLUN"_qs, u"NAVLUNID"_qs,
               {integer(u"DOSYAID"_qs), varchar(u"NAVLUNNO"_qs, 35), dateTime(u"NAVLUNTARIHI"_qs)}),
         // lines of the summary declarations' transport documents

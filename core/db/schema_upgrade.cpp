@@ -298,9 +298,17 @@ void createDeclarationProductTables(Database &db)
         return;
     TransactionGuard tx(db);
     const Catalogue catalogue = Catalogue::read(db);
-    for (const Table &t : declarationProductTables())
-        if (!catalogue.hasTable(t.name))
+    for (const Table &t : declarationProductTables()) {
+        if (!catalogue.hasTable(t.name)) {
             db.exec(Ddl::createTable(db.dialect(), t));
+            continue;
+        }
+        // An embedded database of an older build gets the columns added since.
+        for (const Column &c : t.columns) {
+            if (c.type != Type::Identity && !catalogue.column(t.name, c.name))
+                db.exec(Ddl::addColumn(db.dialect(), t.name, c, {}));
+        }
+    }
     if (!catalogue.hasTable(u"FTFATURA"_qs))
         CreateTables(db);
     tx.commit();

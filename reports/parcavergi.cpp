@@ -1,0 +1,1302 @@
+#include "reports/parcavergi.h"
+
+#include "core/calc/batch.h"
+#include "core/dataset.h"
+#include "core/db/schema.h"
+#include "core/fonksiyonlar.h"
+#include "core/kur.h"
+#include "core/records/records.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// ---------------------------------------------------------------- the pool
+
+void KalanVergiEkle(TVergiler &pool, int kalemSira, const QString &vergiKodu, const QString &aciklama, Currency matrah,
+                    double oran, Currency tutar, const QString &tipi)
+{
+    for (TVergi &v : pool) {
+        if (v.KalemSira == kalemSira && v.VergiKodu == vergiKodu && v.Tipi == tipi) {
+            v.Matrah += matrah;
+            v.Tutar += tutar;
+            return;
+        }
+    }
+    pool.append(TVergi{kalemSira, vergiKodu, aciklama, matrah, oran, tutar, tipi});
+}
+
+void KalanVergiDus(TVergiler &pool, int kalemSira, const QString &vergiKodu, Currency matrah, Currency tutar,
+                   const QString &tipi)
+{
+    for (TVergi &v : pool) {
+        if (v.KalemSira == kalemSira && v.VergiKodu == vergiKodu && v.Tipi == tipi) {
+            v.Matrah -= matrah;
+            v.Tutar -= tutar;
+            return;
+        }
+    }
+}
+
+TVergi KalanVergiVer(const TVergiler &pool, int kalemSira, const QString &vergiKodu, const QString &tipi)
+{
+    for (const TVergi &v : pool) {
+        if (v.KalemSira == kalemSira && v.VergiKodu == vergiKodu && v.Tipi == tipi)
+            return v;
+    }
+    TVergi none;
+    none.KalemSira = kalemSira;
+    none.VergiKodu = vergiKodu;
+    none.Tipi = tipi;
+    return none;
+}
+
+namespace ParcaVergi {
+
+// ---------------------------------------------------------------- codes and captions
+
+const QStringList &vergiKodlari()
+{
+    return Schema::taxCodes();
+}
+
+QString vergiBasligi(const QString &code)
+{
+    static const QHash<QString, QString> stems = {
+        {u"10"_qs, u"10 GV"_qs},           {u"19"_qs, u"19 GV Nih.Kul."_qs}, {u"20"_qs, u"20 Damp.KV"_qs},
+        {u"29"_qs, u"29 Çev.Kat.Pay"_qs},  {u"32"_qs, u"32 Tem.Ant.Geç."_qs}, {u"33"_qs, u"33 Antid.KDV"_qs},
+        {u"36"_qs, u"36 EMY Tem."_qs},     {u"37"_qs, u"37 EMY ÖTV"_qs},      {u"38"_qs, u"38 EMY KDV"_qs},
+        {u"39"_qs, u"39 EMY"_qs},          {u"40"_qs, u"40 KDV"_qs},          {u"46"_qs, u"46 KDV Tem."_qs},
+        {u"49"_qs, u"49 KDV NK"_qs},       {u"50"_qs, u"50 ÖTV Lis.II"_qs},   {u"51"_qs, u"51 ÖTV Lis.III"_qs},
+        {u"52"_qs, u"52 ÖTV Lis.IV"_qs},   {u"59"_qs, u"59 İGV"_qs},          {u"60"_qs, u"60 TRT Band.Tic."_qs},
+        {u"69"_qs, u"69 TKF NK"_qs},       {u"70"_qs, u"70 TKF"_qs},          {u"89"_qs, u"89 DV"_qs},
+        {u"91"_qs, u"91 Gec.Zammı"_qs},    {u"93"_qs, u"93 ÖTV Liste I"_qs},  {u"95"_qs, u"95 ÖİV"_qs},
+        {u"991"_qs, u"991 KKDF"_qs},
+    };
+    return stems.value(code);
+}
+
+QString kolonBasligi(const QString &column)
+{
+    static const QList<QPair<QString, QString>> parts = {
+        {u"V_MATRAH_"_qs, u"Matrah"_qs}, {u"V_ORAN_"_qs, u"Oran"_qs}, {u"V_TUTAR_"_qs, u"Tutar"_qs}, {u"V_TIPI_"_qs, u"Tipi"_qs}};
+    for (const auto &[prefix, word] : parts) {
+        if (!column.startsWith(prefix))
+            continue;
+        const QString code = column.mid(prefix.size());
+        const QString stem = vergiBasligi(code);
+        if (stem.isEmpty())
+            return {};
+        if (code == u"19")
+            return stem + word; // "19 GV Nih.Kul.Matrah"
+        if (code == u"51" && word == u"Matrah")
+            return stem + u' ' + word + u' '; // "51 ÖTV Lis.III Matrah "
+        return stem + u' ' + word;
+    }
+    return {};
+}
+
+const QStringList &vergiGruplari()
+{
+    static const QStringList groups = {u"IGV Raporu"_qs,
+                                       u"EMV Raporu"_qs,
+                                       u"IGV + EMV Raporu"_qs,
+                                       u"10 Gümrük Vergisi R."_qs,
+                                       u"19 G.V. Nihai Kullanım"_qs,
+                                       u"20 Antidamping"_qs,
+                                       u"29 Çevre Katkı Payı"_qs,
+                                       u"36 EMY-Teminat"_qs,
+                                       u"40 KDV Raporu"_qs,
+                                       u"49 KDV(Nihai Kul.)"_qs,
+                                       u"50 ÖTV Liste II"_qs,
+                                       u"52 ÖTV Raporu"_qs,
+                                       u"60 Bandrol Raporu"_qs,
+                                       u"89 Damga Vergisi"_qs,
+                                       u"93 ÖTV Liste I"_qs,
+                                       u"991 KKDF Raporu"_qs,
+                                       u"Tüm Vergiler Raporu"_qs};
+    return groups;
+}
+
+QStringList vergiGrubuKodlari(int index)
+{
+    static const QList<QStringList> codes = {{u"59"_qs, u"46"_qs}, {u"39"_qs, u"38"_qs},
+                                             {u"59"_qs, u"46"_qs, u"39"_qs, u"38"_qs},
+                                             {u"10"_qs}, {u"19"_qs}, {u"20"_qs}, {u"29"_qs}, {u"36"_qs}, {u"40"_qs},
+                                             {u"49"_qs}, {u"50"_qs}, {u"52"_qs}, {u"60"_qs}, {u"89"_qs}, {u"93"_qs},
+                                             {u"991"_qs}, {}};
+    return codes.value(index);
+}
+
+Currency kdv(Currency x, double rate)
+{
+    return x.mulR2(rate / 100.0);
+}
+
+// ---------------------------------------------------------------- selection
+
+namespace {
+
+QString kindCondition(Beyannameler b)
+{
+    switch (b) {
+    case Beyannameler::ImTrim: return u"(D.BEYANTURU = 'IM' OR D.REJIMKODU = 'TRIM')"_qs;
+    case Beyannameler::An: return u"(D.BEYANTURU = 'AN')"_qs;
+    case Beyannameler::Ithalat: return u"(D.BEYANTURU = 'IM' OR D.BEYANTURU = 'AN' OR D.REJIMKODU = 'TRIM')"_qs;
+    case Beyannameler::Ihracat: return u"(D.BEYANTURU = 'EX' OR D.REJIMKODU = 'TREX')"_qs;
+    case Beyannameler::Tumu: return {};
+    }
+    return {};
+}
+
+const QString FromClause =
+    u"FROM KALEMDIGER AS KD WITH(NOLOCK) "
+    "LEFT JOIN KALEMLER AS K WITH(NOLOCK) ON K.KALEMID = KD.KALEMID "
+    "LEFT JOIN DOSYALAR AS D WITH(NOLOCK) ON D.DOSYAID = K.DOSYAID "
+    "LEFT JOIN VLQ_PreDeclarationLine AS PD WITH(NOLOCK) ON PD.KalemDigerID = KD.KALEMDIGERID "_qs;
+
+} // namespace
+
+Secim secim(const Kriter &k)
+{
+    QStringList where;
+    QVariantList binds;
+    if (k.tescilNo.trimmed().isEmpty()) {
+        where << TarihAraligiSql(u"D.TESCILTARIHI"_qs, k.baslangic, k.bitis);
+        const QString kind = kindCondition(k.beyannameler);
+        if (!kind.isEmpty())
+            where << kind;
+    }
+    if (!k.parcaKodu.isEmpty()) {
+        where << u"KD.STOKKODU = ?"_qs;
+        binds << k.parcaKodu;
+    }
+    if (!k.gtip.isEmpty()) {
+        where << u"K.GTIP = ?"_qs;
+        binds << k.gtip;
+    }
+    if (!k.tescilNo.isEmpty()) {
+        where << u"D.TESCILNO = ?"_qs;
+        binds << k.tescilNo;
+    }
+    Secim s;
+    s.sql = u"SELECT KD.KALEMDIGERID, K.KALEMID, K.KALEMSIRANO, D.DOSYAID, PD.PreDeclarationLineID "_qs + FromClause;
+    if (!where.isEmpty())
+        s.sql += u"WHERE "_qs + where.join(u" AND "_qs) + u' ';
+    s.sql += u"ORDER BY D.DOSYAID,K.KALEMSIRANO,KD.KALEMDIGERID"_qs;
+    s.binds = binds;
+    return s;
+}
+
+// ---------------------------------------------------------------- the run
+
+namespace {
+
+// The columns a report row writes, in the order of the insert statement.
+const QStringList &rowColumns()
+{
+    static const QStringList cols = [] {
+        QStringList c = {
+            u"KullaniciID"_qs, u"IsBirimi"_qs, u"FaturaSira"_qs, u"IrsaliyeNo"_qs, u"VINNUMBER"_qs, u"ENGINENUMBER"_qs,
+            u"PRODUCTIONNUMBER"_qs, u"Plaka"_qs, u"FaturaNo"_qs, u"FaturaTarihi"_qs, u"FaturaTeslimSekli"_qs,
+            u"TicaretYapilanUlke"_qs, u"KAPADETI"_qs, u"Tedarikci"_qs, u"FaturaNavlunNo"_qs, u"FaturaNavlunTarihi"_qs,
+            u"FaturaSigortaNo"_qs, u"FaturaSigortaTarihi"_qs, u"IhracatciBeyanTipi"_qs, u"IhracatciBeyanNo"_qs,
+            u"IhracatciBeyanTarihi"_qs, u"MenseiUlke"_qs, u"BeyannameKalemMenseiUlke"_qs, u"TarifeMenseiUlke"_qs,
+            u"BeyannameKalemUluslararasiAnlasmaKodu"_qs, u"MuafiyetKodu1"_qs, u"MuafiyetKodu2"_qs, u"MuafiyetKodu3"_qs,
+            u"MuafiyetKodu4"_qs, u"MuafiyetKodu5"_qs, u"BeyannameNo"_qs, u"BeyannameTarihi"_qs, u"VergiMakbuzlariNo"_qs,
+            u"VERGIMAKBUZLARIALINMAZAMANI"_qs, u"INTACTARIHI"_qs, u"HATDURUMU"_qs, u"GONDERILENGUMRUKKODU"_qs,
+            u"ALICISATICIILISKISIKODU"_qs, u"CIKISULKEKODU"_qs, u"GIDECEGIULKEKODU"_qs, u"TALIMATNO"_qs,
+            u"BasitUsulKodu"_qs, u"BEYANTURU"_qs, u"REJIMKODU"_qs, u"SINIRDAKITASIMASEKLIKODU"_qs,
+            u"DAHILITASIMASEKLIKODU"_qs, u"TESLIMYERI"_qs, u"ODEMEARACIKODU"_qs, u"KalemSiraNo"_qs, u"GTIP"_qs,
+            u"TicariTanimi"_qs, u"BeyannameKalemSATIRKODU"_qs, u"ParcaNo"_qs, u"BEDELLIBEDELSIZ"_qs,
+            u"KALEMISLEMNITELIGI"_qs, u"ESYAGERIGELMESEBEBI"_qs, u"ESYAGERIGELMESEBEBIACIKLAMASI"_qs,
+            u"KAPKONTEYNERMARKASI"_qs, u"KAPCINSI"_qs, u"KalemOdemeSekli"_qs, u"DOSYANO"_qs, u"DolarAlis"_qs,
+            u"DolarSatis"_qs, u"ParcaRejimKodu"_qs, u"FaturaninDovizAlisi"_qs, u"FaturaninDovizSatisi"_qs,
+            u"BeyannameKalemTutariTL"_qs, u"ParcaTutariTL"_qs, u"HIZMETFATURANO"_qs, u"HIZMETFATURATARIHI"_qs,
+            u"BEYANNAMEDEKONTNO"_qs, u"BEYANNAMEDEKONTTARIHI"_qs, u"B300REFERANSI"_qs, u"B300TARIH"_qs,
+            u"B300VARLIGI"_qs, u"B301REFERANSI"_qs, u"B301TARIH"_qs, u"B301VARLIGI"_qs, u"B302REFERANSI"_qs,
+            u"B302TARIH"_qs, u"B302VARLIGI"_qs, u"B538REFERANSI"_qs, u"B538TARIH"_qs, u"B538VARLIGI"_qs,
+            u"BEYANBELGE"_qs, u"OZETBEYANNO"_qs, u"OZETBEYANTARIHI"_qs, u"OZETBEYANSIRANO"_qs, u"OZETBEYANKAPADETI"_qs,
+            u"BeyannameKalemTutari"_qs, u"BeyannameKalemDoviz"_qs, u"BeyannameKalemNavlun"_qs,
+            u"BeyannameKalemNavlunDoviz"_qs, u"BeyannameKalemSigorta"_qs, u"BeyannameKalemSigortaDoviz"_qs,
+            u"BeyannameKalemYurtDisi"_qs, u"BeyannameKalemYurtDisiDoviz"_qs, u"BeyannameKalemYurtIci"_qs,
+            u"BKCIFDOLAR"_qs, u"ISTATISTIKIKIYMET"_qs, u"Miktar"_qs, u"MiktarBirimi"_qs, u"ParcaTutari"_qs,
+            u"ParcaDovizi"_qs, u"BrutKG"_qs, u"NetKG"_qs, u"ParcaNavlun"_qs, u"ParcaSigorta"_qs, u"ParcaYurtDisi"_qs,
+            u"ParcaYurtIci"_qs, u"ParcaCIFDOLAR"_qs, u"PARCAISTATISTIKIKIYMET"_qs,
+            u"BeyannameKalemIndirilemeyecekKDV"_qs, u"ParcaIndirilemeyecekKDV"_qs, u"ParcaIndirilebilirKDV"_qs,
+            u"VergiKodu"_qs, u"VergiAdi"_qs};
+        for (const QString &code : Schema::taxCodes())
+            for (const Schema::Column &col : Schema::taxCodeColumnDeclarations(code))
+                c << col.name;
+        return c;
+    }();
+    return cols;
+}
+
+int colIndex(const QString &name)
+{
+    static const QHash<QString, int> index = [] {
+        QHash<QString, int> h;
+        const QStringList &cols = rowColumns();
+        for (int i = 0; i < cols.size(); ++i)
+            h.insert(cols[i], i);
+        return h;
+    }();
+    const int i = index.value(name, -1);
+    Q_ASSERT(i >= 0);
+    return i;
+}
+
+// The column's slot in a row, looked up once per name.
+#define COL(name) ([]() -> int { static const int i = colIndex(QStringLiteral(name)); return i; }())
+
+// Text lengths of the work table's columns, so a long text is cut as the
+// server's column holds it instead of failing the insert.
+const std::vector<int> &textLengths()
+{
+    static const std::vector<int> lengths = [] {
+        std::vector<int> out(size_t(rowColumns().size()), 0);
+        if (const Schema::Table *t = Schema::findTable(u"VLQ_ParcaVergiRapor"_qs)) {
+            for (int i = 0; i < rowColumns().size(); ++i) {
+                const Schema::Column *c = t->column(rowColumns()[i]);
+                if (c && c->isVarchar())
+                    out[size_t(i)] = c->size;
+            }
+        }
+        return out;
+    }();
+    return lengths;
+}
+
+using Row = QVariantList;
+
+bool isDate(const QDateTime &d)
+{
+    // A date is written only when it is above the zero date.
+    return d.isValid() && d > QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+void setDate(Row &row, int slot, const QDateTime &d)
+{
+    if (isDate(d))
+        row[slot] = d;
+}
+
+QVariant money(Currency m) { return m.toDouble(); }
+
+// A fetched result with its columns looked up by name once.
+class Result {
+public:
+    void load(Database &db, const QString &sql, const Binds &binds = {})
+    {
+        m_ds = std::make_unique<Dataset>(db, u"GeciciSorgu"_qs, sql);
+        m_ds->setTimeout(180);
+        m_ds->open(binds.list);
+        m_cols.clear();
+    }
+    void adopt(std::unique_ptr<Dataset> ds)
+    {
+        m_ds = std::move(ds);
+        m_cols.clear();
+    }
+    int count() const { return m_ds ? m_ds->recordCount() : 0; }
+    QVariant v(int row, const QString &col) const
+    {
+        if (!m_ds || row < 0)
+            return {};
+        auto it = m_cols.constFind(col);
+        int c;
+        if (it == m_cols.cend()) {
+            c = m_ds->fieldIndex(col);
+            m_cols.insert(col, c);
+        } else {
+            c = *it;
+        }
+        return c < 0 ? QVariant() : m_ds->value(row, c);
+    }
+    QString s(int row, const QString &col) const
+    {
+        const QVariant x = v(row, col);
+        return x.isNull() ? QString() : x.toString();
+    }
+    int i(int row, const QString &col) const
+    {
+        const QVariant x = v(row, col);
+        return x.isNull() ? 0 : x.toInt();
+    }
+    double d(int row, const QString &col) const
+    {
+        const QVariant x = v(row, col);
+        return x.isNull() ? 0.0 : x.toDouble();
+    }
+    Currency m(int row, const QString &col) const { return Money::fromVariant(v(row, col)); }
+    QDateTime t(int row, const QString &col) const
+    {
+        const QVariant x = v(row, col);
+        return x.isNull() ? QDateTime() : Database::parseDateTime(x);
+    }
+    // The first row of each key, in the result's order.
+    QHash<qint64, int> firstBy(const QString &col) const
+    {
+        QHash<qint64, int> h;
+        for (int r = 0; r < count(); ++r) {
+            const qint64 k = v(r, col).toLongLong();
+            if (!h.contains(k))
+                h.insert(k, r);
+        }
+        return h;
+    }
+    QHash<qint64, QList<int>> allBy(const QString &col) const
+    {
+        QHash<qint64, QList<int>> h;
+        for (int r = 0; r < count(); ++r)
+            h[v(r, col).toLongLong()].append(r);
+        return h;
+    }
+
+private:
+    std::unique_ptr<Dataset> m_ds;
+    mutable QHash<QString, int> m_cols;
+};
+
+QString idList(const QSet<int> &ids)
+{
+    QList<int> all(ids.cbegin(), ids.cend());
+    std::sort(all.begin(), all.end());
+    QStringList out;
+    out.reserve(all.size());
+    for (int id : all)
+        out << QString::number(id);
+    return out.join(u',');
+}
+
+// The rows of a statement over an id list ("%1"); nothing runs for no ids.
+void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids)
+{
+    if (ids.isEmpty()) {
+        r.adopt(nullptr);
+        return;
+    }
+    r.load(db, sql.arg(idList(ids)));
+}
+
+struct SelRow {
+    int kalemDiger = 0;
+    int kalem = 0;
+    int kalemSira = 0;
+    int dosya = 0;
+    int pdl = 0;
+};
+
+// The first declared-tax row of an item and code: its rate and amount.
+struct DeclaredTax {
+    double oran = 0;
+    Currency miktar;
+    bool found = false;
+};
+
+struct Receipt {
+    int id = 0;
+    QString no;
+    QDateTime date;
+};
+
+struct Exporter {
+    int id = 0;
+    QString tipi, no;
+    QDateTime tarih;
+};
+
+// What one block of items reads, table by table, with the row of each key.
+struct Block {
+    Result det, pdl, il, inv, seller, costs, jolById, payments, answers, itemAnswers, approvedTaxes, declaredTaxes,
+        foreign, documents, services, summaries, closings, closedSummaries;
+    QHash<qint64, int> detByKd, pdlById, ilById, invById, sellerByInv, jolByIdRow, answerByFile, foreignByItem,
+        closingByItem, closedSummaryByFile, summaryByInvoiceLine;
+    QHash<qint64, QList<int>> costsByInv, paymentsByItem, approvedByItemAnswer, declaredByItem, documentsByItem;
+    QHash<qint64, int> itemAnswerByKey;              // DOSYACEVAPID * 100000 + KALEMSIRANO
+    QHash<QPair<int, int>, int> serviceByFile;       // (DOSYAYIL, DOSYANO)
+    QHash<QPair<QString, int>, QString> cpcByInvoiceLine; // (invGUID, line_No) of the newest job order
+    QHash<QString, Receipt> receipts;                // by registration number
+    QHash<QString, int> closedFileByRegistration;
+    QHash<QStringList, Exporter> exporters;          // (delivery note, part) as asked
+    QHash<QString, TVLQMasterDataType> masterData;
+};
+
+} // namespace
+
+Rapor::Rapor(Database &db, int kullaniciId) : m_db(db), m_kullanici(kullaniciId) {}
+
+void Rapor::kullaniciSatirlariniSil()
+{
+    m_db.exec(u"DELETE FROM VLQ_ParcaVergiRapor WHERE KullaniciID = %1"_qs.arg(m_kullanici));
+}
+
+
+namespace {
+
+constexpr int Freight = 0, Insurance = 1, ForeignCosts = 2, DomesticCosts = 3, CifDollars = 4, StatisticalValue = 5;
+
+class Run {
+public:
+    Run(Database &db, int user, const Kriter &k) : m_db(db), m_user(user), m_k(k) {}
+
+    void loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to);
+    // The first handled row of an item: its taxes into the pool and its non-deductible VAT.
+    void setUpItem(int det);
+    // The common columns of a row (ParcaSatiriDoldur) with the item's and the part's amounts.
+    void fillRow(Row &row, const SelRow &sel, int det, int pdl);
+    // The tax columns of a row, from the pool.
+    void writeTaxes(Row &row);
+    // The rounding remainders of the item, onto its last written row.
+    void correct(Row &row);
+
+    Block b;
+    TVergiler Vergiler, KalanVergiler;
+    int lastKalem = 0;
+    int lastKalemDiger = 0;
+    double share = 0;
+    int groupParts = 1;
+
+private:
+    Currency nonDeductibleVat(int det);
+    DeclaredTax declaredTax(int kalemId, const QString &code) const;
+    Currency derived(int kalemId, const QString &code, double vatRate, Currency added, Currency base, Currency &tax) const;
+    Currency inLira(int det, Currency amount, double rate);
+
+    Database &m_db;
+    int m_user;
+    const Kriter &m_k;
+    Currency m_itemKdv;
+    Currency m_totals[6];
+    Currency m_sums[6];
+};
+
+void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
+{
+    QSet<int> kds, pdls;
+    for (size_t i = from; i < to; ++i) {
+        if (rows[i].pdl > 0) {
+            kds.insert(rows[i].kalemDiger);
+            pdls.insert(rows[i].pdl);
+        }
+    }
+    b = Block();
+    loadByIds(b.det, m_db,
+              u"SELECT KD.KALEMDIGERID, KD.STOKKODU, KD.STOKPARCAADETI, KD.STOKPARCAOLCUBIRIMI, "
+              "KD.FATURATUTARI AS KDFATURATUTARI, KD.GONDERICIFATURA, KD.GONDERICIFATURATARIHI, KD.TALIMATNO, "
+              "K.KALEMID, K.KALEMSIRANO, K.GTIP, K.MENSEIULKEKODU, K.TARIFEMENSEIULKEKODU, "
+              "K.FATURATUTARI AS KFATURATUTARI, K.FATURADK, K.NAVLUNTUTARI, K.NAVLUNDK, K.SIGORTATUTARI, K.SIGORTADK, "
+              "K.YURTDISIHARCAMALARTUTARI, K.YURTDISIHARCAMALARDK, K.YURTICIHARCAMALARTUTARI, K.TICARITANIMI, "
+              "K.ULUSLARARASIANLASMAKODU, K.ALTREJIM1KODU, K.ALTREJIM2KODU, K.ALTREJIM3KODU, K.ALTREJIM4KODU, "
+              "K.ALTREJIM5KODU, K.CIFDOLAR, K.SATIRKODU, K.BEDELLIBEDELSIZ, K.KALEMISLEMNITELIGI, "
+              "K.ESYAGERIGELMESEBEBI, K.ESYAGERIGELMESEBEBIACIKLAMASI, K.KAPKONTEYNERMARKASI, K.KAPCINSI, "
+              "K.ISTATISTIKIKIYMET, D.DOSYAID, D.DOSYAYIL, D.DOSYANO, D.BEYANTURU, D.REJIMKODU, D.TESCILNO, "
+              "D.TESCILTARIHI, D.BASITUSULKODU, D.ALICISATICIILISKISIKODU, D.CIKISULKEKODU, D.GIDECEGIULKEKODU, "
+              "D.GONDERILENGUMRUKKODU, D.SINIRDAKITASIMASEKLIKODU, D.DAHILITASIMASEKLIKODU, D.TESLIMYERI, "
+              "D.ODEMEARACIKODU, DKUR.ALIS01, DKUR.SATIS01, FR.HATDURUMU, FR.VERGIMAKBUZLARIALINMAZAMANI, "
+              "FR.VERGIMAKBUZLARINO, FR.INTACTARIHI "
+              "FROM KALEMDIGER AS KD WITH(NOLOCK) "
+              "LEFT JOIN KALEMLER AS K WITH(NOLOCK) ON K.KALEMID = KD.KALEMID "
+              "LEFT JOIN DOSYALAR AS D WITH(NOLOCK) ON D.DOSYAID = K.DOSYAID "
+              "LEFT JOIN KURLAR AS DKUR WITH(NOLOCK) ON DKUR.KURTARIHI = D.TESCILTARIHI "
+              "LEFT JOIN FAALIYETRAPOREK AS FR WITH(NOLOCK) ON FR.DOSYAID = D.DOSYAID "
+              "WHERE KD.KALEMDIGERID IN (%1)"_qs,
+              kds);
+    b.detByKd = b.det.firstBy(u"KALEMDIGERID"_qs);
+
+    loadByIds(b.pdl, m_db,
+              u"SELECT PreDeclarationLineID, InvoiceLineID, JobOrderLineID, nWeight, gWeight "
+              "FROM VLQ_PreDeclarationLine WITH(NOLOCK) WHERE PreDeclarationLineID IN (%1)"_qs,
+              pdls);
+    b.pdlById = b.pdl.firstBy(u"PreDeclarationLineID"_qs);
+
+    // Invoice lines with their invoices, sellers, additional costs and job-order lines.
+    QSet<int> lineIds, jolIds;
+    for (int r = 0; r < b.pdl.count(); ++r) {
+        if (const int id = b.pdl.i(r, u"InvoiceLineID"_qs); id > 0)
+            lineIds.insert(id);
+        if (const int id = b.pdl.i(r, u"JobOrderLineID"_qs); id > 0)
+            jolIds.insert(id);
+    }
+    loadByIds(b.il, m_db,
+              u"SELECT InvoiceLineID, InvoiceID, line_No, businessUnitCodeReceived, delNoteNo, VINNUMBER, ENGINENUMBER, "
+              "PRODUCTIONNUMBER, itemNo FROM VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceLineID IN (%1) "
+              "AND ((deleted <> 1) or (deleted is null))"_qs,
+              lineIds);
+    b.ilById = b.il.firstBy(u"InvoiceLineID"_qs);
+    QSet<int> invIds;
+    for (int r = 0; r < b.il.count(); ++r)
+        invIds.insert(b.il.i(r, u"InvoiceID"_qs));
+    loadByIds(b.inv, m_db,
+              u"SELECT InvoiceID, InvoiceNo, InvoiceDate, invGUID, billOfLading, incotermCode, pBFtradeCountry, "
+              "numberofPackages, IHRBEYANTIPI, IHRBEYANNO, IHRBEYANTARIHI FROM VLQ_Invoice WITH(NOLOCK) "
+              "WHERE InvoiceID IN (%1) AND ((deleted <> 1) or (deleted is null))"_qs,
+              invIds);
+    b.invById = b.inv.firstBy(u"InvoiceID"_qs);
+    QSet<int> found;
+    for (int r = 0; r < b.inv.count(); ++r)
+        found.insert(b.inv.i(r, u"InvoiceID"_qs));
+    loadByIds(b.seller, m_db,
+              u"SELECT InvoiceID, addrName FROM VLQ_Partners WITH(NOLOCK) WHERE InvoiceID IN (%1) "
+              "AND partnerType = 'SA' AND ((deleted <> 1) or (deleted is null)) ORDER BY PartnersID"_qs,
+              found);
+    b.sellerByInv = b.seller.firstBy(u"InvoiceID"_qs);
+    loadByIds(b.costs, m_db,
+              u"SELECT InvoiceID, type, belgeNo, belgeTarihi FROM VLQ_InvAddCosts WITH(NOLOCK) WHERE InvoiceID IN (%1) "
+              "AND ((deleted <> 1) or (deleted is null)) ORDER BY InvaddCostsID"_qs,
+              found);
+    b.costsByInv = b.costs.allBy(u"InvoiceID"_qs);
+    loadByIds(b.jolById, m_db,
+              u"SELECT JobOrderLineID, cpcCode FROM VLQ_JobOrderLine WITH(NOLOCK) WHERE JobOrderLineID IN (%1)"_qs, jolIds);
+    b.jolByIdRow = b.jolById.firstBy(u"JobOrderLineID"_qs);
+    // A line without its job-order line takes the line of the newest job
+    // order with the invoice's GUID and the line's number.
+    QSet<QString> guids;
+    for (int r = 0; r < b.pdl.count(); ++r) {
+        if (b.pdl.i(r, u"JobOrderLineID"_qs) != 0)
+            continue;
+        const int il = b.ilById.value(b.pdl.i(r, u"InvoiceLineID"_qs), -1);
+        const int inv = il < 0 ? -1 : b.invById.value(b.il.i(il, u"InvoiceID"_qs), -1);
+        if (inv >= 0 && !b.inv.s(inv, u"invGUID"_qs).isEmpty())
+            guids.insert(b.inv.s(inv, u"invGUID"_qs));
+    }
+    {
+        QHash<QPair<QString, int>, QDateTime> newest;
+        calc::eachByKey(u"SELECT K.KeyText, JL.line_No, JL.cpcCode, J.JobOrderDate FROM %1 "
+                        "JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.invGUID = K.KeyText "
+                        "LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON JL.JobOrderID = J.JobOrderID "
+                        "WHERE ((JL.deleted <> 1) or (JL.deleted is null)) AND ((J.deleted <> 1) or (J.deleted is null))"_qs,
+                        guids, [&](const Dataset &q, int r) {
+                            const QPair<QString, int> key{calc::txt(q, r, u"KeyText"_qs), calc::num(q, r, u"line_No"_qs)};
+                            const QDateTime when = Database::parseDateTime(q.value(r, u"JobOrderDate"_qs));
+                            if (!newest.contains(key) || when > newest.value(key)) {
+                                newest.insert(key, when);
+                                b.cpcByInvoiceLine.insert(key, calc::txt(q, r, u"cpcCode"_qs));
+                            }
+                        });
+    }
+
+    // Items and files.
+    QSet<int> items, files, fileNos;
+    QSet<QString> registrations, parts;
+    for (int r = 0; r < b.det.count(); ++r) {
+        items.insert(b.det.i(r, u"KALEMID"_qs));
+        files.insert(b.det.i(r, u"DOSYAID"_qs));
+        fileNos.insert(b.det.i(r, u"DOSYANO"_qs));
+        if (const QString reg = b.det.s(r, u"TESCILNO"_qs); !reg.isEmpty())
+            registrations.insert(reg);
+        parts.insert(b.det.s(r, u"STOKKODU"_qs));
+    }
+    items.remove(0);
+    files.remove(0);
+    fileNos.remove(0);
+    b.masterData = MasterDataGetirToplu(parts);
+
+    loadByIds(b.payments, m_db,
+              u"SELECT KALEMID, ODEMESEKLIKODU FROM KALEMODEMESEKLI WITH(NOLOCK) WHERE KALEMID IN (%1) "
+              "ORDER BY KALEMODEMESEKLIID"_qs,
+              items);
+    b.paymentsByItem = b.payments.allBy(u"KALEMID"_qs);
+    loadByIds(b.answers, m_db,
+              u"SELECT DOSYACEVAPID, DOSYAID, FATURANINDOVIZALISI, FATURANINDOVIZSATISI FROM DOSYACEVAP WITH(NOLOCK) "
+              "WHERE DOSYAID IN (%1) AND ONAYLI = 1 AND CEVAPTURU = 2 ORDER BY DOSYACEVAPID"_qs,
+              files);
+    b.answerByFile = b.answers.firstBy(u"DOSYAID"_qs);
+    QSet<int> answerIds;
+    for (auto it = b.answerByFile.cbegin(); it != b.answerByFile.cend(); ++it)
+        answerIds.insert(b.answers.i(it.value(), u"DOSYACEVAPID"_qs));
+    loadByIds(b.itemAnswers, m_db,
+              u"SELECT KALEMCEVAPID, DOSYACEVAPID, KALEMSIRANO FROM KALEMCEVAP WITH(NOLOCK) WHERE DOSYACEVAPID IN (%1) "
+              "ORDER BY KALEMCEVAPID"_qs,
+              answerIds);
+    QSet<int> itemAnswerIds;
+    for (int r = 0; r < b.itemAnswers.count(); ++r) {
+        const qint64 key = qint64(b.itemAnswers.i(r, u"DOSYACEVAPID"_qs)) * 100000 + b.itemAnswers.i(r, u"KALEMSIRANO"_qs);
+        if (!b.itemAnswerByKey.contains(key)) {
+            b.itemAnswerByKey.insert(key, r);
+            itemAnswerIds.insert(b.itemAnswers.i(r, u"KALEMCEVAPID"_qs));
+        }
+    }
+    loadByIds(b.approvedTaxes, m_db,
+              u"SELECT KALEMCEVAPID, TIPI, VERGIKODU, TANIMI, VERGININORANI, TUTARI, VERGIMATRAHI FROM KALEMVERGILER "
+              "WITH(NOLOCK) WHERE KALEMCEVAPID IN (%1) ORDER BY KALEMVERGIID"_qs,
+              itemAnswerIds);
+    b.approvedByItemAnswer = b.approvedTaxes.allBy(u"KALEMCEVAPID"_qs);
+    loadByIds(b.declaredTaxes, m_db,
+              u"SELECT KALEMID, TIPI, VERGIKODU, ACIKLAMA, ORAN, MIKTAR, VERGIMATRAHI FROM KALEMGIDENVERGILER "
+              "WITH(NOLOCK) WHERE KALEMID IN (%1) ORDER BY KALEMGIDENVERGIID"_qs,
+              items);
+    b.declaredByItem = b.declaredTaxes.allBy(u"KALEMID"_qs);
+    loadByIds(b.foreign, m_db,
+              u"SELECT KALEMID, GOZETIMTUTARI, KALEMKAYITBELGEFARKI FROM KALEMYURTDISITUTARDETAY WITH(NOLOCK) "
+              "WHERE KALEMID IN (%1) ORDER BY KALEMYURTDISITUTARDETAYID"_qs,
+              items);
+    b.foreignByItem = b.foreign.firstBy(u"KALEMID"_qs);
+    loadByIds(b.documents, m_db,
+              u"SELECT KALEMID, BELGEKODU, BELGEADI, REFERANSI, TAMAMLAMATARIHI, VARLIGI FROM BELGELER WITH(NOLOCK) "
+              "WHERE KALEMID IN (%1) ORDER BY BELGEID"_qs,
+              items);
+    b.documentsByItem = b.documents.allBy(u"KALEMID"_qs);
+
+    // The files' service invoices and receipts.
+    loadByIds(b.services, m_db,
+              u"SELECT FTDOSYAYIL, FTDOSYANO, EFATURAINVOICEID, FTFATURATARIHI FROM FTFATURA WITH(NOLOCK) "
+              "WHERE FTDOSYANO IN (%1) AND FTIPTAL <> 1 AND FTISLEMDISI <> 1 ORDER BY FTFATURAID"_qs,
+              fileNos);
+    for (int r = 0; r < b.services.count(); ++r) {
+        const QPair<int, int> key{b.services.i(r, u"FTDOSYAYIL"_qs), b.services.i(r, u"FTDOSYANO"_qs)};
+        if (!b.serviceByFile.contains(key))
+            b.serviceByFile.insert(key, r);
+    }
+    calc::eachByKey(u"SELECT K.KeyText, DK.FTDEKONTID, DK.FTDSIRANO, DK.FTDTARIH FROM %1 "
+                    "JOIN FTDEKONT AS DK WITH(NOLOCK) ON DK.FTDTESCILNO = K.KeyText WHERE DK.FTDIPTAL <> 1"_qs,
+                    registrations, [&](const Dataset &q, int r) {
+                        const QString reg = calc::txt(q, r, u"KeyText"_qs);
+                        const int id = calc::num(q, r, u"FTDEKONTID"_qs);
+                        auto it = b.receipts.find(reg);
+                        if (it == b.receipts.end() || id < it->id)
+                            b.receipts.insert(reg, Receipt{id, calc::txt(q, r, u"FTDSIRANO"_qs),
+                                                           Database::parseDateTime(q.value(r, u"FTDTARIH"_qs))});
+                    });
+
+    // Summary declarations: the registrations of type "SD" of the invoice
+    // line's pre-declarations of type 9999; for a file whose regime closes a
+    // bonded-warehouse declaration ("..71"), the summary declaration of the
+    // declaration it closes.
+    QSet<int> summaryLines, closingItems;
+    for (size_t i = from; i < to; ++i) {
+        const SelRow &s = rows[i];
+        const int det = b.detByKd.value(s.kalemDiger, -1);
+        const int pdl = b.pdlById.value(s.pdl, -1);
+        if (det < 0 || pdl < 0)
+            continue;
+        const int line = b.pdl.i(pdl, u"InvoiceLineID"_qs);
+        if (!b.ilById.contains(line))
+            continue;
+        if (b.det.s(det, u"REJIMKODU"_qs).mid(2, 2) != u"71")
+            summaryLines.insert(line);
+        else if (s.kalemDiger > 0)
+            closingItems.insert(s.kalem);
+    }
+    loadByIds(b.summaries, m_db,
+              u"SELECT PDL.InvoiceLineID, RI.registrationNumber, RI.registrationDate, RI.registrationLineNo, "
+              "RI.registrationPackageCount FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
+              "JOIN VLQ_PreDeclaration AS P WITH(NOLOCK) ON P.PreDeclarationID = PDL.PreDeclarationID "
+              "JOIN VLQ_RegistrationInfo AS RI WITH(NOLOCK) ON RI.PreDeclarationLineID = PDL.PreDeclarationLineID "
+              "WHERE PDL.InvoiceLineID IN (%1) AND P.PreDeclarationType = '9999' AND RI.registrationType = 'SD' "
+              "AND RI.registrationNumber <> '' ORDER BY PDL.PreDeclarationLineID, RI.registrationInfoID"_qs,
+              summaryLines);
+    b.summaryByInvoiceLine = b.summaries.firstBy(u"InvoiceLineID"_qs);
+    loadByIds(b.closings, m_db,
+              u"SELECT KALEMID, ACILACAKBEYANNAMENUMARASI FROM TCGBACMA WITH(NOLOCK) WHERE KALEMID IN (%1) "
+              "AND ACILACAKBEYANNAMENUMARASI <> '' ORDER BY TCGBACMAID"_qs,
+              closingItems);
+    b.closingByItem = b.closings.firstBy(u"KALEMID"_qs);
+    QSet<QString> closed;
+    for (auto it = b.closingByItem.cbegin(); it != b.closingByItem.cend(); ++it)
+        closed.insert(b.closings.s(it.value(), u"ACILACAKBEYANNAMENUMARASI"_qs));
+    calc::eachByKey(u"SELECT K.KeyText, D.DOSYAID FROM %1 JOIN DOSYALAR AS D WITH(NOLOCK) ON D.TESCILNO = K.KeyText"_qs, closed,
+                    [&](const Dataset &q, int r) {
+                        const QString reg = calc::txt(q, r, u"KeyText"_qs);
+                        const int id = calc::num(q, r, u"DOSYAID"_qs);
+                        if (!b.closedFileByRegistration.contains(reg) || id < b.closedFileByRegistration.value(reg))
+                            b.closedFileByRegistration.insert(reg, id);
+                    });
+    QSet<int> closedFiles;
+    for (auto it = b.closedFileByRegistration.cbegin(); it != b.closedFileByRegistration.cend(); ++it)
+        closedFiles.insert(it.value());
+    loadByIds(b.closedSummaries, m_db,
+              u"SELECT DOSYAID, OZETBEYANNO, OZETBEYANTARIHI FROM OZETBEYAN WITH(NOLOCK) WHERE DOSYAID IN (%1) "
+              "AND OZETBEYANNO <> '' ORDER BY OZETBEYANID"_qs,
+              closedFiles);
+    b.closedSummaryByFile = b.closedSummaries.firstBy(u"DOSYAID"_qs);
+
+    // Exporter declarations by the lines' delivery notes and parts.
+    QSet<QStringList> wanted;
+    for (int r = 0; r < b.il.count(); ++r) {
+        const QString note = b.il.s(r, u"delNoteNo"_qs), item = b.il.s(r, u"itemNo"_qs);
+        if (!note.isEmpty() && !item.isEmpty())
+            wanted.insert({note, item});
+    }
+    calc::eachByKeys(u"SELECT K.Key1, K.Key2, B.IHRBEYANID, B.IHRBEYANTIPI, B.IHRBEYANNO, B.IHRBEYANTARIHI FROM %1 "
+                     "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND B.PARCANO = K.Key2"_qs,
+                     wanted, [&](const Dataset &q, int r) {
+                         const QStringList key{calc::txt(q, r, u"Key1"_qs), calc::txt(q, r, u"Key2"_qs)};
+                         const int id = calc::num(q, r, u"IHRBEYANID"_qs);
+                         auto it = b.exporters.find(key);
+                         if (it == b.exporters.end() || id < it->id)
+                             b.exporters.insert(key, Exporter{id, calc::txt(q, r, u"IHRBEYANTIPI"_qs),
+                                                              calc::txt(q, r, u"IHRBEYANNO"_qs),
+                                                              Database::parseDateTime(q.value(r, u"IHRBEYANTARIHI"_qs))});
+                     });
+}
+
+DeclaredTax Run::declaredTax(int kalemId, const QString &code) const
+{
+    for (int r : b.declaredByItem.value(kalemId)) {
+        if (b.declaredTaxes.s(r, u"VERGIKODU"_qs) == code)
+            return DeclaredTax{b.declaredTaxes.d(r, u"ORAN"_qs), b.declaredTaxes.m(r, u"MIKTAR"_qs), true};
+    }
+    return {};
+}
+
+// GidenVergiHesapla: the tax of a code on a base (with the taxes it builds
+// on), and the VAT on that tax.
+Currency Run::derived(int kalemId, const QString &code, double vatRate, Currency added, Currency base, Currency &tax) const
+{
+    const DeclaredTax t = declaredTax(kalemId, code);
+    if (!t.found) {
+        tax = Currency();
+        return Currency();
+    }
+    tax = (added + base).mulR2(t.oran / 100.0);
+    return tax.mulR2(vatRate / 100.0);
+}
+
+// An amount of the item's foreign-cost currency in lira.
+Currency Run::inLira(int det, Currency amount, double rate)
+{
+    const QString invoiceCurrency = b.det.s(det, u"FATURADK"_qs);
+    const QString costCurrency = b.det.s(det, u"YURTDISIHARCAMALARDK"_qs);
+    if (rate > 0 && invoiceCurrency == costCurrency)
+        return Money::fromDouble(amount.toDouble() * rate);
+    Currency tl, usd, eur;
+    DovizCevir(b.det.s(det, u"BEYANTURU"_qs), costCurrency, tl, b.det.t(det, u"TESCILTARIHI"_qs).date(), amount, usd, eur);
+    return tl;
+}
+
+// KalemIndirilemeyecekKDVHesapla.
+Currency Run::nonDeductibleVat(int det)
+{
+    const int kalemId = b.det.i(det, u"KALEMID"_qs);
+    const int answer = b.answerByFile.value(b.det.i(det, u"DOSYAID"_qs), -1);
+    const double rate = answer < 0 ? 0.0 : b.answers.d(answer, u"FATURANINDOVIZSATISI"_qs);
+    const int foreign = b.foreignByItem.value(kalemId, -1);
+    const Currency surveillance = foreign < 0 ? Currency() : b.foreign.m(foreign, u"GOZETIMTUTARI"_qs);
+    const Currency difference = foreign < 0 ? Currency() : b.foreign.m(foreign, u"KALEMKAYITBELGEFARKI"_qs);
+    Currency G, D;
+    if (surveillance > Currency())
+        G = inLira(det, surveillance, rate);
+    if (difference > Currency())
+        D = inLira(det, difference, rate);
+    const double s = declaredTax(kalemId, u"40"_qs).oran;
+
+    Currency total, t10, t59, t60, ignored;
+    // Surveillance and document difference with the taxes derived from them.
+    if (G > Currency())
+        total += kdv(G, s);
+    if (D > Currency())
+        total += kdv(D, s);
+    const Currency base = G + D;
+    if (base > Currency()) {
+        total += derived(kalemId, u"10"_qs, s, Currency(), base, t10);
+        total += derived(kalemId, u"59"_qs, s, Currency(), base, t59);
+        total += derived(kalemId, u"60"_qs, s, t10 + t59, base, t60);
+        for (const char *code : {"93", "50", "51", "52"})
+            total += derived(kalemId, QString::fromLatin1(code), s, t10 + t59 + t60, base, ignored);
+    }
+    // Antidumping.
+    const Currency A = declaredTax(kalemId, u"20"_qs).miktar;
+    if (A > Currency()) {
+        total += kdv(A, s);
+        total += derived(kalemId, u"60"_qs, s, Currency(), A, t60);
+        for (const char *code : {"93", "50", "51", "52"})
+            total += derived(kalemId, QString::fromLatin1(code), s, t60, A, ignored);
+    }
+    // Additional financial obligation, unless a decree exempts the item.
+    const Currency E = declaredTax(kalemId, u"39"_qs).miktar;
+    QString reference;
+    for (int r : b.documentsByItem.value(kalemId)) {
+        if (b.documents.s(r, u"BELGEKODU"_qs) == u"0301" && b.documents.s(r, u"VARLIGI"_qs) != u"Y") {
+            reference = b.documents.s(r, u"REFERANSI"_qs);
+            break;
+        }
+    }
+    const QString origin = b.det.s(det, u"MENSEIULKEKODU"_qs);
+    const QString tariffOrigin = b.det.s(det, u"TARIFEMENSEIULKEKODU"_qs);
+    const bool exempt = (m_k.kontrol11799 && UlkeListesiKontrol(reference, origin, tariffOrigin))
+        || (m_k.kontrol11973 && AbdGtipKontrol(b.det.s(det, u"GTIP"_qs), origin, tariffOrigin));
+    if (!exempt && E > Currency()) {
+        total += kdv(E, s);
+        total += derived(kalemId, u"60"_qs, s, Currency(), E, t60);
+        for (const char *code : {"93", "50", "51", "52"})
+            total += derived(kalemId, QString::fromLatin1(code), s, t60, E, ignored);
+    }
+    return total;
+}
+
+void Run::setUpItem(int det)
+{
+    Vergiler.clear();
+    KalanVergiler.clear();
+    m_itemKdv = nonDeductibleVat(det);
+    const int kalemSira = b.det.i(det, u"KALEMSIRANO"_qs);
+    int itemAnswer = 0;
+    const int answer = b.answerByFile.value(b.det.i(det, u"DOSYAID"_qs), -1);
+    if (answer >= 0) {
+        const qint64 key = qint64(b.answers.i(answer, u"DOSYACEVAPID"_qs)) * 100000 + kalemSira;
+        const int r = b.itemAnswerByKey.value(key, -1);
+        if (r >= 0)
+            itemAnswer = b.itemAnswers.i(r, u"KALEMCEVAPID"_qs);
+    }
+    const QStringList kept = vergiGrubuKodlari(m_k.vergiGrubu);
+    auto keep = [&](const QString &code) { return kept.isEmpty() || kept.contains(code); };
+    if (itemAnswer >= 1) {
+        const Result &t = b.approvedTaxes;
+        for (int r : b.approvedByItemAnswer.value(itemAnswer)) {
+            const QString code = t.s(r, u"VERGIKODU"_qs);
+            if (keep(code))
+                KalanVergiEkle(KalanVergiler, kalemSira, code, t.s(r, u"TANIMI"_qs), t.m(r, u"VERGIMATRAHI"_qs),
+                               t.d(r, u"VERGININORANI"_qs), t.m(r, u"TUTARI"_qs), t.s(r, u"TIPI"_qs));
+        }
+    } else {
+        const Result &t = b.declaredTaxes;
+        for (int r : b.declaredByItem.value(b.det.i(det, u"KALEMID"_qs))) {
+            const QString code = t.s(r, u"VERGIKODU"_qs);
+            if (keep(code))
+                KalanVergiEkle(KalanVergiler, kalemSira, code, t.s(r, u"ACIKLAMA"_qs), t.m(r, u"VERGIMATRAHI"_qs),
+                               t.d(r, u"ORAN"_qs), t.m(r, u"MIKTAR"_qs), t.s(r, u"TIPI"_qs));
+        }
+    }
+    Vergiler = KalanVergiler;
+    for (Currency &s : m_sums)
+        s = Currency();
+}
+
+QString documentDateText(const QDateTime &d)
+{
+    if (!isDate(d))
+        return {};
+    return d.time() == QTime(0, 0) ? TrFormat::date(d.date()) : TrFormat::dateTime(d);
+}
+
+void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
+{
+    const Result &d = b.det;
+    row[COL("KullaniciID")] = m_user;
+
+    // The invoice line, its invoice, seller, costs and job-order line.
+    const int il = b.ilById.value(b.pdl.i(pdlRow, u"InvoiceLineID"_qs), -1);
+    const int inv = il < 0 ? -1 : b.invById.value(b.il.i(il, u"InvoiceID"_qs), -1);
+    const QString beyanTuru = d.s(det, u"BEYANTURU"_qs);
+    if (il >= 0) {
+        row[COL("IsBirimi")] = b.il.s(il, u"businessUnitCodeReceived"_qs);
+        row[COL("FaturaSira")] = b.il.i(il, u"line_No"_qs);
+        row[COL("IrsaliyeNo")] = b.il.s(il, u"delNoteNo"_qs);
+        row[COL("VINNUMBER")] = b.il.s(il, u"VINNUMBER"_qs);
+        row[COL("ENGINENUMBER")] = b.il.s(il, u"ENGINENUMBER"_qs);
+        row[COL("PRODUCTIONNUMBER")] = b.il.s(il, u"PRODUCTIONNUMBER"_qs);
+        if (inv >= 0) {
+            row[COL("Plaka")] = b.inv.s(inv, u"billOfLading"_qs);
+            row[COL("FaturaNo")] = b.inv.s(inv, u"InvoiceNo"_qs);
+            setDate(row, COL("FaturaTarihi"), b.inv.t(inv, u"InvoiceDate"_qs));
+            row[COL("FaturaTeslimSekli")] = b.inv.s(inv, u"incotermCode"_qs);
+            row[COL("TicaretYapilanUlke")] = b.inv.s(inv, u"pBFtradeCountry"_qs);
+            row[COL("KAPADETI")] = b.inv.i(inv, u"numberofPackages"_qs);
+            const int invoiceId = b.inv.i(inv, u"InvoiceID"_qs);
+            if (const int seller = b.sellerByInv.value(invoiceId, -1); seller >= 0)
+                row[COL("Tedarikci")] = b.seller.s(seller, u"addrName"_qs);
+            bool freight = false, insurance = false;
+            for (int c : b.costsByInv.value(invoiceId)) {
+                const QString type = b.costs.s(c, u"type"_qs);
+                if (type == u"FREIGHT" && !freight) {
+                    freight = true;
+                    if (const QString no = b.costs.s(c, u"belgeNo"_qs); !no.isEmpty())
+                        row[COL("FaturaNavlunNo")] = no;
+                    setDate(row, COL("FaturaNavlunTarihi"), b.costs.t(c, u"belgeTarihi"_qs));
+                } else if (type == u"INSURANCE" && !insurance) {
+                    insurance = true;
+                    if (const QString no = b.costs.s(c, u"belgeNo"_qs); !no.isEmpty())
+                        row[COL("FaturaSigortaNo")] = no;
+                    setDate(row, COL("FaturaSigortaTarihi"), b.costs.t(c, u"belgeTarihi"_qs));
+                }
+            }
+        }
+        // The job-order line's procedure code.
+        const int jolId = b.pdl.i(pdlRow, u"JobOrderLineID"_qs);
+        if (jolId > 0) {
+            if (const int j = b.jolByIdRow.value(jolId, -1); j >= 0)
+                row[COL("ParcaRejimKodu")] = b.jolById.s(j, u"cpcCode"_qs);
+        } else if (jolId == 0 && inv >= 0) {
+            const QPair<QString, int> key{b.inv.s(inv, u"invGUID"_qs), b.il.i(il, u"line_No"_qs)};
+            if (b.cpcByInvoiceLine.contains(key))
+                row[COL("ParcaRejimKodu")] = b.cpcByInvoiceLine.value(key);
+        }
+    }
+
+    // The exporter's declaration: the list, else the invoice, else the master data.
+    const QString stokKodu = d.s(det, u"STOKKODU"_qs);
+    if (beyanTuru != u"EX") {
+        const QString note = il >= 0 ? b.il.s(il, u"delNoteNo"_qs) : QString();
+        const QString item = il >= 0 ? b.il.s(il, u"itemNo"_qs) : QString();
+        const auto ex = b.exporters.constFind(QStringList{note, item});
+        const TVLQMasterDataType md = b.masterData.value(stokKodu);
+        if (!note.isEmpty() && !item.isEmpty() && ex != b.exporters.cend()) {
+            row[COL("IhracatciBeyanTipi")] = ex->tipi;
+            row[COL("IhracatciBeyanNo")] = ex->no;
+            setDate(row, COL("IhracatciBeyanTarihi"), ex->tarih);
+        } else if (inv >= 0 && !b.inv.s(inv, u"IHRBEYANTIPI"_qs).isEmpty()) {
+            row[COL("IhracatciBeyanTipi")] = b.inv.s(inv, u"IHRBEYANTIPI"_qs);
+            row[COL("IhracatciBeyanNo")] = b.inv.s(inv, u"IHRBEYANNO"_qs);
+            setDate(row, COL("IhracatciBeyanTarihi"), b.inv.t(inv, u"IHRBEYANTARIHI"_qs));
+        } else if (md.found && !md.BEYANTIPI.isEmpty()) {
+            row[COL("IhracatciBeyanTipi")] = md.BEYANTIPI;
+            row[COL("IhracatciBeyanNo")] = md.BEYANNO;
+            setDate(row, COL("IhracatciBeyanTarihi"), md.BEYANTARIHI);
+        }
+    }
+
+    // The declaration file and item.
+    row[COL("MenseiUlke")] = d.s(det, u"MENSEIULKEKODU"_qs);
+    row[COL("BeyannameKalemMenseiUlke")] = d.s(det, u"MENSEIULKEKODU"_qs);
+    row[COL("TarifeMenseiUlke")] = d.s(det, u"TARIFEMENSEIULKEKODU"_qs);
+    row[COL("BeyannameKalemUluslararasiAnlasmaKodu")] = d.s(det, u"ULUSLARARASIANLASMAKODU"_qs);
+    row[COL("MuafiyetKodu1")] = d.s(det, u"ALTREJIM1KODU"_qs);
+    row[COL("MuafiyetKodu2")] = d.s(det, u"ALTREJIM2KODU"_qs);
+    row[COL("MuafiyetKodu3")] = d.s(det, u"ALTREJIM3KODU"_qs);
+    row[COL("MuafiyetKodu4")] = d.s(det, u"ALTREJIM4KODU"_qs);
+    row[COL("MuafiyetKodu5")] = d.s(det, u"ALTREJIM5KODU"_qs);
+    row[COL("BeyannameNo")] = d.s(det, u"TESCILNO"_qs);
+    setDate(row, COL("BeyannameTarihi"), d.t(det, u"TESCILTARIHI"_qs));
+    row[COL("VergiMakbuzlariNo")] = d.s(det, u"VERGIMAKBUZLARINO"_qs);
+    setDate(row, COL("VERGIMAKBUZLARIALINMAZAMANI"), d.t(det, u"VERGIMAKBUZLARIALINMAZAMANI"_qs));
+    setDate(row, COL("INTACTARIHI"), d.t(det, u"INTACTARIHI"_qs));
+    row[COL("HATDURUMU")] = d.v(det, u"HATDURUMU"_qs);
+    for (const char *name : {"GONDERILENGUMRUKKODU", "ALICISATICIILISKISIKODU", "CIKISULKEKODU", "GIDECEGIULKEKODU",
+                             "TALIMATNO", "BEYANTURU", "REJIMKODU", "SINIRDAKITASIMASEKLIKODU",
+                             "DAHILITASIMASEKLIKODU", "TESLIMYERI", "ODEMEARACIKODU", "BEDELLIBEDELSIZ",
+                             "KALEMISLEMNITELIGI", "ESYAGERIGELMESEBEBI", "ESYAGERIGELMESEBEBIACIKLAMASI",
+                             "KAPKONTEYNERMARKASI", "KAPCINSI"}) {
+        const QString n = QString::fromLatin1(name);
+        row[colIndex(n)] = d.s(det, n);
+    }
+    row[COL("BasitUsulKodu")] = d.s(det, u"BASITUSULKODU"_qs);
+    row[COL("KalemSiraNo")] = d.i(det, u"KALEMSIRANO"_qs);
+    row[COL("GTIP")] = d.s(det, u"GTIP"_qs);
+    row[COL("TicariTanimi")] = d.s(det, u"TICARITANIMI"_qs);
+    row[COL("BeyannameKalemSATIRKODU")] = d.s(det, u"SATIRKODU"_qs);
+    row[COL("ParcaNo")] = stokKodu;
+    const int kalemId = d.i(det, u"KALEMID"_qs);
+    QStringList payments;
+    for (int r : b.paymentsByItem.value(kalemId))
+        payments << b.payments.s(r, u"ODEMESEKLIKODU"_qs);
+    row[COL("KalemOdemeSekli")] = payments.join(u',');
+    row[COL("DOSYANO")] = EvrakNoFormatla2(d.i(det, u"DOSYAYIL"_qs), d.i(det, u"DOSYANO"_qs));
+    if (!d.v(det, u"ALIS01"_qs).isNull())
+        row[COL("DolarAlis")] = d.d(det, u"ALIS01"_qs);
+    if (!d.v(det, u"SATIS01"_qs).isNull())
+        row[COL("DolarSatis")] = d.d(det, u"SATIS01"_qs);
+
+    // The item's and the part's amounts.
+    if (kalemId != lastKalem) {
+        const Currency values[6] = {d.m(det, u"NAVLUNTUTARI"_qs), d.m(det, u"SIGORTATUTARI"_qs),
+                                    d.m(det, u"YURTDISIHARCAMALARTUTARI"_qs), d.m(det, u"YURTICIHARCAMALARTUTARI"_qs),
+                                    d.m(det, u"CIFDOLAR"_qs), d.m(det, u"ISTATISTIKIKIYMET"_qs)};
+        row[COL("BeyannameKalemTutari")] = money(d.m(det, u"KFATURATUTARI"_qs));
+        row[COL("BeyannameKalemDoviz")] = d.s(det, u"FATURADK"_qs);
+        row[COL("BeyannameKalemNavlun")] = money(values[Freight]);
+        row[COL("BeyannameKalemNavlunDoviz")] = d.s(det, u"NAVLUNDK"_qs);
+        row[COL("BeyannameKalemSigorta")] = money(values[Insurance]);
+        row[COL("BeyannameKalemSigortaDoviz")] = d.s(det, u"SIGORTADK"_qs);
+        row[COL("BeyannameKalemYurtDisi")] = money(values[ForeignCosts]);
+        row[COL("BeyannameKalemYurtDisiDoviz")] = d.s(det, u"YURTDISIHARCAMALARDK"_qs);
+        row[COL("BeyannameKalemYurtIci")] = money(values[DomesticCosts]);
+        row[COL("BKCIFDOLAR")] = money(values[CifDollars]);
+        row[COL("ISTATISTIKIKIYMET")] = money(values[StatisticalValue]);
+        for (int i = 0; i < 6; ++i)
+            m_totals[i] = values[i];
+    }
+    if (sel.kalemDiger != lastKalemDiger) {
+        row[COL("Miktar")] = d.d(det, u"STOKPARCAADETI"_qs);
+        row[COL("MiktarBirimi")] = d.s(det, u"STOKPARCAOLCUBIRIMI"_qs);
+        row[COL("ParcaTutari")] = money(d.m(det, u"KDFATURATUTARI"_qs));
+        row[COL("ParcaDovizi")] = d.s(det, u"FATURADK"_qs);
+        row[COL("BrutKG")] = b.pdl.d(pdlRow, u"gWeight"_qs);
+        row[COL("NetKG")] = b.pdl.d(pdlRow, u"nWeight"_qs);
+        const Currency item[6] = {d.m(det, u"NAVLUNTUTARI"_qs), d.m(det, u"SIGORTATUTARI"_qs),
+                                  d.m(det, u"YURTDISIHARCAMALARTUTARI"_qs), d.m(det, u"YURTICIHARCAMALARTUTARI"_qs),
+                                  d.m(det, u"CIFDOLAR"_qs), d.m(det, u"ISTATISTIKIKIYMET"_qs)};
+        static const int cells[6] = {COL("ParcaNavlun"), COL("ParcaSigorta"), COL("ParcaYurtDisi"),
+                                     COL("ParcaYurtIci"), COL("ParcaCIFDOLAR"), COL("PARCAISTATISTIKIKIYMET")};
+        for (int i = 0; i < 6; ++i) {
+            const Currency part = item[i].mulR2(share);
+            row[cells[i]] = money(part);
+            m_sums[i] += part;
+        }
+    }
+
+    // The approved answer's rates and the lira amounts.
+    if (const int answer = b.answerByFile.value(d.i(det, u"DOSYAID"_qs), -1); answer >= 0) {
+        const double buying = b.answers.d(answer, u"FATURANINDOVIZALISI"_qs);
+        const double selling = b.answers.d(answer, u"FATURANINDOVIZSATISI"_qs);
+        row[COL("FaturaninDovizAlisi")] = buying;
+        row[COL("FaturaninDovizSatisi")] = selling;
+        const double rate = beyanTuru == u"EX" ? buying : selling;
+        const Currency itemAmount = Money::fromVariant(row[COL("BeyannameKalemTutari")]);
+        const Currency partAmount = Money::fromVariant(row[COL("ParcaTutari")]);
+        if (itemAmount > Currency())
+            row[COL("BeyannameKalemTutariTL")] = money(itemAmount.mulR2(rate));
+        if (partAmount > Currency())
+            row[COL("ParcaTutariTL")] = money(partAmount.mulR2(rate));
+    }
+
+    // The file's service invoice and the declaration's receipt.
+    const QPair<int, int> fileKey{d.i(det, u"DOSYAYIL"_qs), d.i(det, u"DOSYANO"_qs)};
+    if (const int sv = b.serviceByFile.value(fileKey, -1); sv >= 0) {
+        row[COL("HIZMETFATURANO")] = b.services.s(sv, u"EFATURAINVOICEID"_qs);
+        setDate(row, COL("HIZMETFATURATARIHI"), b.services.t(sv, u"FTFATURATARIHI"_qs));
+    }
+    if (const auto rc = b.receipts.constFind(d.s(det, u"TESCILNO"_qs)); rc != b.receipts.cend()) {
+        row[COL("BEYANNAMEDEKONTNO")] = rc->no;
+        setDate(row, COL("BEYANNAMEDEKONTTARIHI"), rc->date);
+    }
+
+    // The item's documents.
+    QStringList others;
+    struct Group {
+        const char *code;
+        int ref, date, present;
+    };
+    static const Group groups[] = {
+        {"0300", COL("B300REFERANSI"), COL("B300TARIH"), COL("B300VARLIGI")},
+        {"0301", COL("B301REFERANSI"), COL("B301TARIH"), COL("B301VARLIGI")},
+        {"0302", COL("B302REFERANSI"), COL("B302TARIH"), COL("B302VARLIGI")},
+        {"0538", COL("B538REFERANSI"), COL("B538TARIH"), COL("B538VARLIGI")},
+    };
+    for (int r : b.documentsByItem.value(kalemId)) {
+        const QString code = b.documents.s(r, u"BELGEKODU"_qs);
+        bool taken = false;
+        for (const Group &g : groups) {
+            if (code != QLatin1String(g.code))
+                continue;
+            if (row[g.ref].toString().isEmpty()) {
+                row[g.ref] = b.documents.s(r, u"REFERANSI"_qs);
+                setDate(row, g.date, b.documents.t(r, u"TAMAMLAMATARIHI"_qs));
+                row[g.present] = b.documents.s(r, u"VARLIGI"_qs);
+                taken = true;
+            }
+            break;
+        }
+        if (!taken)
+            others << u"["_qs + code + u"-"_qs + b.documents.s(r, u"BELGEADI"_qs) + u" - "_qs
+                          + b.documents.s(r, u"REFERANSI"_qs) + u" - "_qs
+                          + documentDateText(b.documents.t(r, u"TAMAMLAMATARIHI"_qs)) + u" - "_qs
+                          + b.documents.s(r, u"VARLIGI"_qs) + u" ]"_qs;
+    }
+    row[COL("BEYANBELGE")] = others.join(u", "_qs);
+
+    // The summary declaration.
+    if (il >= 0) {
+        if (d.s(det, u"REJIMKODU"_qs).mid(2, 2) != u"71") {
+            const int line = b.il.i(il, u"InvoiceLineID"_qs);
+            if (const int sm = b.summaryByInvoiceLine.value(line, -1); sm >= 0) {
+                row[COL("OZETBEYANNO")] = b.summaries.s(sm, u"registrationNumber"_qs);
+                setDate(row, COL("OZETBEYANTARIHI"), b.summaries.t(sm, u"registrationDate"_qs));
+                row[COL("OZETBEYANSIRANO")] = b.summaries.i(sm, u"registrationLineNo"_qs);
+                row[COL("OZETBEYANKAPADETI")] = b.summaries.i(sm, u"registrationPackageCount"_qs);
+            }
+        } else if (sel.kalemDiger > 0) {
+            if (const int cl = b.closingByItem.value(kalemId, -1); cl >= 0) {
+                const QString reg = b.closings.s(cl, u"ACILACAKBEYANNAMENUMARASI"_qs);
+                const int file = b.closedFileByRegistration.value(reg, -1);
+                if (const int sm = b.closedSummaryByFile.value(file, -1); file >= 0 && sm >= 0) {
+                    row[COL("OZETBEYANNO")] = b.closedSummaries.s(sm, u"OZETBEYANNO"_qs);
+                    setDate(row, COL("OZETBEYANTARIHI"), b.closedSummaries.t(sm, u"OZETBEYANTARIHI"_qs));
+                }
+            }
+        }
+    }
+}
+
+void Run::writeTaxes(Row &row)
+{
+    static const std::vector<std::array<int, 4>> cells = [] {
+        std::vector<std::array<int, 4>> out;
+        for (const QString &code : Schema::taxCodes())
+            out.push_back({colIndex(u"V_MATRAH_"_qs + code), colIndex(u"V_ORAN_"_qs + code),
+                           colIndex(u"V_TUTAR_"_qs + code), colIndex(u"V_TIPI_"_qs + code)});
+        return out;
+    }();
+    for (const TVergi &e : std::as_const(Vergiler)) {
+        const int c = int(Schema::taxCodes().indexOf(e.VergiKodu));
+        if (c < 0)
+            continue; // a code without columns stays in the pool untouched
+        Currency matrah = e.Matrah.mulR2(share);
+        Currency tutar = e.Tutar.mulR2(share);
+        KalanVergiDus(KalanVergiler, e.KalemSira, e.VergiKodu, matrah, tutar, e.Tipi);
+        const TVergi rest = KalanVergiVer(KalanVergiler, e.KalemSira, e.VergiKodu, e.Tipi);
+        if (rest.Tutar < Money::fromRaw(4000)) {
+            tutar += rest.Tutar;
+            matrah += rest.Matrah;
+            KalanVergiDus(KalanVergiler, e.KalemSira, e.VergiKodu, rest.Matrah, rest.Tutar, e.Tipi);
+        }
+        row[cells[size_t(c)][0]] = money(matrah);
+        row[cells[size_t(c)][1]] = e.Oran;
+        row[cells[size_t(c)][2]] = money(tutar);
+        row[cells[size_t(c)][3]] = e.Tipi;
+        if (e.VergiKodu == u"40") {
+            const Currency partKdv = m_itemKdv.mulR2(share);
+            row[COL("BeyannameKalemIndirilemeyecekKDV")] = money(m_itemKdv);
+            row[COL("ParcaIndirilemeyecekKDV")] = money(partKdv);
+            row[COL("ParcaIndirilebilirKDV")] = money(tutar - partKdv);
+        }
+    }
+}
+
+void Run::correct(Row &row)
+{
+    static const int cells[6] = {COL("ParcaNavlun"), COL("ParcaSigorta"), COL("ParcaYurtDisi"),
+                                 COL("ParcaYurtIci"), COL("ParcaCIFDOLAR"), COL("PARCAISTATISTIKIKIYMET")};
+    for (int i = 0; i < 6; ++i)
+        row[cells[i]] = money(Money::fromVariant(row[cells[i]]) + m_totals[i] - m_sums[i]);
+}
+
+// The prepared insert of the report rows.
+class Writer {
+public:
+    explicit Writer(Database &db) : m_db(db), m_q(db.handle())
+    {
+        const QStringList &cols = rowColumns();
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << u"?"_qs;
+        const QString sql =
+            u"INSERT INTO VLQ_ParcaVergiRapor (%1) VALUES (%2)"_qs.arg(cols.join(u", "_qs), marks.join(u", "_qs));
+        m_q.setForwardOnly(true);
+        if (!m_q.prepare(db.adapt(sql)))
+            throw DbError(m_q.lastError().text());
+    }
+    void write(const Row &row)
+    {
+        const std::vector<int> &lengths = textLengths();
+        for (int i = 0; i < row.size(); ++i) {
+            const QVariant &v = row[i];
+            if (lengths[size_t(i)] > 0 && !v.isNull() && v.toString().size() > lengths[size_t(i)])
+                m_q.bindValue(i, v.toString().left(lengths[size_t(i)]));
+            else
+                m_q.bindValue(i, m_db.bindValue(v));
+        }
+        if (!m_q.exec())
+            throw DbError(u"VLQ_ParcaVergiRapor: "_qs + m_q.lastError().text());
+        ++m_count;
+    }
+    qint64 count() const { return m_count; }
+    void finish() { m_q.finish(); }
+
+private:
+    Database &m_db;
+    QSqlQuery m_q;
+    qint64 m_count = 0;
+};
+
+} // namespace
+
+Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
+{
+    const qint64 statementsBefore = m_db.statementCount();
+    Sonuc sonuc;
+    TransactionGuard tx(m_db);
+    kullaniciSatirlariniSil();
+
+    // The selection, in the loop's order.
+    std::vector<SelRow> rows;
+    {
+        const Secim s = secim(k);
+        QSqlQuery q = m_db.exec(s.sql, Binds(s.binds), 180);
+        while (q.next()) {
+            SelRow r;
+            r.kalemDiger = q.value(0).toInt();
+            r.kalem = q.value(1).toInt();
+            r.kalemSira = q.value(2).toInt();
+            r.dosya = q.value(3).toInt();
+            r.pdl = q.value(4).isNull() ? 0 : q.value(4).toInt();
+            rows.push_back(r);
+        }
+    }
+    sonuc.toplam = int(rows.size());
+
+    Writer writer(m_db);
+    Run run(m_db, m_kullanici, k);
+    const int columns = int(rowColumns().size());
+    std::vector<Row> pending; // the written rows of the item at hand
+    auto flush = [&](bool correct) {
+        if (correct && !pending.empty())
+            run.correct(pending.back());
+        for (const Row &r : pending)
+            writer.write(r);
+        pending.clear();
+    };
+
+    size_t blockEnd = 0;
+    bool stop = false;
+    for (size_t i = 0; i < rows.size() && !stop; ++i) {
+        if (i == blockEnd) {
+            // The next block: whole items, at least the block size of part lines.
+            size_t end = std::min(rows.size(), i + size_t(std::max(m_blok, 1)));
+            while (end < rows.size() && rows[end].kalem == rows[end - 1].kalem)
+                ++end;
+            run.loadBlock(rows, i, end);
+            blockEnd = end;
+        }
+        const SelRow &sel = rows[i];
+        // A new run of one item: the number of its part lines gives the
+        // shares when the item has no invoice amount to divide by.
+        if (i == 0 || rows[i - 1].kalem != sel.kalem) {
+            QSet<int> parts;
+            for (size_t j = i; j < rows.size() && rows[j].kalem == sel.kalem; ++j)
+                parts.insert(rows[j].kalemDiger);
+            run.groupParts = std::max(1, int(parts.size()));
+        }
+        const int det = run.b.detByKd.value(sel.kalemDiger, -1);
+        const int pdl = run.b.pdlById.value(sel.pdl, -1);
+        if (sel.pdl > 0 && det >= 0 && pdl >= 0) {
+            const Currency itemAmount = run.b.det.m(det, u"KFATURATUTARI"_qs);
+            const Currency partAmount = run.b.det.m(det, u"KDFATURATUTARI"_qs);
+            run.share = itemAmount.isZero() ? 1.0 / run.groupParts : partAmount.toDouble() / itemAmount.toDouble();
+            const int kalemId = run.b.det.i(det, u"KALEMID"_qs);
+            if (kalemId != run.lastKalem)
+                run.setUpItem(det);
+            if (run.Vergiler.isEmpty()) {
+                if (k.tumParcalarDahil) {
+                    Row row(columns);
+                    run.fillRow(row, sel, det, pdl);
+                    row[COL("VergiKodu")] = u"-"_qs;
+                    row[COL("VergiAdi")] = u"-"_qs;
+                    pending.push_back(std::move(row));
+                }
+            } else {
+                Row row(columns);
+                run.fillRow(row, sel, det, pdl);
+                run.writeTaxes(row);
+                pending.push_back(std::move(row));
+            }
+            run.lastKalemDiger = sel.kalemDiger;
+            run.lastKalem = kalemId;
+        }
+        // The item is finished when the next row belongs to another one.
+        const bool finished = i + 1 == rows.size() || rows[i + 1].kalem != sel.kalem;
+        if (finished)
+            flush(true);
+        ++sonuc.taranan;
+        if (ilerleme && !ilerleme(sonuc.taranan, sonuc.toplam)) {
+            stop = i + 1 < rows.size();
+            sonuc.durduruldu = stop;
+            break;
+        }
+    }
+    flush(false); // a stopped run keeps the rows of its unfinished item
+    writer.finish();
+    tx.commit();
+    sonuc.yazilan = int(writer.count());
+    sonuc.yazmalar = writer.count();
+    sonuc.okumalar = m_db.statementCount() - statementsBefore;
+    return sonuc;
+}
+
+} // namespace ParcaVergi

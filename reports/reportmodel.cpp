@@ -1,0 +1,176 @@
+#include "reports/reportmodel.h"
+
+#include "core/turkish.h"
+
+#include <QBrush>
+
+ReportModel::ReportModel(Dataset *source, QList<ReportColumn> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_source(source), m_columns(std::move(columns)), m_allColumns(m_columns.isEmpty())
+{
+    auto reset = [this] {
+        beginResetModel();
+        rebuild();
+        endResetModel();
+    };
+    connect(source, &QAbstractItemModel::modelReset, this, reset);
+    connect(source, &QAbstractItemModel::rowsInserted, this, reset);
+    connect(source, &QAbstractItemModel::rowsRemoved, this, reset);
+    connect(source, &QAbstractItemModel::dataChanged, this, [this] {
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    });
+    rebuild();
+}
+
+void ReportModel::rebuild()
+{
+    if (m_allColumns) {
+        m_columns.clear();
+        if (m_source && m_source->isOpen()) {
+            for (const QString &f : m_source->fieldNames())
+                m_columns << ReportColumn{f, f, ReportColumn::Kind::Text};
+        }
+    }
+    m_sourceColumn.assign(size_t(m_columns.size()), -1);
+    if (!m_source || !m_source->isOpen())
+        return;
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_sourceColumn[size_t(i)] = m_allColumns ? i : m_source->fieldIndex(m_columns[i].field);
+}
+
+int ReportModel::columnOf(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant ReportModel::value(int row, const QString &field) const
+{
+    if (!m_source || !m_source->isOpen() || row < 0 || row >= m_source->recordCount() || !m_source->hasField(field))
+        return {};
+    return m_source->value(row, field);
+}
+
+QString ReportModel::format(const QVariant &v, ReportColumn::Kind kind)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (kind) {
+    case ReportColumn::Kind::Text:
+        return v.toString();
+    case ReportColumn::Kind::Date:
+    case ReportColumn::Kind::DateTime: {
+        const QDateTime dt = Database::parseDateTime(v);
+        if (!dt.isValid())
+            return v.toString();
+        if (kind == ReportColumn::Kind::Date || dt.time() == QTime(0, 0))
+            return TrFormat::date(dt.date());
+        return TrFormat::dateTime(dt);
+    }
+    case ReportColumn::Kind::Amount:
+        return TrFormat::amount(v.toDouble());
+    case ReportColumn::Kind::Number:
+        return TrFormat::number(v.toDouble(), 4);
+    case ReportColumn::Kind::Integer:
+        return QString::number(v.toLongLong());
+    }
+    return v.toString();
+}
+
+QVariant ReportModel::typedValue(const QVariant &v, ReportColumn::Kind kind)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (kind) {
+    case ReportColumn::Kind::Text:
+        return v.toString();
+    case ReportColumn::Kind::Date: {
+        const QDateTime dt = Database::parseDateTime(v);
+        return dt.isValid() ? QVariant(dt.date()) : QVariant(v.toString());
+    }
+    case ReportColumn::Kind::DateTime: {
+        const QDateTime dt = Database::parseDateTime(v);
+        return dt.isValid() ? QVariant(dt) : QVariant(v.toString());
+    }
+    case ReportColumn::Kind::Amount:
+    case ReportColumn::Kind::Number:
+        return v.toDouble();
+    case ReportColumn::Kind::Integer:
+        return v.toLongLong();
+    }
+    return v;
+}
+
+QVariant ReportModel::typed(int row, int column) const
+{
+    if (!m_source || column < 0 || column >= m_columns.size())
+        return {};
+    const int sc = m_sourceColumn[size_t(column)];
+    if (sc < 0 || row < 0 || row >= m_source->recordCount())
+        return {};
+    return typedValue(m_source->value(row, sc), m_columns[column].kind);
+}
+
+QString ReportModel::shown(int row, int column) const
+{
+    if (!m_source || column < 0 || column >= m_columns.size())
+        return {};
+    const int sc = m_sourceColumn[size_t(column)];
+    if (sc < 0 || row < 0 || row >= m_source->recordCount())
+        return {};
+    return format(m_source->value(row, sc), m_columns[column].kind);
+}
+
+int ReportModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_source || !m_source->isOpen())
+        return 0;
+    return m_source->recordCount();
+}
+
+int ReportModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant ReportModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return shown(index.row(), index.column());
+    case Qt::EditRole:
+        return typed(index.row(), index.column());
+    case Qt::TextAlignmentRole: {
+        const ReportColumn::Kind k = m_columns[index.column()].kind;
+        if (k == ReportColumn::Kind::Amount || k == ReportColumn::Kind::Number || k == ReportColumn::Kind::Integer)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    case Qt::ForegroundRole:
+        if (m_rowColour) {
+            const QColor c = m_rowColour(index.row());
+            if (c.isValid())
+                return QBrush(c);
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::UserRole && section >= 0 && section < m_columns.size())
+        return m_columns[section].field;
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const ReportColumn &c = m_columns[section];
+    if (!c.caption.isEmpty())
+        return c.caption;
+    return m_source ? m_source->caption(c.field) : c.field;
+}
