@@ -7,14 +7,22 @@
 
 namespace WindowRegistry {
 namespace {
-QHash<QString, Opener> &openers()
+QHash<QString, OpenerWithArgs> &openers()
 {
-    static QHash<QString, Opener> o;
+    static QHash<QString, OpenerWithArgs> o;
     return o;
 }
 } // namespace
 
 void setOpener(const QString &windowClass, Opener opener)
+{
+    if (opener)
+        openers().insert(windowClass, [opener = std::move(opener)](QWidget *owner, const QVariantMap &) { opener(owner); });
+    else
+        openers().remove(windowClass);
+}
+
+void setOpenerWithArgs(const QString &windowClass, OpenerWithArgs opener)
 {
     if (opener)
         openers().insert(windowClass, std::move(opener));
@@ -27,13 +35,13 @@ bool hasOpener(const QString &windowClass)
     return bool(openers().value(windowClass));
 }
 
-bool open(const QString &windowClass, QWidget *owner)
+bool open(const QString &windowClass, QWidget *owner, const QVariantMap &args)
 {
-    const Opener o = openers().value(windowClass);
+    const OpenerWithArgs o = openers().value(windowClass);
     if (!o)
         return false;
     try {
-        o(owner);
+        o(owner, args);
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());
     } catch (const std::exception &e) {

@@ -10,6 +10,7 @@
 // KayitID2, FormOnlyInfo, the id lists, ...), as between any two windows.
 
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 class QWidget;
@@ -19,10 +20,16 @@ namespace WindowRegistry {
 using Opener = std::function<void(QWidget *owner)>;
 
 void setOpener(const QString &windowClass, Opener opener);
+// An opener that takes what its opener hands over beyond the data module's
+// fields, by name (the regime-specific report "TfrmROBRapor" takes
+// "RaporCagriEkran": 0 for the pre-declaration current in
+// AQVLQ_PreDeclaration, 1, the default, for the general report).
+using OpenerWithArgs = std::function<void(QWidget *owner, const QVariantMap &args)>;
+void setOpenerWithArgs(const QString &windowClass, OpenerWithArgs opener);
 bool hasOpener(const QString &windowClass);
 // Opens the window; false when no opener is registered for it. Failures of
 // the opener (database errors and the like) are shown in the error box.
-bool open(const QString &windowClass, QWidget *owner);
+bool open(const QString &windowClass, QWidget *owner, const QVariantMap &args = {});
 // Forgets every opener (tests).
 void clear();
 }
