@@ -14,6 +14,7 @@
 #include "predeclarations/predeclcommands.h"
 #include "referencedata/registration.h"
 #include "messages/formMessages.h"
+#include "reports/reportwindows.h"
 
 #include <QApplication>
 
@@ -47,6 +48,7 @@ void installWindowOpeners()
         TfrmMessages w(owner);
         w.exec();
     });
+    Reports::registerWindows();
 }
 
 int runMainWindow(QApplication &app)

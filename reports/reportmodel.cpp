@@ -1,8 +1,18 @@
 #include "reports/reportmodel.h"
 
+#include "core/db/schema.h"
+#include "core/ports/ports.h"
 #include "core/turkish.h"
 
 #include <QBrush>
+
+namespace {
+bool flagValue(const QVariant &v)
+{
+    const QString s = v.toString().trimmed().toLower();
+    return !(s.isEmpty() || s == u"0" || s == u"false");
+}
+} // namespace
 
 ReportModel::ReportModel(Dataset *source, QList<ReportColumn> columns, QObject *parent)
     : QAbstractTableModel(parent), m_source(source), m_columns(std::move(columns)), m_allColumns(m_columns.isEmpty())
@@ -76,6 +86,8 @@ QString ReportModel::format(const QVariant &v, ReportColumn::Kind kind)
         return TrFormat::number(v.toDouble(), 4);
     case ReportColumn::Kind::Integer:
         return QString::number(v.toLongLong());
+    case ReportColumn::Kind::Flag:
+        return flagValue(v) ? QStringLiteral("X") : QString();
     }
     return v.toString();
 }
@@ -100,6 +112,8 @@ QVariant ReportModel::typedValue(const QVariant &v, ReportColumn::Kind kind)
         return v.toDouble();
     case ReportColumn::Kind::Integer:
         return v.toLongLong();
+    case ReportColumn::Kind::Flag:
+        return flagValue(v);
     }
     return v;
 }
@@ -173,4 +187,77 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
     if (!c.caption.isEmpty())
         return c.caption;
     return m_source ? m_source->caption(c.field) : c.field;
+}
+
+void ReportModel::setEditable(bool editable)
+{
+    beginResetModel();
+    m_editable = editable;
+    endResetModel();
+}
+
+QVariant ReportModel::parse(const QString &text, ReportColumn::Kind kind, bool *ok)
+{
+    *ok = true;
+    const QString t = text.trimmed();
+    if (kind != ReportColumn::Kind::Text && t.isEmpty())
+        return {};
+    switch (kind) {
+    case ReportColumn::Kind::Text:
+        return text;
+    case ReportColumn::Kind::Date:
+    case ReportColumn::Kind::DateTime: {
+        const QDate d = TrFormat::parseDate(t);
+        *ok = d.isValid();
+        return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+    }
+    case ReportColumn::Kind::Amount:
+    case ReportColumn::Kind::Number: {
+        const double v = TrFormat::parseNumber(t, ok);
+        return *ok ? QVariant(v) : QVariant();
+    }
+    case ReportColumn::Kind::Integer: {
+        const qlonglong v = t.toLongLong(ok);
+        return *ok ? QVariant(v) : QVariant();
+    }
+    case ReportColumn::Kind::Flag:
+        return QVariant(t.compare(QStringLiteral("X"), Qt::CaseInsensitive) == 0 || t == u"1" ? 1 : 0);
+    }
+    return {};
+}
+
+Qt::ItemFlags ReportModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!m_editable || !index.isValid() || !m_source)
+        return f;
+    // Only the base table's own columns, not its key.
+    const Schema::Table *t = Schema::findTable(m_source->baseTable());
+    const Schema::Column *col = t ? t->column(m_columns[index.column()].field) : nullptr;
+    if (col && col->type != Schema::Type::Identity)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ReportModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_editable || role != Qt::EditRole || !index.isValid() || !m_source)
+        return false;
+    const ReportColumn &c = m_columns[index.column()];
+    bool ok = false;
+    const QVariant v = value.typeId() == QMetaType::QString ? parse(value.toString(), c.kind, &ok) : value;
+    if (value.typeId() != QMetaType::QString)
+        ok = true;
+    if (!ok)
+        return false;
+    try {
+        m_source->setCurrentRow(index.row());
+        m_source->setField(c.field, v);
+        m_source->post();
+    } catch (const DbError &e) {
+        m_source->cancel();
+        Ports::dialogs().error(e.text());
+        return false;
+    }
+    return true;
 }

@@ -21,7 +21,8 @@ struct ReportColumn {
         DateTime, // the date, with the time when it is not midnight
         Amount,   // two decimals, dot-grouped
         Number,   // as many decimals as it has
-        Integer
+        Integer,
+        Flag      // a Boolean, shown as "X"
     };
     QString field;
     QString caption; // empty: the dataset's caption, else the field name
@@ -36,6 +37,7 @@ inline ReportColumn timeCol(const QString &f, const QString &c = {}) { return {f
 inline ReportColumn amountCol(const QString &f, const QString &c = {}) { return {f, c, ReportColumn::Kind::Amount}; }
 inline ReportColumn numberCol(const QString &f, const QString &c = {}) { return {f, c, ReportColumn::Kind::Number}; }
 inline ReportColumn intCol(const QString &f, const QString &c = {}) { return {f, c, ReportColumn::Kind::Integer}; }
+inline ReportColumn flagCol(const QString &f, const QString &c = {}) { return {f, c, ReportColumn::Kind::Flag}; }
 
 class ReportModel : public QAbstractTableModel {
     Q_OBJECT
@@ -53,6 +55,13 @@ public:
     // The shown text of a cell.
     QString shown(int row, int column) const;
 
+    // Editing in the grid: a changed cell is written to the row at once
+    // (the dataset's base table); calculated columns stay read-only.
+    void setEditable(bool editable);
+    bool editable() const { return m_editable; }
+    // A typed text parsed by the column's kind; invalid when it does not read.
+    static QVariant parse(const QString &text, ReportColumn::Kind kind, bool *ok);
+
     // A colour for a row's text (invalid: the grid's own).
     void setRowColour(std::function<QColor(int row)> rule) { m_rowColour = std::move(rule); }
 
@@ -60,6 +69,8 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     static QString format(const QVariant &stored, ReportColumn::Kind kind);
     static QVariant typedValue(const QVariant &stored, ReportColumn::Kind kind);
@@ -69,6 +80,7 @@ private:
     QPointer<Dataset> m_source;
     QList<ReportColumn> m_columns;
     bool m_allColumns = false;
+    bool m_editable = false;
     std::vector<int> m_sourceColumn;
     std::function<QColor(int)> m_rowColour;
 };

@@ -138,6 +138,81 @@ QString exportGrid(QTableView *grid, const QString &title, const QString &propos
     return {};
 }
 
+Navigator::Navigator(QWidget *parent, QTableView *grid, ReportModel *model, std::function<void()> insert)
+    : QObject(parent), m_grid(grid), m_model(model), m_layout(new QHBoxLayout)
+{
+    auto add = [&](const char *name, const QString &text, const QString &hint) {
+        auto *b = new QToolButton(parent);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setMinimumWidth(28);
+        m_layout->addWidget(b);
+        return b;
+    };
+    auto *first = add("NavIlk", QStringLiteral("|<"), QStringLiteral("İlk kayıt"));
+    auto *prior = add("NavOnceki", QStringLiteral("<"), QStringLiteral("Önceki kayıt"));
+    auto *next = add("NavSonraki", QStringLiteral(">"), QStringLiteral("Sonraki kayıt"));
+    auto *last = add("NavSon", QStringLiteral(">|"), QStringLiteral("Son kayıt"));
+    auto *ins = add("NavEkle", QStringLiteral("+"), QStringLiteral("Kayıt ekle"));
+    auto *del = add("NavSil", QStringLiteral("-"), QStringLiteral("Kayıt sil"));
+    auto *edit = add("NavDuzenle", QStringLiteral("▲"), QStringLiteral("Düzenle"));
+    auto *post = add("NavKaydet", QStringLiteral("✓"), QStringLiteral("Kaydet"));
+    auto *cancel = add("NavVazgec", QStringLiteral("✗"), QStringLiteral("Vazgeç"));
+    m_layout->addStretch();
+    m_editButtons = {ins, del, edit, post, cancel};
+    connect(first, &QToolButton::clicked, this, [this] { move(0); });
+    connect(prior, &QToolButton::clicked, this, [this] { move(m_grid->currentIndex().row() - 1); });
+    connect(next, &QToolButton::clicked, this, [this] { move(m_grid->currentIndex().row() + 1); });
+    connect(last, &QToolButton::clicked, this, [this] { move(m_model->rowCount() - 1); });
+    connect(ins, &QToolButton::clicked, this, [this, insert] {
+        try {
+            insert();
+        } catch (const std::exception &e) {
+            reportError(e);
+            return;
+        }
+        move(m_model->rowCount() - 1);
+    });
+    connect(del, &QToolButton::clicked, this, [this] {
+        const int row = m_grid->currentIndex().row();
+        if (row < 0 || !m_model->source())
+            return;
+        m_model->source()->setCurrentRow(row);
+        KayitSil(*m_model->source());
+    });
+    connect(edit, &QToolButton::clicked, this, [this] {
+        if (m_grid->currentIndex().isValid())
+            m_grid->edit(m_grid->currentIndex());
+    });
+    // Leaving the cell editor (the click on the button) writes the cell.
+    connect(post, &QToolButton::clicked, this, [this] { m_grid->setFocus(); });
+    connect(cancel, &QToolButton::clicked, this, [this] {
+        if (m_model->source())
+            m_model->source()->cancel();
+        m_grid->setFocus();
+    });
+    setEditing(false);
+}
+
+void Navigator::setEditing(bool editing)
+{
+    for (QToolButton *b : std::as_const(m_editButtons))
+        b->setEnabled(editing);
+    m_model->setEditable(editing);
+    m_grid->setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                          | QAbstractItemView::AnyKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
+}
+
+void Navigator::move(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_grid->selectRow(row);
+    m_grid->setCurrentIndex(m_model->index(row, std::max(0, m_grid->currentIndex().column())));
+}
+
 void reportError(const std::exception &e)
 {
     if (auto *db = dynamic_cast<const DbError *>(&e))

@@ -7,8 +7,10 @@
 #include "reports/reportmodel.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <exception>
+#include <functional>
 
 class QDateEdit;
 class QHBoxLayout;
@@ -50,6 +52,25 @@ QString shortDate(const QDate &d);
 // the user cancelled or writing failed, which is reported).
 QString exportGrid(QTableView *grid, const QString &title, const QString &proposed,
                    const QString &filter = QStringLiteral("Excel Dosyaları (*.xlsx)"), bool message = true);
+
+// The record navigator of an editable grid: first, prior, next, last, insert,
+// delete, edit, post and cancel. insert adds the new row (with the window's
+// presets); delete asks "Kayıtı silmek istiyor musunuz?". setEditing(false)
+// leaves only the moves.
+class Navigator : public QObject {
+    Q_OBJECT
+public:
+    Navigator(QWidget *parent, QTableView *grid, ReportModel *model, std::function<void()> insert);
+    QHBoxLayout *layout() const { return m_layout; }
+    void setEditing(bool editing);
+
+private:
+    void move(int row);
+    QTableView *m_grid;
+    ReportModel *m_model;
+    QHBoxLayout *m_layout;
+    QList<QToolButton *> m_editButtons;
+};
 
 // The general error box of a failing statement or file.
 void reportError(const std::exception &e);

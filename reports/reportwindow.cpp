@@ -7,14 +7,15 @@
 #include <QTableView>
 
 ReportWindow::ReportWindow(QWidget *owner, const QString &name, const QString &caption,
-                           const QList<ReportColumn> &columns, const QString &gridName)
-    : QDialog(owner), m_ds(std::make_unique<Dataset>(DM1->TovanDB, name + QStringLiteral("Query")))
+                           const QList<ReportColumn> &columns, const QString &gridName, Dataset *shared)
+    : QDialog(owner), m_own(shared ? nullptr : std::make_unique<Dataset>(DM1->TovanDB, name + QStringLiteral("Query"))),
+      m_ds(shared ? shared : m_own.get())
 {
     setObjectName(name);
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     m_ds->setTimeout(180);
-    m_model = new ReportModel(m_ds.get(), columns, this);
+    m_model = new ReportModel(m_ds, columns, this);
     m_grid = ReportUi::grid(this, gridName, m_model);
 }
 

@@ -25,11 +25,14 @@ public:
     void closeQuery();
 
 protected:
+    // shared: a query of the data module the window works on; else the
+    // window has a query of its own.
     ReportWindow(QWidget *owner, const QString &name, const QString &caption, const QList<ReportColumn> &columns,
-                 const QString &gridName = QStringLiteral("cxGrid1DBTableView1"));
+                 const QString &gridName = QStringLiteral("cxGrid1DBTableView1"), Dataset *shared = nullptr);
     void done(int result) override;
 
-    std::unique_ptr<Dataset> m_ds;
+    std::unique_ptr<Dataset> m_own;
+    Dataset *m_ds;
     ReportModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
 };

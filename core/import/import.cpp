@@ -34,7 +34,7 @@ void requireName(const QString &name)
 // The statements of one map, prepared once per set of written columns.
 class Writer {
 public:
-    Writer(Database &db, const ColumnMap &map, int keyIndex) : m_db(db), m_map(map), m_key(keyIndex)
+    Writer(Database &db, const ColumnMap &map, QList<int> keys) : m_db(db), m_map(map), m_keys(std::move(keys))
     {
         requireName(map.table);
         for (const Column &c : map.columns)
@@ -52,14 +52,15 @@ public:
         QSqlQuery &q = statement(m_updates, mask, true);
         int i = 0;
         for (int c = 0; c < m_map.columns.size(); ++c) {
-            if (c != m_key && mask[c] == '1')
+            if (!m_keys.contains(c) && mask[c] == '1')
                 q.bindValue(i++, m_db.bindValue(values[c]));
         }
         for (const Stamp &s : m_map.stamps) {
             if (s.when != Stamp::When::OnInsert)
                 q.bindValue(i++, m_db.bindValue(s.value));
         }
-        q.bindValue(i, values[m_key]);
+        for (int k : m_keys)
+            q.bindValue(i++, values[k]);
         exec(q);
         return q.numRowsAffected() > 0;
     }
@@ -91,16 +92,17 @@ public:
 
     // Whether a row has the key (a cheaper test than an update of every
     // column when most rows are new).
-    bool exists(const QVariant &key)
+    bool exists(const QVariantList &values)
     {
         if (!m_exists) {
             m_exists.emplace(m_db.handle());
             m_exists->setForwardOnly(true);
-            const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_map.table, m_map.columns[m_key].field);
+            const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_map.table, keyCondition());
             if (!m_exists->prepare(m_db.adapt(sql)))
                 throw DbError(sqlErrorText(m_exists->lastError()) + u'\n' + sql);
         }
-        m_exists->bindValue(0, key);
+        for (int i = 0; i < m_keys.size(); ++i)
+            m_exists->bindValue(i, values[m_keys[i]]);
         exec(*m_exists);
         const bool found = m_exists->next();
         m_exists->finish();
@@ -147,7 +149,7 @@ private:
     {
         QStringList sets;
         for (int c = 0; c < m_map.columns.size(); ++c) {
-            if (c != m_key && mask[c] == '1')
+            if (!m_keys.contains(c) && mask[c] == '1')
                 sets << m_map.columns[c].field + QStringLiteral(" = ?");
         }
         for (const Stamp &s : m_map.stamps) {
@@ -157,12 +159,12 @@ private:
                 sets << QStringLiteral("%1 = CASE WHEN %1 IS NULL OR %1 = '' THEN ? ELSE %1 END").arg(s.field);
         }
         // An update that changes nothing still has to tell whether the row exists.
-        const QString key = m_map.columns[m_key].field;
+        const QString key = m_map.columns[m_keys.first()].field;
         if (sets.isEmpty())
             sets << key + QStringLiteral(" = ") + key;
-        QString where = key + QStringLiteral(" = ?");
+        QString where = keyCondition();
         if (!m_map.firstBy.isEmpty())
-            where = QStringLiteral("%1 = (SELECT MIN(%1) FROM %2 WHERE %3 = ?)").arg(m_map.firstBy, m_map.table, key);
+            where = QStringLiteral("%1 = (SELECT MIN(%1) FROM %2 WHERE %3)").arg(m_map.firstBy, m_map.table, where);
         return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_map.table, sets.join(u", "), where);
     }
 
@@ -181,9 +183,18 @@ private:
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_map.table, names.join(u", "), marks.join(u", "));
     }
 
+    // "k1 = ? AND k2 = ?" over the key columns.
+    QString keyCondition() const
+    {
+        QStringList parts;
+        for (int k : m_keys)
+            parts << m_map.columns[k].field + QStringLiteral(" = ?");
+        return parts.join(QStringLiteral(" AND "));
+    }
+
     Database &m_db;
     const ColumnMap &m_map;
-    int m_key;
+    QList<int> m_keys;
     QHash<QByteArray, QSqlQuery> m_updates, m_inserts;
     std::optional<QSqlQuery> m_exists;
     QString m_lastError;
@@ -231,27 +242,24 @@ void RowsSource::read(int firstRow, const std::function<bool(const SheetRow &)> 
 
 Result run(Database &db, const ColumnMap &map, Source &source, const Options &options, const ProgressFn &progress)
 {
-    int keyIndex = -1;
+    QList<int> keyIndexes;
     QList<int> cells;
     int next = 0;
     for (int c = 0; c < map.columns.size(); ++c) {
         const Column &col = map.columns[c];
-        if (col.kind == Kind::Key) {
-            if (keyIndex >= 0)
-                throw ImportError(QStringLiteral("HATA: Yükleme tanımında birden çok anahtar alan var."));
-            keyIndex = c;
-        }
+        if (col.kind == Kind::Key)
+            keyIndexes << c;
         const int cell = col.source >= 0 ? col.source : next;
         cells << cell;
         next = cell + 1;
     }
-    if (keyIndex < 0)
+    if (keyIndexes.isEmpty())
         throw ImportError(QStringLiteral("HATA: Yükleme tanımında anahtar alan yok."));
 
     Result result;
     TransactionGuard transaction(db);
     // Declared after the guard: its statements are finished before a rollback.
-    Writer writer(db, map, keyIndex);
+    Writer writer(db, map, keyIndexes);
     const int n = int(map.columns.size());
     QVariantList values;
     values.resize(n);
@@ -307,6 +315,8 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
         }
         case Kind::Date: {
             if (raw.trimmed().isEmpty()) {
+                if (col.blankKeeps)
+                    return Parsed::Keep;
                 out = QVariant(QMetaType(QMetaType::QDate));
                 return Parsed::Value;
             }
@@ -361,8 +371,15 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
                                   + NothingChanged);
             }
         }
-        const QString key = values[keyIndex].toString();
-        if (key.trimmed().isEmpty()) {
+        QStringList keyParts;
+        bool blankKey = true;
+        for (int k : keyIndexes) {
+            keyParts << values[k].toString();
+            if (!keyParts.last().trimmed().isEmpty())
+                blankKey = false;
+        }
+        const QString key = keyParts.join(u' ');
+        if (blankKey) {
             ++result.skipped;
             return true;
         }
@@ -372,7 +389,7 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
         bool updated = false;
         if (map.insertMissing && lastAdded && map.firstBy.isEmpty()) {
             if (!writer.tryInsert(values, mask)) {
-                if (!writer.exists(values[keyIndex]) || !writer.update(values, mask))
+                if (!writer.exists(values) || !writer.update(values, mask))
                     throw DbError(writer.lastError());
                 updated = true;
             }
@@ -382,7 +399,7 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
                 ++result.added;
         } else {
             if (map.insertMissing && lastAdded)
-                updated = writer.exists(values[keyIndex]) && writer.update(values, mask);
+                updated = writer.exists(values) && writer.update(values, mask);
             else
                 updated = writer.update(values, mask);
             if (updated) {

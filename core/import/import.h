@@ -16,7 +16,8 @@
 //     Import::Result r = Import::run(db, m, Import::SheetSource(file), options, progress);
 //
 // Kinds: a key is compared and stored as read (trimmed when asked) and a
-// row without one is skipped; a text is stored as read (an empty cell
+// row without one is skipped; several key columns make one key together (a
+// row is skipped when all of them are blank); a text is stored as read (an empty cell
 // empties the column); a number is read in the Turkish form ("1.250,5",
 // "18,5", "7"); a date by the shared date reader (15.03.2024, 15/03/2024,
 // 15-03-2024); a flag stores "X" for any non-blank cell and an empty text
@@ -50,6 +51,7 @@ struct Column {
     Kind kind = Kind::Text;
     int source = -1;     // 0-based cell of the row; -1: the cell after the previous column's
     bool trim = false;   // keys and texts: blanks around the value removed
+    bool blankKeeps = false; // dates: a blank cell keeps the stored value instead of emptying it
     OnInvalid onInvalid = OnInvalid::KeepStored;
     // Numbers: the text a blank cell is read as; null: a blank cell keeps
     // the stored value.
@@ -63,6 +65,7 @@ struct Column {
     Column &trimmed() { trim = true; return *this; }
     Column &invalid(OnInvalid what) { onInvalid = what; return *this; }
     Column &blankAs(const QString &text) { blank = text; return *this; }
+    Column &keepWhenBlank() { blankKeeps = true; return *this; }
     Column &with(std::function<QString(const QString &)> f) { transform = std::move(f); return *this; }
 };
 
@@ -87,10 +90,11 @@ struct Stamp {
 
 struct ColumnMap {
     QString table;
-    QList<Column> columns; // exactly one Kind::Key
+    QList<Column> columns; // one Kind::Key, or several that make one key together
     QList<Stamp> stamps;
     // For a key that is not unique in the table: the identity column whose
-    // smallest value picks the row an update changes. Empty: the key is unique.
+    // smallest value picks the row an update changes (the first row with the
+    // key). Empty: the key is unique.
     QString firstBy;
     bool insertMissing = true; // false: keys not in the table are skipped
     // Rows to import; the others are skipped. Empty: every row.
