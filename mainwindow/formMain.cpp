@@ -14,6 +14,7 @@
 #include "mainwindow/predeclcreate/createcommand.h"
 #include "mainwindow/predeclrecordcommands.h"
 #include "mainwindow/recordcommands.h"
+#include "mainwindow/robreportcommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -192,6 +193,7 @@ void TfrmMain::FormCreate()
     m_layout = std::make_unique<GridLayout>(DM1->AppPath, m_exeBase, views);
     new PreDeclarationCreateCommand(this);
     new PreDeclarationRecordCommands(this, m_preDecl);
+    new RobReportCommand(this);
 
     setWindowState(Qt::WindowMaximized);
 }

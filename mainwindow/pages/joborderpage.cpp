@@ -174,6 +174,8 @@ JobOrderPage::JobOrderPage(QWidget *parent) : QWidget(parent)
     buttons->addWidget(clearSelection);
     BitBtnOnBeyanname = PageCommon::button(this, "BitBtnOnBeyanname", "Ön Beyanname");
     left->addWidget(BitBtnOnBeyanname);
+    BitBtn30 = PageCommon::button(this, "BitBtn30", "RÖB Raporu");
+    left->addWidget(BitBtn30);
     PageCommon::addSelectionMenu(m_master, selectAll, clearSelection);
     PageCommon::addSelectionMenu(m_detail, selectAll, clearSelection);
     auto *split = new QSplitter(Qt::Vertical, this);

@@ -49,6 +49,8 @@ public:
     RadioGroup *RadioGroup2, *RadioGroup5, *RadioGroupIsEmriSiralama;
     // "Ön Beyanname": a pre-declaration from the selected job orders and lines.
     QPushButton *BitBtnOnBeyanname;
+    // "RÖB Raporu": the regime-specific report of the selected job orders and lines.
+    QPushButton *BitBtn30;
     QPlainTextEdit *MemoPlaka2, *MemoRejim, *MemoSatici, *MemoFaturaNo, *MemoGozetimBelgeNo, *MemoMalzNo2,
         *MemoDIIBSatirKodu, *MemoGTIP;
     QLabel *LabelSatici;

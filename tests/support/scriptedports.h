@@ -44,8 +44,13 @@ class ScriptedFileChooser : public FileChooser {
 public:
     QQueue<QString> answers;
     QStringList asked;
+    QStringList suggested; // the names the save dialogs proposed
     QString openFile(const QString &caption, const QString &, const QString &) override { return next(caption); }
-    QString saveFile(const QString &caption, const QString &, const QString &) override { return next(caption); }
+    QString saveFile(const QString &caption, const QString &name, const QString &) override
+    {
+        suggested << name;
+        return next(caption);
+    }
     QString folder(const QString &caption, const QString &) override { return next(caption); }
 
 private:
