@@ -9,7 +9,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 QAtomicInt connectionCounter;
@@ -390,11 +392,27 @@ void Database::insertRows(const QString &table, const QStringList &columns, cons
         m_observer(sql, Binds(rows.value(0)));
     RawStatement s;
     prepareRaw(raw, sql, s);
+    // A text is written as UTF-8 into its column's buffer, which is reused
+    // from row to row and stays as it is until the column is bound again,
+    // so the library takes it without a copy of its own.
+    std::vector<QByteArray> texts(size_t(columns.size()));
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     for (const QVariantList &row : rows) {
         sqlite3_reset(s.st);
         sqlite3_clear_bindings(s.st);
-        for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i)
-            bindRaw(s.st, int(i + 1), bindValue(row[i]));
+        for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i) {
+            const QVariant &v = row[i];
+            if (v.typeId() != QMetaType::QString) {
+                bindRaw(s.st, int(i + 1), bindValue(v));
+                continue;
+            }
+            const QString &t = *static_cast<const QString *>(v.constData());
+            QByteArray &b = texts[size_t(i)];
+            if (b.size() < utf8.requiredSpace(t.size()))
+                b.resize(utf8.requiredSpace(t.size()));
+            const char *end = utf8.appendToBuffer(b.data(), t);
+            sqlite3_bind_text(s.st, int(i + 1), b.constData(), int(end - b.constData()), SQLITE_STATIC);
+        }
         if (sqlite3_step(s.st) != SQLITE_DONE)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
     }

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void forEachReadsTypedValues();
     void forEachBindsAndFails();
     void insertRowsWritesEveryRow();
+    void insertRowsKeepsEachText();
     void insertRowsFailureRollsBackWithTheTransaction();
     void batchedMasterDataAgreesWithSingleLookUp();
     void batchedMasterDataReadsOnlyTheColumnsAsked();
@@ -83,6 +84,32 @@ void TestBulkRows::insertRowsWritesEveryRow()
     QVERIFY(q.value(3).isNull());
     QCOMPARE(q.value(4).toInt(), 0);
     db.insertRows("T", {"A"}, {}); // nothing to write runs nothing
+}
+
+void TestBulkRows::insertRowsKeepsEachText()
+{
+    // Each column's text buffer is reused from row to row: a shorter text
+    // after a longer one, an empty text, a NULL and characters outside the
+    // basic plane must each come back as written.
+    RecordsFixture f;
+    Database &db = f.db();
+    db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, C VARCHAR(60), D VARCHAR(60))");
+    const QList<QVariant> texts = {QString("İhracat Yasaklı Malzeme Var ĞÜŞÖÇ"), QString("kısa"), QString(""), QVariant(),
+                                   QString::fromUtf8("nota \xF0\x9D\x84\x9E sonu"), QString("x")};
+    QList<QVariantList> rows;
+    for (const QVariant &t : texts)
+        rows.append({t, QString("sabit")});
+    db.insertRows("T", {"C", "D"}, rows);
+    QList<QVariant> back;
+    db.forEach("SELECT C, D FROM T ORDER BY ID", {}, [&](const QVariantList &r) {
+        back << r.value(0);
+        QCOMPARE(r.value(1).toString(), QString("sabit"));
+    });
+    QCOMPARE(back.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        QCOMPARE(back[i].isNull(), texts[i].isNull());
+        QCOMPARE(back[i].toString(), texts[i].toString());
+    }
 }
 
 void TestBulkRows::insertRowsFailureRollsBackWithTheTransaction()
