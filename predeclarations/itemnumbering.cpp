@@ -241,14 +241,50 @@ bool flag1(const QVariant &v)
     return !v.isNull() && v.toString() == u"1";
 }
 
-// Runs one statement on a temporary dataset and hands each row over.
-void each(Database &db, const QString &sql, const Binds &binds, const calc::RowFn &fn)
+// One row of a set-based read, its columns found by name.
+class Row {
+public:
+    Row(const QVariantList &values, const QHash<QString, int> &index) : m_values(values), m_index(index) {}
+    QVariant value(const QString &column) const
+    {
+        auto it = m_index.constFind(column);
+        if (it == m_index.cend())
+            it = m_index.constFind(column.toUpper());
+        return it == m_index.cend() ? QVariant() : m_values.at(*it);
+    }
+    QString txt(const QString &column) const
+    {
+        const QVariant v = value(column);
+        return v.isNull() ? QString() : v.toString();
+    }
+    int num(const QString &column) const
+    {
+        const QVariant v = value(column);
+        return v.isNull() ? 0 : v.toInt();
+    }
+
+private:
+    const QVariantList &m_values;
+    const QHash<QString, int> &m_index;
+};
+
+// Runs one statement and hands each row over as it is read, none kept.
+void each(Database &db, const QString &sql, const Binds &binds, const std::function<void(const Row &)> &fn)
 {
-    Dataset ds(db, QStringLiteral("GeciciSorgu"), sql);
-    ds.setTimeout(90);
-    ds.open(binds.list);
-    for (int r = 0; r < ds.recordCount(); ++r)
-        fn(ds, r);
+    QStringList columns;
+    QHash<QString, int> index;
+    db.forEach(
+        sql, binds,
+        [&](const QVariantList &values) {
+            if (index.isEmpty()) {
+                for (int i = int(columns.size()) - 1; i >= 0; --i) {
+                    index.insert(columns[i], i);
+                    index.insert(columns[i].toUpper(), i);
+                }
+            }
+            fn(Row(values, index));
+        },
+        &columns);
 }
 } // namespace
 
@@ -258,6 +294,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
     const QString pd = QString::number(preDeclarationId);
 
     // The lines with their invoice lines, invoices and named job-order lines.
+    QHash<int, QPair<QString, int>> guidKeys; // line -> its invoice's GUID and its line number
     each(db,
          QStringLiteral(
              "SELECT PDL.PreDeclarationLineID AS LineID, PDL.InvoiceLineID AS PdlInvoiceLineID, "
@@ -267,42 +304,47 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
              "IL.orderType AS IlOrderType, I.InvoiceID AS InvID, I.InvoiceType AS InvType, "
              "I.pBFtradeCountry AS InvTradeCountry, I.paymentType AS InvPaymentType, "
              "I.paymentGroupNumber AS InvPaymentGroup, I.IHRBEYANTIPI AS InvIhrTipi, I.IHRBEYANTARIHI AS InvIhrTarihi, "
-             "I.ATRDURUMU AS InvAtr, JLI.JobOrderLineID AS OwnJolID, JLI.cpcCode AS OwnJolCpc "
+             "I.ATRDURUMU AS InvAtr, I.invGUID AS InvGuid, JLI.JobOrderLineID AS OwnJolID, JLI.cpcCode AS OwnJolCpc "
              "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
              "LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID AND %2 "
              "LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID AND %3 "
              "LEFT JOIN VLQ_JobOrderLine AS JLI WITH(NOLOCK) ON JLI.JobOrderLineID = PDL.jobOrderLineID "
              "WHERE PDL.PreDeclarationID = %1")
              .arg(pd, NotDeletedIL, NotDeletedI),
-         {}, [&](const Dataset &q, int r) {
+         {}, [&](const Row &q) {
              NumberingSource s;
-             s.id = num(q, r, QStringLiteral("LineID"));
-             s.invoiceLineId = num(q, r, QStringLiteral("PdlInvoiceLineID"));
-             s.jobOrderLineId = num(q, r, QStringLiteral("PdlJobOrderLineID"));
-             s.hsCode = txt(q, r, QStringLiteral("PdlHsCode"));
-             s.unit = txt(q, r, QStringLiteral("PdlUnit"));
-             s.statisticalUom = txt(q, r, QStringLiteral("PdlStatUom"));
-             s.coo = txt(q, r, QStringLiteral("PdlCoo"));
-             s.invoiceLineFound = !q.value(r, QStringLiteral("IlID")).isNull();
+             s.id = q.num(QStringLiteral("LineID"));
+             s.invoiceLineId = q.num(QStringLiteral("PdlInvoiceLineID"));
+             s.jobOrderLineId = q.num(QStringLiteral("PdlJobOrderLineID"));
+             s.hsCode = q.txt(QStringLiteral("PdlHsCode"));
+             s.unit = q.txt(QStringLiteral("PdlUnit"));
+             s.statisticalUom = q.txt(QStringLiteral("PdlStatUom"));
+             s.coo = q.txt(QStringLiteral("PdlCoo"));
+             s.invoiceLineFound = !q.value(QStringLiteral("IlID")).isNull();
              if (s.invoiceLineFound) {
-                 s.lineNo = num(q, r, QStringLiteral("IlLineNo"));
-                 s.lineFOCFlag = flag1(q.value(r, QStringLiteral("IlFoc")));
-                 s.itemNo = txt(q, r, QStringLiteral("IlItemNo"));
-                 s.delNoteNo = txt(q, r, QStringLiteral("IlDelNoteNo"));
-                 s.iprLine = txt(q, r, QStringLiteral("IlIprLine"));
-                 s.orderType = txt(q, r, QStringLiteral("IlOrderType"));
-                 s.ownJobOrderLineFound = s.jobOrderLineId > 0 && !q.value(r, QStringLiteral("OwnJolID")).isNull();
-                 s.ownJobOrderLineCpc = txt(q, r, QStringLiteral("OwnJolCpc"));
+                 s.lineNo = q.num(QStringLiteral("IlLineNo"));
+                 s.lineFOCFlag = flag1(q.value(QStringLiteral("IlFoc")));
+                 s.itemNo = q.txt(QStringLiteral("IlItemNo"));
+                 s.delNoteNo = q.txt(QStringLiteral("IlDelNoteNo"));
+                 s.iprLine = q.txt(QStringLiteral("IlIprLine"));
+                 s.orderType = q.txt(QStringLiteral("IlOrderType"));
+                 s.ownJobOrderLineFound = s.jobOrderLineId > 0 && !q.value(QStringLiteral("OwnJolID")).isNull();
+                 s.ownJobOrderLineCpc = q.txt(QStringLiteral("OwnJolCpc"));
              }
-             s.invoiceFound = !q.value(r, QStringLiteral("InvID")).isNull();
+             s.invoiceFound = !q.value(QStringLiteral("InvID")).isNull();
              if (s.invoiceFound) {
-                 s.invoiceType = txt(q, r, QStringLiteral("InvType"));
-                 s.tradeCountry = txt(q, r, QStringLiteral("InvTradeCountry"));
-                 s.paymentType = txt(q, r, QStringLiteral("InvPaymentType"));
-                 s.paymentGroupNumber = txt(q, r, QStringLiteral("InvPaymentGroup"));
-                 s.ihrBeyanTipi = txt(q, r, QStringLiteral("InvIhrTipi"));
-                 s.ihrBeyanTarihi = Database::parseDateTime(q.value(r, QStringLiteral("InvIhrTarihi")));
-                 s.atrDurumu = num(q, r, QStringLiteral("InvAtr"));
+                 s.invoiceType = q.txt(QStringLiteral("InvType"));
+                 s.tradeCountry = q.txt(QStringLiteral("InvTradeCountry"));
+                 s.paymentType = q.txt(QStringLiteral("InvPaymentType"));
+                 s.paymentGroupNumber = q.txt(QStringLiteral("InvPaymentGroup"));
+                 s.ihrBeyanTipi = q.txt(QStringLiteral("InvIhrTipi"));
+                 s.ihrBeyanTarihi = Database::parseDateTime(q.value(QStringLiteral("InvIhrTarihi")));
+                 s.atrDurumu = q.num(QStringLiteral("InvAtr"));
+                 // The job-order line by GUID and line number needs both.
+                 const QVariant lineNo = q.value(QStringLiteral("IlLineNo"));
+                 const QVariant guid = q.value(QStringLiteral("InvGuid"));
+                 if (s.invoiceLineFound && !lineNo.isNull() && !guid.isNull())
+                     guidKeys.insert(s.id, {guid.toString(), lineNo.toInt()});
              }
              out.insert(s.id, s);
          });
@@ -310,31 +352,48 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
         return out;
 
     // The job-order line of each invoice line found by GUID and line number:
-    // the newest job order's.
+    // the newest job order's. The job-order lines are read by the invoices'
+    // GUIDs, which the database matches by the column's rules, and paired
+    // with the lines by the GUID as sent and the line number.
+    QSet<QString> guids;
+    for (const auto &k : std::as_const(guidKeys))
+        guids.insert(k.first);
+    struct GuidLine {
+        int id = 0;
+        QString cpc, ipr, surveillance;
+    };
+    QHash<QPair<QString, int>, GuidLine> byGuid;
+    calc::eachByKey(QStringLiteral("SELECT K.KeyText, JL.line_No AS JolLineNo, JL.JobOrderLineID AS JolID, "
+                                   "JL.cpcCode AS JolCpc, JL.IPRLine AS JolIpr, JL.surveillanceCertNo AS JolSurveillance "
+                                   "FROM %1 JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.invGUID = K.KeyText "
+                                   "LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID "
+                                   "WHERE ((JL.deleted <> 1) or (JL.deleted is null)) "
+                                   "AND ((J.deleted <> 1) or (J.deleted is null)) "
+                                   "ORDER BY J.JobOrderDate DESC, JL.JobOrderLineID"),
+                    guids, [&](const Dataset &q, int r) {
+                        const QVariant lineNo = q.value(r, QStringLiteral("JolLineNo"));
+                        if (lineNo.isNull())
+                            return;
+                        const QPair<QString, int> key{txt(q, r, QStringLiteral("KeyText")), lineNo.toInt()};
+                        if (byGuid.contains(key))
+                            return;
+                        byGuid.insert(key, {num(q, r, QStringLiteral("JolID")), txt(q, r, QStringLiteral("JolCpc")),
+                                            txt(q, r, QStringLiteral("JolIpr")),
+                                            txt(q, r, QStringLiteral("JolSurveillance"))});
+                    });
     QSet<int> guidLines;
-    each(db,
-         QStringLiteral("SELECT PDL.PreDeclarationLineID AS LineID, JL.JobOrderLineID AS JolID, JL.cpcCode AS JolCpc, "
-                        "JL.IPRLine AS JolIpr, JL.surveillanceCertNo AS JolSurveillance "
-                        "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
-                        "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
-                        "JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID "
-                        "JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.invGUID = I.invGUID AND JL.line_No = IL.line_No "
-                        "LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID "
-                        "WHERE PDL.PreDeclarationID = %1 AND %2 AND %3 AND ((JL.deleted <> 1) or (JL.deleted is null)) "
-                        "AND ((J.deleted <> 1) or (J.deleted is null)) "
-                        "ORDER BY PDL.PreDeclarationLineID, J.JobOrderDate DESC, JL.JobOrderLineID")
-             .arg(pd, NotDeletedIL, NotDeletedI),
-         {}, [&](const Dataset &q, int r) {
-             auto it = out.find(num(q, r, QStringLiteral("LineID")));
-             if (it == out.end() || it->jobOrderLineFound)
-                 return;
-             it->jobOrderLineFound = true;
-             it->guidJobOrderLineId = num(q, r, QStringLiteral("JolID"));
-             it->jolCpc = txt(q, r, QStringLiteral("JolCpc"));
-             it->jolIprLine = txt(q, r, QStringLiteral("JolIpr"));
-             it->jolSurveillanceCertNo = txt(q, r, QStringLiteral("JolSurveillance"));
-             guidLines.insert(it->guidJobOrderLineId);
-         });
+    for (auto k = guidKeys.cbegin(); k != guidKeys.cend(); ++k) {
+        const auto found = byGuid.constFind(k.value());
+        if (found == byGuid.cend())
+            continue;
+        NumberingSource &s = out[k.key()];
+        s.jobOrderLineFound = true;
+        s.guidJobOrderLineId = found->id;
+        s.jolCpc = found->cpc;
+        s.jolIprLine = found->ipr;
+        s.jolSurveillanceCertNo = found->surveillance;
+        guidLines.insert(found->id);
+    }
 
     // Their regime-specific rows (the first of each).
     QHash<int, QString> addInfo;
@@ -354,10 +413,10 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                         "(SELECT InvoiceLineID FROM VLQ_PreDeclarationLine WITH(NOLOCK) WHERE PreDeclarationID = %1) "
                         "ORDER BY F.InvAdditionalFieldsID")
              .arg(pd),
-         Binds{QStringLiteral("ORDERTYPE")}, [&](const Dataset &q, int r) {
-             const int id = num(q, r, QStringLiteral("InvoiceLineID"));
+         Binds{QStringLiteral("ORDERTYPE")}, [&](const Row &q) {
+             const int id = q.num(QStringLiteral("InvoiceLineID"));
              if (!orderTypes.contains(id))
-                 orderTypes.insert(id, txt(q, r, QStringLiteral("value")));
+                 orderTypes.insert(id, q.txt(QStringLiteral("value")));
          });
 
     // The buyers' countries of export invoices.
@@ -370,18 +429,18 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                             "VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON "
                             "IL.InvoiceLineID = PDL.InvoiceLineID WHERE PDL.PreDeclarationID = %1) ORDER BY P.PartnersID")
                  .arg(pd),
-             Binds{QStringLiteral("AL")}, [&](const Dataset &q, int r) {
-                 const int id = num(q, r, QStringLiteral("InvoiceID"));
+             Binds{QStringLiteral("AL")}, [&](const Row &q) {
+                 const int id = q.num(QStringLiteral("InvoiceID"));
                  if (!buyers.contains(id))
-                     buyers.insert(id, txt(q, r, QStringLiteral("addrCtry")));
+                     buyers.insert(id, q.txt(QStringLiteral("addrCtry")));
              });
         each(db,
              QStringLiteral("SELECT PDL.PreDeclarationLineID AS LineID, IL.InvoiceID FROM VLQ_PreDeclarationLine AS PDL "
                             "WITH(NOLOCK) JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
                             "WHERE PDL.PreDeclarationID = %1")
                  .arg(pd),
-             {}, [&](const Dataset &q, int r) {
-                 invoiceOfLine.insert(num(q, r, QStringLiteral("LineID")), num(q, r, QStringLiteral("InvoiceID")));
+             {}, [&](const Row &q) {
+                 invoiceOfLine.insert(q.num(QStringLiteral("LineID")), q.num(QStringLiteral("InvoiceID")));
              });
     }
 
