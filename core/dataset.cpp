@@ -104,9 +104,10 @@ void Dataset::open(const QVariantList &positional)
         m_declared = columns;
     std::vector<QVariantList> rows;
     const int n = int(columns.size());
+    const int width = n + (m_calc ? int(m_calc->fields().size()) : 0);
     while (q.next()) {
         QVariantList row;
-        row.reserve(n);
+        row.reserve(width);
         for (int i = 0; i < n; ++i)
             row << q.value(i);
         rows.push_back(std::move(row));
@@ -122,6 +123,10 @@ void Dataset::open(const QVariantList &positional)
             m_columns << c;
         }
     }
+    // Names as the result spells them find their column without upper-casing.
+    m_exact.clear();
+    for (const QString &c : std::as_const(m_columns))
+        m_exact.insert(c, m_index.value(keyOf(c)));
     m_rows = std::move(rows);
     for (auto &row : m_rows) {
         while (row.size() < m_columns.size())
@@ -164,6 +169,7 @@ void Dataset::close()
     m_rows.clear();
     m_columns.clear();
     m_index.clear();
+    m_exact.clear();
     m_dataColumns = 0;
     m_current = -1;
     m_eof = m_bof = true;
@@ -261,6 +267,9 @@ bool Dataset::locate(const QString &column, const QVariant &value)
 
 int Dataset::fieldIndex(const QString &column) const
 {
+    const auto exact = m_exact.constFind(column);
+    if (exact != m_exact.cend())
+        return *exact;
     return m_index.value(keyOf(column), -1);
 }
 

@@ -150,6 +150,7 @@ private:
     QStringList m_columns;             // data columns, then calculated ones
     int m_dataColumns = 0;
     QHash<QString, int> m_index;       // upper-cased name -> column
+    QHash<QString, int> m_exact;       // each column's own name -> the column m_index gives
     std::vector<QVariantList> m_rows;
     int m_current = -1;
     bool m_eof = true;
