@@ -88,7 +88,6 @@ void stepDeclaration(const StepRun &run, const QString &processType, const QStri
             ui.setProgress(done, total);
             ui.processEvents();
         };
-        ui.setStatus(processType + QStringLiteral(" mesajı hazırlanıyor."));
         declpkg::BuiltDeclaration built = declpkg::buildDeclaration(source, context);
         package = packageOf(run, PackageKind::Declaration, std::move(built.request), decl::DeclarationTextRoot,
                             QStringLiteral("DECL"), context.requestId, processType, std::move(built.findings));
