@@ -32,6 +32,7 @@ private Q_SLOTS:
     void exporterDeclarationsTwice();
     void exportControlStars_data();
     void exportControlStars();
+    void exportControlFailureHalfWay();
 
 private:
     QString sheet(ReportFixture &fx, const QList<QVariantList> &rows);
@@ -239,6 +240,26 @@ void TestReportImports::exportControlStars()
     QCOMPARE(fx.db().scalar("SELECT PARCAKODU FROM VLQ_IhrKontrol").toString(), stored);
     QCOMPARE(fx.db().scalar("SELECT PARCATANIMI FROM VLQ_IhrKontrol").toString(), QStringLiteral("ikinci"));
     QCOMPARE(IhracatKontrolListesi::YildizTemizle("*X*", false), QStringLiteral("*X*"));
+}
+
+void TestReportImports::exportControlFailureHalfWay()
+{
+    ReportFixture fx;
+    fx.add("VLQ_IhrKontrol", {{"PARCAKODU", "OLD"}, {"PARCATANIMI", "eski"}});
+    // The database refuses the third row of the file.
+    QSqlQuery trigger(fx.db().handle());
+    QVERIFY(trigger.exec("CREATE TRIGGER IhrKontrolRefuses BEFORE INSERT ON VLQ_IhrKontrol "
+                         "WHEN NEW.PARCAKODU = 'C3' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QString file = sheet(fx, {{"A1", "bir"}, {"B2", "iki"}, {"C3", "üç"}, {"D4", "dört"}});
+    try {
+        IhracatKontrolListesi::yukle(fx.db(), file, 1, true, false);
+        QFAIL("the import went through");
+    } catch (const Import::ImportError &e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("HATA: Dosyanın 3. satırı kaydedilemedi:")), qPrintable(e.text()));
+    }
+    QVERIFY(!fx.db().inTransaction());
+    QCOMPARE(fx.f.count("VLQ_IhrKontrol"), 1);
+    QCOMPARE(fx.db().scalar("SELECT PARCAKODU FROM VLQ_IhrKontrol").toString(), QStringLiteral("OLD"));
 }
 
 QTEST_MAIN(TestReportImports)
