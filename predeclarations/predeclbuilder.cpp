@@ -54,6 +54,19 @@ private:
     mutable QHash<const char *, int> m_index;
 };
 
+// The columns of an invoice; in invoice mode they come from a read of the
+// invoices, in job-order mode with each line.
+void readInvoiceColumns(const Row &r, InvoiceLineSource &l)
+{
+    l.InvoiceNo = r.text("InvoiceNo");
+    l.InvoiceType = r.text("InvoiceType");
+    l.billOfLading = r.text("billOfLading");
+    l.pBFpreferredBWH = r.text("pBFpreferredBWH");
+    l.incotermCode = r.text("incotermCode");
+    l.paymentType = r.text("paymentType");
+    l.BTBFormNo = r.text("BTBFormNo");
+}
+
 void readLineColumns(const Row &r, InvoiceLineSource &l)
 {
     l.found = !r.isNull("InvoiceLineID");
@@ -73,13 +86,6 @@ void readLineColumns(const Row &r, InvoiceLineSource &l)
     l.statisticalQuantity = r.decimal("statisticalQuantity");
     l.amount = r.decimal("amount");
     l.amountCIF = r.decimal("amountCIF");
-    l.InvoiceNo = r.text("InvoiceNo");
-    l.InvoiceType = r.text("InvoiceType");
-    l.billOfLading = r.text("billOfLading");
-    l.pBFpreferredBWH = r.text("pBFpreferredBWH");
-    l.incotermCode = r.text("incotermCode");
-    l.paymentType = r.text("paymentType");
-    l.BTBFormNo = r.text("BTBFormNo");
 }
 
 bool blank(const QString &s)
@@ -103,15 +109,45 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
     QStringList columns;
     Row r(columns);
     QHash<int, int> lineAt; // JobOrderLineID -> index in the list
-    db.forEach(q.sql, q.binds, [&](const QVariantList &values) {
-        r.setValues(&values);
-        if (!s.jobOrders) {
+    if (!s.jobOrders) {
+        QList<int> invoiceIds;
+        QSet<int> seen;
+        db.forEach(q.sql, q.binds, [&](const QVariantList &values) {
+            r.setValues(&values);
             InvoiceLineSource l;
             readLineColumns(r, l);
-            l.invoiceFound = l.InvoiceID > 0 && !l.InvoiceNo.isNull();
+            if (l.InvoiceID > 0 && !seen.contains(l.InvoiceID)) {
+                seen.insert(l.InvoiceID);
+                invoiceIds << l.InvoiceID;
+            }
             out.invoiceLines.append(l);
-            return;
+        }, &columns);
+        if (invoiceIds.isEmpty())
+            return out;
+        QHash<int, InvoiceLineSource> invoices;
+        QStringList invoiceColumns;
+        Row ir(invoiceColumns);
+        db.forEach(SelectedLines::buildInvoices(invoiceIds), {}, [&](const QVariantList &values) {
+            ir.setValues(&values);
+            readInvoiceColumns(ir, invoices[ir.integer("InvoiceID")]);
+        }, &invoiceColumns);
+        for (InvoiceLineSource &l : out.invoiceLines) {
+            const auto it = invoices.constFind(l.InvoiceID);
+            if (it == invoices.cend())
+                continue;
+            l.InvoiceNo = it->InvoiceNo;
+            l.InvoiceType = it->InvoiceType;
+            l.billOfLading = it->billOfLading;
+            l.pBFpreferredBWH = it->pBFpreferredBWH;
+            l.incotermCode = it->incotermCode;
+            l.paymentType = it->paymentType;
+            l.BTBFormNo = it->BTBFormNo;
+            l.invoiceFound = !l.InvoiceNo.isNull();
         }
+        return out;
+    }
+    db.forEach(q.sql, q.binds, [&](const QVariantList &values) {
+        r.setValues(&values);
         const int id = r.integer("JobOrderLineID");
         auto at = lineAt.constFind(id);
         if (at == lineAt.cend()) {
@@ -133,6 +169,7 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
             return; // no invoice carries the line's GUID
         InvoiceLineSource l;
         readLineColumns(r, l);
+        readInvoiceColumns(r, l);
         l.found = !r.isNull("InvoiceLineID");
         l.line_No = out.jobOrderLines[*at].line_No;
         l.invoiceFound = true;

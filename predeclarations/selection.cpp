@@ -124,8 +124,7 @@ BuiltQuery buildRows(const PreDeclarationSelection &s)
         return {QStringLiteral(
                     "SELECT IL.InvoiceLineID, IL.InvoiceID, IL.line_No, IL.itemNo, IL.coo, IL.hsCode, IL.quantity, "
                     "IL.unit, IL.IPRQUANTITY, IL.IPRUNITDELIVERY, IL.amount, IL.amountCIF, IL.gWeight, IL.nWeight, "
-                    "IL.statisticalQuantity, IL.statisticalUoM, I.InvoiceNo, I.InvoiceType, I.billOfLading, "
-                    "I.pBFpreferredBWH, I.incotermCode, I.paymentType, I.BTBFormNo FROM ")
+                    "IL.statisticalQuantity, IL.statisticalUoM FROM ")
                     + from(s) + QStringLiteral(" WHERE ") + w.sql
                     + QStringLiteral(" ORDER BY IL.line_No, IL.InvoiceLineID"),
                 w.binds};
@@ -140,6 +139,13 @@ BuiltQuery buildRows(const PreDeclarationSelection &s)
                 + from(s) + QStringLiteral(" WHERE ") + w.sql
                 + QStringLiteral(" ORDER BY JL.line_No, JL.JobOrderLineID, I.InvoiceID"),
             w.binds};
+}
+
+QString buildInvoices(const QList<int> &invoiceIds)
+{
+    return QStringLiteral("SELECT InvoiceID, InvoiceNo, InvoiceType, billOfLading, pBFpreferredBWH, incotermCode, "
+                          "paymentType, BTBFormNo FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID IN (")
+        + idList(invoiceIds) + u')';
 }
 
 } // namespace SelectedLines

@@ -34,6 +34,9 @@ QStringList listingColumns(bool jobOrders);
 // same order; in job-order mode a line whose invoice GUID matches several
 // invoices comes once per invoice, the lowest invoice id first.
 BuiltQuery buildRows(const PreDeclarationSelection &s);
+// The invoice columns the build reads, of the given invoices (invoice mode
+// reads them once per invoice instead of once per line).
+QString buildInvoices(const QList<int> &invoiceIds);
 // The condition that picks the selection's lines (aliases IL and I, or JL,
 // J, I, IL and P), without the ordering.
 SqlCondition where(const PreDeclarationSelection &s);
