@@ -149,14 +149,16 @@ void Dataset::computeCalculated(int fromRow, int toRow)
     m_calcTo = toRow;
     m_calc->prepare(*this);
     const int count = int(m_columns.size()) - m_dataColumns;
+    // One list of slots for every row, emptied before each.
+    QVariantList values;
     for (int r = fromRow; r < toRow; ++r) {
-        QVariantList values;
-        values.reserve(count);
-        for (int i = 0; i < count; ++i)
-            values << QVariant();
+        values.resize(count);
+        for (QVariant &v : values)
+            v = QVariant();
         m_calc->compute(*this, r, values);
+        QVariantList &row = m_rows[size_t(r)];
         for (int i = 0; i < count && i < values.size(); ++i)
-            m_rows[size_t(r)][m_dataColumns + i] = values[i];
+            row[m_dataColumns + i] = std::move(values[i]);
     }
 }
 
