@@ -346,7 +346,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                  if (s.invoiceLineFound && !lineNo.isNull() && !guid.isNull())
                      guidKeys.insert(s.id, {guid.toString(), lineNo.toInt()});
              }
-             out.insert(s.id, s);
+             out.insert(s.id, std::move(s));
          });
     if (out.isEmpty())
         return out;
@@ -515,7 +515,7 @@ ItemNumberingPass::ItemNumberingPass(Database &db, Dataset &lines, int preDeclar
 
 QList<NumberingSource> ItemNumberingPass::sources()
 {
-    const QHash<int, NumberingSource> read = ItemNumberingReader::read(m_db, m_id, m_type);
+    QHash<int, NumberingSource> read = ItemNumberingReader::read(m_db, m_id, m_type);
     QList<NumberingSource> ordered;
     ordered.reserve(m_lines.recordCount());
     const int idCol = m_lines.fieldIndex(QStringLiteral("PreDeclarationLineID"));
@@ -523,13 +523,15 @@ QList<NumberingSource> ItemNumberingPass::sources()
     const int mdCol = m_lines.fieldIndex(QStringLiteral("MDBirleştirilmesinStr"));
     for (int r = 0; r < m_lines.recordCount(); ++r) {
         const int id = m_lines.value(r, idCol).toInt();
-        const auto it = read.constFind(id);
-        if (it == read.cend())
+        // Each line's source is taken once: the ids are the lines' keys.
+        const auto it = read.find(id);
+        if (it == read.end())
             continue; // a line deleted meanwhile
-        NumberingSource s = *it;
+        NumberingSource s = std::move(*it);
+        read.erase(it);
         s.noMerge = (ownCol >= 0 && m_lines.value(r, ownCol).toString() == u"X")
             || (mdCol >= 0 && m_lines.value(r, mdCol).toString() == u"X");
-        ordered << s;
+        ordered << std::move(s);
     }
     return ordered;
 }
