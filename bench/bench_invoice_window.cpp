@@ -222,25 +222,39 @@ int main(int argc, char **argv)
         f.YeniKayit = false;
         f.beginRecord(false);
         qobject_cast<QLineEdit *>(f.binder().widget(QStringLiteral("quantity")))->setText(QString::number(100 + r));
-        c.restart();
-        if (!f.saveRecord()) {
+        auto window = [&] {
+            c.restart();
+            if (!f.saveRecord())
+                return false;
+            c.record(saveMs, saveCpu);
+            f.cancelRecord();
+            return true;
+        };
+        auto bareSave = [&] {
+            c.restart();
+            {
+                QSqlQuery u(db.handle());
+                u.prepare(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity = ? WHERE InvoiceLineID = ?"));
+                u.addBindValue(QStringLiteral("%1.0000").arg(200 + r));
+                u.addBindValue(lineId);
+                u.exec();
+            }
+            bare(db, QStringLiteral("SELECT M.PARCAKODU, M.GTIP, M.COO, M.AMBARGOLU, M.IHRBEYANTIPI, M.IHRBEYANNO, "
+                                    "M.IHRBEYANTARIHI FROM VLQ_MasterData AS M WITH(NOLOCK) WHERE M.PARCAKODU = ?"),
+                 {item});
+            bare(db, QStringLiteral("SELECT KODU, ADI FROM ULKELER WITH(NOLOCK) WHERE KODU = ?"), {QStringLiteral("052")});
+            c.record(saveBareMs, saveBareCpu);
+        };
+        // Each side goes first in every other round, so neither is always
+        // the one that runs just after the line window was built.
+        if (r % 2)
+            bareSave();
+        if (!window()) {
             std::fprintf(stderr, "save failed\n");
             return 1;
         }
-        c.record(saveMs, saveCpu);
-        f.cancelRecord();
-
-        c.restart();
-        QSqlQuery u(db.handle());
-        u.prepare(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity = ? WHERE InvoiceLineID = ?"));
-        u.addBindValue(QStringLiteral("%1.0000").arg(200 + r));
-        u.addBindValue(lineId);
-        u.exec();
-        bare(db, QStringLiteral("SELECT M.PARCAKODU, M.GTIP, M.COO, M.AMBARGOLU, M.IHRBEYANTIPI, M.IHRBEYANNO, M.IHRBEYANTARIHI "
-                                "FROM VLQ_MasterData AS M WITH(NOLOCK) WHERE M.PARCAKODU = ?"),
-             {item});
-        bare(db, QStringLiteral("SELECT KODU, ADI FROM ULKELER WITH(NOLOCK) WHERE KODU = ?"), {QStringLiteral("052")});
-        c.record(saveBareMs, saveBareCpu);
+        if (r % 2 == 0)
+            bareSave();
     }
 
     const double openRatio = median(openCpu) / median(openBareCpu);

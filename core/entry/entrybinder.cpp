@@ -337,6 +337,8 @@ void EntryBinder::loadField(const QString &field)
 
 void EntryBinder::commit() const
 {
+    if (m_invalid.isEmpty())
+        return;
     for (const Binding &b : m_bindings) {
         const auto it = m_invalid.constFind(key(b.field));
         if (it != m_invalid.cend())
