@@ -92,26 +92,14 @@ void TIhrListeWindow::BitBtn4Click()
         Ports::dialogs().error(QStringLiteral("HATA: \"Excel İçin İlk Satır\" alanına bir tam sayı giriniz."));
         return;
     }
-    BitBtn4->setEnabled(false);
-    BitBtn3->setEnabled(false);
-    Import::Result r;
-    bool done = false;
-    try {
-        WaitCursor wait;
-        m_ds->close();
-        r = import(file, first, CheckBoxSil->isChecked());
-        done = true;
-    } catch (const std::exception &e) {
-        ReportUi::reportError(e);
-    }
-    BitBtn4->setEnabled(true);
-    BitBtn3->setEnabled(true);
-    BitBtn5Click();
-    if (done)
-        Ports::dialogs().information(QStringLiteral("BİLGİ: Yükleme tamamlandı. Eklenen: %1, güncellenen: %2, atlanan: %3")
-                                         .arg(r.added)
-                                         .arg(r.updated)
-                                         .arg(r.skipped));
+    ReportUi::runImport(
+        {BitBtn4, BitBtn3},
+        [&] {
+            m_ds->close();
+            const Import::Result r = import(file, first, CheckBoxSil->isChecked());
+            return ReportUi::ImportCounts{r.added, r.updated, r.skipped};
+        },
+        [this] { BitBtn5Click(); });
 }
 
 void TIhrListeWindow::BitBtn2Click()

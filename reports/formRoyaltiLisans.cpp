@@ -236,28 +236,16 @@ void TfrmRoyaltiLisans::BitBtn4Click()
         Ports::dialogs().error(QStringLiteral("HATA: \"Excel İçin İlk Satır\" alanına bir tam sayı giriniz."));
         return;
     }
-    BitBtn4->setEnabled(false);
-    BitBtn3->setEnabled(false);
-    RoyaltiLisans::Yukleme y{GuidToHex32(QUuid::createUuid()), Ports::clock().now(), DM1->KullaniciId};
-    Import::Result r;
-    bool done = false;
-    try {
-        WaitCursor wait;
-        m_ds->close();
-        r = RoyaltiLisans::yukle(DM1->TovanDB, file, first, CheckBoxSil->isChecked(), y,
-                                 [](const Import::Progress &) { QApplication::processEvents(); });
-        done = true;
-    } catch (const std::exception &e) {
-        ReportUi::reportError(e);
-    }
-    BitBtn4->setEnabled(true);
-    BitBtn3->setEnabled(true);
-    BitBtn5Click();
-    if (done)
-        Ports::dialogs().information(QStringLiteral("BİLGİ: Yükleme tamamlandı. Eklenen: %1, güncellenen: %2, atlanan: %3")
-                                         .arg(r.added)
-                                         .arg(r.updated)
-                                         .arg(r.skipped));
+    const RoyaltiLisans::Yukleme y{GuidToHex32(QUuid::createUuid()), Ports::clock().now(), DM1->KullaniciId};
+    ReportUi::runImport(
+        {BitBtn4, BitBtn3},
+        [&] {
+            m_ds->close();
+            const Import::Result r = RoyaltiLisans::yukle(DM1->TovanDB, file, first, CheckBoxSil->isChecked(), y,
+                                                          [](const Import::Progress &) { QApplication::processEvents(); });
+            return ReportUi::ImportCounts{r.added, r.updated, r.skipped};
+        },
+        [this] { BitBtn5Click(); });
 }
 
 void TfrmRoyaltiLisans::BitBtn2Click()

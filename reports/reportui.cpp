@@ -213,6 +213,30 @@ void Navigator::move(int row)
     m_grid->setCurrentIndex(m_model->index(row, std::max(0, m_grid->currentIndex().column())));
 }
 
+void runImport(const QList<QWidget *> &buttons, const std::function<ImportCounts()> &import,
+               const std::function<void()> &reopen)
+{
+    for (QWidget *b : buttons)
+        b->setEnabled(false);
+    ImportCounts r;
+    bool done = false;
+    try {
+        WaitCursor wait;
+        r = import();
+        done = true;
+    } catch (const std::exception &e) {
+        reportError(e);
+    }
+    for (QWidget *b : buttons)
+        b->setEnabled(true);
+    reopen();
+    if (done)
+        Ports::dialogs().information(QStringLiteral("BİLGİ: Yükleme tamamlandı. Eklenen: %1, güncellenen: %2, atlanan: %3")
+                                         .arg(r.added)
+                                         .arg(r.updated)
+                                         .arg(r.skipped));
+}
+
 void reportError(const std::exception &e)
 {
     if (auto *db = dynamic_cast<const DbError *>(&e))

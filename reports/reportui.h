@@ -7,6 +7,7 @@
 #include "reports/reportmodel.h"
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -74,5 +75,16 @@ private:
 
 // The general error box of a failing statement or file.
 void reportError(const std::exception &e);
+
+// An import run from a list window: the buttons are disabled and the wait
+// cursor shown while it runs; then the buttons are enabled again, the list
+// is reopened and the counts are told, or the error is shown.
+struct ImportCounts {
+    int added = 0;
+    int updated = 0;
+    int skipped = 0;
+};
+void runImport(const QList<QWidget *> &buttons, const std::function<ImportCounts()> &import,
+               const std::function<void()> &reopen);
 
 } // namespace ReportUi

@@ -16,6 +16,7 @@
 #include "reports/formRoyaltiLisans.h"
 #include "reports/formVeriCikart.h"
 #include "tests/reports/reportfixture.h"
+#include "tests/support/sheetwriter.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void referenceAreaTabs();
     void invoiceReportExport();
     void royaltyListCommands();
+    void royaltyImportButton();
     void exporterDeclarationGridEdits();
 
 private:
@@ -292,6 +294,37 @@ void TestReportWindows::royaltyListCommands()
     QCOMPARE(fx->ports.dialogs->last(), QStringLiteral("BİLGİ: G2 yükleme GUID'e sahip tüm kayıtlar silinmiştir."));
     QCOMPARE(fx->f.count("VLQ_RoyaltiLisans"), 2);
     QCOMPARE(w.model()->rowCount(), 0);
+}
+
+void TestReportWindows::royaltyImportButton()
+{
+    TfrmRoyaltiLisans w;
+    w.showWindow = [](QDialog &) {};
+    const QString good = fx->f.dir.filePath("lisans.xlsx");
+    const QString bad = fx->f.dir.filePath("bozuk.xlsx");
+    writeTestSheet(good, {{"Firma", "GTIP", "Tanım", "Kod", "TPS", "Tarih", "Birim", "Tutar", "Döviz", "Süre Sonu"},
+                          {"F1", "8703", "PARÇA", "0531", "TPS/1", "01.02.2024", "ADET", "10", "EUR", ""},
+                          {"F2", "8704", "PARÇA", "0531", "TPS/2", "01.02.2024", "", "10", "EUR", ""}});
+    writeTestSheet(bad, {{"Firma", "GTIP", "Tanım", "Kod", "TPS", "Tarih", "Birim", "Tutar", "Döviz", "Süre Sonu"},
+                         {"F9", "9001", "PARÇA", "0531", "TPS/9", "31.02.2024", "KG", "10", "EUR", ""}});
+    // A clean file: the counts are told and the list shows the new licence.
+    fx->ports.files->answers.enqueue(good);
+    fx->ports.dialogs->answers.enqueue(true);
+    w.BitBtn4Click();
+    QCOMPARE(fx->ports.dialogs->last(), QStringLiteral("BİLGİ: Yükleme tamamlandı. Eklenen: 1, güncellenen: 0, atlanan: 1"));
+    QCOMPARE(w.model()->rowCount(), 1);
+    QVERIFY(w.BitBtn4->isEnabled() && w.BitBtn3->isEnabled());
+    // A file that does not read, after delete first: the error is shown,
+    // the old licence stays and the buttons are enabled again.
+    w.CheckBoxSil->setChecked(true);
+    fx->ports.files->answers.enqueue(bad);
+    fx->ports.dialogs->answers.enqueue(true);
+    w.BitBtn4Click();
+    QVERIFY2(fx->ports.dialogs->last().startsWith(QStringLiteral("HATA: Dosyanın 2. satırında")),
+             qPrintable(fx->ports.dialogs->last()));
+    QCOMPARE(fx->f.count("VLQ_RoyaltiLisans"), 1);
+    QCOMPARE(w.model()->rowCount(), 1);
+    QVERIFY(w.BitBtn4->isEnabled() && w.BitBtn3->isEnabled());
 }
 
 void TestReportWindows::exporterDeclarationGridEdits()
