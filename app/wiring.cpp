@@ -15,6 +15,7 @@
 #include "referencedata/registration.h"
 #include "messages/formMessages.h"
 #include "reports/reportwindows.h"
+#include "messages/formCevrimdisiPaket.h"
 
 #include <QApplication>
 
@@ -49,6 +50,10 @@ void installWindowOpeners()
         w.exec();
     });
     Reports::registerWindows();
+    WindowRegistry::setOpener(QStringLiteral("TfrmCevrimdisiPaket"), [](QWidget *owner) {
+        TfrmCevrimdisiPaket w(owner);
+        w.exec();
+    });
 }
 
 int runMainWindow(QApplication &app)
