@@ -54,6 +54,7 @@ TfrmCevrimdisiPaket::TfrmCevrimdisiPaket(QWidget *parent) : QDialog(parent)
     Button1 = new QPushButton(QStringLiteral(". . . Paket Seç"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setToolTip(QStringLiteral("Dosya Seç"));
+    Button1->setMinimumWidth(Button1->sizeHint().width() + 16);
     Memo2 = memo(this, "Memo2");
     Memo1 = memo(this, "Memo1");
     WebBrowser1 = xmlGorunumu(this, QStringLiteral("WebBrowser1"));
