@@ -16,6 +16,7 @@
 #include "messages/formMessages.h"
 #include "reports/reportwindows.h"
 #include "messages/formCevrimdisiPaket.h"
+#include "messages/formMesajlar.h"
 
 #include <QApplication>
 
@@ -52,6 +53,18 @@ void installWindowOpeners()
     Reports::registerWindows();
     WindowRegistry::setOpener(QStringLiteral("TfrmCevrimdisiPaket"), [](QWidget *owner) {
         TfrmCevrimdisiPaket w(owner);
+        w.exec();
+    });
+    WindowRegistry::setOpener(QStringLiteral("TfrmMesajGoster"), [](QWidget *owner) {
+        TfrmMesajGoster w(owner);
+        w.exec();
+    });
+    WindowRegistry::setOpener(QStringLiteral("TfrmMesajGenel"), [](QWidget *owner) {
+        TfrmMesajGenel w(owner);
+        w.exec();
+    });
+    WindowRegistry::setOpener(QStringLiteral("TfrmDosyaBakimi"), [](QWidget *owner) {
+        TfrmDosyaBakimi w(owner);
         w.exec();
     });
 }
