@@ -223,6 +223,11 @@ TfrmMesajGenel::TfrmMesajGenel(QWidget *parent) : QDialog(parent)
     EditInvGUID = box(this, "EditInvGUID");
     for (QLineEdit *e : {EditProcessType, EditActionCode, EditInvoiceNo, EditInvGUID})
         upperCaseTyping(e);
+    EditReqId->setMinimumWidth(270);
+    EditProcessType->setMaximumWidth(60);
+    EditActionCode->setMaximumWidth(80);
+    EditInvoiceNo->setMinimumWidth(200);
+    EditInvGUID->setMinimumWidth(270);
     Button1 = button(this, "Button1", QStringLiteral("X"));
     Button1->setMaximumWidth(30);
     BitBtn5 = button(this, "BitBtn5", QStringLiteral("Sorgula (F5)"));
