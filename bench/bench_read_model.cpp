@@ -1,15 +1,26 @@
 // Reading a stored import/export document of 10,000 fully filled invoice lines
 // through the read model, touching every element once, against parsing the
-// same text into a QDomDocument and visiting every element once, in one run.
+// same text into a QDomDocument and visiting every element once; and the
+// message log's filter over 1,000,000 journal rows, opened and read through
+// the log's grid columns, against the same statement stepped with the bare
+// sqlite3 library; in one run. The last line is the worse ratio.
+//
+// Usage: bench_read_model [journal rows]
 
+#include "core/datamodule.h"
+#include "core/db/schema.h"
+#include "core/gridmodel.h"
+#include "messages/mesajgunlugu.h"
 #include "services/impexp/impexpreadmodel.h"
 #include "services/own/valdrestws.h"
 #include "services/soap/istekxml.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -135,18 +146,173 @@ double bestMs(F f, qsizetype &result)
     return best;
 }
 
+void check(int rc, sqlite3 *db, int expected = SQLITE_OK)
+{
+    if (rc != expected) {
+        std::fprintf(stderr, "sqlite3: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+const QDate Newest(2024, 6, 30);
+
+// Journal rows over 1,000 days, one in three related to an invoice.
+void generateJournal(const QString &file, int rows)
+{
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(file.toUtf8().constData(), &db), db);
+    check(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt *msg = nullptr, *rel = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO VLQ_Message (MessageID, MessageTime, MessageType, ActionCode, webServiceReqId, "
+                             "processType, InOut, MessageXML, Status) VALUES (?, ?, 'IMPEXP', ?, ?, 'IM', ?, ?, ?)",
+                             -1, &msg, nullptr),
+          db);
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO VLQ_MessageRelation (MessageID, RelationType, RelationRecordId) "
+                             "VALUES (?, 'INV', ?)",
+                             -1, &rel, nullptr),
+          db);
+    static const char *const actions[] = {"I", "IU", "J", "T", "CPC", "AP"};
+    for (int i = 1; i <= rows; ++i) {
+        const QDateTime when(Newest.addDays(-(i % 1000)), QTime(8, 0).addSecs(i % 36000));
+        const QByteArray time = Database::dateTimeText(when).toUtf8();
+        const QByteArray req = QByteArray::number(i, 16).rightJustified(32, '0').toUpper();
+        const QByteArray xml = "<ImpExpInterface>\n  <invoice>\n    <invoiceNo>F" +
+                               QByteArray::number(i).rightJustified(8, '0') + "</invoiceNo>\n    <invGUID>" + req +
+                               "</invGUID>\n  </invoice>\n</ImpExpInterface>";
+        sqlite3_bind_int(msg, 1, i);
+        sqlite3_bind_text(msg, 2, time.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(msg, 3, actions[i % 6], -1, SQLITE_STATIC);
+        sqlite3_bind_text(msg, 4, req.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(msg, 5, i % 2 ? "GELEN" : "GIDEN", -1, SQLITE_STATIC);
+        sqlite3_bind_text(msg, 6, xml.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(msg, 7, i % 7 ? 1 : 10);
+        check(sqlite3_step(msg), db, SQLITE_DONE);
+        sqlite3_reset(msg);
+        if (i % 3 == 0) {
+            sqlite3_bind_int(rel, 1, i);
+            sqlite3_bind_int(rel, 2, i / 3);
+            check(sqlite3_step(rel), db, SQLITE_DONE);
+            sqlite3_reset(rel);
+        }
+    }
+    sqlite3_finalize(msg);
+    sqlite3_finalize(rel);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+qint64 bare(sqlite3 *db, const Database &adapter, const MesajGunlugu::Sorgu &q)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = adapter.adapt(q.sql).toUtf8();
+    check(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), db);
+    QList<QByteArray> keep;
+    for (int i = 0; i < q.params.size(); ++i) {
+        keep << adapter.bindValue(q.params[i]).toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, keep.last().constData(), -1, SQLITE_STATIC);
+    }
+    qint64 rows = 0, bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            sqlite3_column_text(st, c);
+            bytes += sqlite3_column_bytes(st, c);
+        }
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const int journalRows = argc > 1 ? std::max(1000, atoi(argv[1])) : 1000000;
+
     const QString text = documentText(10000);
     std::printf("document: 10000 invoice lines, %lld characters\n", static_cast<long long>(text.size()));
     qsizetype a = 0, b = 0;
     const double raw = bestMs([&] { return baseline(text); }, a);
     const double model = bestMs([&] { return viaReadModel(text); }, b);
+    const double documentRatio = model / raw;
     std::printf("QDomDocument parse and visit: %.1f ms\n", raw);
-    std::printf("read model parse and read:    %.1f ms\n", model);
-    std::printf("ratio %.2f\n", model / raw);
+    std::printf("read model parse and read:    %.1f ms; ratio %.2f\n", model, documentRatio);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("valdrest.db"));
+    {
+        Database db;
+        db.openSqlite(file);
+        Schema::createDeclarationProductTables(db);
+        Schema::createAndUpgrade(db);
+    }
+    QElapsedTimer t;
+    t.start();
+    generateJournal(file, journalRows);
+    std::printf("journal: %d messages generated in %.1f s\n", journalRows, t.elapsed() / 1000.0);
+
+    TDM1 dm;
+    DM1 = &dm;
+    dm.TovanDB.openSqlite(file);
+    sqlite3 *rawDb = nullptr;
+    check(sqlite3_open_v2(file.toUtf8().constData(), &rawDb, SQLITE_OPEN_READONLY, nullptr), rawDb);
+
+    struct Case {
+        const char *name;
+        MesajGunlugu::Filtre filter;
+    };
+    MesajGunlugu::Filtre month;
+    month.start = Newest.addDays(-30);
+    month.end = Newest;
+    month.direction = 0;
+    MesajGunlugu::Filtre invoice = month;
+    invoice.invoiceNo = QStringLiteral("F0000");
+    MesajGunlugu::Filtre guid = month;
+    guid.direction = 0;
+    guid.start = Newest.addDays(-999);
+    guid.invGuid = QStringLiteral("0000000000000000000000000001");
+    const Case cases[] = {{"31 days, all messages", month},
+                          {"31 days, invoice number prefix", invoice},
+                          {"1000 days, GUID prefix", guid}};
+    double worst = documentRatio;
+    for (const Case &c : cases) {
+        const MesajGunlugu::Sorgu q = MesajGunlugu::logSql(c.filter);
+        qint64 shown = 0, plainRows = 0;
+        double logMs = 1e18, bareMs = 1e18;
+        for (int round = 0; round < 3; ++round) {
+            t.restart();
+            Dataset log(dm.TovanDB, QStringLiteral("AQVLQ_Message"));
+            MesajGunlugu::setupLog(log);
+            log.setSql(q.sql);
+            log.open(q.params);
+            GridModel grid(&log, {{"InOutStr"}, {"InOut"}, {"MessageID"}, {"MessageTime"}, {"MessageType"},
+                                  {"processType"}, {"ActionCode"}, {"ActionCodeStr"}, {"webServiceReqId"},
+                                  {"StatusStr"}, {"MesajAidiyetStr"}, {"MesajAidiyetAnahtarStr"}});
+            qint64 cells = 0;
+            for (int row = 0; row < grid.rowCount(); ++row)
+                for (int col = 0; col < grid.columnCount(); ++col)
+                    cells += grid.data(grid.index(row, col)).isValid();
+            logMs = std::min(logMs, t.nsecsElapsed() / 1e6);
+            shown = log.recordCount();
+            t.restart();
+            plainRows = bare(rawDb, dm.TovanDB, q);
+            bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
+        }
+        if (plainRows != shown) {
+            std::fprintf(stderr, "row counts differ: %lld vs %lld\n", (long long)shown, (long long)plainRows);
+            return 1;
+        }
+        const double ratio = logMs / bareMs;
+        worst = std::max(worst, ratio);
+        std::printf("log filter, %s: %lld rows, %.1f ms; bare sqlite3 %.1f ms; ratio %.2f\n", c.name,
+                    (long long)shown, logMs, bareMs, ratio);
+    }
+    sqlite3_close(rawDb);
+    dm.DataModuleDestroy();
+    DM1 = nullptr;
+    std::printf("ratio %.2f\n", worst);
     return 0;
 }

@@ -370,7 +370,8 @@ void TfrmMesajGenel::BitBtn1Click()
 {
     if (m_messages->isEmpty() || !cxGrid1->currentIndex().isValid())
         return;
-    MesajXmlGoster(m_model->value(cxGrid1->currentIndex().row(), QStringLiteral("MessageXML")).toString());
+    MesajXmlGoster(MesajGunlugu::messageXml(
+        DM1->TovanDB, m_model->value(cxGrid1->currentIndex().row(), QStringLiteral("MessageID")).toInt()));
 }
 
 void TfrmMesajGenel::BitBtn3Click()

@@ -1,6 +1,7 @@
 #include "messages/mesajgunlugu.h"
 
 #include "core/dataset.h"
+#include "core/db/database.h"
 #include "core/fonksiyonlar.h"
 #include "messages/steps.h"
 
@@ -10,10 +11,11 @@ namespace MesajGunlugu {
 
 namespace {
 
+// The stored request and answer are read only for the message shown: the
+// log can hold many thousands of rows.
 const QString Columns = QStringLiteral(
     "M.MessageID, M.MessageTime, M.MessageType, M.ActionCode, M.webServiceReqId, M.processType, M.InOut, "
-    "M.MessageXML, M.ResponseXML, M.insert_user, M.Status, MR.MessageRelationID, MR.RelationType, "
-    "MR.RelationRecordId");
+    "M.insert_user, M.Status, MR.MessageRelationID, MR.RelationType, MR.RelationRecordId");
 
 // The record each message belongs to, looked up in the same statement.
 const QString Belonging = QStringLiteral(
@@ -178,6 +180,12 @@ void setupLog(Dataset &log)
                      {QStringLiteral("MesajAidiyetAnahtarStr"), QStringLiteral("Aidiyet Anahtar")}});
     log.setDisplay({{QStringLiteral("MessageTime"), Dataset::Display::DateTime}});
     log.setCalcProvider(std::make_shared<LogProvider>());
+}
+
+QString messageXml(const Database &db, int messageId)
+{
+    return db.scalar(QStringLiteral("SELECT MessageXML FROM VLQ_Message WITH(NOLOCK) WHERE MessageID = ?"), {messageId})
+        .toString();
 }
 
 QString historySql()

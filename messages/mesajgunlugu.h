@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 class Dataset;
+class Database;
 
 namespace MesajGunlugu {
 
@@ -39,6 +40,9 @@ struct Sorgu {
 // number matches both as typed (Turkish upper case) and in its plain ASCII
 // form, in which the stored codes, numbers and GUIDs are written.
 Sorgu logSql(const Filtre &filter);
+
+// The stored request of one message (the log does not read it with its rows).
+QString messageXml(const Database &db, int messageId);
 
 // Prepares the log's query: captions and the calculated columns "Yön",
 // "Aksiyon", "Statüsü", "Mesaj Aidiyet" and "Aidiyet Anahtar".

@@ -169,6 +169,7 @@ void TestMesajGunlugu::belonging()
     want.sort();
     QCOMPARE(rows, want);
     QCOMPARE(log.caption("MesajAidiyetAnahtarStr"), QStringLiteral("Aidiyet Anahtar"));
+    QVERIFY(messageXml(fx.db(), alone).contains(u"<invoiceNo>F3</invoiceNo>"));
 }
 
 void TestMesajGunlugu::history()
