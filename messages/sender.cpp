@@ -92,10 +92,10 @@ QString testXmlFile()
 
 void serialise(StepPackage &package)
 {
-    package.xml = IstekXmlOlustur(*package.document, package.rootName, &package.xmlDocument);
-    IstekXmlKaydet(package.xmlDocument, testXmlFile());
+    package.xml = IstekXmlOlustur(*package.document, package.rootName);
+    IstekXmlKaydet(package.xml, testXmlFile());
     if (!package.packageFile.isEmpty())
-        IstekXmlKaydet(package.xmlDocument, package.packageFile);
+        IstekXmlKaydet(package.xml, package.packageFile);
 }
 
 QString basariliGonderimMetni(const QString &hvtJobOrderId)

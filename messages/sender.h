@@ -11,7 +11,6 @@
 #include "core/journal.h"
 #include "services/soap/soapobject.h"
 
-#include <QDomDocument>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -78,9 +77,8 @@ struct StepPackage {
     std::unique_ptr<soap::SoapObject> document;
     // The element name of the request in its text ("ImpExpInterface").
     QString rootName = QStringLiteral("ImpExpInterface");
-    // Filled by serialise(): the request's text and the document to save.
+    // Filled by serialise(): the request's text.
     QString xml;
-    QDomDocument xmlDocument;
     // Also saved here when set: the package file a declaration or broker-fee
     // request leaves in the program folder.
     QString packageFile;

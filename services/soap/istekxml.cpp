@@ -38,3 +38,14 @@ bool IstekXmlKaydet(const QDomDocument &document, const QString &fileName)
     file.write(document.toByteArray(2));
     return file.commit();
 }
+
+bool IstekXmlKaydet(const QString &text, const QString &fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    file.write(text.toUtf8());
+    file.write("\n");
+    return file.commit();
+}

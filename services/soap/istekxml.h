@@ -16,3 +16,6 @@ QString IstekXmlOlustur(const soap::SoapObject &request, const QString &rootName
 
 // Writes such a document to a file in UTF-8; false when the file cannot be written.
 bool IstekXmlKaydet(const QDomDocument &document, const QString &fileName);
+// The same file written from the element text IstekXmlOlustur returned,
+// without building a document first.
+bool IstekXmlKaydet(const QString &text, const QString &fileName);

@@ -754,6 +754,19 @@ void TestSoapDocuments::carriageReturnRoundTrip()
     impexp::ImpExpInterface fromFile;
     readFields(fromFile, saved.documentElement());
     QCOMPARE(fromFile.cb, value);
+    // Written from the text, without a document: the same value comes back.
+    const QString fromText = dir.filePath(QStringLiteral("text.xml"));
+    QVERIFY(IstekXmlKaydet(text, fromText));
+    QFile textIn(fromText);
+    QVERIFY(textIn.open(QIODevice::ReadOnly));
+    const QByteArray textBytes = textIn.readAll();
+    QVERIFY(textBytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ImpExpInterface>"));
+    QDomDocument savedText;
+    QVERIFY(savedText.setContent(textBytes, true));
+    impexp::ImpExpInterface fromTextFile;
+    readFields(fromTextFile, savedText.documentElement());
+    QCOMPARE(fromTextFile.cb, value);
+    QCOMPARE(fromTextFile.jobOrder.value()->jobOrderComments.value(), value);
 
     // The envelope on the wire.
     QDomDocument wire;
