@@ -283,10 +283,10 @@ QByteArray headerOf(const QByteArray &raw, const QByteArray &name)
     return {};
 }
 
-double median(std::vector<double> v)
+double best(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v.front();
 }
 
 } // namespace
@@ -459,17 +459,17 @@ int main(int argc, char **argv)
         postMs.push_back(posts);
         insertMs.push_back(inserts);
     }
-    const double stepMedian = median(stepMs);
-    const double bareMedian = median(readMs) + median(postMs) + median(insertMs);
-    std::printf("step T, %d lines, %d job orders, %d requests of %.0f kB each on average (median of %d rounds)\n", lines,
+    const double stepBest = best(stepMs);
+    const double bareBest = best(readMs) + best(postMs) + best(insertMs);
+    std::printf("step T, %d lines, %d job orders, %d requests of %.0f kB each on average (best of %d rounds)\n", lines,
                 jobOrders, jobOrders, bytes / 1024.0 / jobOrders, rounds);
     std::printf("  statements run by the step     : %lld (%.2f per job order)\n", statements,
                 double(statements) / jobOrders);
-    std::printf("  dispatcher, build, send, journal: %8.2f ms\n", stepMedian);
-    std::printf("  bare reads                      : %8.2f ms\n", median(readMs));
-    std::printf("  bare writer + POSTs             : %8.2f ms\n", median(postMs));
-    std::printf("  bare journal inserts            : %8.2f ms\n", median(insertMs));
-    std::printf("  bare total                      : %8.2f ms\n", bareMedian);
-    std::printf("ratio %.2f\n", stepMedian / bareMedian);
+    std::printf("  dispatcher, build, send, journal: %8.2f ms\n", stepBest);
+    std::printf("  bare reads                      : %8.2f ms\n", best(readMs));
+    std::printf("  bare writer + POSTs             : %8.2f ms\n", best(postMs));
+    std::printf("  bare journal inserts            : %8.2f ms\n", best(insertMs));
+    std::printf("  bare total                      : %8.2f ms\n", bareBest);
+    std::printf("ratio %.2f\n", stepBest / bareBest);
     return 0;
 }

@@ -107,6 +107,43 @@ QString Database::dateTimeText(const QDateTime &dt)
     return dt.toString(QString::fromLatin1(SqliteDateTimeFormat));
 }
 
+namespace {
+
+// Digits of s from `from`, `count` of them; -1 when one is not a digit.
+int digits(QStringView s, qsizetype from, qsizetype count)
+{
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm:ss.zzz",
+// with a blank or a "T" between date and time; invalid for anything else.
+QDateTime storedDateTime(QStringView s)
+{
+    const qsizetype n = s.size();
+    if ((n != 16 && n != 19 && n != 23) || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T')
+        || s[13] != u':' || (n > 16 && s[16] != u':') || (n == 23 && s[19] != u'.'))
+        return {};
+    const int y = digits(s, 0, 4), mo = digits(s, 5, 2), d = digits(s, 8, 2), h = digits(s, 11, 2), mi = digits(s, 14, 2);
+    const int sec = n > 16 ? digits(s, 17, 2) : 0;
+    const int ms = n == 23 ? digits(s, 20, 3) : 0;
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || ms < 0)
+        return {};
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+} // namespace
+
 QDateTime Database::parseDateTime(const QVariant &v)
 {
     if (v.isNull())
@@ -116,6 +153,11 @@ QDateTime Database::parseDateTime(const QVariant &v)
     if (v.metaType().id() == QMetaType::QDate)
         return QDateTime(v.toDate(), QTime(0, 0));
     const QString s = v.toString().trimmed();
+    // The stored forms ("yyyy-MM-dd HH:mm:ss.zzz" and its shorter kin) are
+    // read digit by digit: a format parser would build and convert several
+    // local date-times per value.
+    if (const QDateTime dt = storedDateTime(s); dt.isValid())
+        return dt;
     for (const char *f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
                           "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm"}) {
         const QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));

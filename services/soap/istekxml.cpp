@@ -41,11 +41,14 @@ bool IstekXmlKaydet(const QDomDocument &document, const QString &fileName)
 
 bool IstekXmlKaydet(const QString &text, const QString &fileName)
 {
-    QSaveFile file(fileName);
+    // Rewritten for every request that is shown or sent: the old file is
+    // removed and a new one written, without waiting for the disk (a file
+    // truncated and rewritten in place is flushed on closing by some file
+    // systems).
+    QFile::remove(fileName);
+    QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    file.write(text.toUtf8());
-    file.write("\n");
-    return file.commit();
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text.toUtf8() + '\n';
+    return file.write(bytes) == bytes.size();
 }

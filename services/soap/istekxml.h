@@ -17,5 +17,6 @@ QString IstekXmlOlustur(const soap::SoapObject &request, const QString &rootName
 // Writes such a document to a file in UTF-8; false when the file cannot be written.
 bool IstekXmlKaydet(const QDomDocument &document, const QString &fileName);
 // The same file written from the element text IstekXmlOlustur returned,
-// without building a document first.
+// without building a document first and without waiting for the disk (the
+// request file of the preview, rewritten for every request).
 bool IstekXmlKaydet(const QString &text, const QString &fileName);

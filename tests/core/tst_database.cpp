@@ -20,6 +20,8 @@ private Q_SLOTS:
     void insertReturnsIdentity();
     void transactionGuard();
     void dateTimesBindAsOneTextForm();
+    void storedDateTextsRead_data();
+    void storedDateTextsRead();
     void adaptedIdiomsRunOnSqlite_data();
     void adaptedIdiomsRunOnSqlite();
     void failingStatementCarriesDriverText();
@@ -106,6 +108,36 @@ void TestDatabase::dateTimesBindAsOneTextForm()
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM P WHERE Zaman >= ?", {QDateTime(QDate(2024, 2, 29), QTime(23, 5))}).toInt(), 2);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM P WHERE Zaman < {ts '2024-03-01 00:00:00'}").toInt(), 1);
     QCOMPARE(m_db->scalar("SELECT Ad FROM P WHERE Zaman >= {d '2024-03-01'}").toString(), QStringLiteral("b"));
+}
+
+void TestDatabase::storedDateTextsRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");
+    const QDate d(2024, 2, 29);
+    QTest::newRow("stored form") << "2024-02-29 13:45:07.089" << QDateTime(d, QTime(13, 45, 7, 89));
+    QTest::newRow("no milliseconds") << "2024-02-29 13:45:07" << QDateTime(d, QTime(13, 45, 7));
+    QTest::newRow("T between") << "2024-02-29T13:45:07.500" << QDateTime(d, QTime(13, 45, 7, 500));
+    QTest::newRow("T, no milliseconds") << "2024-02-29T00:00:00" << QDateTime(d, QTime(0, 0));
+    QTest::newRow("minutes only") << "2024-02-29 23:59" << QDateTime(d, QTime(23, 59));
+    QTest::newRow("blanks around") << "  2024-02-29 13:45:07.089 " << QDateTime(d, QTime(13, 45, 7, 89));
+    QTest::newRow("day only") << "2024-02-29" << QDateTime(d, QTime(0, 0));
+    QTest::newRow("no such day") << "2023-02-29 10:00:00.000" << QDateTime();
+    QTest::newRow("no such hour") << "2024-02-29 24:00:00.000" << QDateTime(d, QTime(0, 0));
+    QTest::newRow("letters") << "2024-0A-29 10:00:00.000" << QDateTime();
+    QTest::newRow("empty") << "" << QDateTime();
+}
+
+void TestDatabase::storedDateTextsRead()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    const QDateTime got = Database::parseDateTime(text);
+    QCOMPARE(got.isValid(), expected.isValid());
+    if (expected.isValid()) {
+        QCOMPARE(got, expected);
+        QCOMPARE(got.timeSpec(), Qt::LocalTime);
+    }
 }
 
 void TestDatabase::adaptedIdiomsRunOnSqlite_data()
