@@ -4,7 +4,8 @@
 // saved as "test.xml", POSTed and journalled.
 //
 // Set against, in the same process:
-//  - the same database reads as bare QSqlQuery statements, every value read;
+//  - the same database reads (the statements the step ran, recorded as it
+//    ran them) as bare QSqlQuery statements, every value read;
 //  - the same 20 request texts written with a bare QXmlStreamWriter and
 //    POSTed one after the other to the same peer with a bare
 //    QNetworkAccessManager, each answer read;
@@ -157,12 +158,26 @@ int generate(Database &db, int lines, int jobOrders)
     return pd;
 }
 
-// Runs a statement through QSqlQuery and reads every value of every row.
-int bare(Database &db, const QString &sql)
+// A statement as the step ran it, in the embedded database's text.
+struct Ran {
+    QString sql;
+    Binds binds;
+};
+
+// Runs a statement the step ran, through QSqlQuery with the same bound
+// values, reading every value of every row.
+void replay(Database &db, const Ran &r)
 {
     QSqlQuery q(db.handle());
     q.setForwardOnly(true);
-    if (!q.exec(db.adapt(sql)))
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(r.sql))
+        fail("bare statement", q.lastError().text());
+    for (const QVariant &v : r.binds.list)
+        q.addBindValue(db.bindValue(v));
+    for (auto it = r.binds.map.cbegin(); it != r.binds.map.cend(); ++it)
+        q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), db.bindValue(it.value()));
+    if (!q.exec())
         fail("bare statement", q.lastError().text());
     std::vector<QVariantList> rows;
     const int n = q.record().count();
@@ -173,55 +188,6 @@ int bare(Database &db, const QString &sql)
             row << q.value(i);
         rows.push_back(std::move(row));
     }
-    return int(rows.size());
-}
-
-QString idList(Database &db, const QString &sql)
-{
-    QStringList ids;
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    if (!q.exec(db.adapt(sql)))
-        fail("id list", q.lastError().text());
-    while (q.next())
-        ids << q.value(0).toString();
-    return ids.join(u',');
-}
-
-// The reads of step T as bare statements: the marks, the head, the lines,
-// their registrations, the documents, the activity record, the invoices
-// with their partners and the regime-specific rows.
-void bareReads(Database &db, int pd, const QString &invoiceIds, const QString &jobOrderLineIds)
-{
-    const QString id = QString::number(pd);
-    bare(db, QStringLiteral("SELECT DISTINCT M.ActionCode FROM VLQ_MessageRelation AS MR JOIN VLQ_Message AS M "
-                            "ON MR.MessageID = M.MessageID WHERE (MR.RelationType = 'DECL' OR MR.RelationType = 'PDECL') "
-                            "AND M.Status = 1 AND MR.RelationRecordId = ")
-                 + id);
-    bare(db, QStringLiteral("SELECT * FROM VLQ_PreDeclaration WHERE PreDeclarationID = ") + id);
-    bare(db, QStringLiteral("SELECT PDL.*,JO.declJoComments, JO.HVTJobOrderID,I.invGUID,I.InvoiceID,I.BTBFormNo,"
-                            "IL.line_No,IL.businessUnitCodeReceived, IL.permitsToBeTaken, IL.subjectToHandling, "
-                            "IL.packSubjToHandling, JOL.jobOrderLine FROM VLQ_PreDeclarationLine AS PDL "
-                            "LEFT JOIN VLQ_JobOrderLine AS JOL ON JOL.jobOrderLineID = PDL.jobOrderLineID "
-                            "LEFT JOIN VLQ_JobOrder AS JO ON JO.JobOrderID = JOL.JobOrderID "
-                            "LEFT JOIN VLQ_InvoiceLine AS IL ON IL.InvoiceLineID = PDL.InvoiceLineID "
-                            "LEFT JOIN VLQ_Invoice AS I ON I.InvoiceID = IL.InvoiceID WHERE PDL.PreDeclarationID = ")
-                 + id
-                 + QStringLiteral(" AND (PDL.RedreseIleCikarildi =0 OR PDL.RedreseIleCikarildi is null) "
-                                  "ORDER BY JO.JobOrderID,PDL.KalemSiraNo,I.InvoiceID,IL.line_No"));
-    bare(db, QStringLiteral("SELECT RI.* FROM VLQ_RegistrationInfo AS RI JOIN VLQ_PreDeclarationLine AS PDL "
-                            "ON PDL.PreDeclarationLineID = RI.PreDeclarationLineID WHERE PDL.PreDeclarationID = ")
-                 + id + QStringLiteral(" ORDER BY RI.PreDeclarationLineID, RI.registrationInfoID"));
-    bare(db, QStringLiteral("SELECT * FROM VLQ_Documents WHERE PreDeclarationID = ") + id);
-    bare(db, QStringLiteral("SELECT * FROM FAALIYETRAPOREK WHERE DOSYAID = 0"));
-    bare(db, QStringLiteral("SELECT * FROM VLQ_Invoice WHERE InvoiceID IN (%1) AND (deleted = 0 OR deleted IS NULL)")
-                 .arg(invoiceIds));
-    bare(db, QStringLiteral("SELECT * FROM VLQ_Partners WHERE InvoiceID IN (%1) AND partnerType IN ('SA','AL','GM','MS','NK') "
-                            "AND (deleted = 0 OR deleted IS NULL) ORDER BY InvoiceID, PartnersID")
-                 .arg(invoiceIds));
-    bare(db, QStringLiteral("SELECT * FROM VLQ_jolRegimeSpecific WHERE JobOrderLineID IN (%1) AND (deleted = 0 OR deleted IS "
-                            "NULL) AND (fromCustomer <> 1 OR fromCustomer is null) ORDER BY JobOrderLineID, jolRegimeSpecificID")
-                 .arg(jobOrderLineIds));
 }
 
 // One request as a flat list of the writer's steps, taken from a body the
@@ -336,25 +302,20 @@ int main(int argc, char **argv)
     pds.open();
     pds.locate(QStringLiteral("PreDeclarationID"), pd);
     const MessagePreDeclaration current = MessagePreDeclaration::fromCurrentRow(pds);
-    const QString invoiceIds = idList(db, QStringLiteral("SELECT DISTINCT IL.InvoiceID FROM VLQ_PreDeclarationLine AS PDL JOIN "
-                                                         "VLQ_InvoiceLine AS IL ON IL.InvoiceLineID = PDL.InvoiceLineID "
-                                                         "WHERE PDL.PreDeclarationID = ")
-                                                  + QString::number(pd) + QStringLiteral(" ORDER BY IL.InvoiceID"));
-    const QString jobOrderLineIds = idList(db, QStringLiteral("SELECT jobOrderLineID FROM VLQ_PreDeclarationLine WHERE "
-                                                              "PreDeclarationID = %1 ORDER BY jobOrderLineID")
-                                                   .arg(pd));
 
     QuietUi ui;
     StepSelection selection;
     selection.box(StepBox::T) = true;
     QNetworkAccessManager nam;
     std::vector<double> stepMs, readMs, postMs, insertMs;
-    qint64 statements = 0;
+    qint64 statements = 0, readCount = 0, inserts = 0;
     qint64 bytes = 0;
     for (int r = 0; r <= rounds; ++r) { // round 0 warms up
         // (1) The step as the window runs it.
         peer.requests.clear();
         const qint64 before = db.statementCount();
+        std::vector<Ran> ran;
+        db.setStatementObserver([&ran](const QString &sql, const Binds &binds) { ran.push_back({sql, binds}); });
         t.restart();
         {
             OnlineSender sender(ui, true);
@@ -367,7 +328,17 @@ int main(int argc, char **argv)
             MessageDispatcher(checks).press(selection, run);
         }
         const double step = t.nsecsElapsed() / 1e6;
+        db.setStatementObserver({});
         statements = db.statementCount() - before;
+        std::vector<Ran> reads;
+        inserts = 0;
+        for (const Ran &st : ran) {
+            if (st.sql.trimmed().startsWith(u"SELECT", Qt::CaseInsensitive))
+                reads.push_back(st);
+            else if (st.sql.trimmed().startsWith(u"INSERT", Qt::CaseInsensitive))
+                ++inserts;
+        }
+        readCount = qint64(reads.size());
         if (peer.requests.size() != jobOrders)
             fail("step T", QStringLiteral("%1 requests for %2 job orders").arg(peer.requests.size()).arg(jobOrders));
 
@@ -402,8 +373,9 @@ int main(int argc, char **argv)
 
         // (2) The same reads, bare.
         t.restart();
-        bareReads(db, pd, invoiceIds, jobOrderLineIds);
-        const double reads = t.nsecsElapsed() / 1e6;
+        for (const Ran &st : reads)
+            replay(db, st);
+        const double readTime = t.nsecsElapsed() / 1e6;
 
         // (3) The same requests written and POSTed, bare.
         t.restart();
@@ -455,7 +427,7 @@ int main(int argc, char **argv)
         if (r == 0)
             continue;
         stepMs.push_back(step);
-        readMs.push_back(reads);
+        readMs.push_back(readTime);
         postMs.push_back(posts);
         insertMs.push_back(inserts);
     }
@@ -463,8 +435,8 @@ int main(int argc, char **argv)
     const double bareBest = best(readMs) + best(postMs) + best(insertMs);
     std::printf("step T, %d lines, %d job orders, %d requests of %.0f kB each on average (best of %d rounds)\n", lines,
                 jobOrders, jobOrders, bytes / 1024.0 / jobOrders, rounds);
-    std::printf("  statements run by the step     : %lld (%.2f per job order)\n", statements,
-                double(statements) / jobOrders);
+    std::printf("  statements run by the step     : %lld (%.2f per job order): %lld reads, %lld inserts\n", statements,
+                double(statements) / jobOrders, readCount, inserts);
     std::printf("  dispatcher, build, send, journal: %8.2f ms\n", stepBest);
     std::printf("  bare reads                      : %8.2f ms\n", best(readMs));
     std::printf("  bare writer + POSTs             : %8.2f ms\n", best(postMs));
