@@ -10,6 +10,7 @@
 #include "core/records/rules.h"
 #include "core/settings.h"
 #include "messages/formHataMesajDlg.h"
+#include "messages/formUserReLogon.h"
 #include "messages/formViewerDlg.h"
 #include "messages/messagelist.h"
 #include "messages/windowrules.h"
@@ -242,8 +243,7 @@ void TfrmMessages::buildControls()
     SpeedButton1 = new QPushButton(QStringLiteral("ÇEVRİMDIŞI Çalış"), this);
     SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setCheckable(true);
-    // Offline sending by e-mail is not offered yet.
-    SpeedButton1->setEnabled(false);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmMessages::SpeedButton1Click);
     BitBtn2 = new QPushButton(QStringLiteral("&Kapat"), this);
     BitBtn2->setObjectName("BitBtn2");
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmMessages::BitBtn1Click);
@@ -456,6 +456,34 @@ void TfrmMessages::offlineLook(bool offline)
     BitBtn1->setFixedWidth(offline ? 100 : 75);
 }
 
+int TfrmMessages::userReLogon()
+{
+    if (m_reLogon)
+        return m_reLogon();
+    TfrmUserReLogon dialog(this);
+    return dialog.exec();
+}
+
+void TfrmMessages::SpeedButton1Click()
+{
+    const bool goingOffline = DM1->CalismaTipi;
+    // The button shows the state of the data module until a re-logon changes it.
+    SpeedButton1->setChecked(!DM1->CalismaTipi);
+    if (goingOffline && DM1->SuperKullanici != 1) {
+        My_ShowMessage(QStringLiteral("HATA: Bu işlemi sadece YÖNETİCİ yetkisine sahip kullanıcılar yapabilir."));
+        return;
+    }
+    if (userReLogon() != 1)
+        return;
+    DM1->CalismaTipi = !goingOffline;
+    offlineLook(goingOffline);
+    if (goingOffline)
+        Ports::dialogs().warning(QStringLiteral("Sayın ") + DM1->KullaniciADI
+                                 + QStringLiteral(",\r\rSistemi ÇEVRİMDIŞI çalışması için ayarladınz!!!\r\r"
+                                                  "Bundan sonra göndreceğiniz PAKET MESAJLARI e-posta yoluyla "
+                                                  "gönderilecektir !!!"));
+}
+
 void TfrmMessages::clearChoice(QButtonGroup *group)
 {
     group->setExclusive(false);
@@ -560,6 +588,8 @@ void TfrmMessages::BitBtn1Click()
     std::unique_ptr<StepSender> sender;
     if (DM1->CalismaTipi)
         sender = std::make_unique<OnlineSender>(*this, CheckBox2->isChecked());
+    else
+        sender = std::make_unique<OfflineSender>(*this);
     if (sender) {
         run.sender = sender.get();
         StepCheckInput checks;

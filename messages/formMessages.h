@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 
 class CodeBox;
@@ -69,6 +70,11 @@ public:
     void Action1Execute();
     // Opens the chosen message's request XML with the desktop's program.
     void BitBtn5Click();
+    // "ÇEVRİMDIŞI Çalış" / "ÇEVRİMİÇİ Çalış": switches between online and
+    // offline work after a re-logon.
+    void SpeedButton1Click();
+    // Replaces the re-logon dialog (tests): returns its result.
+    void setReLogon(std::function<int()> reLogon) { m_reLogon = std::move(reLogon); }
 
     // MessageUi
     bool confirmFindings(const QString &text) override;
@@ -96,6 +102,7 @@ private:
     void fillJobOrders(const QStringList &ids);
     void clearChoice(QButtonGroup *group);
     void offlineLook(bool offline);
+    int userReLogon();
     void Timer1Timer();
     void messageChosen();
     void browsTab();
@@ -110,4 +117,5 @@ private:
     bool m_shown = false;
     bool m_autoPressed = false;
     int m_busy = 0;
+    std::function<int()> m_reLogon;
 };

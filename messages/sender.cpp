@@ -7,6 +7,8 @@
 #include "services/soap/istekxml.h"
 #include "services/soap/soaperror.h"
 
+#include <QFile>
+
 namespace {
 
 const QString GonderilemediMetni = QStringLiteral("HATA: paket gönderilemedi!");
@@ -270,4 +272,167 @@ QString OnlineSender::sendMessagesV2(const StepPackage &p)
     }
     m_ui.refreshMessages();
     return outcome;
+}
+
+// ---------------------------------------------------------------- offline
+
+QString offlinePackageFile(const StepPackage &p)
+{
+    return DM1->AppPath + QStringLiteral("qjv_") + p.fileKey + u'_' + QString::number(p.number) + u'_' + p.actionCode
+           + QStringLiteral(".xml");
+}
+
+QString mailClientMissingText()
+{
+    return QStringLiteral("HATA: ePosta gönderebilmeniz için bilgisayaranızda Microsoft Outlook'un kurulmuş olması "
+                          "gerekir!\rLütfen bilgisayarınıza Microsoft Outlook kurduktan sonra tekrar deneyiniz.");
+}
+
+QString mailSentQuestion(const QString &userName)
+{
+    return QStringLiteral("Sayın ") + userName
+           + QStringLiteral(",\r\rÇEVRİMDIŞI paketleriniz e-posta ile gönderilmek üzere hazırlandı.\r\r"
+                            "Şu anda Microsoft Outlook'ta hazırlanmış e-posta göndermeye hazırdır.\r\r"
+                            "Hazırlanmış olan e-Postayı Gönderdikten sonra TAMAM tuşuna başınız!!!\r"
+                            "   eğer postayı göndermeden TAMAM tuşuna basarsanız, Gönderilmiş gibi işlem "
+                            "yapılacaktır...\r\r"
+                            "Eğer göndermekten vazgeçtiyseniz VAZGEÇ tuşuna basınız!!!\r"
+                            "   eğer postayı gönderdikten sonra VAZGEÇ tuşuna basarsanız, Gönderilmemiş gibi işlem "
+                            "yapılacaktır.");
+}
+
+QString offlineMailBody()
+{
+    QStringList lines{QStringLiteral("Sayın İlgili,")};
+    for (int i = 0; i < 9; ++i)
+        lines << QString();
+    lines << QStringLiteral("İyi çalışmalar dileriz.") << QString();
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+OfflineSender::OfflineSender(MessageUi &ui) : m_ui(ui) {}
+
+QString OfflineSender::deliver(StepPackage &p)
+{
+    // Findings neither stop nor show: the package goes to its file as it is.
+    // Declaration and broker-fee packages were saved under their own name
+    // when they were serialised.
+    QString file = p.packageFile;
+    if (file.isEmpty()) {
+        file = offlinePackageFile(p);
+        if (!IstekXmlKaydet(p.xmlDocument, file)) {
+            My_ShowMessage(QStringLiteral("HATA: Paket dosyası yazılamadı! ") + file);
+            return {};
+        }
+    }
+    TMessageOffLineType e;
+    e.FileName = file;
+    e.MessageType = p.messageType;
+    e.AcctionCode = p.actionCode;
+    e.webServiceReqId = p.requestId;
+    e.processType = p.processType;
+    e.HVTJobOrderID = p.hvtJobOrderId;
+    e.MessageXML = p.xml;
+    e.inv_pd_jo_ID = p.preDeclarationId;
+    e.invID = p.invoiceId;
+    e.kind = p.kind;
+    arrayOfMassageOffLine.append(e);
+    return QStringLiteral("OK");
+}
+
+void OfflineSender::finish()
+{
+    if (arrayOfMassageOffLine.isEmpty())
+        return;
+    MailClient &mail = Ports::mail();
+    if (!mail.available()) {
+        // The files stay for a later try; nothing is journalled.
+        My_ShowMessage(mailClientMissingText());
+        arrayOfMassageOffLine.clear();
+        return;
+    }
+    MailMessage m;
+    m.to = DM1->STD_MAILTO;
+    m.subject = DM1->STD_MAILSUBJECT;
+    m.body = offlineMailBody();
+    for (const TMessageOffLineType &e : std::as_const(arrayOfMassageOffLine))
+        if (QFile::exists(e.FileName))
+            m.attachments << e.FileName;
+    if (!mail.send(m)) {
+        // The mail program could not take the mail: the files stay.
+        My_ShowMessage(QStringLiteral("HATA: ePosta programı başlatılamadı! Paket dosyaları program klasöründe "
+                                      "bırakıldı."));
+        arrayOfMassageOffLine.clear();
+        return;
+    }
+    const bool sent = Ports::dialogs().confirm(mailSentQuestion(DM1->KullaniciADI), QStringLiteral("Uyarı"));
+    if (sent)
+        journalAll();
+    deleteFiles();
+    if (sent)
+        m_ui.refreshMessages();
+    arrayOfMassageOffLine.clear();
+}
+
+void OfflineSender::deleteFiles() const
+{
+    for (const TMessageOffLineType &e : arrayOfMassageOffLine)
+        if (QFile::exists(e.FileName))
+            QFile::remove(e.FileName);
+}
+
+void OfflineSender::journalAll()
+{
+    const QString group = QStringLiteral("IMPEXP"), out = QStringLiteral("GIDEN"), decl = QStringLiteral("DECL"),
+                  ok = QStringLiteral("OK");
+    const PackageKind kind = arrayOfMassageOffLine.first().kind;
+    if (kind == PackageKind::Declaration || kind == PackageKind::BrokerFee) {
+        // Their writers keep a transaction of their own, one per package.
+        for (const TMessageOffLineType &e : std::as_const(arrayOfMassageOffLine)) {
+            const bool written =
+                e.kind == PackageKind::Declaration
+                    ? MesajKaydetEPostaW(group, e.AcctionCode, e.webServiceReqId, e.processType, out, QString(),
+                                         e.MessageXML, ok, decl, e.inv_pd_jo_ID)
+                    : MesajKaydetEPosta2(group, e.AcctionCode, e.webServiceReqId, e.processType, out, QString(),
+                                         e.MessageXML, ok, decl, e.inv_pd_jo_ID);
+            if (!written)
+                My_ShowMessage(QStringLiteral("HATA: Mesajınız <Mesaj> tablosuna yazılamadı!"));
+        }
+        return;
+    }
+    // One transaction for all packages, committed after the last one
+    // whatever the single results.
+    int written = 0;
+    int lastId = 0;
+    try {
+        TransactionGuard tx(DM1->TovanDB);
+        for (const TMessageOffLineType &e : std::as_const(arrayOfMassageOffLine)) {
+            if (e.kind == PackageKind::ImpExpPermission) {
+                lastId = MesajKaydetEPostaId(group, e.AcctionCode, e.webServiceReqId, e.processType, out,
+                                             e.HVTJobOrderID, e.MessageXML, ok, 0, decl, e.inv_pd_jo_ID);
+                static const QStringList withInvoice = {QStringLiteral("PAP"), QStringLiteral("POK"),
+                                                        QStringLiteral("PRJ")};
+                if (lastId >= 1 && withInvoice.contains(e.AcctionCode))
+                    lastId = MesajKaydetEPostaId(group, e.AcctionCode, e.webServiceReqId, e.processType, out,
+                                                 e.HVTJobOrderID, e.MessageXML, ok, lastId, QStringLiteral("INV"),
+                                                 e.invID);
+                if (lastId >= 1)
+                    ++written;
+            } else if (MesajKaydetEPosta(group, e.AcctionCode, e.webServiceReqId, e.processType, out, e.HVTJobOrderID,
+                                         e.MessageXML, ok, decl, e.inv_pd_jo_ID)) {
+                ++written;
+            }
+        }
+        tx.commit();
+    } catch (const std::exception &) {
+        written = 0;
+        lastId = 0;
+    }
+    if (kind == PackageKind::ImpExpPermission) {
+        My_ShowMessage(lastId >= 1 ? QStringLiteral("Mesajınız başarılı bir şekilde gönderilmiştir.")
+                                   : QStringLiteral("HATA: Mesajınız <Mesaj> tablosuna yazılırken bir hata oluştu!"));
+    } else if (written == arrayOfMassageOffLine.size()) {
+        My_ShowMessage(QString::number(written) + QStringLiteral(" adet Mesajınız başarılı bir şekilde <Mesaj> tablosuna "
+                                                                 "yazıldı! ."));
+    }
 }

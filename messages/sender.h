@@ -151,3 +151,47 @@ private:
 
 // "İş Emri No: <id> -> Mesajınız başarılı bir şekilde gönderilmiştir."
 QString basariliGonderimMetni(const QString &hvtJobOrderId);
+
+// One package written offline during a builder call.
+struct TMessageOffLineType {
+    QString FileName; // full path
+    QString MessageType;
+    QString AcctionCode;
+    QString webServiceReqId;
+    QString processType;
+    QString HVTJobOrderID;
+    QString MessageXML;
+    int inv_pd_jo_ID = 0;
+    int invID = 0;
+    PackageKind kind = PackageKind::ImpExp;
+};
+
+// AppPath + "qjv_<job order or invoice GUID>_<number>_<action code>.xml": the
+// package file of an import, export, redress or permission package.
+QString offlinePackageFile(const StepPackage &package);
+
+// Writes every package to its file and, after the builder's last one, hands
+// all files to one e-mail in the desktop's mail program. Only when the user
+// confirms that the mail went are the packages journalled as accepted.
+class OfflineSender : public StepSender {
+public:
+    explicit OfflineSender(MessageUi &ui);
+
+    QString deliver(StepPackage &package) override;
+    void finish() override;
+
+    const QList<TMessageOffLineType> &packages() const { return arrayOfMassageOffLine; }
+
+private:
+    // Journals the collected packages; shows what the builder's kind shows.
+    void journalAll();
+    void deleteFiles() const;
+
+    MessageUi &m_ui;
+    QList<TMessageOffLineType> arrayOfMassageOffLine;
+};
+
+// The texts of the mail step.
+QString mailClientMissingText();
+QString mailSentQuestion(const QString &userName);
+QString offlineMailBody();

@@ -65,17 +65,24 @@ LogonIslemi::Baslangic LogonIslemi::hazirla(const QStringList &args)
     return b;
 }
 
-LogonIslemi::Sonuc LogonIslemi::tamam(const QString &kullanici, const QString &sifre, Odak &odak)
+LogonIslemi::Sonuc LogonIslemi::denetle(const QString &kullanici, const QString &sifre, Odak &odak, bool bilgi,
+                                        Kullanici &k)
 {
     Dialogs &dialogs = Ports::dialogs();
+    const auto refuse = [&](const QString &text) {
+        if (bilgi)
+            dialogs.information(text);
+        else
+            dialogs.error(text);
+    };
     odak = Odak::Yok;
     ++TryCount;
     if (TryCount > 5) {
-        dialogs.error(QStringLiteral("HATA: Kullanıcı adı ve şifre deneme hakkınız dolmuştur..."));
+        refuse(QStringLiteral("HATA: Kullanıcı adı ve şifre deneme hakkınız dolmuştur..."));
         return Sonuc::HakBitti;
     }
     if (kullanici.trimmed().isEmpty()) {
-        dialogs.error(QStringLiteral("HATA: Kullanıcı adı boş geçilemez!"));
+        refuse(QStringLiteral("HATA: Kullanıcı adı boş geçilemez!"));
         odak = Odak::Kullanici;
         return Sonuc::Devam;
     }
@@ -83,7 +90,7 @@ LogonIslemi::Sonuc LogonIslemi::tamam(const QString &kullanici, const QString &s
     q.setParam(QStringLiteral("LOGONADI"), kullanici);
     q.open();
     if (q.isEmpty()) {
-        dialogs.error(QStringLiteral("HATA: Bu isimde bir kullanıcı tanımlı değil!"));
+        refuse(QStringLiteral("HATA: Bu isimde bir kullanıcı tanımlı değil!"));
         odak = Odak::Kullanici;
         return Sonuc::Devam;
     }
@@ -92,7 +99,7 @@ LogonIslemi::Sonuc LogonIslemi::tamam(const QString &kullanici, const QString &s
         // password is only accepted when it was stored enciphered.
         const QString stored = q.text(QStringLiteral("SIFRE"));
         if (stored.isEmpty() || SifreleCoz(stored, m_dm.Kripto.userKey, false) != TrUpperCase(sifre)) {
-            dialogs.error(QStringLiteral("HATA: Hatalı şifre girişi!"));
+            refuse(QStringLiteral("HATA: Hatalı şifre girişi!"));
             odak = Odak::Sifre;
             return Sonuc::Devam;
         }
@@ -100,17 +107,44 @@ LogonIslemi::Sonuc LogonIslemi::tamam(const QString &kullanici, const QString &s
         const QString domain = q.text(QStringLiteral("DOMAINADI"));
         QString error;
         if (!DomainKullaniciDogrula(domain, kullanici, sifre, error)) {
-            dialogs.error(QStringLiteral("HATA: ") + error + QStringLiteral(" (Windows Etki Alanı: ") + domain
-                          + QStringLiteral(")"));
+            refuse(QStringLiteral("HATA: ") + error + QStringLiteral(" (Windows Etki Alanı: ") + domain
+                   + QStringLiteral(")"));
             odak = Odak::Sifre;
             return Sonuc::Devam;
         }
     }
-    m_dm.KullaniciId = q.integer(QStringLiteral("KULLANICIID"));
-    m_dm.KullaniciLOGON = q.text(QStringLiteral("LOGONADI"));
-    m_dm.KullaniciADI = q.text(QStringLiteral("ADISOYADI"));
-    m_dm.SuperKullanici = q.integer(QStringLiteral("SUPERUSER"));
+    k.id = q.integer(QStringLiteral("KULLANICIID"));
+    k.logon = q.text(QStringLiteral("LOGONADI"));
+    k.adi = q.text(QStringLiteral("ADISOYADI"));
+    k.superUser = q.integer(QStringLiteral("SUPERUSER"));
+    return Sonuc::Basarili;
+}
+
+LogonIslemi::Sonuc LogonIslemi::tamam(const QString &kullanici, const QString &sifre, Odak &odak)
+{
+    Kullanici k;
+    const Sonuc s = denetle(kullanici, sifre, odak, false, k);
+    if (s != Sonuc::Basarili)
+        return s;
+    m_dm.KullaniciId = k.id;
+    m_dm.KullaniciLOGON = k.logon;
+    m_dm.KullaniciADI = k.adi;
+    m_dm.SuperKullanici = k.superUser;
     m_dm.LogonOK = true;
+    return Sonuc::Basarili;
+}
+
+LogonIslemi::Sonuc LogonIslemi::yenidenGiris(const QString &kullanici, const QString &sifre, Odak &odak)
+{
+    Kullanici k;
+    const Sonuc s = denetle(kullanici, sifre, odak, true, k);
+    if (s != Sonuc::Basarili)
+        return s;
+    if (k.id != m_dm.KullaniciId) {
+        Ports::dialogs().information(QStringLiteral("HATA: Bu programa girdiğiniz kullanıcı adını ve şifresini kullanınız!"));
+        odak = Odak::Kullanici;
+        return Sonuc::Devam;
+    }
     return Sonuc::Basarili;
 }
 

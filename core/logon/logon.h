@@ -46,10 +46,21 @@ public:
     Baslangic hazirla(const QStringList &args);
     // "&Tamam": one attempt. odak tells which field takes the focus after a failure.
     Sonuc tamam(const QString &kullanici, const QString &sifre, Odak &odak);
+    // "&Tamam" of the re-logon dialog: the same checks in information boxes,
+    // and the user must be the one logged on. No user field changes.
+    Sonuc yenidenGiris(const QString &kullanici, const QString &sifre, Odak &odak);
 
     quint8 TryCount = 0;
 
 private:
+    struct Kullanici {
+        int id = 0;
+        QString logon, adi;
+        int superUser = 0;
+    };
+    // One attempt's checks; bilgi: the refusals as information boxes, else as errors.
+    Sonuc denetle(const QString &kullanici, const QString &sifre, Odak &odak, bool bilgi, Kullanici &k);
+
     TDM1 &m_dm;
     std::function<QString()> m_sifreKaynagi;
 };

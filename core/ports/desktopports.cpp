@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -98,6 +99,20 @@ bool DesktopMailClient::send(const MailMessage &message)
         args << QStringLiteral("--attach") << a;
     args << message.to;
     return QProcess::startDetached(QStringLiteral("xdg-email"), args);
+}
+
+bool DesktopMailClient::available()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())
+        return false;
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (mime.isEmpty())
+        return false;
+    QProcess query;
+    query.start(mime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return false;
+    return !QString::fromUtf8(query.readAllStandardOutput()).trimmed().isEmpty();
 }
 
 #ifdef VALDREST_HAVE_PAM

@@ -28,6 +28,8 @@ public:
 class DesktopMailClient : public MailClient {
 public:
     bool send(const MailMessage &message) override;
+    // xdg-email is installed and a program is set for mailto: links.
+    bool available() override;
 };
 
 class PamDomainAuth : public DomainAuth {

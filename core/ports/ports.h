@@ -55,6 +55,9 @@ public:
     virtual ~MailClient() = default;
     // Hands the message to the desktop's mail program; false when that failed.
     virtual bool send(const MailMessage &message) = 0;
+    // True when the desktop has a mail program that send() can hand a
+    // message with attachments to.
+    virtual bool available() { return true; }
 };
 
 class DomainAuth {

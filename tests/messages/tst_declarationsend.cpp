@@ -85,14 +85,18 @@ struct SendFixture : FeeFixture {
     // One press of "Gönder" with the radio item chosen.
     void press(int importItem, bool withoutPreview = true)
     {
-        OnlineSender sender(ui, withoutPreview);
+        std::unique_ptr<StepSender> sender;
+        if (DM1->CalismaTipi)
+            sender = std::make_unique<OnlineSender>(ui, withoutPreview);
+        else
+            sender = std::make_unique<OfflineSender>(ui);
         StepRun run;
         run.pd = current();
         run.plant = QStringLiteral("P100");
         run.operationGroup = QStringLiteral("OG1");
         run.businessCode = QStringLiteral("BU7");
         run.ui = &ui;
-        run.sender = &sender;
+        run.sender = sender.get();
         StepSelection selection;
         selection.importItem = importItem;
         MessageDispatcher(StepCheckInput{}).press(selection, run);
@@ -146,6 +150,8 @@ class TestDeclarationSend : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void declarationAndCancel();
+    void offlineByMail_data();
+    void offlineByMail();
     void brokerFee();
     void failures_data();
     void failures();
@@ -154,6 +160,49 @@ private Q_SLOTS:
     void brokerFeeRefusals_data();
     void brokerFeeRefusals();
 };
+
+void TestDeclarationSend::offlineByMail_data()
+{
+    QTest::addColumn<int>("importItem");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("actionCode");
+    QTest::addColumn<QString>("processType");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("declaration, OK") << 6 << "qjv_VLQ-2024-000015_DC.xml" << "DECL" << "DC" << true;
+    QTest::newRow("cancellation, Cancel") << 8 << "qjv_VLQ-2024-000015_DX.xml" << "DECL" << "DX" << false;
+    QTest::newRow("broker fee, OK") << 7 << "qjv_VLQ-2024-000015_CF.xml" << "CBFEE" << "CF" << true;
+}
+
+void TestDeclarationSend::offlineByMail()
+{
+    // The package file the step leaves is mailed instead of sent, and
+    // journalled as accepted only after the user's OK.
+    QFETCH(int, importItem);
+    QFETCH(QString, file);
+    QFETCH(QString, actionCode);
+    QFETCH(QString, processType);
+    QFETCH(bool, confirmed);
+    SendFixture x;
+    DM1->CalismaTipi = false;
+    x.ports.dialogs->answers << true << confirmed;
+    x.press(importItem);
+    DM1->CalismaTipi = true;
+
+    QVERIFY(x.peer.requests.isEmpty());
+    QCOMPARE(x.ports.mail->sent.size(), 1);
+    QCOMPARE(x.ports.mail->sent.first().attachments, QStringList{DM1->AppPath + file});
+    QVERIFY(!QFile::exists(DM1->AppPath + file));
+    const QString where = QStringLiteral("Status = 1 AND MessageType = 'IMPEXP' AND ActionCode = '%1' AND processType = '%2' "
+                                         "AND InOut = 'GIDEN'")
+                              .arg(actionCode, processType);
+    QCOMPARE(x.f.db().scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_Message WHERE ") + where).toInt(), confirmed ? 1 : 0);
+    QCOMPARE(x.f.db().scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_MessageRelation WHERE RelationType = 'DECL' AND "
+                                            "RelationRecordId = ?"),
+                             {x.preDeclarationId})
+                 .toInt(),
+             confirmed ? 1 : 0);
+    QCOMPARE(x.ui.refreshes, confirmed ? 1 : 0);
+}
 
 void TestDeclarationSend::declarationAndCancel()
 {

@@ -76,7 +76,8 @@ void TestFormMessages::opensOnTheCurrentPreDeclaration()
     QVERIFY(w.CheckBox1->isChecked());
     QVERIFY(w.CheckBox2->isChecked());
     QVERIFY(w.BitBtn4->isHidden()); // no ini file
-    QVERIFY(!w.SpeedButton1->isEnabled());
+    QVERIFY(w.SpeedButton1->isEnabled());
+    QCOMPARE(w.SpeedButton1->text(), QStringLiteral("ÇEVRİMDIŞI Çalış"));
     QCOMPARE(w.Memo2->toPlainText().section(u'\n', 0, 0), QStringLiteral("İş Emri Sayısı: 2"));
     QCOMPARE(w.statusPanel0->text(), QStringLiteral("Mesaj Hazırlanıyor"));
     QVERIFY(w.width() <= 1177);

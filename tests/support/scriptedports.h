@@ -75,11 +75,13 @@ class RecordingMail : public MailClient {
 public:
     QList<MailMessage> sent;
     bool result = true;
+    bool present = true; // a mail program is there
     bool send(const MailMessage &m) override
     {
         sent << m;
         return result;
     }
+    bool available() override { return present; }
 };
 
 class FakeDomainAuth : public DomainAuth {
