@@ -320,7 +320,7 @@ QString OfflineSender::deliver(StepPackage &p)
     QString file = p.packageFile;
     if (file.isEmpty()) {
         file = offlinePackageFile(p);
-        if (!IstekXmlKaydet(p.xmlDocument, file)) {
+        if (!IstekXmlKaydet(p.xml, file)) {
             My_ShowMessage(QStringLiteral("HATA: Paket dosyası yazılamadı! ") + file);
             return {};
         }
