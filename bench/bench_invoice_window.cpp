@@ -188,9 +188,9 @@ int main(int argc, char **argv)
         c.restart();
         const QString id = QString::number(invoiceId);
         bare(db, QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID = ") + id);
-        const int bareLines = bare(db, ChildList::statement(w.lines->spec(), invoiceId, false));
+        const int bareLines = bare(db, ChildList::statement(w.lines->definition(), invoiceId, false));
         for (ChildList *l : {w.fields, w.costs, w.partners})
-            bare(db, ChildList::statement(l->spec(), invoiceId, false));
+            bare(db, ChildList::statement(l->definition(), invoiceId, false));
         bare(db, QStringLiteral("SELECT M.PARCAKODU, M.GTIP, M.COO, M.AMBARGOLU, M.IHRBEYANTIPI, M.IHRBEYANNO, M.IHRBEYANTARIHI "
                                 "FROM VLQ_MasterData AS M WITH(NOLOCK) WHERE M.PARCAKODU IN (SELECT itemNo FROM "
                                 "VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceID = ")

@@ -147,8 +147,8 @@ void openWindowData(TDM1 &dm, int id)
     auto openList = [&](const char *query, const char *table, const char *key, int parent, bool softDelete) {
         Dataset &ds = dm.query(QString::fromLatin1(query));
         ds.close();
-        ChildList::Spec spec{QString::fromLatin1(table), QString::fromLatin1(key), QString(), {}, softDelete};
-        ds.setSql(ChildList::statement(spec, parent, false));
+        ChildList::Definition definition{QString::fromLatin1(table), QString::fromLatin1(key), QString(), {}, softDelete};
+        ds.setSql(ChildList::statement(definition, parent, false));
         ds.open();
     };
     openList("AQVLQ_Documents", "VLQ_Documents", "PreDeclarationID", id, false);

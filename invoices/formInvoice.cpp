@@ -34,9 +34,9 @@
 namespace {
 Dataset &invoiceQuery() { return DM1->query(QStringLiteral("AQVLQ_Invoice")); }
 
-CodeBox *codeBox(QWidget *parent, const PickSpec &spec, int n)
+CodeBox *codeBox(QWidget *parent, const PickDefinition &definition, int n)
 {
-    auto *c = new CodeBox(spec, parent);
+    auto *c = new CodeBox(definition, parent);
     c->setNames(QStringLiteral("DBEditKod%1").arg(n), QStringLiteral("Button%1").arg(n), QStringLiteral("Edit%1").arg(n));
     return c;
 }
@@ -341,7 +341,7 @@ void TfrmInvoice::buildHeader(QWidget *area)
     b.bind(cbPaymentType->edit(), "paymentType", EntryBinder::Text, EntryBinder::Upper);
     fo.add(QStringLiteral("Ödeme Tipi"), cbPaymentType, 2);
     fo.add(QStringLiteral("Ödeme Tarihi"), date("paymentDate"));
-    PickSpec bank{QStringLiteral("Bankalar"), QStringLiteral("BANKALAR"), QStringLiteral("KODU,ADI,SUBE")};
+    PickDefinition bank{QStringLiteral("Bankalar"), QStringLiteral("BANKALAR"), QStringLiteral("KODU,ADI,SUBE")};
     bank.nameBox = false;
     cbPaymentBank = codeBox(area, bank, 8);
     b.bind(cbPaymentBank->edit(), "paymentBankCode", EntryBinder::Text, EntryBinder::Upper);

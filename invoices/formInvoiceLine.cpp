@@ -35,12 +35,12 @@ struct Box {
     QString field;
     Kind kind = Plain;
     QString editName; // a component name the information mode keeps; empty: numbered
-    PickSpec pick = {};
+    PickDefinition pick = {};
     QString buttonName = {};
 };
 
-const PickSpec Units{QStringLiteral(" Ölçü Birimleri"), QStringLiteral("OLCUBIRIMLERI"), QStringLiteral("KODU,ADI")};
-const PickSpec BusinessUnits{QStringLiteral(" Ölçü Birimleri"), QStringLiteral("VLQ_ISBIRIMLERI"),
+const PickDefinition Units{QStringLiteral(" Ölçü Birimleri"), QStringLiteral("OLCUBIRIMLERI"), QStringLiteral("KODU,ADI")};
+const PickDefinition BusinessUnits{QStringLiteral(" Ölçü Birimleri"), QStringLiteral("VLQ_ISBIRIMLERI"),
                              QStringLiteral("KODU,ADI,GRUP")};
 
 QList<Box> firstTab()

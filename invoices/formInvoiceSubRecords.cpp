@@ -27,9 +27,9 @@ QVariant currentId(const char *query, const char *key)
     return d.isOpen() && d.currentRow() >= 0 ? d.field(QString::fromLatin1(key)) : QVariant();
 }
 
-CodeBox *codeBox(QWidget *parent, const PickSpec &spec, const QString &edit, const QString &button, const QString &name)
+CodeBox *codeBox(QWidget *parent, const PickDefinition &definition, const QString &edit, const QString &button, const QString &name)
 {
-    auto *c = new CodeBox(spec, parent);
+    auto *c = new CodeBox(definition, parent);
     c->setNames(edit, button, name);
     return c;
 }

@@ -47,8 +47,8 @@ TfrmJoRegimeSpecific::TfrmJoRegimeSpecific(QWidget *owner)
                    QStringLiteral("İş Emri - Rejime Özel Bilgiler Gİriş&Güncelleme"), false)
 {
     EntryBinder &b = binder();
-    auto code = [&](const PickSpec &spec, int n) {
-        auto *c = new CodeBox(spec, fieldsArea());
+    auto code = [&](const PickDefinition &definition, int n) {
+        auto *c = new CodeBox(definition, fieldsArea());
         c->setNames(QStringLiteral("DBEditKod%1").arg(n), QStringLiteral("Button%1").arg(n), QStringLiteral("Edit%1").arg(n));
         return c;
     };
@@ -120,7 +120,7 @@ TfrmRegimeSpecificaddInfo::TfrmRegimeSpecificaddInfo(QWidget *owner) : QDialog(o
         e->setObjectName(QStringLiteral("Edit") + t.tag);
         grid->addWidget(new QLabel(t.label, group), row, 0, Qt::AlignRight);
         QWidget *box = e;
-        PickSpec pick;
+        PickDefinition pick;
         switch (t.rule) {
         case JobOrderRules::DetailTag::Date8:
             e->setMaxLength(8);

@@ -262,7 +262,7 @@ void TfrmPreDeclaration::buildHeader(QWidget *area)
     cbGumruk = new CodeBox({QStringLiteral("Gümrük Seçimi"), QStringLiteral("GUMRUKLER"), QStringLiteral("KODU,ADI")}, area);
     cbGumruk->setNames(QStringLiteral("DBEditGumruk"), QStringLiteral("ButtonGumruk"), QStringLiteral("EditGumrukAdi"));
     b.bind(cbGumruk->edit(), QStringLiteral("customsOfficeCode"), EntryBinder::Text, EntryBinder::Upper);
-    PickSpec bwh{QStringLiteral("Antrepolar"), QStringLiteral("ANTREPOLAR"), QStringLiteral("KODU,ADI")};
+    PickDefinition bwh{QStringLiteral("Antrepolar"), QStringLiteral("ANTREPOLAR"), QStringLiteral("KODU,ADI")};
     bwh.nameBox = false;
     cbAntrepo = new CodeBox(bwh, area);
     cbAntrepo->setNames(QStringLiteral("DBEditAntrepo"), QStringLiteral("ButtonAntrepo"));

@@ -77,10 +77,10 @@ QTableView *entryGrid(QWidget *parent, const QString &name, GridModel *model, bo
     return grid;
 }
 
-ChildList::ChildList(Dataset &dataset, Spec spec, const QString &gridName, QWidget *parent, bool striped)
-    : QObject(parent), m_ds(dataset), m_spec(std::move(spec))
+ChildList::ChildList(Dataset &dataset, Definition definition, const QString &gridName, QWidget *parent, bool striped)
+    : QObject(parent), m_ds(dataset), m_definition(std::move(definition))
 {
-    m_model = new GridModel(&m_ds, m_spec.columns, this);
+    m_model = new GridModel(&m_ds, m_definition.columns, this);
     m_grid = entryGrid(parent, gridName, m_model, striped);
     m_delegate = static_cast<EntryGridDelegate *>(m_grid->itemDelegate());
     m_grid->setEnabled(false);
@@ -157,10 +157,10 @@ void ChildList::setButtons(QAbstractButton *newButton, QAbstractButton *updateBu
     refreshButtons();
 }
 
-ChildListBox ChildList::makeBox(QWidget *parent, const BoxSpec &spec)
+ChildListBox ChildList::makeBox(QWidget *parent, const BoxDefinition &definition)
 {
     ChildListBox b;
-    b.group = new QGroupBox(spec.caption, parent);
+    b.group = new QGroupBox(definition.caption, parent);
     auto button = [&](const QString &name, const QString &caption) -> QPushButton * {
         if (name.isEmpty())
             return nullptr;
@@ -169,24 +169,24 @@ ChildListBox ChildList::makeBox(QWidget *parent, const BoxSpec &spec)
         p->setAutoDefault(false);
         return p;
     };
-    b.newButton = button(spec.newName, spec.newCaption);
-    b.updateButton = button(spec.updateName, QStringLiteral("Güncelle"));
-    b.deleteButton = button(spec.deleteName, QStringLiteral("Sil"));
+    b.newButton = button(definition.newName, definition.newCaption);
+    b.updateButton = button(definition.updateName, QStringLiteral("Güncelle"));
+    b.deleteButton = button(definition.deleteName, QStringLiteral("Sil"));
     auto *row = new QHBoxLayout;
     for (QPushButton *p : {b.newButton, b.updateButton, b.deleteButton}) {
         if (p)
             row->addWidget(p);
     }
-    if (!spec.countName.isEmpty()) {
+    if (!definition.countName.isEmpty()) {
         b.count = new QLabel(b.group);
-        b.count->setObjectName(spec.countName);
+        b.count->setObjectName(definition.countName);
         row->addWidget(b.count);
         setCountLabel(b.count);
     }
     row->addStretch();
-    if (!spec.boxName.isEmpty()) {
-        b.showDeleted = new QCheckBox(spec.boxCaption, b.group);
-        b.showDeleted->setObjectName(spec.boxName);
+    if (!definition.boxName.isEmpty()) {
+        b.showDeleted = new QCheckBox(definition.boxCaption, b.group);
+        b.showDeleted->setObjectName(definition.boxName);
         row->addWidget(b.showDeleted);
         setShowDeletedBox(b.showDeleted);
     }
@@ -210,15 +210,15 @@ void ChildList::setCountLabel(QLabel *label)
     refreshButtons();
 }
 
-QString ChildList::statement(const Spec &spec, int parentId, bool showDeleted)
+QString ChildList::statement(const Definition &definition, int parentId, bool showDeleted)
 {
     QString sql = QStringLiteral("SELECT * FROM %1 WITH(NOLOCK) WHERE %2 = %3")
-                      .arg(spec.table, spec.parentKey)
+                      .arg(definition.table, definition.parentKey)
                       .arg(parentId);
-    if (!showDeleted && spec.softDelete)
+    if (!showDeleted && definition.softDelete)
         sql += NotDeleted;
-    if (!spec.orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + spec.orderBy;
+    if (!definition.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + definition.orderBy;
     return sql;
 }
 
@@ -232,7 +232,7 @@ void ChildList::open(bool state, int parentId)
     if (state) {
         m_parentId = parentId;
         m_ds.close();
-        m_ds.setSql(statement(m_spec, parentId, showDeleted()));
+        m_ds.setSql(statement(m_definition, parentId, showDeleted()));
         m_open = true;
         m_ds.open();
     } else {
@@ -262,7 +262,7 @@ bool ChildList::hasRows() const
 
 bool ChildList::currentDeleted() const
 {
-    return m_spec.softDelete && hasRows() && m_ds.currentRow() >= 0 && m_ds.hasField(QStringLiteral("deleted"))
+    return m_definition.softDelete && hasRows() && m_ds.currentRow() >= 0 && m_ds.hasField(QStringLiteral("deleted"))
         && m_ds.boolean(QStringLiteral("deleted"));
 }
 
@@ -323,7 +323,7 @@ void ChildList::deleteOrRestore()
 {
     if (!hasRows())
         return;
-    if (!m_spec.softDelete) {
+    if (!m_definition.softDelete) {
         if (allowMark && !allowMark(false))
             return;
         if (question) {

@@ -22,7 +22,7 @@
 // sunuz ?" (OK/Cancel); the answer sets `deleted` and posts the row, then the
 // list is rebuilt. Hooks change the questions, refuse, write further fields
 // or report afterwards. The grid and the query keep one current row.
-// A list without soft delete (Spec::softDelete false) lists every row and
+// A list without soft delete (Definition::softDelete false) lists every row and
 // deletes physically after "Kayıtı silmek istiyor musunuz?".
 
 #include "core/gridmodel.h"
@@ -76,7 +76,7 @@ struct ChildListBox {
 class ChildList : public QObject {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Definition {
         QString table;
         QString parentKey;
         QString orderBy; // without "ORDER BY"; empty: none
@@ -90,19 +90,19 @@ public:
     static const QString RestoreQuestion; // "Gerimi almak istiyor sunuz ?"
     static const QString NotDeleted;      // " AND ((deleted <> 1) or (deleted is null))"
 
-    ChildList(Dataset &dataset, Spec spec, const QString &gridName, QWidget *parent, bool striped = true);
+    ChildList(Dataset &dataset, Definition definition, const QString &gridName, QWidget *parent, bool striped = true);
 
     Dataset &dataset() const { return m_ds; }
     QTableView *grid() const { return m_grid; }
     GridModel *model() const { return m_model; }
     EntryGridDelegate *delegate() const { return m_delegate; }
-    const Spec &spec() const { return m_spec; }
+    const Definition &definition() const { return m_definition; }
 
     void setButtons(QAbstractButton *newButton, QAbstractButton *updateButton, QAbstractButton *deleteButton);
     // The list's frame: a group box with the caption, the "Yeni" / "Güncelle"
     // / "Sil" buttons with their component names, the show-deleted box (no
     // box for an empty name) and the grid, connected to the list.
-    struct BoxSpec {
+    struct BoxDefinition {
         QString caption;
         QString newName, updateName, deleteName;
         QString boxName;
@@ -110,14 +110,14 @@ public:
         QString newCaption = QStringLiteral("Yeni");
         QString countName; // a label with the number of rows after the buttons
     };
-    ChildListBox makeBox(QWidget *parent, const BoxSpec &spec);
+    ChildListBox makeBox(QWidget *parent, const BoxDefinition &definition);
     // Ticking or clearing the box rebuilds the list.
     void setShowDeletedBox(QCheckBox *box);
     // A label that shows the number of rows.
     void setCountLabel(QLabel *label);
 
     // The statement of the list for a parent.
-    static QString statement(const Spec &spec, int parentId, bool showDeleted);
+    static QString statement(const Definition &definition, int parentId, bool showDeleted);
 
     // state true: rebuild and open the list for the parent; false: close it.
     // The grid is enabled by state.
@@ -188,7 +188,7 @@ Q_SIGNALS:
 private:
     void syncGridToDataset();
     Dataset &m_ds;
-    Spec m_spec;
+    Definition m_definition;
     GridModel *m_model;
     QTableView *m_grid;
     EntryGridDelegate *m_delegate;

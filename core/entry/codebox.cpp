@@ -22,8 +22,8 @@ void CodeBox::setPicker(Picker p)
     picker() = std::move(p);
 }
 
-CodeBox::CodeBox(const PickSpec &spec, QWidget *parent)
-    : QWidget(parent), m_spec(spec), m_edit(new QLineEdit(this)), m_button(new QPushButton(QStringLiteral(">"), this)),
+CodeBox::CodeBox(const PickDefinition &definition, QWidget *parent)
+    : QWidget(parent), m_definition(definition), m_edit(new QLineEdit(this)), m_button(new QPushButton(QStringLiteral(">"), this)),
       m_name(new QLineEdit(this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -39,7 +39,7 @@ CodeBox::CodeBox(const PickSpec &spec, QWidget *parent)
     m_name->setPalette(p);
     l->addWidget(m_edit, 1);
     l->addWidget(m_button);
-    if (spec.nameBox)
+    if (definition.nameBox)
         l->addWidget(m_name, 2);
     else
         m_name->hide();
@@ -64,9 +64,9 @@ void CodeBox::pick()
     const QString start = m_edit->text();
     QString chosen;
     try {
-        chosen = picker() ? picker()(m_spec, start)
-                          : Secim(m_spec.title, m_spec.table, m_spec.columns, m_spec.returnColumn, start,
-                                  m_spec.turkishList, m_spec.addressKind);
+        chosen = picker() ? picker()(m_definition, start)
+                          : Secim(m_definition.title, m_definition.table, m_definition.columns, m_definition.returnColumn, start,
+                                  m_definition.turkishList, m_definition.addressKind);
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());
         return;
@@ -88,13 +88,13 @@ void CodeBox::clearName()
 
 void CodeBox::refreshName()
 {
-    if (!m_spec.nameBox) {
+    if (!m_definition.nameBox) {
         m_found = true;
         return;
     }
     bool found = false;
     try {
-        m_name->setText(KodAdiGetir(m_spec.table, code(), found));
+        m_name->setText(KodAdiGetir(m_definition.table, code(), found));
     } catch (const DbError &e) {
         m_name->clear();
         Ports::dialogs().error(e.text());

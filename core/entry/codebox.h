@@ -19,7 +19,7 @@
 class QLineEdit;
 class QPushButton;
 
-struct PickSpec {
+struct PickDefinition {
     QString title;                          // the pick list's caption
     QString table;                          // the code table
     QString columns;                        // the columns listed, "KODU,ADI"
@@ -32,7 +32,7 @@ struct PickSpec {
 class CodeBox : public QWidget {
     Q_OBJECT
 public:
-    explicit CodeBox(const PickSpec &spec, QWidget *parent = nullptr);
+    explicit CodeBox(const PickDefinition &definition, QWidget *parent = nullptr);
 
     // Component names of the code box, the button and the name box.
     void setNames(const QString &edit, const QString &button, const QString &name = {});
@@ -40,21 +40,21 @@ public:
     QLineEdit *edit() const { return m_edit; }
     QPushButton *button() const { return m_button; }
     QLineEdit *nameEdit() const { return m_name; }
-    const PickSpec &spec() const { return m_spec; }
+    const PickDefinition &definition() const { return m_definition; }
     QString code() const;
     // Whether the last look-up found the code (an empty code counts as found).
     bool found() const { return m_found; }
 
     // ">": the pick list from the box's text; the chosen code is written.
     void pick();
-    // The name box from the code table; cleared when the spec has no name box.
+    // The name box from the code table; cleared when the definition has no name box.
     void refreshName();
     void clearName();
 
     // The pick list every code box opens: by default the pick-list window
     // (Secim); tests install a scripted one. Returns the chosen value, or the
     // start value when nothing was chosen.
-    using Picker = std::function<QString(const PickSpec &spec, const QString &start)>;
+    using Picker = std::function<QString(const PickDefinition &definition, const QString &start)>;
     static void setPicker(Picker picker);
 
 Q_SIGNALS:
@@ -62,7 +62,7 @@ Q_SIGNALS:
     void picked(const QString &code);
 
 private:
-    PickSpec m_spec;
+    PickDefinition m_definition;
     QLineEdit *m_edit;
     QPushButton *m_button;
     QLineEdit *m_name;

@@ -72,8 +72,8 @@ TfrmSabitler::TfrmSabitler(QWidget *owner)
         const QString f = QString::fromLatin1(field);
         return b.checkBox(parent, QStringLiteral("DBCheckBox_") + f, caption, f, EntryBinder::Bit);
     };
-    auto codeBox = [&](QWidget *parent, const PickSpec &spec, const char *field) {
-        auto *c = new CodeBox(spec, parent);
+    auto codeBox = [&](QWidget *parent, const PickDefinition &definition, const char *field) {
+        auto *c = new CodeBox(definition, parent);
         const QString f = QString::fromLatin1(field);
         c->setNames(QStringLiteral("DBEdit_") + f, QStringLiteral("Button_") + f, QStringLiteral("Edit_") + f);
         b.bind(c->edit(), f, EntryBinder::Text, EntryBinder::Upper);
@@ -86,7 +86,7 @@ TfrmSabitler::TfrmSabitler(QWidget *owner)
     g1.add(QStringLiteral("Gümrük Müşaviri Kodu"), text(genel, "GUMRUKMUSAVIRIKODU"));
     g1.add(QStringLiteral("Şirket Kodu"), text(genel, "SIRKETKODU"));
     g1.add(QStringLiteral("Şirket Adı"), text(genel, "SIRKETADI"));
-    const PickSpec bank{QStringLiteral("Bankalar"), QStringLiteral("BANKALAR"), QStringLiteral("KODU,ADI,SUBE")};
+    const PickDefinition bank{QStringLiteral("Bankalar"), QStringLiteral("BANKALAR"), QStringLiteral("KODU,ADI,SUBE")};
     BankaKodu = codeBox(genel, bank, "CALISILANBANKAKODU");
     g1.add(QStringLiteral("Çalışılan Banka Kodu"), BankaKodu);
     IhracatBankaKodu = codeBox(genel, bank, "CALISILANBANKAKODUEXPORT");
@@ -122,7 +122,7 @@ TfrmSabitler::TfrmSabitler(QWidget *owner)
     // Default values.
     QWidget *std = page(PageControl1, QStringLiteral("Standart Değerler"), QStringLiteral("TabSheet2"));
     FieldGrid g2(std, 1);
-    const PickSpec office{QStringLiteral("Gümrük Seçimi"), QStringLiteral("GUMRUKLER"), QStringLiteral("KODU,ADI")};
+    const PickDefinition office{QStringLiteral("Gümrük Seçimi"), QStringLiteral("GUMRUKLER"), QStringLiteral("KODU,ADI")};
     ImportGumruk = codeBox(std, office, "STD_IMPORTGUMRUK");
     g2.add(QStringLiteral("Standart İthalat Gümrüğü"), ImportGumruk);
     ExportGumruk = codeBox(std, office, "STD_EXPORTGUMRUK");
@@ -138,14 +138,14 @@ TfrmSabitler::TfrmSabitler(QWidget *owner)
         {"Nakliyeci Firma", "Nakliyeci Firma Seçimi", "STD_NAKLIYECIADRESID", 6},
     };
     for (const auto &f : firms) {
-        PickSpec spec{QString::fromUtf8(f.title), QStringLiteral("ADRES"), QStringLiteral("ADRESID,ADI,VERGINO"),
+        PickDefinition definition{QString::fromUtf8(f.title), QStringLiteral("ADRES"), QStringLiteral("ADRESID,ADI,VERGINO"),
                       QStringLiteral("ADRESID"), f.kind, true, false};
         FirmBox box;
         auto *row = new QWidget(std);
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
         rl->setSpacing(2);
-        box.pick = new CodeBox(spec, row);
+        box.pick = new CodeBox(definition, row);
         const QString field = QString::fromLatin1(f.field);
         box.pick->setNames(QStringLiteral("DBEdit_") + field, QStringLiteral("Button_") + field, QString());
         box.pick->edit()->hide();

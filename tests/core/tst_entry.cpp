@@ -57,7 +57,7 @@ private Q_SLOTS:
 private:
     int addInvoice(const QString &no);
     std::unique_ptr<FixtureDb> fx;
-    QList<PickSpec> m_asked;
+    QList<PickDefinition> m_asked;
     QString m_pickAnswer;
 };
 
@@ -65,7 +65,7 @@ void TestEntry::init()
 {
     fx = std::make_unique<FixtureDb>();
     m_asked.clear();
-    CodeBox::setPicker([this](const PickSpec &s, const QString &start) {
+    CodeBox::setPicker([this](const PickDefinition &s, const QString &start) {
         m_asked << s;
         return m_pickAnswer.isEmpty() ? start : m_pickAnswer;
     });
@@ -228,8 +228,8 @@ void TestEntry::saveStaysInEditAndCloseCancels()
 
 void TestEntry::childListRebuildsForParent()
 {
-    const ChildList::Spec spec{"VLQ_Partners", "InvoiceID", "deleted", {{"addrName"}, {"deleted"}}};
-    QCOMPARE(ChildList::statement(spec, 7, false),
+    const ChildList::Definition definition{"VLQ_Partners", "InvoiceID", "deleted", {{"addrName"}, {"deleted"}}};
+    QCOMPARE(ChildList::statement(definition, 7, false),
              "SELECT * FROM VLQ_Partners WITH(NOLOCK) WHERE InvoiceID = 7 AND ((deleted <> 1) or (deleted is null)) "
              "ORDER BY deleted");
     QCOMPARE(ChildList::statement({"VLQ_X", "XID", "", {}}, 0, true), "SELECT * FROM VLQ_X WITH(NOLOCK) WHERE XID = 0");
@@ -239,7 +239,7 @@ void TestEntry::childListRebuildsForParent()
                                          std::tuple{a, "P3", QVariant()}, std::tuple{b, "Q1", QVariant(0)}})
         fx->db().insert("INSERT INTO VLQ_Partners (InvoiceID, addrName, deleted) VALUES (?, ?, ?)", {inv, name, del});
     QWidget w;
-    ChildList list(DM1->query("AQVLQ_Partners"), spec, "DBGrid1", &w);
+    ChildList list(DM1->query("AQVLQ_Partners"), definition, "DBGrid1", &w);
     QCheckBox box("Silinenleri de göster", &w);
     QLabel count(&w);
     QPushButton n("Yeni", &w), u("Güncelle", &w), del("Sil", &w);
@@ -346,10 +346,10 @@ void TestEntry::listWithoutSoftDeleteRemovesRows()
     for (const char *no : {"B1", "B2"})
         fx->db().insert("INSERT INTO VLQ_FaturaBelgeler (InvoiceID, BelgeNo, Varligi) VALUES (?, ?, 'V')", {a, no});
     QWidget w;
-    const ChildList::Spec spec{"VLQ_FaturaBelgeler", "InvoiceID", "", {{"BelgeNo"}}, false};
-    QCOMPARE(ChildList::statement(spec, a, false),
+    const ChildList::Definition definition{"VLQ_FaturaBelgeler", "InvoiceID", "", {{"BelgeNo"}}, false};
+    QCOMPARE(ChildList::statement(definition, a, false),
              QString("SELECT * FROM VLQ_FaturaBelgeler WITH(NOLOCK) WHERE InvoiceID = %1").arg(a));
-    ChildList list(DM1->query("AQVLQ_FaturaBelgeler"), spec, "DBGrid1", &w);
+    ChildList list(DM1->query("AQVLQ_FaturaBelgeler"), definition, "DBGrid1", &w);
     QPushButton n(&w), u(&w), del("Sil", &w);
     list.setButtons(&n, &u, &del);
     list.open(true, a);

@@ -47,10 +47,10 @@ struct ModalScript {
 // The pick list answers from a queue (an empty answer: nothing chosen).
 struct PickScript {
     QQueue<QString> answers;
-    QList<PickSpec> asked;
+    QList<PickDefinition> asked;
     PickScript()
     {
-        CodeBox::setPicker([this](const PickSpec &s, const QString &start) {
+        CodeBox::setPicker([this](const PickDefinition &s, const QString &start) {
             asked << s;
             const QString a = answers.isEmpty() ? QString() : answers.dequeue();
             return a.isEmpty() ? start : a;

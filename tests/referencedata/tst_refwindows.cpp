@@ -379,9 +379,9 @@ void TestRefWindows::settingsPicksClearsAndUpperCase()
     const int foreign = int(db().insert("INSERT INTO ADRES (ADI, VERGINO, ADRESSAHIBICINSI, IPTAL) VALUES ('HVT GMBH', '42', 1, 0)"));
     db().exec("UPDATE VLQ_SABITLER SET STD_YURTDISIADRESID = ?, STD_NAKLIYECIADRESID = ?", {foreign, carrier});
     QStringList asked;
-    CodeBox::setPicker([&](const PickSpec &spec, const QString &start) {
-        asked << spec.title + u':' + start;
-        return spec.table == u"BANKALAR" ? QStringLiteral("0010") : start; // the firm list is cancelled
+    CodeBox::setPicker([&](const PickDefinition &definition, const QString &start) {
+        asked << definition.title + u':' + start;
+        return definition.table == u"BANKALAR" ? QStringLiteral("0010") : start; // the firm list is cancelled
     });
     script([&](QDialog &d) {
         auto &w = static_cast<TfrmSabitler &>(d);
