@@ -3,7 +3,9 @@
 #include "core/datamodule.h"
 #include "core/ports/ports.h"
 #include "messages/declarationstep.h"
+#include "messages/exportstep.h"
 #include "messages/importstep.h"
+#include "messages/redressstep.h"
 
 using steps::Step;
 
@@ -70,6 +72,10 @@ StepBuilder builderOf(Step step)
     case Step::Beyanname:
         return [](const StepRun &run) { stepDeclaration(run, QStringLiteral("DC"), QStringLiteral("Step Beyanname")); };
     case Step::CBFee: return stepCBFee;
+    case Step::R: return stepREDRESEII;
+    case Step::ExTescil: return [](const StepRun &run) { stepTKIN(run, QStringLiteral("TESCIL"), QStringLiteral("Step TESCİL")); };
+    case Step::ExKapanis: return [](const StepRun &run) { stepTKIN(run, QStringLiteral("KAPAMA"), QStringLiteral("Step KAPAMA")); };
+    case Step::ExIntac: return [](const StepRun &run) { stepTKIN(run, QStringLiteral("INTAC"), QStringLiteral("Step İNTAÇ")); };
     default: return {};
     }
 }

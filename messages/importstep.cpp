@@ -89,13 +89,46 @@ void ImportStepData::loadDetails(const ImportStepOptions &options)
 
     carrierNo.clear();
     carrierName.clear();
-    if (options.messageType == u"S2") {
+    // The carrier goes with step 2 and the export registration and closure.
+    if (options.messageType == u"S2" || options.messageType == u"TESCIL" || options.messageType == u"KAPAMA") {
         QString adi, cadde, postaKodu, ilIlce, ulke, vergiDairesi, vergiNo, y1, y2, tel, faks, referans;
         AdresBilgileriGetir(file.found ? activity.TasiyiciFirmaID : options.STD_NAKLIYECIADRESID, adi, cadde, postaKodu,
                             ilIlce, ulke, vergiDairesi, vergiNo, y1, y2, tel, faks, referans);
         carrierNo = referans;
         carrierName = adi;
     }
+}
+
+void appendRegimeSpecific(const ImportStepData &data, const TVLQPre_DeclarationLineType &l, impexp::invoiceLine &line)
+{
+    if (l.jobOrderLineID <= 0)
+        return;
+    for (const TVLQjolRegimeSpecificType &r : data.regime.value(l.jobOrderLineID)) {
+        impexp::regimeSpecific &x = line.regimeSpecific.edit().append();
+        if (!r.registrationType.isEmpty())
+            x.registrationType = r.registrationType;
+        if (!r.refInvoiceNo.isEmpty())
+            x.refInvoiceNo = r.refInvoiceNo;
+        if (r.refInvoiceLineNo != 0)
+            x.refInvoiceLineNo = r.refInvoiceLineNo;
+        if (!r.refRegistrationNo.isEmpty())
+            x.refRegistrationNo = r.refRegistrationNo;
+        if (r.refRegistrationLineNo != 0)
+            x.refRegistrationLineNo = r.refRegistrationLineNo;
+        if (r.quantity != 0)
+            x.quantity = soap::SoapDecimal::fromNumber(r.quantity);
+        if (!r.quantitiyUoM.isEmpty())
+            x.quantityUoM = r.quantitiyUoM;
+        if (!r.bwhCode.isEmpty())
+            x.bwhCode = r.bwhCode;
+        if (!r.addInfo.isEmpty())
+            x.addInfo = r.addInfo;
+    }
+}
+
+bool stepDateSet(const QDateTime &d)
+{
+    return dateSet(d);
 }
 
 // ---------------------------------------------------------------- builder
@@ -513,29 +546,7 @@ struct ImportPackageBuilder::State {
         goods->coo = l.coo;
         line.item = std::move(goods);
 
-        if (l.jobOrderLineID > 0) {
-            for (const TVLQjolRegimeSpecificType &r : d.regime.value(l.jobOrderLineID)) {
-                impexp::regimeSpecific &x = line.regimeSpecific.edit().append();
-                if (!r.registrationType.isEmpty())
-                    x.registrationType = r.registrationType;
-                if (!r.refInvoiceNo.isEmpty())
-                    x.refInvoiceNo = r.refInvoiceNo;
-                if (r.refInvoiceLineNo != 0)
-                    x.refInvoiceLineNo = r.refInvoiceLineNo;
-                if (!r.refRegistrationNo.isEmpty())
-                    x.refRegistrationNo = r.refRegistrationNo;
-                if (r.refRegistrationLineNo != 0)
-                    x.refRegistrationLineNo = r.refRegistrationLineNo;
-                if (r.quantity != 0)
-                    x.quantity = soap::SoapDecimal::fromNumber(r.quantity);
-                if (!r.quantitiyUoM.isEmpty())
-                    x.quantityUoM = r.quantitiyUoM;
-                if (!r.bwhCode.isEmpty())
-                    x.bwhCode = r.bwhCode;
-                if (!r.addInfo.isEmpty())
-                    x.addInfo = r.addInfo;
-            }
-        }
+        appendRegimeSpecific(d, l, line);
 
         bool hasSummary = false;
         if (o.localRegistrations)
@@ -620,25 +631,31 @@ void stepIIT67(const StepRun &run, const QString &messageType, const QString &ca
     BusyScope busy(ui);
     data.loadDetails(options);
     const int lineCount = data.lines().count;
-    ui.setProgress(0, std::max(0, lineCount - 1));
+    ImportPackageBuilder builder(data, options);
+    sendStepPackages(run, messageType, std::max(0, lineCount - 1),
+                     [&](const auto &ready, const auto &progress) { builder.build(ready, progress); });
+}
 
+void sendStepPackages(const StepRun &run, const QString &messageType, int progressMaximum, const StepPackageBuild &build)
+{
+    MessageUi &ui = *run.ui;
+    ui.setProgress(0, progressMaximum);
     ImportPackageBuilder::Progress progress;
     progress.documentStarted = [&](int number) {
         ui.setStatus(messageType + QStringLiteral(" için ") + QString::number(number) + QStringLiteral(". mesaj hazırlanıyor."));
     };
     progress.lineDone = [&](int index) {
-        ui.setProgress(index, std::max(0, lineCount - 1));
+        ui.setProgress(index, progressMaximum);
         ui.processEvents();
     };
     // The hourglass shows while the lines are read, not over the questions
     // and boxes of the send path.
     auto wait = std::make_unique<WaitCursor>();
-    ImportPackageBuilder builder(data, options);
-    builder.build(
+    build(
         [&](StepPackage &package) {
             const QString number = QString::number(package.number);
             ui.setStatus(messageType + QStringLiteral(" için ") + number + QStringLiteral(". mesaj tamamlandı."));
-            ui.setProgress(0, std::max(0, lineCount - 1));
+            ui.setProgress(0, progressMaximum);
             wait.reset();
             serialise(package);
             if (DM1->CalismaTipi)

@@ -18,6 +18,10 @@
 #include <QString>
 #include <functional>
 
+namespace impexp {
+class invoiceLine;
+}
+
 struct ImportStepOptions {
     QString messageType; // "ST", "S2", "S6" or "S7"
     bool localRegistrations = true;
@@ -68,3 +72,16 @@ private:
 
 // Step T, 2, 6 or 7 of the message window for the run's pre-declaration.
 void stepIIT67(const StepRun &run, const QString &messageType, const QString &caption);
+
+// The send part of a step over its builder: the status texts and progress
+// of each package, the hourglass while the lines are read, every finished
+// package serialised and handed to the run's sender, and the sender's
+// finish after the last one.
+using StepPackageBuild = std::function<void(const std::function<void(StepPackage &)> &ready,
+                                            const ImportPackageBuilder::Progress &progress)>;
+void sendStepPackages(const StepRun &run, const QString &messageType, int progressMaximum, const StepPackageBuild &build);
+
+// The job-order line's regime-specific rows that go out with an invoice line.
+void appendRegimeSpecific(const ImportStepData &data, const TVLQPre_DeclarationLineType &l, impexp::invoiceLine &line);
+// A date counts as given when it is later than 30.12.2000.
+bool stepDateSet(const QDateTime &d);

@@ -29,6 +29,7 @@ void readDosya(const Dataset &q, TVLQDosyaType &o)
     o.AliciAdresID = integer(q, QStringLiteral("ALICIADRESID"));
     o.Konteyner = str(q, QStringLiteral("KONTEYNER"));
     o.SinirGumrukKodu = str(q, QStringLiteral("SINIRGUMRUKKODU"));
+    o.KapanmaTarihi = date(q, QStringLiteral("KAPANMATARIHI"));
     o.found = true;
 }
 

@@ -471,6 +471,7 @@ struct TVLQDosyaType {
     int AliciAdresID = 0;
     QString Konteyner;
     QString SinirGumrukKodu;
+    QDateTime KapanmaTarihi; // the file's closing date
     bool found = false;
 };
 

@@ -143,13 +143,12 @@ void TestDispatcher::stepsWithoutBuilderAreNotTaken()
 {
     MessagesFixture f;
     const int pd = f.twoJobOrders();
-    for (Step step : {Step::S5, Step::R, Step::ExTescil, Step::ExKapanis, Step::ExIntac})
-        QVERIFY(!stepAvailable(step));
-    for (Step step : {Step::T, Step::S2, Step::S6, Step::S7, Step::BeyannameIptal, Step::Beyanname, Step::CBFee})
+    QVERIFY(!stepAvailable(Step::S5));
+    for (Step step : {Step::T, Step::S2, Step::S6, Step::S7, Step::R, Step::BeyannameIptal, Step::ExTescil,
+                      Step::ExKapanis, Step::ExIntac, Step::Beyanname, Step::CBFee})
         QVERIFY(stepAvailable(step));
     StepSelection s;
-    s.importItem = 5;
-    s.exportItem = 0;
+    s.importItem = 2;
     Press p(f, pd, s);
     QVERIFY(f.dialogs().shown.isEmpty());
     QCOMPARE(f.peer->requests.size(), 0);
@@ -164,12 +163,12 @@ void TestDispatcher::controls_data()
     QTest::addColumn<bool>("exportGroup");
     QTest::addColumn<QString>("importItems"); // "1" enabled per item
     QTest::addColumn<QString>("boxes");       // "1" enabled per box
-    QTest::newRow("import type") << "İTHALAT (IM)" << "4000" << 1 << true << false << "110110111" << "1111011100000";
-    QTest::newRow("regime 71 closes 6 and 7") << "ANTREPO" << "7100" << 1 << true << false << "110000111" << "1100011100000";
-    QTest::newRow("regime 9999 closes 6 and 7") << "9999" << "9999" << 1 << true << false << "110000111" << "1100011100000";
-    QTest::newRow("export type") << "IHRACAT (EX)" << "1000" << 1 << false << true << "000000000" << "0000000000011";
-    QTest::newRow("other types show both") << "DIGER" << "4000" << 1 << true << true << "110110111" << "1111011100011";
-    QTest::newRow("restricted user sends by radio item") << "NCTS" << "NCTS" << -2 << true << false << "110110111"
+    QTest::newRow("import type") << "İTHALAT (IM)" << "4000" << 1 << true << false << "110111111" << "1111111100000";
+    QTest::newRow("regime 71 closes 6 and 7") << "ANTREPO" << "7100" << 1 << true << false << "110001111" << "1100111100000";
+    QTest::newRow("regime 9999 closes 6 and 7") << "9999" << "9999" << 1 << true << false << "110001111" << "1100111100000";
+    QTest::newRow("export type") << "IHRACAT (EX)" << "1000" << 1 << false << true << "000000000" << "0000000011111";
+    QTest::newRow("other types show both") << "DIGER" << "4000" << 1 << true << true << "110111111" << "1111111111111";
+    QTest::newRow("restricted user sends by radio item") << "NCTS" << "NCTS" << -2 << true << false << "110111111"
                                                          << "0000000000000";
 }
 
@@ -208,8 +207,8 @@ void TestDispatcher::automaticTicks_data()
     QTest::addColumn<bool>("again");    // tm_cb_tekrargonderme
     QTest::addColumn<QStringList>("marks");
     QTest::addColumn<QString>("ticked");
-    QTest::newRow("switches tick their boxes") << "NCTS" << false << QStringList{"StepTStr"} << "1100000000000";
-    QTest::newRow("a step sent is left out") << "NCTS" << true << QStringList{"StepTStr"} << "0100000000000";
+    QTest::newRow("switches tick their boxes") << "NCTS" << false << QStringList{"StepTStr"} << "1100100000000";
+    QTest::newRow("a step sent is left out") << "NCTS" << true << QStringList{"StepTStr"} << "0100100000000";
     QTest::newRow("no ticks for other types") << "DIGER" << false << QStringList{} << "0000000000000";
 }
 

@@ -70,9 +70,10 @@ void TestFormMessages::opensOnTheCurrentPreDeclaration()
     QVERIFY(!w.Panel14->isVisible());
     QCOMPARE(w.importItems->checkedId(), -1);
     QVERIFY(w.importItems->button(0)->isEnabled());
-    QVERIFY(!w.importItems->button(5)->isEnabled()); // step R comes later
+    QVERIFY(!w.importItems->button(2)->isEnabled()); // step 5 comes later
+    QVERIFY(w.importItems->button(5)->isEnabled());
     QVERIFY(w.box(StepBox::T)->isEnabled());
-    QVERIFY(!w.box(StepBox::R)->isEnabled());
+    QVERIFY(w.box(StepBox::R)->isEnabled());
     QVERIFY(w.CheckBox1->isChecked());
     QVERIFY(w.CheckBox2->isChecked());
     QVERIFY(w.BitBtn4->isHidden()); // no ini file
@@ -94,7 +95,7 @@ void TestFormMessages::stepChoices()
     w.CB_Tumu->click();
     QVERIFY(w.box(StepBox::T)->isChecked());
     QVERIFY(w.box(StepBox::S2)->isChecked());
-    QVERIFY(!w.box(StepBox::R)->isChecked()); // not offered
+    QVERIFY(w.box(StepBox::R)->isChecked());
     // A radio item clears "Tümü" and its boxes, not 6 and 7.
     w.importItems->button(1)->click();
     QVERIFY(!w.CB_Tumu->isChecked());
