@@ -172,6 +172,13 @@ QVariant ReportModel::data(const QModelIndex &index, int role) const
                 return QBrush(c);
         }
         return {};
+    case Qt::BackgroundRole:
+        if (m_rowBackground) {
+            const QColor c = m_rowBackground(index.row());
+            if (c.isValid())
+                return QBrush(c);
+        }
+        return {};
     default:
         return {};
     }

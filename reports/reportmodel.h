@@ -64,6 +64,8 @@ public:
 
     // A colour for a row's text (invalid: the grid's own).
     void setRowColour(std::function<QColor(int row)> rule) { m_rowColour = std::move(rule); }
+    // A background colour for a row (invalid: the grid's own).
+    void setRowBackground(std::function<QColor(int row)> rule) { m_rowBackground = std::move(rule); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -83,4 +85,5 @@ private:
     bool m_editable = false;
     std::vector<int> m_sourceColumn;
     std::function<QColor(int)> m_rowColour;
+    std::function<QColor(int)> m_rowBackground;
 };

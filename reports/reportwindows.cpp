@@ -1,6 +1,8 @@
 #include "reports/reportwindows.h"
 
 #include "core/windows/windowregistry.h"
+#include "reports/formDIIBBakiyeRapor.h"
+#include "reports/formEkliListe.h"
 #include "reports/formFaturaRapor.h"
 #include "reports/formGenelIslemSorgu.h"
 #include "reports/formGrupNumaraSorgu.h"
@@ -37,6 +39,8 @@ void registerWindows()
     modal<TfrmRASSorgu>("TfrmRASSorgu");
     modal<TfrmFaturaRapor>("TfrmFaturaRapor");
     modal<TfrmVeriCikart>("TfrmVeriCikart");
+    modal<TfrmDIIBBakiyeRapor>("TfrmDIIBBakiyeRapor");
+    modal<TfrmEkliListe>("TfrmEkliListe");
     // The main window's general report (1, the default) or the report of the
     // pre-declaration current in AQVLQ_PreDeclaration (0).
     WindowRegistry::setOpenerWithArgs(QStringLiteral("TfrmROBRapor"), [](QWidget *owner, const QVariantMap &args) {

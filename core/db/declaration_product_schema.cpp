@@ -242,7 +242,24 @@ const QList<Table> &declarationProductTables()
               {varchar(u"KODU"_qs, 20), varchar(u"ADI"_qs, 60), varchar(u"SUBE"_qs, 60), bit(u"IPTAL"_qs)}),
         // the export list of tariff line codes
         table(u"IHRACATLISTESI"_qs, u"IHRACATLISTESIID"_qs,
-              {varchar(u"SATIRKODU"_qs, 20), varchar(u"GTIP"_qs, 16), varchar(u"MADDEADI"_qs, 350)}),
+              {varchar(u"SATIRKODU"_qs, 20), varchar(u"GTIP"_qs, 16), varchar(u"MADDEADI"_qs, 350),
+               // the permit line of an inward-processing permit
+               integer(u"DAHILDEISLEMEID"_qs), varchar(u"BIRIM"_qs, 3), numeric(u"MIKTAR"_qs, 18, 3),
+               numeric(u"DEGER"_qs, 18, 2)}),
+        // inward-processing permits, their import lists and the corrections of both lists
+        table(u"DAHILDEISLEME"_qs, u"DAHILDEISLEMEID"_qs,
+              {integer(u"BELGEYIL"_qs), varchar(u"BELGEKODALAN1"_qs, 10), varchar(u"BELGEKODALAN2"_qs, 20),
+               dateTime(u"BELGETARIHI"_qs), bit(u"KAPATILDI"_qs), integer(u"BELGENINIHRACATSURESI"_qs),
+               integer(u"BELGENINUZATILMISIHRACATSURESI"_qs), integer(u"BELGENINITHALATSURESI"_qs),
+               integer(u"BELGENINUZATILMISITHALATSURESI"_qs), integer(u"IZINSAHIBIID"_qs)}),
+        table(u"ITHALATLISTESI"_qs, u"ITHALATLISTESIID"_qs,
+              {integer(u"DAHILDEISLEMEID"_qs), varchar(u"SATIRKODU"_qs, 20), varchar(u"GTIP"_qs, 16),
+               varchar(u"MADDEADI"_qs, 350), varchar(u"BIRIM"_qs, 3), numeric(u"MIKTAR"_qs, 18, 3),
+               numeric(u"DEGER"_qs, 18, 2)}),
+        // LISTETUR 1 export list, 2 import list; EKSIARTI 1 minus, 2 plus
+        table(u"LISTEFARK"_qs, u"LISTEFARKID"_qs,
+              {integer(u"LISTETUR"_qs), integer(u"LISTEID"_qs), integer(u"EKSIARTI"_qs),
+               numeric(u"FARKMIKTAR"_qs, 18, 3), numeric(u"FARKGUMRUKKIYMETMIKTAR"_qs, 18, 2)}),
         // ---- what the declaration package reads besides the file and its items
         // the declaration form
         table(u"BEYANNAME1"_qs, u"BEYANNAME1ID"_qs,
