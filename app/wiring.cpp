@@ -12,6 +12,7 @@
 #include "mainwindow/formMain.h"
 #include "predeclarations/formPreDeclaration.h"
 #include "predeclarations/predeclcommands.h"
+#include "predeclarations/predecllinktools.h"
 #include "referencedata/registration.h"
 #include "messages/formMessages.h"
 #include "reports/reportwindows.h"
@@ -45,6 +46,7 @@ void installWindowOpeners()
         EntryDialog::execModal(w);
     });
     registerReferenceDataWindows();
+    registerPreDeclarationLinkTools();
     // The message window of the current row of AQVLQ_PreDeclaration.
     WindowRegistry::setOpener(QStringLiteral("TfrmMessages"), [](QWidget *owner) {
         TfrmMessages w(owner);

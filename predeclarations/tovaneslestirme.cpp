@@ -1,0 +1,126 @@
+#include "predeclarations/tovaneslestirme.h"
+
+#include "core/db/database.h"
+#include "core/money.h"
+
+namespace TovanEslestirme {
+
+namespace {
+struct Key {
+    QString jobOrder, invoice, part, unit;
+    qint64 quantity = 0; // ten-thousandths
+    bool operator==(const Key &o) const
+    {
+        return quantity == o.quantity && jobOrder == o.jobOrder && invoice == o.invoice && part == o.part && unit == o.unit;
+    }
+};
+size_t qHash(const Key &k, size_t seed = 0)
+{
+    return ::qHashMulti(seed, k.jobOrder, k.invoice, k.part, k.unit, k.quantity);
+}
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString details(const QVariantList &r)
+{
+    return text(r.at(3)) + QStringLiteral(" İş Emri Satır No: ") + text(r.at(4)) + QStringLiteral(" Fatura No: ")
+           + text(r.at(5)) + QStringLiteral(" Fatura Satır No: ") + text(r.at(6)) + QStringLiteral(" Malzeme No: ")
+           + text(r.at(7)) + QStringLiteral(" GTİP No: ") + text(r.at(8));
+}
+} // namespace
+
+Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
+{
+    Analysis a;
+    // The file's detail rows: which ids belong to it, and the candidates by their key.
+    QSet<int> ofFile;
+    QHash<Key, QList<Candidate>> candidates;
+    db.forEach(QStringLiteral("SELECT KD.KALEMDIGERID, KD.TALIMATNO, KD.GONDERICIFATURA, KD.STOKKODU, KD.STOKPARCAADETI, "
+                              "KD.STOKPARCAOLCUBIRIMI, K.KALEMSIRANO FROM KALEMDIGER AS KD WITH(NOLOCK) "
+                              "JOIN KALEMLER AS K WITH(NOLOCK) ON K.KALEMID = KD.KALEMID WHERE K.DOSYAID = %1")
+                   .arg(tovanDosyaId),
+               {}, [&](const QVariantList &r) {
+                   const int id = r.at(0).toInt();
+                   ofFile.insert(id);
+                   const Key k{text(r.at(1)), text(r.at(2)), text(r.at(3)), text(r.at(5)),
+                               Money::fromVariant(r.at(4)).raw()};
+                   candidates[k].append({id, r.at(6).toInt()});
+               });
+    db.forEach(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.KalemDigerID, PDL.quantity, J.HVTJobOrderID, "
+                              "JL.jobOrderLine, I.InvoiceNo, IL.line_No, IL.itemNo, PDL.hsCode, PDL.unit "
+                              "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
+                              "LEFT JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.JobOrderLineID = PDL.jobOrderLineID "
+                              "LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID "
+                              "LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
+                              "LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID "
+                              "WHERE PDL.PreDeclarationID = %1 ORDER BY PDL.KalemSiraNo, PDL.PreDeclarationLineID")
+                   .arg(preDeclarationId),
+               {}, [&](const QVariantList &r) {
+                   ++a.lines;
+                   const int kalemDiger = r.at(1).toInt();
+                   if (kalemDiger > 0 && ofFile.contains(kalemDiger)) {
+                       ++a.linked;
+                       return;
+                   }
+                   ++a.unlinked;
+                   const Key k{text(r.at(3)), text(r.at(5)), text(r.at(7)), text(r.at(9)),
+                               Money::fromVariant(r.at(2)).raw()};
+                   const QList<Candidate> found = candidates.value(k);
+                   if (found.size() == 1) {
+                       ++a.matchable;
+                       a.matches.insert(r.at(0).toInt(), found.first());
+                       return;
+                   }
+                   ++a.notMatchable;
+                   a.findings << (found.isEmpty() ? QStringLiteral("HATA: Eşlenemez. Kayıt yok! İş Emri No: ")
+                                                  : QStringLiteral("HATA: Eşlenemez. Fazla alternatif! İş Emri No: "))
+                                         + details(r);
+               });
+    return a;
+}
+
+int match(Database &db, int preDeclarationId, int tovanDosyaId)
+{
+    const Analysis a = analyse(db, preDeclarationId, tovanDosyaId);
+    int matched = 0;
+    TransactionGuard tx(db);
+    for (auto it = a.matches.cbegin(); it != a.matches.cend(); ++it)
+        matched += db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET KalemDigerID = ?, KalemSiraNo = ? "
+                                             "WHERE PreDeclarationLineID = %1")
+                                  .arg(it.key()),
+                              {it.value().kalemDigerId, it.value().kalemSiraNo});
+    tx.commit();
+    return matched;
+}
+
+QStringList analysisReport(const Analysis &a)
+{
+    QStringList out;
+    if (a.lines == 0)
+        return out;
+    out << QStringLiteral("Ön Beyanname kalem sayısı: ") + QString::number(a.lines);
+    out << a.findings;
+    out << QStringLiteral("Tovan dosyasına bağlanmış kalem sayısı : ") + QString::number(a.linked)
+        << QStringLiteral("Tovan dosyasına bağlanmamış kalem sayısı : ") + QString::number(a.unlinked)
+        << QStringLiteral("Tovan dosyası ile eşlenebilecek kalem sayısı : ") + QString::number(a.matchable)
+        << QStringLiteral("Tovan dosyası ile eşlenemeyecek kalem sayısı : ") + QString::number(a.notMatchable);
+    if (a.matchable > 0)
+        out << QStringLiteral("SONUÇ: ") + QString::number(a.matchable)
+                   + QStringLiteral(" Adet ön beyanname kaydı tovan dosya ile eşlenebilir.");
+    else if (a.notMatchable > 0 && a.notMatchable == a.unlinked)
+        out << QStringLiteral("SONUÇ: Bağsız kayıtlar var fakat hiçbiri tovan dosyası ile eşleştirilemiyor.");
+    else if (a.lines == a.linked)
+        out << QStringLiteral("SONUÇ: Bütün ön beyanname satırları zaten tovan dosyası ile eşlenmiş. İşleme gerek yok.");
+    return out;
+}
+
+QString matchQuestion(int matchable)
+{
+    return QString::number(matchable)
+           + QStringLiteral(" Adet ön beyanname kaydı tovan dosyası ile eşleştirilecektir! Devam etmek istiyor musunuz?");
+}
+
+} // namespace TovanEslestirme
