@@ -18,6 +18,10 @@
 #include "reports/reportwindows.h"
 #include "messages/formCevrimdisiPaket.h"
 #include "messages/formMesajlar.h"
+#include "messages/formViewerDlg.h"
+#include "invoices/formPermissionInformation.h"
+#include "invoices/formPermissionTools.h"
+#include "predeclarations/formPermissionInformationProcess.h"
 
 #include <QApplication>
 
@@ -67,6 +71,39 @@ void installWindowOpeners()
     });
     WindowRegistry::setOpener(QStringLiteral("TfrmDosyaBakimi"), [](QWidget *owner) {
         TfrmDosyaBakimi w(owner);
+        w.exec();
+    });
+    // A permission row: from the pre-declaration window with its request,
+    // from the invoice-line window with the data module's hand-over.
+    WindowRegistry::setOpener(QStringLiteral("TfrmPermissionInformation"), [](QWidget *owner) {
+        TfrmPermissionInformation w(owner);
+        w.xmlPreview = [&w](const QString &file) { return TfrmViewerDlg::ViewXMLDlg(file, &w) == 1; };
+        if (auto *pd = qobject_cast<TfrmPreDeclaration *>(owner)) {
+            const TfrmPreDeclaration::Request &r = pd->request();
+            w.YeniKayit = r.yeniKayit;
+            w.location = r.location;
+            w.PreDeclarationID = r.preDeclarationId;
+            w.JobOrderID = r.jobOrderId;
+            w.localInvoicelineID = r.invoiceLineId;
+            w.setWindowTitle(r.caption);
+        } else {
+            w.YeniKayit = DM1->AcilanYeniKayit;
+            w.location = 0;
+            w.setWindowTitle(DM1->AcilanBaslik);
+        }
+        EntryDialog::execModal(w);
+    });
+    WindowRegistry::setOpener(PreDeclWindows::PermissionProcess, [](QWidget *owner) {
+        TfrmPermissionInformationProcess w(owner);
+        w.exec();
+    });
+    // The invoice window's permission tools over its current invoice.
+    WindowRegistry::setOpener(QStringLiteral("TfrmPermissionCopy"), [](QWidget *owner) {
+        TfrmPermissionCopy w(owner);
+        w.exec();
+    });
+    WindowRegistry::setOpener(QStringLiteral("TfrmPermissionExcel"), [](QWidget *owner) {
+        TfrmPermissionExcel w(owner);
         w.exec();
     });
 }

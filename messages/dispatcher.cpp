@@ -6,6 +6,7 @@
 #include "messages/exportstep.h"
 #include "messages/importstep.h"
 #include "messages/redressstep.h"
+#include "messages/permissionstep.h"
 
 using steps::Step;
 
@@ -65,6 +66,7 @@ StepBuilder builderOf(Step step)
     switch (step) {
     case Step::T: return [](const StepRun &run) { stepIIT67(run, QStringLiteral("ST"), QStringLiteral("Step T")); };
     case Step::S2: return [](const StepRun &run) { stepIIT67(run, QStringLiteral("S2"), QStringLiteral("Step 2")); };
+    case Step::S5: return step5;
     case Step::S6: return [](const StepRun &run) { stepIIT67(run, QStringLiteral("S6"), QStringLiteral("Step 6")); };
     case Step::S7: return [](const StepRun &run) { stepIIT67(run, QStringLiteral("S7"), QStringLiteral("Step 7")); };
     case Step::BeyannameIptal:

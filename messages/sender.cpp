@@ -336,6 +336,7 @@ QString OfflineSender::deliver(StepPackage &p)
     e.inv_pd_jo_ID = p.preDeclarationId;
     e.invID = p.invoiceId;
     e.kind = p.kind;
+    e.statusMarks = p.statusMarks;
     arrayOfMassageOffLine.append(e);
     return QStringLiteral("OK");
 }
@@ -416,8 +417,12 @@ void OfflineSender::journalAll()
                     lastId = MesajKaydetEPostaId(group, e.AcctionCode, e.webServiceReqId, e.processType, out,
                                                  e.HVTJobOrderID, e.MessageXML, ok, lastId, QStringLiteral("INV"),
                                                  e.invID);
-                if (lastId >= 1)
+                // The package's send marks go with its journal rows.
+                if (lastId >= 1) {
                     ++written;
+                    if (e.statusMarks)
+                        e.statusMarks();
+                }
             } else if (MesajKaydetEPosta(group, e.AcctionCode, e.webServiceReqId, e.processType, out, e.HVTJobOrderID,
                                          e.MessageXML, ok, decl, e.inv_pd_jo_ID)) {
                 ++written;

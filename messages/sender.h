@@ -95,6 +95,11 @@ struct StepPackage {
     int preDeclarationId = 0; // related "DECL"
     int invoiceId = 0;        // permission messages: related "INV"
     TMessageError_Array_Tipi findings;
+    // The send marks the package leaves on its own rows (permission
+    // packages); throws DbError when they cannot be written. Online the
+    // builder writes them inside the package's transaction; offline they are
+    // written with the journal, only after the user confirmed the mail.
+    std::function<void()> statusMarks;
 };
 
 // Writes the package's request text and saves it as "test.xml" in the
@@ -164,6 +169,7 @@ struct TMessageOffLineType {
     int inv_pd_jo_ID = 0;
     int invID = 0;
     PackageKind kind = PackageKind::ImpExp;
+    std::function<void()> statusMarks;
 };
 
 // AppPath + "qjv_<job order or invoice GUID>_<number>_<action code>.xml": the

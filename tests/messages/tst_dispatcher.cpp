@@ -5,6 +5,7 @@
 
 #include "core/datamodule.h"
 #include "messages/dispatcher.h"
+#include "messages/permissionstep.h"
 #include "messages/windowrules.h"
 #include "tests/messages/messagesfixture.h"
 
@@ -46,7 +47,7 @@ private Q_SLOTS:
     void runIsConfirmedFirst();
     void stepsInTheirOrderWithTheFindingsOfThePress();
     void radioStepWithTickedBoxes();
-    void stepsWithoutBuilderAreNotTaken();
+    void everyStepHasABuilder();
     void controls_data();
     void controls();
     void automaticTicks_data();
@@ -139,17 +140,19 @@ void TestDispatcher::radioStepWithTickedBoxes()
     QVERIFY(f.dialogs().answers.isEmpty());
 }
 
-void TestDispatcher::stepsWithoutBuilderAreNotTaken()
+void TestDispatcher::everyStepHasABuilder()
 {
     MessagesFixture f;
     const int pd = f.twoJobOrders();
-    QVERIFY(!stepAvailable(Step::S5));
-    for (Step step : {Step::T, Step::S2, Step::S6, Step::S7, Step::R, Step::BeyannameIptal, Step::ExTescil,
+    for (Step step : {Step::T, Step::S2, Step::S5, Step::S6, Step::S7, Step::R, Step::BeyannameIptal, Step::ExTescil,
                       Step::ExKapanis, Step::ExIntac, Step::Beyanname, Step::CBFee})
         QVERIFY(stepAvailable(step));
+    // Step 5 with the permission-status window cancelled sends nothing.
+    setPermissionDialog([](QWidget *) { return QStringLiteral("50"); });
     StepSelection s;
     s.importItem = 2;
     Press p(f, pd, s);
+    setPermissionDialog({});
     QVERIFY(f.dialogs().shown.isEmpty());
     QCOMPARE(f.peer->requests.size(), 0);
 }
@@ -163,12 +166,12 @@ void TestDispatcher::controls_data()
     QTest::addColumn<bool>("exportGroup");
     QTest::addColumn<QString>("importItems"); // "1" enabled per item
     QTest::addColumn<QString>("boxes");       // "1" enabled per box
-    QTest::newRow("import type") << "İTHALAT (IM)" << "4000" << 1 << true << false << "110111111" << "1111111100000";
-    QTest::newRow("regime 71 closes 6 and 7") << "ANTREPO" << "7100" << 1 << true << false << "110001111" << "1100111100000";
-    QTest::newRow("regime 9999 closes 6 and 7") << "9999" << "9999" << 1 << true << false << "110001111" << "1100111100000";
+    QTest::newRow("import type") << "İTHALAT (IM)" << "4000" << 1 << true << false << "111111111" << "1111111100000";
+    QTest::newRow("regime 71 closes 6 and 7") << "ANTREPO" << "7100" << 1 << true << false << "111001111" << "1100111100000";
+    QTest::newRow("regime 9999 closes 6 and 7") << "9999" << "9999" << 1 << true << false << "111001111" << "1100111100000";
     QTest::newRow("export type") << "IHRACAT (EX)" << "1000" << 1 << false << true << "000000000" << "0000000011111";
-    QTest::newRow("other types show both") << "DIGER" << "4000" << 1 << true << true << "110111111" << "1111111111111";
-    QTest::newRow("restricted user sends by radio item") << "NCTS" << "NCTS" << -2 << true << false << "110111111"
+    QTest::newRow("other types show both") << "DIGER" << "4000" << 1 << true << true << "111111111" << "1111111111111";
+    QTest::newRow("restricted user sends by radio item") << "NCTS" << "NCTS" << -2 << true << false << "111111111"
                                                          << "0000000000000";
 }
 

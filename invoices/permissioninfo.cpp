@@ -1,0 +1,304 @@
+#include "invoices/permissioninfo.h"
+
+#include "core/config.h"
+#include "core/datamodule.h"
+#include "core/fonksiyonlar.h"
+#include "core/journal.h"
+#include "core/ports/ports.h"
+#include "core/settings.h"
+#include "services/impexp/impexpinterface.h"
+#include "services/serviceclients.h"
+#include "services/soap/istekxml.h"
+#include "services/soap/soaperror.h"
+
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace Permission {
+
+namespace {
+
+soap::SoapDateTime outgoing(const QDateTime &d)
+{
+    soap::SoapDateTime v = soap::SoapDateTime::fromDateTime(withoutMilliseconds(d));
+    v.omitZeroMilliseconds();
+    return v;
+}
+
+JournalAnswer callImpExp(const impexp::ImpExpInterface &request)
+{
+    const auto res = GetosImpExpInterface()->call(request);
+    JournalAnswer answer;
+    answer.result = res->result.value();
+    if (res->errors.specified()) {
+        const auto &errors = res->errors.value();
+        for (qsizetype i = 0; i < errors.size(); ++i)
+            answer.errors.append({errors[i].errorCode.value(), errors[i].errorDescription.value()});
+    }
+    return answer;
+}
+
+RowSender::Call &call()
+{
+    static RowSender::Call c = callImpExp;
+    return c;
+}
+
+// The invoice line, invoice, job-order line and job order a saved
+// permission row is sent with.
+struct Context {
+    bool found = false;
+    int invoiceId = 0;
+    QString invGUID;
+    int lineNo = 0;
+    int jobOrderLine = 0;
+    QString hvtJobOrderId;
+    bool haveJobOrder = false;
+};
+
+Context contextOf(int permissionId, int jobOrderId)
+{
+    Context c;
+    if (permissionId <= 0)
+        return c;
+    QSqlQuery q = DM1->TovanDB.exec(
+        QStringLiteral("SELECT I.InvoiceID, I.invGUID, IL.line_No, JOL.jobOrderLine, JO.HVTJobOrderID, JO.JobOrderID "
+                       "FROM VLQ_PermissionInformation AS PI WITH(NOLOCK) "
+                       "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PI.InvoiceLineID "
+                       "AND ISNULL(IL.deleted, 0) = 0 "
+                       "JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID AND ISNULL(I.deleted, 0) = 0 "
+                       "JOIN VLQ_JobOrderLine AS JOL WITH(NOLOCK) ON JOL.invGUID = I.invGUID AND JOL.line_No = IL.line_No "
+                       "AND ISNULL(JOL.deleted, 0) = 0 "
+                       "LEFT JOIN VLQ_JobOrder AS JO WITH(NOLOCK) ON JO.JobOrderID = %2 AND ISNULL(JO.deleted, 0) = 0 "
+                       "WHERE PI.PermissionInformationID = %1")
+            .arg(permissionId)
+            .arg(jobOrderId));
+    if (!q.next())
+        return c;
+    c.found = true;
+    c.invoiceId = q.value(0).toInt();
+    c.invGUID = q.value(1).toString();
+    c.lineNo = q.value(2).toInt();
+    c.jobOrderLine = q.value(3).toInt();
+    c.hvtJobOrderId = q.value(4).toString();
+    c.haveJobOrder = !q.value(5).isNull();
+    return c;
+}
+
+} // namespace
+
+QString actionCode(const QString &status)
+{
+    if (status == u"00")
+        return QStringLiteral("PRJ");
+    if (status == u"10")
+        return QStringLiteral("PAP");
+    if (status == u"20")
+        return QStringLiteral("POK");
+    if (status == u"30")
+        return QStringLiteral("PCN");
+    return {};
+}
+
+QDateTime withoutMilliseconds(const QDateTime &value)
+{
+    if (!value.isValid())
+        return value;
+    QDateTime d = value;
+    const QTime t = d.time();
+    d.setTime(QTime(t.hour(), t.minute(), t.second()));
+    return d;
+}
+
+TVLQPermissionInformationType rowFrom(const RowSource &s)
+{
+    auto text = [&](const char *c) { return s.value(QString::fromLatin1(c)).toString(); };
+    auto date = [&](const char *c) { return Database::parseDateTime(s.value(QString::fromLatin1(c))); };
+    auto flag = [&](const char *c) {
+        const QVariant v = s.value(QString::fromLatin1(c));
+        return !v.isNull() && v.toInt() != 0;
+    };
+    TVLQPermissionInformationType p;
+    p.PermissionInformationID = s.value(QStringLiteral("PermissionInformationID")).toInt();
+    p.InvoiceLineID = s.value(QStringLiteral("InvoiceLineID")).toInt();
+    p.applicationStatus = text("applicationStatus");
+    p.appliedAuthority = text("appliedAuthority");
+    p.applicationDate = date("applicationDate");
+    p.applicationCode = text("applicationCode");
+    p.applicantName = text("applicantName");
+    p.applicationResultDate = date("applicationResultDate");
+    p.permissionDocNo = text("permissionDocNo");
+    p.permissionValidFrom = date("permissionValidFrom");
+    p.permissionValidTo = date("permissionValidTo");
+    p.PermissionReqNo = text("PermissionReqNo");
+    p.basvuruGonderildi = flag("basvuruGonderildi");
+    p.basvuruGonderilmeZamani = date("basvuruGonderilmeZamani");
+    p.sonucGonderildi = flag("sonucGonderildi");
+    p.sonucGonderilmeZamani = date("sonucGonderilmeZamani");
+    p.found = p.PermissionInformationID > 0;
+    return p;
+}
+
+QString sendStateRefusal(const TVLQPermissionInformationType &row)
+{
+    if (row.applicationStatus == u"10" && row.basvuruGonderildi)
+        return QStringLiteral("Başvuru paketi daha önce gönderildi, Tekrar göndermek istiyorsanız işareti kaldırınız...");
+    if (row.applicationStatus == u"20" && !row.basvuruGonderildi)
+        return QStringLiteral("Başvuru paketi daha önce gönderilmediği için, onay paketi gönderilemez ...");
+    if (row.applicationStatus == u"20" && row.sonucGonderildi)
+        return QStringLiteral("Onay paketi daha önce gönderildi, tekrar göndermek için işareti kaldır...");
+    return {};
+}
+
+void fillElement(impexp::permissionInformation &e, const TVLQPermissionInformationType &row)
+{
+    e.applicationStatus = row.applicationStatus;
+    e.appliedAuthority = row.appliedAuthority;
+    if (row.applicationDate.isValid())
+        e.applicationDate = outgoing(row.applicationDate);
+    e.applicationCode = row.applicationCode;
+    e.applicantName = row.applicantName;
+    if (row.applicationStatus != u"10") {
+        if (row.applicationResultDate.isValid())
+            e.applicationResultDate = outgoing(row.applicationResultDate);
+        e.permissionDocNo = row.applicationStatus == u"30" ? CancelDocNo : row.permissionDocNo;
+        if (row.permissionValidFrom.isValid())
+            e.permissionValidFrom = outgoing(row.permissionValidFrom);
+        if (row.permissionValidTo.isValid())
+            e.permissionValidTo = outgoing(row.permissionValidTo);
+    }
+}
+
+Marks marksAfter(const TVLQPermissionInformationType &row, const QString &code, const QDateTime &when)
+{
+    Marks m;
+    m.basvuruGonderildi = row.basvuruGonderildi;
+    m.basvuruGonderilmeZamani = row.basvuruGonderilmeZamani;
+    m.sonucGonderildi = row.sonucGonderildi;
+    m.sonucGonderilmeZamani = row.sonucGonderilmeZamani;
+    if (code == u"PAP" && !row.basvuruGonderildi) {
+        m.changed = true;
+        m.basvuruGonderildi = true;
+        m.basvuruGonderilmeZamani = when;
+    } else if (code == u"POK" && !row.sonucGonderildi) {
+        m.changed = true;
+        m.sonucGonderildi = true;
+        m.sonucGonderilmeZamani = when;
+    } else if (code == u"PCN" && row.basvuruGonderildi) {
+        // A cancel is offered again at the next step 5: it sets no result mark.
+        m.changed = true;
+        m.basvuruGonderildi = false;
+    }
+    return m;
+}
+
+void RowSender::setCall(Call c)
+{
+    call() = c ? std::move(c) : Call(callImpExp);
+}
+
+Marks RowSender::send(const Input &in)
+{
+    m_accepted = false;
+    Dialogs &dialogs = Ports::dialogs();
+    if (in.preDeclarationId == 0) {
+        dialogs.information(QStringLiteral("HATA: İzin gönderilemez; bu ekran sadece ön beyanname ekranından açıldığında "
+                                           "izin gönderilebilir!"));
+        return {};
+    }
+    if (in.jobOrderId == 0) {
+        dialogs.information(QStringLiteral("HATA: İzin gönderilemez; iş emri belirlenmemiş!"));
+        return {};
+    }
+    if (!dialogs.confirm(QStringLiteral("İzin başvuru mesajını göndermek istiyor musunuz?")))
+        return {};
+
+    const TVLQPermissionInformationType &row = in.row;
+    // The cancel goes out with the code step 5 gives it ("PCN"), never
+    // without an action code.
+    const QString code = actionCode(row.applicationStatus);
+    if (code.isEmpty()) {
+        dialogs.information(QStringLiteral("HATA: İzin gönderilemez; başvuru durumu belirlenmemiş!"));
+        return {};
+    }
+    const Context c = contextOf(row.PermissionInformationID, in.jobOrderId);
+    if (!c.found) {
+        dialogs.information(QStringLiteral("Bu faturaya ait izin bilgilerine ulaşılamıyor?"));
+        return {};
+    }
+    if (!c.haveJobOrder) {
+        dialogs.information(QStringLiteral("Bu faturaya ait bir iş emri atanmadığından izin bilgileri gönderilemez?"));
+        return {};
+    }
+    const QString refusal = sendStateRefusal(row);
+    if (!refusal.isEmpty()) {
+        dialogs.information(refusal);
+        return {};
+    }
+
+    impexp::ImpExpInterface request;
+    const QString requestId = GuidToHex32(QUuid::createUuid());
+    request.actionCode = code;
+    request.webServiceReqId = requestId;
+    request.processType = QStringLiteral("IM");
+    request.cb = CbKoduGetir();
+    request.jobOrder = std::make_unique<impexp::jobOrder>();
+    request.jobOrder.value()->jobOrderId = c.hvtJobOrderId;
+    impexp::invoice &inv = request.invoice.append();
+    inv.invGUID = c.invGUID;
+    impexp::invoiceLine &line = inv.invoiceLine.append();
+    line.lineNo = c.lineNo;
+    line.jobOrderLine = c.jobOrderLine;
+    fillElement(line.permissionInformation.edit().append(), row);
+
+    const QString xml = IstekXmlOlustur(request, QStringLiteral("ImpExpInterface"));
+    const QString file = DM1->AppPath + QStringLiteral("test.xml");
+    IstekXmlKaydet(xml, file);
+    if (!preview || !preview(file))
+        return {};
+
+    JournalAnswer answer;
+    bool answered = false;
+    try {
+        answer = call()(request);
+        answered = true;
+    } catch (const soap::SoapError &e) {
+        dialogs.information(e.text());
+    } catch (const ConfigError &e) {
+        dialogs.information(QStringLiteral("Ayar hatası oluştu. Hata Mesajı : ") + e.text);
+    } catch (const DbError &e) {
+        dialogs.information(QStringLiteral("Veritabanı hatası oluştu. Hata Mesajı : ") + e.text());
+    }
+    const QDateTime arrived = Ports::clock().now();
+    for (const JournalError &e : std::as_const(answer.errors))
+        dialogs.information(e.errorCode + QStringLiteral("   ") + e.errorDescription);
+    m_accepted = answered && (answer.result == u"OK" || (answer.result.isEmpty() && answer.errors.isEmpty()));
+    if (!m_accepted) {
+        dialogs.information(QStringLiteral("HATA: paket gönderilemedi!"));
+        return {};
+    }
+    const Marks marks = marksAfter(row, code, arrived);
+
+    // The message and its two relations are written all or none.
+    int messageId = 0;
+    try {
+        TransactionGuard tx(DM1->TovanDB);
+        messageId = MesajKaydetCevapId(QStringLiteral("IMPEXP"), code, requestId, in.invoiceType, QStringLiteral("GIDEN"),
+                                       c.hvtJobOrderId, xml, answer, 0, QStringLiteral("DECL"), in.preDeclarationId);
+        if (messageId >= 1)
+            messageId = MesajKaydetCevapId(QStringLiteral("IMPEXP"), code, requestId, in.invoiceType,
+                                           QStringLiteral("GIDEN"), c.hvtJobOrderId, xml, answer, messageId,
+                                           QStringLiteral("INV"), c.invoiceId);
+        if (messageId >= 1)
+            tx.commit();
+    } catch (const std::exception &) {
+        messageId = 0;
+    }
+    if (messageId < 1)
+        dialogs.information(QStringLiteral("HATA: Mesajınız <Mesaj> tablosuna yazılırken bir hata oluştu!"));
+    else
+        dialogs.information(QStringLiteral("Mesajınız başarılı bir şekilde gönderilmiştir."));
+    return marks;
+}
+
+} // namespace Permission
