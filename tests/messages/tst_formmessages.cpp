@@ -70,7 +70,7 @@ void TestFormMessages::opensOnTheCurrentPreDeclaration()
     QVERIFY(!w.Panel14->isVisible());
     QCOMPARE(w.importItems->checkedId(), -1);
     QVERIFY(w.importItems->button(0)->isEnabled());
-    QVERIFY(!w.importItems->button(2)->isEnabled()); // step 5 comes later
+    QVERIFY(w.importItems->button(2)->isEnabled()); // step 5
     QVERIFY(w.importItems->button(5)->isEnabled());
     QVERIFY(w.box(StepBox::T)->isEnabled());
     QVERIFY(w.box(StepBox::R)->isEnabled());
