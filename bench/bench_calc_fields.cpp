@@ -1,42 +1,261 @@
-// Opening the invoice-line and pre-declaration queries with their calculated
-// fields over 100,000 generated rows, against the same statements without
-// calculated fields. Prints the times, the ratios and the statements issued.
+// Every named query that has calculated fields, opened with them and without
+// them over generated data of realistic shape (100,000 invoice lines, job-order
+// lines, pre-declarations and report rows by default). A query whose statement
+// selects one parent's rows is widened to every parent ("col = :Param" becomes
+// "col = col"); the report queries keep their user, who owns all report rows.
+// Each query is opened a few times both ways and the best times are compared.
+// Prints one line per query and, last, the worst ratio.
 //
-//   bench_calc_fields [rows]
+//   bench_calc_fields [rows] [rounds]
 
 #include "core/calc/providers.h"
+#include "core/datamodule.h"
+#include "core/db/schema.h"
 #include "tests/support/fixture_records.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <cstdio>
+#include <functional>
+#include <sqlite3.h>
 
 namespace {
 
-struct Result {
-    qint64 ms;
-    qint64 statements;
-    int rows;
+constexpr int ReportUser = 7;
+
+// Inserts generated rows straight through the library, one prepared
+// statement per table; required columns a table gets no value for get a
+// neutral one.
+class Filler {
+public:
+    explicit Filler(sqlite3 *db) : m_db(db) {}
+
+    using Row = QVariantMap;
+    void rows(const QString &table, int count, const std::function<Row(int)> &make)
+    {
+        const Schema::Table *t = Schema::findTable(table);
+        if (!t)
+            die(QStringLiteral("unknown table ") + table);
+        for (int i = 0; i < count; ++i) {
+            Row r = make(i);
+            for (const Schema::Column &c : t->columns) {
+                if (c.required && c.type != Schema::Type::Identity && !r.contains(c.name))
+                    r.insert(c.name, c.isText() ? QVariant(QString()) : QVariant(0));
+            }
+            insert(*t, r);
+        }
+    }
+
+private:
+    [[noreturn]] static void die(const QString &why)
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        std::exit(1);
+    }
+
+    void insert(const Schema::Table &t, const Row &r)
+    {
+        const QString key = t.name + u':' + r.keys().join(u',');
+        sqlite3_stmt *&st = m_statements[key];
+        if (!st) {
+            QStringList marks;
+            for (const QString &c : r.keys()) {
+                if (!t.column(c))
+                    die(QStringLiteral("unknown column %1.%2").arg(t.name, c));
+                marks << QStringLiteral("?");
+            }
+            const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(t.name, r.keys().join(u','), marks.join(u','))
+                                       .toUtf8();
+            if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+                die(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        }
+        int i = 1;
+        for (const QVariant &v : r) {
+            if (v.isNull())
+                sqlite3_bind_null(st, i);
+            else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool)
+                sqlite3_bind_int64(st, i, v.toLongLong());
+            else if (v.typeId() == QMetaType::Double)
+                sqlite3_bind_double(st, i, v.toDouble());
+            else
+                sqlite3_bind_text(st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            ++i;
+        }
+        if (sqlite3_step(st) != SQLITE_DONE)
+            die(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_reset(st);
+    }
+
+public:
+    ~Filler()
+    {
+        for (sqlite3_stmt *st : std::as_const(m_statements))
+            sqlite3_finalize(st);
+    }
+
+private:
+    sqlite3 *m_db;
+    QHash<QString, sqlite3_stmt *> m_statements;
 };
 
-Result openOnce(Database &db, const QString &sql, std::shared_ptr<CalcProvider> provider)
+QString code(const char *prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n); }
+QString when(int day) { return Database::dateTimeText(QDateTime(QDate(2024, 1, 1).addDays(day % 365), QTime(8 + day % 9, day % 60))); }
+
+void generate(Database &db, int n)
+{
+    sqlite3 *raw = db.sqliteHandle();
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    {
+        Filler f(raw);
+        const int invoices = n / 10, jobOrders = n / 10, parts = 20000, countries = 200, users = 50;
+        f.rows(u"ULKELER"_qs, countries, [](int i) { return Filler::Row{{"KODU", code("C", i)}, {"ADI", code("Ülke ", i)}}; });
+        f.rows(u"KULLANICI"_qs, users, [](int i) { return Filler::Row{{"LOGONADI", code("U", i)}, {"ADISOYADI", code("Kullanıcı ", i)}}; });
+        for (const char *t : {"VLQ_ISBIRIMLERI", "VLQ_BEYANTURLERI", "VLQ_HATTURLERI", "VLQ_MASRAFTIPLERI", "VLQ_URETIMYERLERI",
+                              "VLQ_OLCUBIRIMLERI", "VLQ_OPERASYONGRUPLARI", "VLQ_GELISGONDERIMAMACI", "VLQ_FIYATLANDIRMAKOSULLARI"})
+            f.rows(QLatin1String(t), n / 10, [](int i) { return Filler::Row{{"KODU", code("K", i)}, {"ADI", code("Ad ", i)}, {"IPTAL", i % 2}}; });
+        f.rows(u"VLQ_MUHATAPTURLERI"_qs, 2, [](int i) { return Filler::Row{{"KODU", i ? "SA" : "AL"}, {"ADI", i ? "Satıcı" : "Alıcı"}, {"IPTAL", 0}}; });
+        f.rows(u"OZELIZINLER"_qs, 20, [](int i) { return Filler::Row{{"KODU", code("Z", i)}, {"ADI", code("İzin ", i)}}; });
+        f.rows(u"TASIMASEKILLERI"_qs, 9, [](int i) { return Filler::Row{{"KODU", code("", i)}, {"ADI", code("Taşıma ", i)}}; });
+        f.rows(u"ODEMEARACLARI"_qs, 9, [](int i) { return Filler::Row{{"KODU", code("", i)}, {"ADI", code("Ödeme ", i)}}; });
+        f.rows(u"OZELLIKLER"_qs, 9, [](int i) { return Filler::Row{{"KODU", code("", i)}, {"ADI", code("Özellik ", i)}}; });
+        f.rows(u"VLQ_MasterData"_qs, parts, [](int i) {
+            return Filler::Row{{"PARCAKODU", code("P", i)}, {"KUNDENMATERIAL", code("KM", i)}, {"GTIP", "8703.23.19"},
+                               {"COO", code("C", i % 200)}, {"AMBARGOLU", i % 13 ? "" : "X"},
+                               {"BIRLESTIRILMESIN", i % 11 ? "" : "X"}, {"IHRBEYANTIPI", i % 3 ? "" : "MD"},
+                               {"IHRBEYANNO", code("B", i)}};
+        });
+        f.rows(u"VLQ_Sepet"_qs, 1000, [](int i) { return Filler::Row{{"PARCAKODU", code("T5", i)}, {"GTIP", "8471.30"}}; });
+        f.rows(u"VLQ_Invoice"_qs, invoices, [](int i) {
+            return Filler::Row{{"InvoiceNo", code("F", i)}, {"invGUID", code("G", i + 1)}, {"InvoiceType", i % 5 ? "IM" : "EX"},
+                               {"InvoiceDate", when(i)}, {"messageTime", when(i)}, {"paymentType", code("", i % 9)},
+                               {"paymentBankCode", i % 2 ? "B1" : ""}, {"ATRDURUMU", i % 4}, {"IHRBEYANTIPI", i % 4 ? "" : "FT"},
+                               {"billOfLading", "34BL001"}, {"deleted", 0}};
+        });
+        f.rows(u"VLQ_Partners"_qs, invoices * 2, [](int i) {
+            return Filler::Row{{"InvoiceID", i / 2 + 1}, {"partnerType", i % 2 ? "SA" : "AL"}, {"addrNo", code("A", i)},
+                               {"addrName", code("Firma ", i % 5000)}, {"addrSreet", "Cadde"}, {"addrCtry", "DE"},
+                               {"addrRelation", i % 3 ? "6" : ""}};
+        });
+        f.rows(u"VLQ_InvAddCosts"_qs, invoices, [&](int i) { return Filler::Row{{"InvoiceID", i + 1}, {"type", code("K", i % (n / 10))}}; });
+        f.rows(u"VLQ_FaturaBelgeler"_qs, invoices, [](int i) {
+            return Filler::Row{{"InvoiceID", i + 1}, {"Varligi", i % 2 ? "V" : "S"}, {"BasvuruSonucuBeklenecek", i % 2}};
+        });
+        f.rows(u"VLQ_InvoiceLine"_qs, n, [](int l) {
+            // Part numbers: most in the master data, some by the customer's
+            // material number, some basket parts, some unknown.
+            const int p = (l * 7) % 24000;
+            const QString item = l % 17 == 0 ? code("T5", l % 1000) : p < 20000 ? code("P", p) : code("KM", p - 20000);
+            return Filler::Row{{"InvoiceID", l / 10 + 1}, {"line_No", l % 10 + 1}, {"itemNo", item}, {"coo", code("C", l % 3)},
+                               {"hsCode", "870323191000"}, {"quantity", l % 50 + 1.5}, {"amount", 12.5 * (l % 40)},
+                               {"delNoteNo", code("D", l % 20000)}, {"VINNUMBER", code("V", l)}, {"deleted", l % 50 == 0 ? 1 : 0}};
+        });
+        f.rows(u"VLQ_KalemBelgeler"_qs, n, [](int l) { return Filler::Row{{"InvoiceLineID", l + 1}, {"Varligi", "Y"}}; });
+        f.rows(u"VLQ_PermissionInformation"_qs, n, [](int l) {
+            return Filler::Row{{"InvoiceLineID", l + 1}, {"applicationCode", code("Z", l % 20)},
+                               {"applicationStatus", l % 2 ? "10" : "20"}, {"basvuruGonderildi", l % 2}, {"deleted", 0}};
+        });
+        f.rows(u"VLQ_IhrBeyan"_qs, 20000, [](int i) {
+            return Filler::Row{{"IRSALIYENO", code("D", i)}, {"PARCANO", code("P", (i * 7) % 24000)}, {"IHRBEYANTIPI", "LST"},
+                               {"IHRBEYANNO", code("E", i)}, {"IHRBEYANTARIHI", when(i)}};
+        });
+        f.rows(u"VLQ_JobOrder"_qs, jobOrders, [](int j) {
+            return Filler::Row{{"HVTJobOrderID", code("J", j)}, {"processType", j % 3 ? "IM" : "EX"}, {"deleted", 0}};
+        });
+        f.rows(u"VLQ_joPartners"_qs, jobOrders, [](int j) {
+            return Filler::Row{{"JobOrderID", j + 1}, {"partnerType", j % 2 ? "SA" : "AL"}, {"addrRelation", "6"}};
+        });
+        f.rows(u"VLQ_Redrese"_qs, jobOrders / 4, [](int r) {
+            return Filler::Row{{"JobOrderID", r * 4 + 1}, {"Tipi", r % 2}, {"Statu", r % 3 ? 1 : 0}, {"RedreseGelisZamani", when(r)}};
+        });
+        f.rows(u"VLQ_JobOrderLine"_qs, n, [](int l) {
+            return Filler::Row{{"JobOrderID", l / 10 + 1}, {"jobOrderLine", l % 10 + 1}, {"invGUID", code("G", l / 10 + 1)},
+                               {"line_No", l % 10 + 1}, {"removedLine", 0},
+                               {"urgentFlag", l % 9 == 0 ? 1 : 0}, {"deleted", 0}};
+        });
+        f.rows(u"VLQ_BWH"_qs, n / 5, [](int b) {
+            return Filler::Row{{"InvoiceLineID", b * 5 + 1}, {"PreDeclarationLineID", b * 5 + 2}, {"damagedMaterial", b % 2 ? "1" : "0"},
+                               {"urgentFlag", "0"}, {"deleted", b % 10 == 0 ? 1 : 0}};
+        });
+        f.rows(u"DOSYALAR"_qs, n / 10, [](int d) {
+            return Filler::Row{{"DOSYAYIL", 2024}, {"DOSYANO", d + 1}, {"TESCILNO", code("24340100IM", d)}, {"TESCILTARIHI", when(d)}};
+        });
+        f.rows(u"FTDEKONT"_qs, n / 10, [](int d) { return Filler::Row{{"FTDSIRANO", d + 1}}; });
+        f.rows(u"FTFATURA"_qs, n / 10, [](int d) {
+            return Filler::Row{{"FTFATURASERI", "A"}, {"FTFATURANO", d + 1}, {"EFATURATYPE", d % 3}, {"EFATURAINVOICEID", code("E", d)}};
+        });
+        f.rows(u"VLQ_PreDeclaration"_qs, n, [&](int p) {
+            return Filler::Row{{"PreDeclarationYear", 2024}, {"PreDeclarationNo", p + 1}, {"SorumluPersonelID", p % users + 1},
+                               {"TovanDosyaID", p % 3 ? p % (n / 10) + 1 : 0}, {"TovanDekontID", p % 4 ? 0 : p % (n / 10) + 1},
+                               {"TovanFaturaID", p % 5 ? 0 : p % (n / 10) + 1}};
+        });
+        f.rows(u"VLQ_PreDeclarationLine"_qs, n, [](int l) {
+            return Filler::Row{{"PreDeclarationID", l + 1}, {"InvoiceLineID", l + 1}, {"jobOrderLineID", l + 1},
+                               {"lineFOCFlag", l % 2 ? "1" : "0"}, {"Birlestirilmesin", l % 7 == 0 ? 1 : 0}};
+        });
+        // Journal: every pre-declaration has a few accepted step messages.
+        const char *steps[] = {"T", "CPC", "PAP", "DECL", "BWH", "SC"};
+        f.rows(u"VLQ_Message"_qs, n * 2, [&](int m) {
+            return Filler::Row{{"ActionCode", steps[m % 6]}, {"InOut", m % 3 ? "GIDEN" : "GELEN"},
+                               {"HVTJobOrderID", code("J", (m / 2) / 10)}, {"Status", m % 5 ? 1 : 0}, {"MessageTime", when(m)}};
+        });
+        f.rows(u"VLQ_MessageRelation"_qs, n * 2, [](int m) {
+            return Filler::Row{{"MessageID", m + 1}, {"RelationType", m % 2 ? "DECL" : "PDECL"}, {"RelationRecordId", m / 2 + 1}};
+        });
+        f.rows(u"VLQ_Alarm"_qs, n, [](int a) { return Filler::Row{{"IlgiTipi", a % 10}, {"AlarmGelisZamani", when(a)}}; });
+        f.rows(u"VLQ_AlarmEtkilenen"_qs, n, [](int a) { return Filler::Row{{"AlarmID", a / 10 + 1}, {"EtkilenenTuru", a % 4}}; });
+        f.rows(u"VLQ_RoyaltiLisans"_qs, n, [&](int r) { return Filler::Row{{"YUKLEYENKULLANICI", r % users + 1}}; });
+        f.rows(u"VLQ_DIIBBakiyeRapor"_qs, n, [](int d) {
+            return Filler::Row{{"KullaniciID", ReportUser}, {"SatirKodu", code("S", d)}, {"BelgeKapali", d % 2},
+                               {"GTIPUyumlu", d % 3 ? 1 : 0}, {"BBSKalacakMiktar", 10.0 + d % 7},
+                               {"IslemYapilacakToplamMiktar", d % 10 ? 100.0 : 0.0}};
+        });
+        f.rows(u"VLQ_ParcaVergiRapor"_qs, n, [](int r) {
+            return Filler::Row{{"KullaniciID", ReportUser}, {"IsBirimi", code("K", r % 50)}, {"MenseiUlke", code("C", r % 200)},
+                               {"TicaretYapilanUlke", code("C", (r + 1) % 200)}, {"BeyannameKalemMenseiUlke", code("C", r % 150)},
+                               {"TarifeMenseiUlke", code("C", r % 100)}, {"CIKISULKEKODU", code("C", r % 90)},
+                               {"GIDECEGIULKEKODU", code("C", r % 80)}, {"SINIRDAKITASIMASEKLIKODU", code("", r % 9)},
+                               {"DAHILITASIMASEKLIKODU", code("", (r + 3) % 9)}, {"ODEMEARACIKODU", code("", r % 9)},
+                               {"BEDELLIBEDELSIZ", code("", r % 9)}, {"HATDURUMU", r % 6}};
+        });
+    }
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "ANALYZE", nullptr, nullptr, nullptr);
+}
+
+// The named query's statement over every parent: "col = :Param" becomes
+// "col = col"; the report user's parameter stays and is bound.
+QString widened(const NamedQueryDef &def, QVariantMap &binds)
+{
+    QString sql = QString::fromUtf8(def.sql);
+    const QString param = QString::fromLatin1(def.param);
+    if (param.isEmpty())
+        return sql;
+    if (param == u"KullaniciID") {
+        binds.insert(param, ReportUser);
+        return sql;
+    }
+    static const QRegularExpression eq(QStringLiteral(R"(([\w.]+)\s*=\s*:(\w+))"));
+    return sql.replace(eq, QStringLiteral("\\1 = \\1"));
+}
+
+qint64 openNs(Database &db, const QString &sql, const QVariantMap &binds, std::shared_ptr<CalcProvider> provider, int *rows,
+              qint64 *statements)
 {
     Dataset ds(db, QStringLiteral("bench"), sql);
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+        ds.setParam(it.key(), it.value());
     ds.setCalcProvider(std::move(provider));
     const qint64 before = db.statementCount();
     QElapsedTimer t;
     t.start();
     ds.open();
-    return {t.elapsed(), db.statementCount() - before, ds.recordCount()};
-}
-
-void compare(Database &db, const char *name, const QString &sql)
-{
-    const Result plain = openOnce(db, sql, nullptr);
-    const Result calc = openOnce(db, sql, calcProviderFor(QString::fromLatin1(name)));
-    std::printf("%-26s rows %7d  plain %6lld ms  calculated %6lld ms  ratio %5.2f  statements %lld\n", name, calc.rows,
-                static_cast<long long>(plain.ms), static_cast<long long>(calc.ms),
-                plain.ms > 0 ? double(calc.ms) / double(plain.ms) : 0.0, static_cast<long long>(calc.statements));
+    const qint64 ns = t.nsecsElapsed();
+    *rows = ds.recordCount();
+    *statements = db.statementCount() - before;
+    return ns;
 }
 
 } // namespace
@@ -44,39 +263,39 @@ void compare(Database &db, const char *name, const QString &sql)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const int n = argc > 1 ? std::max(1000, QByteArray(argv[1]).toInt()) : 100000;
+    const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
     RecordsFixture f;
     Database &db = f.db();
+    QElapsedTimer t;
+    t.start();
+    generate(db, n);
+    std::printf("generated %d rows per main table in %.1f s\n", n, t.elapsed() / 1000.0);
+    f.dm->Show_InvoiceCalculated = true; // the costly invoice columns too
 
-    {
-        TransactionGuard tx(db);
-        f.add("ULKELER", {{"KODU", "DE"}, {"ADI", "Almanya"}});
-        for (int p = 0; p < 1000; ++p)
-            f.add("VLQ_MasterData", {{"PARCAKODU", QStringLiteral("P%1").arg(p)}, {"GTIP", "8703.23.19"}, {"COO", "DE"}});
-        const int invoices = rows / 10;
-        for (int i = 0; i < invoices; ++i)
-            f.add("VLQ_Invoice", {{"InvoiceNo", QStringLiteral("F%1").arg(i)}, {"invGUID", QStringLiteral("G%1").arg(i)}});
-        for (int l = 0; l < rows; ++l) {
-            f.add("VLQ_InvoiceLine", {{"InvoiceID", l / 10 + 1}, {"line_No", l % 10}, {"itemNo", QStringLiteral("P%1").arg(l % 1200)}});
-            if (l % 7 == 0)
-                f.add("VLQ_BWH", {{"InvoiceLineID", l + 1}});
+    double worst = 0;
+    QString worstName;
+    for (const NamedQueryDef &def : TDM1::namedQueries()) {
+        const QString name = QString::fromLatin1(def.name);
+        if (!calcProviderFor(name))
+            continue;
+        QVariantMap binds;
+        const QString sql = widened(def, binds);
+        qint64 plain = std::numeric_limits<qint64>::max(), calc = plain, statements = 0, unused = 0;
+        int rows = 0, rowsCalc = 0;
+        for (int r = 0; r < rounds; ++r) {
+            plain = std::min(plain, openNs(db, sql, binds, nullptr, &rows, &unused));
+            calc = std::min(calc, openNs(db, sql, binds, calcProviderFor(name), &rowsCalc, &statements));
         }
-        for (int j = 0; j < 3; ++j) {
-            const int jo = f.add("VLQ_JobOrder", {{"HVTJobOrderID", QStringLiteral("J%1").arg(j)}});
-            f.add("VLQ_JobOrderLine", {{"JobOrderID", jo}});
+        const double ratio = double(calc) / double(std::max<qint64>(plain, 1));
+        std::printf("%-32s rows %7d  plain %8.1f ms  calculated %8.1f ms  ratio %5.2f  statements %lld\n", def.name, rows,
+                    plain / 1e6, calc / 1e6, ratio, static_cast<long long>(statements));
+        if (ratio > worst) {
+            worst = ratio;
+            worstName = name;
         }
-        for (int p = 0; p < rows; ++p) {
-            const int pd = f.add("VLQ_PreDeclaration", {{"PreDeclarationYear", 2024}, {"PreDeclarationNo", p}});
-            f.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"jobOrderLineID", 1 + p % 3}, {"InvoiceLineID", p + 1}});
-            if (p % 5 == 0) {
-                const int m = f.add("VLQ_Message", {{"ActionCode", "T"}, {"InOut", "GIDEN"}, {"HVTJobOrderID", "J0"}, {"Status", 1}});
-                f.add("VLQ_MessageRelation", {{"MessageID", m}, {"RelationType", "DECL"}, {"RelationRecordId", pd}});
-            }
-        }
-        tx.commit();
     }
-
-    compare(db, "AQVLQ_InvoiceLine2", QStringLiteral("SELECT * FROM VLQ_InvoiceLine WITH(NOLOCK) ORDER BY InvoiceID"));
-    compare(db, "AQVLQ_PreDeclaration", QStringLiteral("SELECT * FROM VLQ_PreDeclaration WITH(NOLOCK)"));
+    std::printf("worst: %s\n", qPrintable(worstName));
+    std::printf("ratio %.2f\n", worst);
     return 0;
 }

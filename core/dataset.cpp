@@ -85,12 +85,12 @@ void Dataset::open(const QVariantList &positional)
     }
     Binds b(binds);
     b.list = positional;
-    QSqlQuery q = m_db.exec(m_sql, b, m_timeout);
-
-    const QSqlRecord rec = q.record();
-    QStringList columns;
-    for (int i = 0; i < rec.count(); ++i)
-        columns << rec.fieldName(i);
+    const int spare = m_calc ? int(m_calc->fields().size()) : 0;
+    // The embedded database is read straight from its library, date-time
+    // columns parsed once.
+    Database::Result result = m_db.readAll(m_sql, b, spare, m_timeout);
+    QStringList columns = std::move(result.columns);
+    std::vector<QVariantList> rows = std::move(result.rows);
     QHash<QString, int> index;
     for (int i = 0; i < columns.size(); ++i) {
         if (!index.contains(keyOf(columns[i])))
@@ -102,16 +102,7 @@ void Dataset::open(const QVariantList &positional)
     }
     if (m_declared.isEmpty() && !m_designSql.isEmpty() && m_designSql == m_sql)
         m_declared = columns;
-    std::vector<QVariantList> rows;
     const int n = int(columns.size());
-    const int width = n + (m_calc ? int(m_calc->fields().size()) : 0);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(width);
-        for (int i = 0; i < n; ++i)
-            row << q.value(i);
-        rows.push_back(std::move(row));
-    }
 
     beginResetModel();
     m_columns = columns;
@@ -305,13 +296,26 @@ QVariant Dataset::value(int row, int column) const
     return storedValue(row, column);
 }
 
-bool Dataset::boolean(const QString &column) const
+bool Dataset::isTrue(const QVariant &v)
 {
-    const QVariant v = field(column);
     if (v.isNull())
         return false;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return v.toLongLong() != 0;
+    case QMetaType::Bool:
+        return v.toBool();
+    default:
+        break;
+    }
     const QString s = v.toString().trimmed().toLower();
     return !(s.isEmpty() || s == u"0" || s == u"false");
+}
+
+bool Dataset::boolean(const QString &column) const
+{
+    return isTrue(field(column));
 }
 
 void Dataset::edit()

@@ -104,6 +104,11 @@ public:
     QString text(const QString &column) const { return field(column).toString(); }
     int integer(const QString &column) const { return field(column).toInt(); }
     bool boolean(const QString &column) const;
+    // A stored flag: a non-zero number, true, or a text other than empty, "0"
+    // and "false" (after trimming, in any case).
+    static bool isTrue(const QVariant &v);
+    // The name of a result column, as the statement gave it.
+    const QString &fieldNameAt(int column) const { return m_columns.at(column); }
     QDateTime dateTime(const QString &column) const { return Database::parseDateTime(field(column)); }
     bool isNull(const QString &column) const { return field(column).isNull(); }
 

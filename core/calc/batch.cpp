@@ -2,25 +2,20 @@
 
 #include "core/datamodule.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 
 namespace calc {
 
 namespace {
-// Ids are written into the text: SQL Server compiles long IN lists slowly,
-// the embedded database does not mind them.
-int idChunk()
-{
-    return DM1->TovanDB.isSqlite() ? 50000 : 2000;
-}
-// Bound keys per statement: below SQL Server's 2100 parameters. On the
-// embedded database the driver's binding looks every parameter up among all
-// of the statement's parameters, so a statement of n keys costs n² steps:
-// a few hundred keys per statement keep a list of thousands fast.
-int keyChunk()
-{
-    return DM1->TovanDB.isSqlite() ? 500 : 900;
-}
+// SQL Server: ids are written into the text (it compiles long IN lists
+// slowly, so in chunks) and text keys are parameters of a VALUES list (below
+// its 2100 parameters per statement). The embedded database takes all ids or
+// keys of a statement as one bound JSON array: it compiles a long list of
+// literals or parameters slowly.
+constexpr int IdChunk = 2000;
+constexpr int JsonChunk = 100000;
 
 void run(const QString &sql, const QVariantList &binds, const RowFn &fn)
 {
@@ -31,19 +26,14 @@ void run(const QString &sql, const QVariantList &binds, const RowFn &fn)
         fn(ds, r);
 }
 
-void runKeys(const QString &sql, QList<QStringList> all, int width, const RowFn &fn)
+QString json(const QJsonArray &a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
+
+QJsonValue jsonText(const QString &s) { return s.isNull() ? QJsonValue() : QJsonValue(s); }
+
+void runKeys(const QString &sql, const QList<QStringList> &all, int width, const RowFn &fn)
 {
-    std::sort(all.begin(), all.end());
-    const int rows = std::max(1, keyChunk() / width);
-    for (qsizetype from = 0; from < all.size(); from += rows) {
-        QVariantList binds;
-        const qsizetype to = std::min(all.size(), from + rows);
-        for (qsizetype i = from; i < to; ++i) {
-            for (int w = 0; w < width; ++w)
-                binds << all[i].value(w);
-        }
-        run(sql.arg(keyTable(DM1->TovanDB.dialect(), int(to - from), width)), binds, fn);
-    }
+    for (const KeyChunk &c : keyChunks(DM1->TovanDB.dialect(), all, width))
+        run(sql.arg(c.table), c.binds, fn);
 }
 } // namespace
 
@@ -51,46 +41,94 @@ void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn)
 {
     QList<int> all(ids.cbegin(), ids.cend());
     std::sort(all.begin(), all.end());
-    const int chunk = idChunk();
+    const bool sqlite = DM1->TovanDB.isSqlite();
+    const int chunk = sqlite ? JsonChunk : IdChunk;
     for (qsizetype from = 0; from < all.size(); from += chunk) {
+        const qsizetype to = std::min(all.size(), from + chunk);
+        if (sqlite) {
+            QJsonArray list;
+            for (qsizetype i = from; i < to; ++i)
+                list.append(all[i]);
+            run(sql.arg(QStringLiteral("SELECT value FROM json_each(?)")), {json(list)}, fn);
+            continue;
+        }
         QStringList list;
-        for (qsizetype i = from; i < all.size() && i < from + chunk; ++i)
+        for (qsizetype i = from; i < to; ++i)
             list << QString::number(all[i]);
         run(sql.arg(list.join(u',')), {}, fn);
     }
 }
 
+QList<KeyChunk> keyChunks(Dialect d, QList<QStringList> all, int width)
+{
+    width = std::max(1, width);
+    std::sort(all.begin(), all.end());
+    const int rows = d == Dialect::Sqlite ? JsonChunk : std::max(1, KeyChunk::SqlServerValues / width);
+    QList<KeyChunk> out;
+    for (qsizetype from = 0; from < all.size(); from += rows) {
+        const qsizetype to = std::min(all.size(), from + rows);
+        KeyChunk c;
+        c.table = keyTable(d, int(to - from), width);
+        if (d == Dialect::Sqlite && to - from > 1) {
+            QJsonArray keys;
+            for (qsizetype i = from; i < to; ++i) {
+                if (width == 1) {
+                    keys.append(jsonText(all[i].value(0)));
+                    continue;
+                }
+                QJsonArray tuple;
+                for (int w = 0; w < width; ++w)
+                    tuple.append(jsonText(all[i].value(w)));
+                keys.append(tuple);
+            }
+            c.binds << json(keys);
+        } else {
+            c.binds.reserve((to - from) * width);
+            for (qsizetype i = from; i < to; ++i) {
+                for (int w = 0; w < width; ++w)
+                    c.binds << all[i].value(w);
+            }
+        }
+        out << c;
+    }
+    return out;
+}
+
 QString keyTable(Dialect d, int rows, int width)
 {
     width = std::max(1, width);
-    QStringList marks;
-    for (int w = 0; w < width; ++w)
-        marks << QStringLiteral("?");
-    const QString row = u'(' + marks.join(u',') + u')';
-    QStringList values;
-    for (int r = 0; r < rows; ++r)
-        values << row;
     QStringList names;
     if (width == 1)
         names << QStringLiteral("KeyText");
     else
         for (int w = 1; w <= width; ++w)
             names << QStringLiteral("Key%1").arg(w);
-    if (d == Dialect::SqlServer)
-        return QStringLiteral("(VALUES %1) AS K (%2)").arg(values.join(u','), names.join(u','));
-    // One key, as a changed row brings: a plain select, which the embedded
-    // database compiles faster than a VALUES list.
-    if (rows == 1) {
-        QStringList keys;
+    if (d == Dialect::Sqlite) {
+        // One key, as a changed row brings: a plain select of bound values,
+        // which the embedded database compiles faster.
+        if (rows == 1) {
+            QStringList keys;
+            for (int w = 0; w < width; ++w)
+                keys << QStringLiteral("? AS %1").arg(names[w]);
+            return QStringLiteral("(SELECT %1) AS K").arg(keys.join(u", "));
+        }
+        // DISTINCT keeps the list a table of its own.
+        if (width == 1)
+            return QStringLiteral("(SELECT DISTINCT value AS KeyText FROM json_each(?)) AS K");
+        QStringList columns;
         for (int w = 0; w < width; ++w)
-            keys << QStringLiteral("? AS %1").arg(names[w]);
-        return QStringLiteral("(SELECT %1) AS K").arg(keys.join(u", "));
+            columns << QStringLiteral("json_extract(value, '$[%1]') AS %2").arg(w).arg(names[w]);
+        return QStringLiteral("(SELECT DISTINCT %1 FROM json_each(?)) AS K").arg(columns.join(u", "));
     }
-    // SQLite names the columns of a VALUES list column1, column2, ...
-    QStringList renamed;
+    QStringList marks;
     for (int w = 0; w < width; ++w)
-        renamed << QStringLiteral("column%1 AS %2").arg(w + 1).arg(names[w]);
-    return QStringLiteral("(SELECT %1 FROM (VALUES %2)) AS K").arg(renamed.join(u", "), values.join(u','));
+        marks << QStringLiteral("?");
+    const QString row = u'(' + marks.join(u',') + u')';
+    QStringList values;
+    values.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        values << row;
+    return QStringLiteral("(VALUES %1) AS K (%2)").arg(values.join(u','), names.join(u','));
 }
 
 void eachByKey(const QString &sql, const QSet<QString> &keys, const RowFn &fn)
@@ -138,25 +176,29 @@ int num(const Dataset &ds, int row, const QString &column)
 
 bool yes(const Dataset &ds, int row, const QString &column)
 {
-    const QVariant v = ds.value(row, column);
-    if (v.isNull())
-        return false;
-    const QString s = v.toString().trimmed().toLower();
-    return !(s.isEmpty() || s == u"0" || s == u"false");
+    return Dataset::isTrue(ds.value(row, column));
 }
 
 int Provider::col(const Dataset &ds, const QString &column) const
 {
     const auto it = m_cols.constFind(column);
     if (it != m_cols.cend()) {
-        // The same name may belong to another result with other columns.
-        const int i = *it;
-        if (i >= 0 && i < ds.columnCount() && ds.fieldNames().at(i).compare(column, Qt::CaseInsensitive) == 0)
+        // The same name may belong to another result with other columns:
+        // the remembered column must still carry the name it was found by.
+        const int i = it->index;
+        if (i < 0 ? ds.columnCount() == it->columns
+                  : i < ds.columnCount() && ds.fieldNameAt(i) == it->name)
             return i;
     }
     const int i = ds.fieldIndex(column);
-    m_cols.insert(column, i);
+    m_cols.insert(column, {i, i >= 0 ? ds.fieldNameAt(i) : QString(), ds.columnCount()});
     return i;
+}
+
+int Provider::slot(const QString &field) const
+{
+    const auto it = m_slots.constFind(field);
+    return it == m_slots.cend() ? -1 : *it;
 }
 
 QString Provider::txt(const Dataset &ds, int row, const QString &column) const
@@ -173,11 +215,7 @@ int Provider::num(const Dataset &ds, int row, const QString &column) const
 
 bool Provider::yes(const Dataset &ds, int row, const QString &column) const
 {
-    const QVariant v = ds.value(row, col(ds, column));
-    if (v.isNull())
-        return false;
-    const QString s = v.toString().trimmed().toLower();
-    return !(s.isEmpty() || s == u"0" || s == u"false");
+    return Dataset::isTrue(ds.value(row, col(ds, column)));
 }
 
 QSet<int> Provider::idsOf(const Dataset &ds, const QString &column)

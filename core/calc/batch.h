@@ -22,17 +22,33 @@ namespace calc {
 
 using RowFn = std::function<void(const Dataset &result, int row)>;
 
-// sql holds "%1" where the IN list goes. Integer ids are written into the
-// text; the statement runs once per chunk of ids.
+// sql holds "%1" where the IN list goes. On SQL Server the integer ids are
+// written into the text, on SQLite the list reads them from one bound JSON
+// array; the statement runs once per chunk of ids.
 void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn);
 
 // The derived table of `rows` bound keys of `width` texts each, aliased K,
-// with the columns K.KeyText (width 1) or K.Key1, K.Key2, ... (wider keys).
+// with the columns K.KeyText (width 1) or K.Key1, K.Key2, ... (wider keys):
+// on SQL Server a VALUES list of parameters, on SQLite one parameter that
+// holds the keys as a JSON array.
 QString keyTable(Dialect d, int rows, int width = 1);
-// sql holds "%1" where the key table goes (in the FROM clause); the join
-// condition puts the table's column on the left ("ON M.PARCAKODU = K.KeyText"),
-// so the column's collation decides on either dialect. Result rows read the
-// matched key from KeyText. The statement runs once per chunk of keys.
+// Keys split into the chunks of one statement each: the chunk's key table
+// (for "%1") and its bound values. SQL Server takes at most
+// SqlServerValues values per chunk (below its 2100 parameters).
+struct KeyChunk {
+    static constexpr int SqlServerValues = 900;
+    QString table;
+    QVariantList binds;
+};
+QList<KeyChunk> keyChunks(Dialect d, QList<QStringList> keys, int width = 1);
+// sql holds "%1" where the key table goes (in the FROM clause), which comes
+// first ("FROM %1 JOIN T ON ..."): the embedded database then looks each key
+// up in T by an index of T's column, or by an automatic one built with that
+// column's collation (an automatic index on the key table would compare by
+// exact text, whatever the column's collation). The join condition puts the
+// table's column on the left ("ON M.PARCAKODU = K.KeyText"), so the column's
+// collation decides on either dialect. Result rows read the matched key from
+// KeyText. The statement runs once per chunk of keys.
 void eachByKey(const QString &sql, const QSet<QString> &keys, const RowFn &fn);
 // The same for keys of several texts (K.Key1, K.Key2, ...).
 void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &fn);
@@ -50,7 +66,11 @@ bool yes(const Dataset &ds, int row, const QString &column);
 // Base of the providers: the field list and a setter by field name.
 class Provider : public CalcProvider {
 public:
-    explicit Provider(QStringList fields) : m_fields(std::move(fields)) {}
+    explicit Provider(QStringList fields) : m_fields(std::move(fields))
+    {
+        for (int i = 0; i < m_fields.size(); ++i)
+            m_slots.insert(m_fields.at(i), i);
+    }
     QStringList fields() const override { return m_fields; }
 
 protected:
@@ -64,7 +84,7 @@ protected:
 
     void set(QVariantList &values, const QString &field, const QVariant &v) const
     {
-        const int i = int(m_fields.indexOf(field));
+        const int i = slot(field);
         if (i >= 0 && i < values.size())
             values[i] = v;
     }
@@ -75,8 +95,15 @@ protected:
     static QSet<QString> textsOf(const Dataset &ds, const QString &column);
 
 private:
+    int slot(const QString &field) const;
+    struct Column {
+        int index;
+        QString name;  // as the result names it
+        int columns;   // the result's column count, for a name it lacks
+    };
     QStringList m_fields;
-    mutable QHash<QString, int> m_cols;
+    QHash<QString, int> m_slots;
+    mutable QHash<QString, Column> m_cols;
 };
 
 } // namespace calc

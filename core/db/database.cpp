@@ -97,6 +97,16 @@ QSqlDatabase Database::handle() const
     return QSqlDatabase::database(m_name, false);
 }
 
+sqlite3 *Database::sqliteHandle() const
+{
+    if (m_dialect != Dialect::Sqlite || !isOpen())
+        return nullptr;
+    const QVariant h = handle().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+
 QString Database::adapt(const QString &tsql) const
 {
     return m_dialect == Dialect::Sqlite ? SqlAdapter::toSqlite(tsql) : tsql;
@@ -277,40 +287,43 @@ int Database::execute(const QString &tsql, const Binds &binds) const
 }
 
 namespace {
-sqlite3 *rawHandle(const QSqlDatabase &db)
-{
-    const QVariant h = db.driver()->handle();
-    sqlite3 *raw = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.data()) : nullptr;
-    if (!raw)
-        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
-    return raw;
-}
-
 // Binds a value already in the embedded database's form (see bindValue).
-void bindRaw(sqlite3_stmt *st, int at, const QVariant &v)
+void bindRaw(sqlite3 *raw, sqlite3_stmt *st, int at, const QVariant &v)
 {
+    int rc = SQLITE_OK;
     if (v.isNull()) {
-        sqlite3_bind_null(st, at);
-        return;
+        rc = sqlite3_bind_null(st, at);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(st, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st, at, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(st, at, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString t = v.toString();
+            rc = sqlite3_bind_text16(st, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            break;
+        }
+        }
     }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        sqlite3_bind_int64(st, at, v.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(st, at, v.toDouble());
-        break;
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(st, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
 }
 
 struct RawStatement {
@@ -320,11 +333,118 @@ struct RawStatement {
 
 void prepareRaw(sqlite3 *raw, const QString &sql, RawStatement &s)
 {
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(raw, text.constData(), int(text.size()), &s.st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare16_v2(raw, sql.utf16(), int(sql.size() * sizeof(QChar)), &s.st, nullptr) != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)) + u'\n' + sql);
 }
+
+// The bound value of a named mark (":name"), found as the driver finds it:
+// by the name with or without its colon, else by the name in any case.
+const QVariant *namedValue(const QVariantMap &map, const QString &name)
+{
+    auto it = map.constFind(name);
+    if (it == map.cend())
+        it = map.constFind(u':' + name);
+    if (it != map.cend())
+        return &*it;
+    for (auto j = map.cbegin(); j != map.cend(); ++j) {
+        QStringView k(j.key());
+        if (k.startsWith(u':'))
+            k = k.mid(1);
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return &*j;
+    }
+    return nullptr;
+}
 } // namespace
+
+void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead &how, QStringList *columns,
+                          const std::function<void(QVariantList &row)> &fn) const
+{
+    sqlite3 *raw = sqliteHandle();
+    if (!raw)
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    const QString sql = adapt(tsql);
+    ++m_statements;
+    if (m_observer)
+        m_observer(sql, binds);
+    RawStatement s;
+    prepareRaw(raw, sql, s);
+    if (!s.st)
+        return; // no statement in the text
+    // '?' marks take the positional values in order, ':name' marks the named ones.
+    const int params = sqlite3_bind_parameter_count(s.st);
+    qsizetype positional = 0;
+    for (int i = 1; i <= params; ++i) {
+        const char *name = sqlite3_bind_parameter_name(s.st, i);
+        if (!name || name[0] == '?') {
+            if (positional < binds.list.size())
+                bindRaw(raw, s.st, i, bindValue(binds.list.at(positional++)));
+        } else if (const QVariant *v = namedValue(binds.map, QString::fromUtf8(name + 1))) {
+            bindRaw(raw, s.st, i, bindValue(*v));
+        }
+    }
+    const int n = sqlite3_column_count(s.st);
+    std::vector<char> dates(static_cast<size_t>(n), 0);
+    if (columns)
+        columns->clear();
+    for (int i = 0; i < n; ++i) {
+        if (columns)
+            *columns << QString(static_cast<const QChar *>(sqlite3_column_name16(s.st, i))).remove(u'"');
+        const char *type = sqlite3_column_decltype(s.st, i);
+        dates[size_t(i)] = how.typed && type && qstricmp(type, "datetime") == 0;
+    }
+    // Sorted results repeat a date-time in consecutive rows: the last text of
+    // each date column and its value are kept.
+    std::vector<QByteArray> lastText(static_cast<size_t>(n));
+    std::vector<QVariant> lastDate(static_cast<size_t>(n));
+    const QVariant null = how.typed ? QVariant(QMetaType::fromType<QString>()) : QVariant();
+    QVariantList row;
+    row.reserve(n + how.spare);
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(s.st, i)) {
+            case SQLITE_INTEGER:
+                row.append(QVariant(qint64(sqlite3_column_int64(s.st, i))));
+                break;
+            case SQLITE_FLOAT:
+                row.append(QVariant(sqlite3_column_double(s.st, i)));
+                break;
+            case SQLITE_NULL:
+                row.append(null);
+                break;
+            case SQLITE_BLOB:
+                row.append(QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(s.st, i)),
+                                               sqlite3_column_bytes(s.st, i))));
+                break;
+            default: {
+                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s.st, i));
+                const int bytes = sqlite3_column_bytes(s.st, i);
+                if (!dates[size_t(i)]) {
+                    row.append(QVariant(QString::fromUtf8(t, bytes)));
+                    break;
+                }
+                QByteArray &last = lastText[size_t(i)];
+                QVariant &date = lastDate[size_t(i)];
+                if (!date.isValid() || QByteArrayView(t, bytes) != QByteArrayView(last)) {
+                    const QString text = QString::fromUtf8(t, bytes);
+                    const QDateTime dt = parseDateTime(text);
+                    last = QByteArray(t, bytes);
+                    date = dt.isValid() ? QVariant(dt) : QVariant(text);
+                }
+                row.append(date);
+                break;
+            }
+            }
+        }
+        fn(row);
+        row.clear();
+        if (row.capacity() < n)
+            row.reserve(n + how.spare);
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+}
 
 void Database::forEach(const QString &tsql, const Binds &binds, const RowFn &fn, QStringList *columns) const
 {
@@ -347,57 +467,31 @@ void Database::forEach(const QString &tsql, const Binds &binds, const RowFn &fn,
         }
         return;
     }
-    sqlite3 *raw = rawHandle(handle());
-    const QString sql = adapt(tsql);
-    ++m_statements;
-    if (m_observer)
-        m_observer(sql, binds);
-    RawStatement s;
-    prepareRaw(raw, sql, s);
-    for (int i = 0; i < binds.list.size(); ++i)
-        bindRaw(s.st, i + 1, bindValue(binds.list[i]));
-    for (auto it = binds.map.cbegin(); it != binds.map.cend(); ++it) {
-        const QByteArray name = (it.key().startsWith(u':') ? it.key() : u':' + it.key()).toUtf8();
-        const int at = sqlite3_bind_parameter_index(s.st, name.constData());
-        if (at > 0)
-            bindRaw(s.st, at, bindValue(it.value()));
+    readSqlite(tsql, binds, {}, columns, [&](QVariantList &row) { fn(row); });
+}
+
+Database::Result Database::readAll(const QString &tsql, const Binds &binds, int spare, int timeoutSeconds) const
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    Result out;
+    if (m_dialect == Dialect::Sqlite) {
+        readSqlite(tsql, binds, {true, spare}, &out.columns, [&](QVariantList &row) { out.rows.push_back(std::move(row)); });
+        return out;
     }
-    const int n = sqlite3_column_count(s.st);
-    if (columns) {
-        columns->clear();
+    QSqlQuery q = exec(tsql, binds, timeoutSeconds);
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        out.columns << rec.fieldName(i);
+    const int n = int(out.columns.size());
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n + spare);
         for (int i = 0; i < n; ++i)
-            *columns << QString::fromUtf8(sqlite3_column_name(s.st, i));
+            row << q.value(i);
+        out.rows.push_back(std::move(row));
     }
-    QVariantList row;
-    row.reserve(n);
-    int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        row.clear();
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(s.st, i)) {
-            case SQLITE_INTEGER:
-                row << QVariant(qint64(sqlite3_column_int64(s.st, i)));
-                break;
-            case SQLITE_FLOAT:
-                row << QVariant(sqlite3_column_double(s.st, i));
-                break;
-            case SQLITE_NULL:
-                row << QVariant();
-                break;
-            case SQLITE_BLOB:
-                row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(s.st, i)),
-                                           sqlite3_column_bytes(s.st, i)));
-                break;
-            default:
-                row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.st, i)),
-                                                  sqlite3_column_bytes(s.st, i)));
-                break;
-            }
-        }
-        fn(row);
-    }
-    if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+    return out;
 }
 
 void Database::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows) const
@@ -427,7 +521,9 @@ void Database::insertRows(const QString &table, const QStringList &columns, cons
     // The driver's own binding renames every '?' and makes the statement's
     // preparation grow with the square of its values; the library's
     // statement is prepared once and bound row by row.
-    sqlite3 *raw = rawHandle(handle());
+    sqlite3 *raw = sqliteHandle();
+    if (!raw)
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
     const QString sql = head + one;
     ++m_statements;
     if (m_observer)
@@ -445,7 +541,7 @@ void Database::insertRows(const QString &table, const QStringList &columns, cons
         for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i) {
             const QVariant &v = row[i];
             if (v.typeId() != QMetaType::QString) {
-                bindRaw(s.st, int(i + 1), bindValue(v));
+                bindRaw(raw, s.st, int(i + 1), bindValue(v));
                 continue;
             }
             const QString &t = *static_cast<const QString *>(v.constData());

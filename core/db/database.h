@@ -14,6 +14,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 enum class Dialect { SqlServer, Sqlite };
 
@@ -88,6 +89,16 @@ public:
     // The embedded database reads through the library itself. DbError as exec.
     using RowFn = std::function<void(const QVariantList &row)>;
     void forEach(const QString &tsql, const Binds &binds, const RowFn &fn, QStringList *columns = nullptr) const;
+    // A whole result kept, as a grid holds it: the column names and every
+    // row, each with room for `spare` more values. Values as the driver
+    // gives them (NULL as a null text), except that on the embedded database
+    // a column declared datetime comes back as QDateTime, each distinct text
+    // parsed once. Read through the library as forEach; DbError as exec.
+    struct Result {
+        QStringList columns;
+        std::vector<QVariantList> rows;
+    };
+    Result readAll(const QString &tsql, const Binds &binds, int spare = 0, int timeoutSeconds = 0) const;
 
     // A value as this dialect binds it: date-times become the one text form
     // on SQLite, everything else passes unchanged.
@@ -108,9 +119,19 @@ public:
     // bound values (benchmarks replay what a routine issued); none by default.
     using StatementObserver = std::function<void(const QString &sql, const Binds &binds)>;
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+    // The embedded database's library handle; null on SQL Server or when closed.
+    struct sqlite3 *sqliteHandle() const;
 
 private:
     void prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &binds) const;
+    // The one read through the embedded database's library: fn gets each
+    // row and may take its values away.
+    struct RawRead {
+        bool typed = false; // date-times parsed, NULL as a null text
+        int spare = 0;
+    };
+    void readSqlite(const QString &tsql, const Binds &binds, const RawRead &how, QStringList *columns,
+                    const std::function<void(QVariantList &row)> &fn) const;
     QString m_name;
     Dialect m_dialect = Dialect::Sqlite;
     bool m_inTransaction = false;

@@ -174,19 +174,12 @@ void eachKeyChunk(const QString &sql, const QSet<QString> &keys,
                   const std::function<void(const QVariantList &, const ColumnIndex &)> &fn)
 {
     Database &db = DM1->TovanDB;
-    // Below SQL Server's 2100 parameters; the embedded database binds through
-    // its library, far below its limit of variables.
-    const int chunk = db.isSqlite() ? 10000 : 900;
-    QStringList all(keys.cbegin(), keys.cend());
-    all.sort();
-    for (qsizetype from = 0; from < all.size(); from += chunk) {
-        const qsizetype to = std::min(all.size(), from + chunk);
-        QVariantList binds;
-        for (qsizetype i = from; i < to; ++i)
-            binds << all[i];
+    QList<QStringList> all;
+    for (const QString &k : keys)
+        all << QStringList{k};
+    for (const calc::KeyChunk &c : calc::keyChunks(db.dialect(), all)) {
         ColumnIndex index;
-        db.forEach(sql.arg(calc::keyTable(db.dialect(), int(to - from))), binds,
-                   [&](const QVariantList &row) { fn(row, index); }, &index.names);
+        db.forEach(sql.arg(c.table), c.binds, [&](const QVariantList &row) { fn(row, index); }, &index.names);
     }
 }
 } // namespace

@@ -619,15 +619,16 @@ void TestCalc::keyStatementsOfBothDialects_data()
     QTest::newRow("SQLite, one key") << keyTable(Dialect::Sqlite, 1) << "(SELECT ? AS KeyText) AS K";
     QTest::newRow("SQLite, one pair") << keyTable(Dialect::Sqlite, 1, 2) << "(SELECT ? AS Key1, ? AS Key2) AS K";
     QTest::newRow("SQLite, three keys") << keyTable(Dialect::Sqlite, 3)
-                                        << "(SELECT column1 AS KeyText FROM (VALUES (?),(?),(?))) AS K";
+                                        << "(SELECT DISTINCT value AS KeyText FROM json_each(?)) AS K";
     QTest::newRow("SQLite, pairs") << keyTable(Dialect::Sqlite, 2, 2)
-                                   << "(SELECT column1 AS Key1, column2 AS Key2 FROM (VALUES (?,?),(?,?))) AS K";
+                                   << "(SELECT DISTINCT json_extract(value, '$[0]') AS Key1, json_extract(value, '$[1]') AS Key2 "
+                                      "FROM json_each(?)) AS K";
     // The code names as each dialect runs them: the table's column stands on
     // the left of "=", so its collation decides.
     QTest::newRow("SQL Server, code names") << names.arg(keyTable(Dialect::SqlServer, 2))
         << "SELECT K.KeyText, C.ADI FROM (VALUES (?),(?)) AS K (KeyText) JOIN ULKELER AS C WITH(NOLOCK) ON C.KODU = K.KeyText";
     QTest::newRow("SQLite, code names") << SqlAdapter::toSqlite(names.arg(keyTable(Dialect::Sqlite, 2)))
-        << "SELECT K.KeyText, C.ADI FROM (SELECT column1 AS KeyText FROM (VALUES (?),(?))) AS K JOIN ULKELER AS C "
+        << "SELECT K.KeyText, C.ADI FROM (SELECT DISTINCT value AS KeyText FROM json_each(?)) AS K JOIN ULKELER AS C "
            "ON C.KODU = K.KeyText";
 }
 
@@ -669,6 +670,9 @@ void TestCalc::batchedKeysMatchAsTheLoaders_data()
         QTest::addRow("%s: a leading blank counts", kind) << k << code << u' ' + code << QString() << false;
         QTest::addRow("%s: case counts", kind) << k << code << code.toLower() << QString() << false;
     }
+    // Keys travel as bound values: quotes, backslashes and Turkish letters as typed.
+    QTest::newRow("part: quotes and letters") << "part" << u"A\"B'\\ç/İ"_qs << u"A\"B'\\ç/İ"_qs << QString() << true;
+    QTest::newRow("export list: quotes and letters") << "export list" << u"İ\"'\\1"_qs << u"İ\"'\\1"_qs << QString() << true;
     QTest::newRow("part: a case-blind column") << "part" << "AB1" << "ab1" << "NOCASE" << true;
     QTest::newRow("country: a case-blind column") << "country" << "DE" << "de" << "NOCASE" << true;
     QTest::newRow("invoice: a case-blind column") << "invoice" << "AB1" << "ab1" << "NOCASE" << true;
