@@ -4,7 +4,10 @@
 // selects one parent's rows is widened to every parent ("col = :Param" becomes
 // "col = col"); the report queries keep their user, who owns all report rows.
 // Each query is opened a few times both ways and the best times are compared.
-// Prints one line per query and, last, the worst ratio.
+// Calculated values are filled when first read, a block of rows at a time:
+// the opening with them reads the first row's values, as a grid that shows
+// the list does; then a read of every row's values is timed too.
+// Prints one line per query and, last, the worst ratio of the openings.
 //
 //   bench_calc_fields [rows] [rounds]
 
@@ -241,20 +244,34 @@ QString widened(const NamedQueryDef &def, QVariantMap &binds)
     return sql.replace(eq, QStringLiteral("\\1 = \\1"));
 }
 
+// Opens the query; with a provider, also times a read of every calculated
+// value of every row afterwards (an export's or a sort's reading) into *allNs.
 qint64 openNs(Database &db, const QString &sql, const QVariantMap &binds, std::shared_ptr<CalcProvider> provider, int *rows,
-              qint64 *statements)
+              qint64 *statements, qint64 *allNs = nullptr)
 {
     Dataset ds(db, QStringLiteral("bench"), sql);
     for (auto it = binds.cbegin(); it != binds.cend(); ++it)
         ds.setParam(it.key(), it.value());
+    const int calcCount = provider ? int(provider->fields().size()) : 0;
     ds.setCalcProvider(std::move(provider));
     const qint64 before = db.statementCount();
     QElapsedTimer t;
     t.start();
     ds.open();
+    if (calcCount && ds.recordCount())
+        ds.value(0, ds.columnCount() - 1);
     const qint64 ns = t.nsecsElapsed();
     *rows = ds.recordCount();
     *statements = db.statementCount() - before;
+    if (allNs) {
+        t.restart();
+        const int first = ds.columnCount() - calcCount;
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            for (int c = first; c < ds.columnCount(); ++c)
+                ds.value(r, c);
+        }
+        *allNs = t.nsecsElapsed();
+    }
     return ns;
 }
 
@@ -281,15 +298,18 @@ int main(int argc, char **argv)
             continue;
         QVariantMap binds;
         const QString sql = widened(def, binds);
-        qint64 plain = std::numeric_limits<qint64>::max(), calc = plain, statements = 0, unused = 0;
+        qint64 plain = std::numeric_limits<qint64>::max(), calc = plain, all = plain, statements = 0, unused = 0;
         int rows = 0, rowsCalc = 0;
         for (int r = 0; r < rounds; ++r) {
             plain = std::min(plain, openNs(db, sql, binds, nullptr, &rows, &unused));
-            calc = std::min(calc, openNs(db, sql, binds, calcProviderFor(name), &rowsCalc, &statements));
+            qint64 allNs = 0;
+            calc = std::min(calc, openNs(db, sql, binds, calcProviderFor(name), &rowsCalc, &statements, &allNs));
+            all = std::min(all, allNs);
         }
         const double ratio = double(calc) / double(std::max<qint64>(plain, 1));
-        std::printf("%-32s rows %7d  plain %8.1f ms  calculated %8.1f ms  ratio %5.2f  statements %lld\n", def.name, rows,
-                    plain / 1e6, calc / 1e6, ratio, static_cast<long long>(statements));
+        std::printf("%-32s rows %7d  plain %8.1f ms  calculated %8.1f ms  ratio %5.2f  statements %lld  "
+                    "then every row's calculated values %8.1f ms\n",
+                    def.name, rows, plain / 1e6, calc / 1e6, ratio, static_cast<long long>(statements), all / 1e6);
         if (ratio > worst) {
             worst = ratio;
             worstName = name;

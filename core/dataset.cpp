@@ -127,7 +127,8 @@ void Dataset::open(const QVariantList &positional)
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
-    computeCalculated(0, recordCount());
+    m_calcReady.assign(m_rows.size(), 0);
+    m_calcBlock = CalcBlock;
     endResetModel();
     Q_EMIT currentRowChanged(m_current);
 }
@@ -138,6 +139,12 @@ void Dataset::computeCalculated(int fromRow, int toRow)
         return;
     m_calcFrom = fromRow;
     m_calcTo = toRow;
+    const bool wasComputing = std::exchange(m_computing, true);
+    struct Restore {
+        bool &flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{m_computing, wasComputing};
     m_calc->prepare(*this);
     const int count = int(m_columns.size()) - m_dataColumns;
     // One list of slots for every row, emptied before each.
@@ -150,7 +157,24 @@ void Dataset::computeCalculated(int fromRow, int toRow)
         QVariantList &row = m_rows[size_t(r)];
         for (int i = 0; i < count && i < values.size(); ++i)
             row[m_dataColumns + i] = std::move(values[i]);
+        if (size_t(r) < m_calcReady.size())
+            m_calcReady[size_t(r)] = 1;
     }
+}
+
+void Dataset::ensureCalculated(int row) const
+{
+    // A provider reads only data columns; a read of a calculated column
+    // while one block is being computed gets what is there.
+    if (m_computing || size_t(row) >= m_calcReady.size() || m_calcReady[size_t(row)])
+        return;
+    auto *self = const_cast<Dataset *>(this);
+    const int size = m_calcBlock;
+    self->m_calcBlock = size < (1 << 24) ? size * 2 : size;
+    // The block reaches a little back, for a reader that goes upwards.
+    const int from = std::max(0, std::min(row - size / 4, recordCount() - size));
+    const int to = std::min(recordCount(), from + size);
+    self->computeCalculated(from, to);
 }
 
 void Dataset::close()
@@ -160,6 +184,7 @@ void Dataset::close()
     beginResetModel();
     m_state = State::Inactive;
     m_rows.clear();
+    m_calcReady.clear();
     m_columns.clear();
     m_index.clear();
     m_exact.clear();
@@ -270,6 +295,8 @@ QVariant Dataset::storedValue(int row, int column) const
 {
     if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size())
         return {};
+    if (column >= m_dataColumns)
+        ensureCalculated(row);
     return m_rows[size_t(row)][column];
 }
 
@@ -323,6 +350,7 @@ void Dataset::edit()
     requireBrowse();
     if (m_current < 0)
         throw DbError(QStringLiteral("%1: düzenlenecek kayıt yok").arg(m_name));
+    ensureCalculated(m_current);
     m_editBuffer = m_rows[size_t(m_current)];
     m_original = m_editBuffer;
     m_state = State::Edit;
@@ -390,6 +418,7 @@ void Dataset::post()
         const int row = recordCount();
         beginInsertRows({}, row, row);
         m_rows.push_back(m_editBuffer);
+        m_calcReady.push_back(0);
         endInsertRows();
         m_state = State::Browse;
         computeCalculated(row, row + 1);
@@ -438,6 +467,8 @@ void Dataset::remove()
     const int row = m_current;
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
+    if (size_t(row) < m_calcReady.size())
+        m_calcReady.erase(m_calcReady.begin() + row);
     endRemoveRows();
     m_current = -1;
     setCurrentRow(std::min(row, recordCount() - 1));

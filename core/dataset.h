@@ -4,8 +4,10 @@
 //
 // Opening runs the statement (with its parameters bound) and fetches every
 // row; grids scroll in memory. Editing goes through bound statements on the
-// base table and its key. Calculated columns are filled by a provider once
-// per open, for all fetched rows, so a provider can batch its look-ups.
+// base table and its key. Calculated columns are filled by a provider when
+// they are first read, a block of rows at a time (CalcBlock rows), so that a
+// list opens at the speed of its statement and a provider batches its
+// look-ups for the rows a grid shows.
 
 #include "core/db/database.h"
 
@@ -18,8 +20,9 @@
 
 class Dataset;
 
-// Computes the calculated columns of a dataset. prepare() sees every fetched
-// row before compute() runs for each of them.
+// Computes the calculated columns of a dataset. prepare() sees the rows of
+// one block (calcFromRow() to calcToRow()) before compute() runs for each
+// of them.
 class CalcProvider {
 public:
     virtual ~CalcProvider() = default;
@@ -67,8 +70,12 @@ public:
     void setDisplay(const QHash<QString, Display> &display);
     QString caption(const QString &column) const;
     void setCalcProvider(std::shared_ptr<CalcProvider> provider);
-    // The rows whose calculated columns are being computed (all rows after
-    // an open, one row after a post), for a provider to restrict its look-ups.
+    // The rows whose calculated columns are being computed (a block of rows
+    // around the first read of one of them, one row after a post), for a
+    // provider to restrict its look-ups. The first block after an open holds
+    // CalcBlock rows, each further block twice as many as the one before, so
+    // that a reader of every row (an export, a sort) costs a few batches.
+    static constexpr int CalcBlock = 500;
     int calcFromRow() const { return m_calcFrom; }
     int calcToRow() const { return m_calcTo; }
 
@@ -133,6 +140,8 @@ private:
     void requireOpen() const;
     void requireBrowse() const;
     void computeCalculated(int fromRow, int toRow);
+    // Fills the calculated columns of the block that holds row unless done.
+    void ensureCalculated(int row) const;
     QVariant storedValue(int row, int column) const;
 
     Database &m_db;
@@ -157,6 +166,9 @@ private:
     QHash<QString, int> m_index;       // upper-cased name -> column
     QHash<QString, int> m_exact;       // each column's own name -> the column m_index gives
     std::vector<QVariantList> m_rows;
+    std::vector<char> m_calcReady;     // per row: its calculated columns are filled
+    bool m_computing = false;
+    int m_calcBlock = CalcBlock;       // rows of the next block
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

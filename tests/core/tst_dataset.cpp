@@ -11,7 +11,12 @@ class DoubleProvider : public CalcProvider {
 public:
     int prepared = 0;
     QStringList fields() const override { return {QStringLiteral("CalcIki")}; }
-    void prepare(const Dataset &) override { ++prepared; }
+    QList<QPair<int, int>> blocks;
+    void prepare(const Dataset &ds) override
+    {
+        ++prepared;
+        blocks.append({ds.calcFromRow(), ds.calcToRow()});
+    }
     void compute(const Dataset &ds, int row, QVariantList &values) override
     {
         values[0] = ds.value(row, QStringLiteral("Miktar")).toInt() * 2;
@@ -27,7 +32,8 @@ private Q_SLOTS:
     void openWithParameterAndNavigate();
     void editInsertPostCancelRemove();
     void typedKeyIsWrittenOnInsertAndChange();
-    void calculatedColumnsArePreparedOncePerOpen();
+    void calculatedColumnsAreFilledAtTheirFirstRead();
+    void calculatedColumnsOfManyRowsComeInGrowingBlocks();
     void replacingStatementMustKeepDeclaredColumns();
     void namedQueryWithZeroParentIsEmpty();
     void temporaryQuerySwallowsErrors();
@@ -125,19 +131,53 @@ void TestDataset::typedKeyIsWrittenOnInsertAndChange()
     QCOMPARE(ds.recordCount(), 1);
 }
 
-void TestDataset::calculatedColumnsArePreparedOncePerOpen()
+void TestDataset::calculatedColumnsAreFilledAtTheirFirstRead()
 {
     auto provider = std::make_shared<DoubleProvider>();
     Dataset ds(m_fx->db(), "T", "SELECT * FROM T_Satir ORDER BY SatirID");
     ds.setBaseTable("T_Satir", "SatirID");
     ds.setCalcProvider(provider);
     ds.open();
-    QCOMPARE(provider->prepared, 1);
+    QCOMPARE(provider->prepared, 0);
     QCOMPARE(ds.columnCount(), 5);
     QCOMPARE(ds.value(4, "CalcIki").toInt(), 100);
+    QCOMPARE(ds.value(0, "CalcIki").toInt(), 20);
+    QCOMPARE(provider->prepared, 1);
     ds.setField("Miktar", 7);
     ds.post();
     QCOMPARE(ds.field("CalcIki").toInt(), 14);
+}
+
+void TestDataset::calculatedColumnsOfManyRowsComeInGrowingBlocks()
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < 1195; ++i)
+        rows.append({3, QStringLiteral("B%1").arg(i), i});
+    {
+        TransactionGuard tx(m_fx->db());
+        m_fx->db().insertRows("T_Satir", {"BasID", "Ad", "Miktar"}, rows);
+        tx.commit();
+    }
+    auto provider = std::make_shared<DoubleProvider>();
+    Dataset ds(m_fx->db(), "T", "SELECT * FROM T_Satir ORDER BY SatirID");
+    ds.setCalcProvider(provider);
+    ds.open();
+    QCOMPARE(ds.recordCount(), 1200);
+    // The first read fills the first block; the last row's block reaches
+    // back over twice as many rows; then every row is there.
+    QCOMPARE(ds.value(0, "CalcIki").toInt(), 20);
+    QCOMPARE(provider->blocks, (QList<QPair<int, int>>{{0, Dataset::CalcBlock}}));
+    QCOMPARE(ds.value(1199, "CalcIki").toInt(), 2 * 1194);
+    QCOMPARE(provider->blocks.last(), qMakePair(1200 - 2 * Dataset::CalcBlock, 1200));
+    for (int r = 0; r < ds.recordCount(); ++r)
+        QCOMPARE(ds.value(r, "CalcIki").toInt(), 2 * ds.value(r, "Miktar").toInt());
+    QCOMPARE(provider->prepared, 2);
+    // A removed row takes its place in the blocks with it.
+    ds.setCurrentRow(0);
+    ds.setBaseTable("T_Satir", "SatirID");
+    ds.remove();
+    QCOMPARE(ds.value(0, "CalcIki").toInt(), 40);
+    QCOMPARE(provider->prepared, 2);
 }
 
 void TestDataset::replacingStatementMustKeepDeclaredColumns()
