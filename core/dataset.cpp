@@ -45,6 +45,14 @@ void Dataset::setDisplay(const QHash<QString, Display> &display)
     m_display.clear();
     for (auto it = display.cbegin(); it != display.cend(); ++it)
         m_display.insert(keyOf(it.key()), it.value());
+    refreshDisplay();
+}
+
+void Dataset::refreshDisplay()
+{
+    m_displayOf.assign(size_t(m_columns.size()), Display::Plain);
+    for (qsizetype i = 0; i < m_columns.size() && !m_display.isEmpty(); ++i)
+        m_displayOf[size_t(i)] = m_display.value(keyOf(m_columns[i]), Display::Plain);
 }
 
 QString Dataset::caption(const QString &column) const
@@ -118,6 +126,7 @@ void Dataset::open(const QVariantList &positional)
     m_exact.clear();
     for (const QString &c : std::as_const(m_columns))
         m_exact.insert(c, m_index.value(keyOf(c)));
+    refreshDisplay();
     m_rows = std::move(rows);
     for (auto &row : m_rows) {
         while (row.size() < m_columns.size())
@@ -489,9 +498,9 @@ QVariant Dataset::data(const QModelIndex &index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QVariant v = storedValue(index.row(), index.column());
-    if (role != Qt::DisplayRole || v.isNull() || m_display.isEmpty())
+    if (role != Qt::DisplayRole || v.isNull() || size_t(index.column()) >= m_displayOf.size())
         return v;
-    switch (m_display.value(keyOf(m_columns[index.column()]), Display::Plain)) {
+    switch (m_displayOf[size_t(index.column())]) {
     case Display::DateTime: {
         const QDateTime dt = Database::parseDateTime(v);
         if (!dt.isValid())

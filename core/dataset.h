@@ -142,6 +142,7 @@ private:
     void computeCalculated(int fromRow, int toRow);
     // Fills the calculated columns of the block that holds row unless done.
     void ensureCalculated(int row) const;
+    void refreshDisplay();
     QVariant storedValue(int row, int column) const;
 
     Database &m_db;
@@ -156,6 +157,7 @@ private:
     QString m_key;
     QHash<QString, QString> m_captions;
     QHash<QString, Display> m_display; // upper-cased name -> form
+    std::vector<Display> m_displayOf;  // per column of the open result
     std::shared_ptr<CalcProvider> m_calc;
     int m_calcFrom = 0;
     int m_calcTo = 0;

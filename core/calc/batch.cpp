@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace calc {
@@ -32,8 +33,55 @@ QJsonValue jsonText(const QString &s) { return s.isNull() ? QJsonValue() : QJson
 
 void runKeys(const QString &sql, const QList<QStringList> &all, int width, const RowFn &fn)
 {
-    for (const KeyChunk &c : keyChunks(DM1->TovanDB.dialect(), all, width))
-        run(sql.arg(c.table), c.binds, fn);
+    for (const KeyChunk &c : keyChunks(DM1->TovanDB.dialect(), sql, all, width))
+        run(c.sql, c.binds, fn);
+}
+
+// The key list's columns, each as text: a text column's index (and an
+// automatic one on the list) serves a comparison only of text with text.
+QString jsonKeyColumns(int width, bool named)
+{
+    if (width == 1)
+        return named ? QStringLiteral("CAST(value AS TEXT) AS KeyText") : QStringLiteral("CAST(value AS TEXT)");
+    QStringList columns;
+    for (int w = 0; w < width; ++w)
+        columns << QStringLiteral("CAST(json_extract(value, '$[%1]') AS TEXT)").arg(w)
+                       + (named ? QStringLiteral(" AS Key%1").arg(w + 1) : QString());
+    return columns.join(u", ");
+}
+
+// "FROM %1 JOIN T AS A ON <A's columns = K's>" becomes "FROM T AS A CROSS
+// JOIN <K> ON <the same> AND <A's columns> IN (<the list>)": the embedded
+// database keeps the order of a CROSS JOIN. Empty when sql has another form.
+QString turnedRound(const QString &sql, int width)
+{
+    static const QRegularExpression from(QStringLiteral(
+        R"(FROM %1 (?:INNER )?JOIN (\S+ AS \w+(?: WITH\(NOLOCK\))?) ON (\w+\.\w+ = K\.\w+(?: AND \w+\.\w+ = K\.\w+)*))"));
+    static const QRegularExpression term(QStringLiteral(R"((\w+\.\w+) = K\.(\w+))"));
+    const QRegularExpressionMatch m = from.match(sql);
+    if (!m.hasMatch())
+        return {};
+    // The table's columns in the order of the list's (KeyText, or Key1, Key2, ...).
+    QStringList columns(width);
+    int found = 0;
+    for (auto it = term.globalMatch(m.captured(2)); it.hasNext();) {
+        const QRegularExpressionMatch t = it.next();
+        const QString key = t.captured(2);
+        const int at = width == 1 ? (key == u"KeyText" ? 0 : -1) : key.mid(3).toInt() - 1;
+        if (at < 0 || at >= width || !key.startsWith(u"Key") || !columns[at].isEmpty())
+            return {};
+        columns[at] = t.captured(1);
+        ++found;
+    }
+    if (found != width)
+        return {};
+    const QString list = QStringLiteral("(SELECT %1 FROM json_each(?))").arg(jsonKeyColumns(width, false));
+    const QString in = width == 1 ? columns.first() : u'(' + columns.join(u", ") + u')';
+    QString out = sql;
+    out.replace(m.capturedStart(), m.capturedLength(),
+                QStringLiteral("FROM %1 CROSS JOIN %2 ON %3 AND %4 IN %5")
+                    .arg(m.captured(1), keyTable(Dialect::Sqlite, 2, width), m.captured(2), in, list));
+    return out;
 }
 } // namespace
 
@@ -59,7 +107,7 @@ void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn)
     }
 }
 
-QList<KeyChunk> keyChunks(Dialect d, QList<QStringList> all, int width)
+QList<KeyChunk> keyChunks(Dialect d, const QString &sql, QList<QStringList> all, int width)
 {
     width = std::max(1, width);
     std::sort(all.begin(), all.end());
@@ -68,7 +116,8 @@ QList<KeyChunk> keyChunks(Dialect d, QList<QStringList> all, int width)
     for (qsizetype from = 0; from < all.size(); from += rows) {
         const qsizetype to = std::min(all.size(), from + rows);
         KeyChunk c;
-        c.table = keyTable(d, int(to - from), width);
+        const QString turned = d == Dialect::Sqlite && to - from > 1 ? turnedRound(sql, width) : QString();
+        c.sql = turned.isEmpty() ? sql.arg(keyTable(d, int(to - from), width)) : turned;
         if (d == Dialect::Sqlite && to - from > 1) {
             QJsonArray keys;
             for (qsizetype i = from; i < to; ++i) {
@@ -81,7 +130,10 @@ QList<KeyChunk> keyChunks(Dialect d, QList<QStringList> all, int width)
                     tuple.append(jsonText(all[i].value(w)));
                 keys.append(tuple);
             }
-            c.binds << json(keys);
+            const QString list = json(keys);
+            c.binds << list;
+            if (!turned.isEmpty())
+                c.binds << list; // once for K, once for the IN list
         } else {
             c.binds.reserve((to - from) * width);
             for (qsizetype i = from; i < to; ++i) {
@@ -113,12 +165,7 @@ QString keyTable(Dialect d, int rows, int width)
             return QStringLiteral("(SELECT %1) AS K").arg(keys.join(u", "));
         }
         // DISTINCT keeps the list a table of its own.
-        if (width == 1)
-            return QStringLiteral("(SELECT DISTINCT value AS KeyText FROM json_each(?)) AS K");
-        QStringList columns;
-        for (int w = 0; w < width; ++w)
-            columns << QStringLiteral("json_extract(value, '$[%1]') AS %2").arg(w).arg(names[w]);
-        return QStringLiteral("(SELECT DISTINCT %1 FROM json_each(?)) AS K").arg(columns.join(u", "));
+        return QStringLiteral("(SELECT DISTINCT %1 FROM json_each(?)) AS K").arg(jsonKeyColumns(width, true));
     }
     QStringList marks;
     for (int w = 0; w < width; ++w)

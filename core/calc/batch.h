@@ -32,23 +32,26 @@ void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn);
 // on SQL Server a VALUES list of parameters, on SQLite one parameter that
 // holds the keys as a JSON array.
 QString keyTable(Dialect d, int rows, int width = 1);
-// Keys split into the chunks of one statement each: the chunk's key table
-// (for "%1") and its bound values. SQL Server takes at most
-// SqlServerValues values per chunk (below its 2100 parameters).
+// Keys split into the statements of one chunk each: sql holds "%1" where the
+// key table goes (see eachByKey); each chunk carries its statement and its
+// bound values. SQL Server takes at most SqlServerValues values per chunk
+// (below its 2100 parameters).
 struct KeyChunk {
     static constexpr int SqlServerValues = 900;
-    QString table;
+    QString sql;
     QVariantList binds;
 };
-QList<KeyChunk> keyChunks(Dialect d, QList<QStringList> keys, int width = 1);
-// sql holds "%1" where the key table goes (in the FROM clause), which comes
-// first ("FROM %1 JOIN T ON ..."): the embedded database then looks each key
-// up in T by an index of T's column, or by an automatic one built with that
-// column's collation (an automatic index on the key table would compare by
-// exact text, whatever the column's collation). The join condition puts the
-// table's column on the left ("ON M.PARCAKODU = K.KeyText"), so the column's
-// collation decides on either dialect. Result rows read the matched key from
-// KeyText. The statement runs once per chunk of keys.
+QList<KeyChunk> keyChunks(Dialect d, const QString &sql, QList<QStringList> keys, int width = 1);
+// sql holds "%1" where the key table goes, first in the FROM clause and
+// joined to the table it looks the keys up in: "FROM %1 JOIN T AS A ON
+// A.col = K.KeyText" (or "A.c1 = K.Key1 AND A.c2 = K.Key2"). The table's
+// column stands on the left of "=", so its collation decides on either
+// dialect, and result rows read the matched key from KeyText (Key1, ...).
+// On the embedded database a list of keys is turned round: T is read first,
+// by its index on the column where it has one, else once from end to end,
+// each row tested against the list ("A.col IN (...)"), and K is joined to
+// it; read the other way, the library would scan T once per key where T
+// has no index. The statement runs once per chunk of keys.
 void eachByKey(const QString &sql, const QSet<QString> &keys, const RowFn &fn);
 // The same for keys of several texts (K.Key1, K.Key2, ...).
 void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &fn);

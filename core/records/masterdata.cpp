@@ -177,9 +177,9 @@ void eachKeyChunk(const QString &sql, const QSet<QString> &keys,
     QList<QStringList> all;
     for (const QString &k : keys)
         all << QStringList{k};
-    for (const calc::KeyChunk &c : calc::keyChunks(db.dialect(), all)) {
+    for (const calc::KeyChunk &c : calc::keyChunks(db.dialect(), sql, all)) {
         ColumnIndex index;
-        db.forEach(sql.arg(c.table), c.binds, [&](const QVariantList &row) { fn(row, index); }, &index.names);
+        db.forEach(c.sql, c.binds, [&](const QVariantList &row) { fn(row, index); }, &index.names);
     }
 }
 } // namespace

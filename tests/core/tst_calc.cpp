@@ -7,6 +7,7 @@
 #include "tests/support/fixture_records.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace calc;
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void providersAndLabels();
     void keyStatementsOfBothDialects_data();
     void keyStatementsOfBothDialects();
+    void keyListsUseTheTablesIndex_data();
+    void keyListsUseTheTablesIndex();
     void batchedKeysMatchAsTheLoaders_data();
     void batchedKeysMatchAsTheLoaders();
 };
@@ -619,17 +622,33 @@ void TestCalc::keyStatementsOfBothDialects_data()
     QTest::newRow("SQLite, one key") << keyTable(Dialect::Sqlite, 1) << "(SELECT ? AS KeyText) AS K";
     QTest::newRow("SQLite, one pair") << keyTable(Dialect::Sqlite, 1, 2) << "(SELECT ? AS Key1, ? AS Key2) AS K";
     QTest::newRow("SQLite, three keys") << keyTable(Dialect::Sqlite, 3)
-                                        << "(SELECT DISTINCT value AS KeyText FROM json_each(?)) AS K";
+                                        << "(SELECT DISTINCT CAST(value AS TEXT) AS KeyText FROM json_each(?)) AS K";
     QTest::newRow("SQLite, pairs") << keyTable(Dialect::Sqlite, 2, 2)
-                                   << "(SELECT DISTINCT json_extract(value, '$[0]') AS Key1, json_extract(value, '$[1]') AS Key2 "
-                                      "FROM json_each(?)) AS K";
+                                   << "(SELECT DISTINCT CAST(json_extract(value, '$[0]') AS TEXT) AS Key1, "
+                                      "CAST(json_extract(value, '$[1]') AS TEXT) AS Key2 FROM json_each(?)) AS K";
     // The code names as each dialect runs them: the table's column stands on
     // the left of "=", so its collation decides.
-    QTest::newRow("SQL Server, code names") << names.arg(keyTable(Dialect::SqlServer, 2))
+    const auto first = [](Dialect d, const QString &sql, int keys, int width = 1) {
+        QList<QStringList> all;
+        for (int k = 0; k < keys; ++k)
+            all << QStringList(width, QString::number(k));
+        return keyChunks(d, sql, all, width).value(0).sql;
+    };
+    QTest::newRow("SQL Server, code names") << first(Dialect::SqlServer, names, 2)
         << "SELECT K.KeyText, C.ADI FROM (VALUES (?),(?)) AS K (KeyText) JOIN ULKELER AS C WITH(NOLOCK) ON C.KODU = K.KeyText";
-    QTest::newRow("SQLite, code names") << SqlAdapter::toSqlite(names.arg(keyTable(Dialect::Sqlite, 2)))
-        << "SELECT K.KeyText, C.ADI FROM (SELECT DISTINCT value AS KeyText FROM json_each(?)) AS K JOIN ULKELER AS C "
-           "ON C.KODU = K.KeyText";
+    QTest::newRow("SQLite, code names") << SqlAdapter::toSqlite(first(Dialect::Sqlite, names, 2))
+        << "SELECT K.KeyText, C.ADI FROM ULKELER AS C CROSS JOIN (SELECT DISTINCT CAST(value AS TEXT) AS KeyText "
+           "FROM json_each(?)) AS K ON C.KODU = K.KeyText AND C.KODU IN (SELECT CAST(value AS TEXT) FROM json_each(?))";
+    QTest::newRow("SQLite, one code name") << SqlAdapter::toSqlite(first(Dialect::Sqlite, names, 1))
+        << "SELECT K.KeyText, C.ADI FROM (SELECT ? AS KeyText) AS K JOIN ULKELER AS C ON C.KODU = K.KeyText";
+    QTest::newRow("SQLite, pairs in any order")
+        << first(Dialect::Sqlite, u"SELECT K.Key1 FROM %1 INNER JOIN B AS B ON B.Y = K.Key2 AND B.X = K.Key1 WHERE B.Z = 1"_qs, 2, 2)
+        << "SELECT K.Key1 FROM B AS B CROSS JOIN (SELECT DISTINCT CAST(json_extract(value, '$[0]') AS TEXT) AS Key1, "
+           "CAST(json_extract(value, '$[1]') AS TEXT) AS Key2 FROM json_each(?)) AS K ON B.Y = K.Key2 AND B.X = K.Key1 "
+           "AND (B.X, B.Y) IN (SELECT CAST(json_extract(value, '$[0]') AS TEXT), CAST(json_extract(value, '$[1]') AS TEXT) "
+           "FROM json_each(?)) WHERE B.Z = 1";
+    QTest::newRow("SQLite, another form stays") << first(Dialect::Sqlite, u"SELECT 1 FROM T JOIN %1 ON T.X = K.KeyText"_qs, 2)
+        << "SELECT 1 FROM T JOIN (SELECT DISTINCT CAST(value AS TEXT) AS KeyText FROM json_each(?)) AS K ON T.X = K.KeyText";
 }
 
 void TestCalc::keyStatementsOfBothDialects()
@@ -637,6 +656,49 @@ void TestCalc::keyStatementsOfBothDialects()
     QFETCH(QString, statement);
     QFETCH(QString, expected);
     QCOMPARE(statement, expected);
+}
+
+void TestCalc::keyListsUseTheTablesIndex_data()
+{
+    // How the embedded database reads a list of keys: the table by its index
+    // where it has one, else once through with each row tested against the
+    // list; never once per key.
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("tableRead");
+    QTest::newRow("part code, the table's key")
+        << "SELECT K.KeyText, M.GTIP FROM %1 JOIN VLQ_MasterData AS M WITH(NOLOCK) ON M.PARCAKODU = K.KeyText" << 1
+        << "SEARCH M USING INDEX";
+    QTest::newRow("customer material, no index")
+        << "SELECT K.KeyText, M.GTIP FROM %1 JOIN VLQ_MasterData AS M WITH(NOLOCK) ON M.KUNDENMATERIAL = K.KeyText" << 1
+        << "SCAN M";
+    QTest::newRow("delivery note and part, no index")
+        << "SELECT K.Key1, K.Key2, B.IHRBEYANNO FROM %1 JOIN VLQ_IhrBeyan AS B ON B.IRSALIYENO = K.Key1 "
+           "AND B.PARCANO = K.Key2 ORDER BY B.IHRBEYANID" << 2 << "SCAN B";
+    QTest::newRow("item number, an index")
+        << "SELECT K.KeyText, IL.line_No FROM %1 JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.itemNo = K.KeyText" << 1
+        << "SEARCH IL USING INDEX itemNo_idx";
+}
+
+void TestCalc::keyListsUseTheTablesIndex()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, width);
+    QFETCH(QString, tableRead);
+    RecordsFixture f;
+    QList<QStringList> keys;
+    for (int k = 0; k < 50; ++k)
+        keys << QStringList(width, QString::number(k));
+    const KeyChunk chunk = keyChunks(Dialect::Sqlite, statement, keys, width).value(0);
+    QSqlQuery q = f.db().exec(u"EXPLAIN QUERY PLAN "_qs + chunk.sql, chunk.binds);
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    const QString text = plan.join(u'\n');
+    QVERIFY2(text.contains(QRegularExpression(u"^"_qs + QRegularExpression::escape(tableRead) + u"\\b"_qs,
+                                              QRegularExpression::MultilineOption)),
+             qPrintable(text));
+    QVERIFY2(text.contains(u"SEARCH K USING AUTOMATIC"_qs), qPrintable(text));
 }
 
 namespace {
