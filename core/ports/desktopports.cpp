@@ -1,6 +1,11 @@
 #include "core/ports/desktopports.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -69,6 +74,30 @@ void DesktopDialogs::timedInformation(const QString &text, int milliseconds, con
 {
     showBox(QMessageBox::Information, captionOr(caption, "Bilgi"), text,
             {{QStringLiteral("Tamam"), QMessageBox::AcceptRole}}, milliseconds);
+}
+
+int DesktopDialogs::choice(const QString &text, const QStringList &choices, const QString &caption)
+{
+    QDialog box(QApplication::activeWindow());
+    box.setWindowTitle(captionOr(caption, "Onay"));
+    auto *layout = new QVBoxLayout(&box);
+    auto *label = new QLabel(text, &box);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto *group = new QButtonGroup(&box);
+    for (int i = 0; i < choices.size(); ++i) {
+        auto *radio = new QRadioButton(choices.at(i).trimmed(), &box);
+        radio->setChecked(i == 0);
+        group->addButton(radio, i);
+        layout->addWidget(radio);
+    }
+    auto *buttons = new QDialogButtonBox(&box);
+    buttons->addButton(QStringLiteral("Tamam"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QString::fromUtf8("İptal"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    layout->addWidget(buttons);
+    return box.exec() == QDialog::Accepted ? group->checkedId() : -1;
 }
 
 QString DesktopFileChooser::openFile(const QString &caption, const QString &folder, const QString &filter)

@@ -11,6 +11,7 @@ public:
     bool question(const QString &text, const QString &caption) override;
     bool confirm(const QString &text, const QString &caption) override;
     void timedInformation(const QString &text, int milliseconds, const QString &caption) override;
+    int choice(const QString &text, const QStringList &choices, const QString &caption) override;
 };
 
 class DesktopFileChooser : public FileChooser {

@@ -25,6 +25,15 @@ public:
     virtual bool confirm(const QString &text, const QString &caption = {}) = 0;
     // An information box that closes itself after the given milliseconds.
     virtual void timedInformation(const QString &text, int milliseconds, const QString &caption = {}) = 0;
+    // A task dialog with OK and Cancel: the text above radio choices, the
+    // first one chosen at the start; the chosen index on OK, -1 on Cancel.
+    virtual int choice(const QString &text, const QStringList &choices, const QString &caption = {})
+    {
+        Q_UNUSED(text)
+        Q_UNUSED(choices)
+        Q_UNUSED(caption)
+        return -1;
+    }
 };
 
 class FileChooser {

@@ -15,6 +15,16 @@ bool ScriptedDialogs::answer(QStringView kind, const QString &text, const QStrin
 bool ScriptedDialogs::question(const QString &text, const QString &caption) { return answer(u"question", text, caption); }
 bool ScriptedDialogs::confirm(const QString &text, const QString &caption) { return answer(u"confirm", text, caption); }
 
+int ScriptedDialogs::choice(const QString &text, const QStringList &options, const QString &caption)
+{
+    record(u"choice", text + u'\n' + options.join(u'\n'), caption);
+    if (choices.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted choice: ") + text), __FILE__, __LINE__);
+        return -1;
+    }
+    return choices.dequeue();
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList out;

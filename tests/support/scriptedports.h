@@ -21,6 +21,7 @@ class ScriptedDialogs : public Dialogs {
 public:
     QList<ShownMessage> shown;
     QQueue<bool> answers; // for question() and confirm()
+    QQueue<int> choices;  // for choice(): the index chosen, -1 for Cancel
 
     void information(const QString &text, const QString &caption) override { record(u"information", text, caption); }
     void warning(const QString &text, const QString &caption) override { record(u"warning", text, caption); }
@@ -28,6 +29,7 @@ public:
     bool question(const QString &text, const QString &caption) override;
     bool confirm(const QString &text, const QString &caption) override;
     void timedInformation(const QString &text, int, const QString &caption) override { record(u"timed", text, caption); }
+    int choice(const QString &text, const QStringList &options, const QString &caption) override;
 
     QStringList texts() const;
     QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
