@@ -13,6 +13,7 @@
 #include "predeclarations/formPreDeclaration.h"
 #include "predeclarations/predeclcommands.h"
 #include "predeclarations/predecllinktools.h"
+#include "predeclarations/predecltoolwindows.h"
 #include "referencedata/registration.h"
 #include "messages/formMessages.h"
 #include "reports/reportwindows.h"
@@ -51,6 +52,7 @@ void installWindowOpeners()
     });
     registerReferenceDataWindows();
     registerPreDeclarationLinkTools();
+    registerPreDeclarationTools();
     // The message window of the current row of AQVLQ_PreDeclaration.
     WindowRegistry::setOpener(QStringLiteral("TfrmMessages"), [](QWidget *owner) {
         TfrmMessages w(owner);

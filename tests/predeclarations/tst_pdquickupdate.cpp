@@ -1,0 +1,255 @@
+// The quick update of a pre-declaration's lines: the transaction from the
+// opening to the leaving (transfer quantities, saving, closing, the close
+// box and their questions), the calculated columns, the expiry-date copy
+// with its prefix and date check, the filter of a view and the do-not-merge
+// marks of the filtered lines.
+
+#include "core/turkish.h"
+#include "predeclarations/formPDQuickUpdate.h"
+#include "predeclarations/pdquickupdate.h"
+#include "tests/predeclarations/predeclwindowfixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTest>
+
+using Leave = PDQuickUpdate::Leave;
+
+class TestPDQuickUpdate : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { f.reset(); }
+    void leaving_data();
+    void leaving();
+    void calculatedColumns_data();
+    void calculatedColumns();
+    void proposedExpiry_data();
+    void proposedExpiry();
+    void expiryCopyByPrefix_data();
+    void expiryCopyByPrefix();
+    void filterAndNoMergeOfTheVisibleView();
+
+private:
+    // Three lines of three invoices AB-1, AC-2, XY-3 (tariffs 8703, 8703, 8708;
+    // origins DE, FR, DE) with transfer quantity 3 and quantity 10.
+    void threeLines();
+    // A column of the lines as texts (NULL as "").
+    QStringList column(const QString &c);
+    std::unique_ptr<PreDeclWindowFixture> f;
+    int m_pd = 0;
+    QList<int> m_lines, m_invoiceLines;
+};
+
+void TestPDQuickUpdate::init()
+{
+    f = std::make_unique<PreDeclWindowFixture>();
+}
+
+void TestPDQuickUpdate::threeLines()
+{
+    m_pd = f->preDeclaration(QStringLiteral("İTHALAT (IM)"), QStringLiteral("4000"));
+    const QStringList invoices = {"AB-1", "AC-2", "XY-3"};
+    const QStringList tariffs = {"8703", "8703", "8708"};
+    const QStringList origins = {"DE", "FR", "DE"};
+    m_lines.clear();
+    m_invoiceLines.clear();
+    for (int i = 0; i < 3; ++i) {
+        const int inv = f->invoice(invoices[i], {{"billOfLading", QStringLiteral("PL-%1").arg(i)}});
+        m_invoiceLines << f->line(inv, i + 1, {{"delNoteNo", QStringLiteral("IRS-%1").arg(i)}});
+        m_lines << f->pdLine(m_pd, m_invoiceLines.last(), 0,
+                             {{"hsCode", tariffs[i]}, {"coo", origins[i]}, {"TransferQuantitiy", 3}, {"KalemSiraNo", i + 1}});
+    }
+}
+
+QStringList TestPDQuickUpdate::column(const QString &c)
+{
+    QStringList out;
+    for (const QVariantMap &r : f->rows(QStringLiteral("SELECT %1 FROM VLQ_PreDeclarationLine WHERE PreDeclarationID = %2 "
+                                                        "ORDER BY PreDeclarationLineID")
+                                             .arg(c)
+                                             .arg(m_pd)))
+        out << r.value(c).toString();
+    return out;
+}
+
+void TestPDQuickUpdate::leaving_data()
+{
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<int>("how");      // Leave
+    QTest::addColumn<int>("answer");   // -1: no question; 0 Cancel, 1 OK
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("kept");    // the transfer quantities and the change are stored
+    const int save = int(Leave::Save), close = int(Leave::Close), box = int(Leave::CloseBox);
+    QTest::newRow("no change, close") << false << close << -1 << "" << true << false;
+    QTest::newRow("no change, close box") << false << box << -1 << "" << true << false;
+    QTest::newRow("no change, save") << false << save << 1 << PDQuickUpdate::SaveQuestion << true << true;
+    QTest::newRow("change, save") << true << save << 1 << PDQuickUpdate::SaveQuestion << true << true;
+    QTest::newRow("change, save cancelled") << true << save << 0 << PDQuickUpdate::SaveQuestion << true << false;
+    QTest::newRow("change, close") << true << close << 1 << PDQuickUpdate::CloseQuestion << true << false;
+    QTest::newRow("change, close cancelled") << true << close << 0 << PDQuickUpdate::CloseQuestion << false << false;
+    QTest::newRow("change, close box") << true << box << 1 << PDQuickUpdate::CloseBoxQuestion << true << true;
+    QTest::newRow("change, close box cancelled") << true << box << 0 << PDQuickUpdate::CloseBoxQuestion << true << false;
+}
+
+void TestPDQuickUpdate::leaving()
+{
+    QFETCH(bool, change);
+    QFETCH(int, how);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, closes);
+    QFETCH(bool, kept);
+    threeLines();
+    if (answer >= 0)
+        f->fx->ports.dialogs->answers.enqueue(answer == 1);
+    {
+        PDQuickUpdate q(f->db(), m_pd);
+        QVERIFY(f->db().inTransaction());
+        QCOMPARE(q.rowCount(), 3);
+        if (change)
+            QVERIFY(q.setValue(1, QStringLiteral("hsCode"), QStringLiteral("8704")));
+        QCOMPARE(q.changed(), change);
+        QCOMPARE(q.leave(Leave(how)), closes);
+        QCOMPARE(f->shown(), answer >= 0 ? QStringList{question} : QStringList{});
+        QCOMPARE(q.inTransaction(), !closes);
+    }
+    QVERIFY(!f->db().inTransaction());
+    QCOMPARE(column(QStringLiteral("TransferQuantitiy")), QStringList(3, kept ? QStringLiteral("10") : QStringLiteral("3")));
+    QCOMPARE(column(QStringLiteral("hsCode")).value(1),
+             kept && change ? QStringLiteral("8704") : QStringLiteral("8703"));
+}
+
+void TestPDQuickUpdate::calculatedColumns_data()
+{
+    QTest::addColumn<bool>("ownRow");     // a VLQ_IhrBeyan row for the delivery note and part
+    QTest::addColumn<bool>("invoiceRow"); // the invoice's exporter declaration
+    QTest::addColumn<bool>("partRow");    // the part's master data
+    QTest::addColumn<QStringList>("declaration");
+    QTest::newRow("own row first") << true << true << true << QStringList{"EX", "IB-1", "01.02.2024"};
+    QTest::newRow("then the invoice's") << false << true << true << QStringList{"IM", "FB-1", "02.03.2024"};
+    QTest::newRow("then the part's") << false << false << true << QStringList{"TR", "MB-1", "03.04.2024"};
+    QTest::newRow("none") << false << false << false << QStringList{"", "", ""};
+}
+
+void TestPDQuickUpdate::calculatedColumns()
+{
+    QFETCH(bool, ownRow);
+    QFETCH(bool, invoiceRow);
+    QFETCH(bool, partRow);
+    QFETCH(QStringList, declaration);
+    m_pd = f->preDeclaration();
+    QVariantMap inv = {{"billOfLading", "34PL99"}};
+    if (invoiceRow)
+        inv.insert({{"IHRBEYANTIPI", "IM"}, {"IHRBEYANNO", "FB-1"}, {"IHRBEYANTARIHI", QDateTime(QDate(2024, 3, 2), QTime())}});
+    const int il = f->line(f->invoice(QStringLiteral("F-7"), inv), 4, {{"itemNo", "PX"}, {"delNoteNo", "IRS-7"}});
+    if (ownRow)
+        f->insert(QStringLiteral("VLQ_IhrBeyan"), {{"IRSALIYENO", "IRS-7"}, {"PARCANO", "PX"}, {"IHRBEYANTIPI", "EX"},
+                                                   {"IHRBEYANNO", "IB-1"},
+                                                   {"IHRBEYANTARIHI", QDateTime(QDate(2024, 2, 1), QTime())}});
+    if (partRow)
+        f->part(QStringLiteral("PX"), {{"IHRBEYANTIPI", "TR"}, {"IHRBEYANNO", "MB-1"},
+                                       {"IHRBEYANTARIHI", QDateTime(QDate(2024, 4, 3), QTime())}});
+    const int jo = f->jobOrder(QStringLiteral("HVT-7"));
+    const int jol = f->jobOrderLine(jo, 5, QStringLiteral("G-F-7"), 4, {{"IPRCertificate", "D-1"}, {"IPRLine", "12.34"}});
+    f->pdLine(m_pd, il, jol, {{"Birlestirilmesin", 1}});
+    f->pdLine(m_pd, 0, 0, {{"KalemSiraNo", 9}});
+
+    PDQuickUpdate q(f->db(), m_pd);
+    QCOMPARE(q.rowCount(), 2);
+    const QVariantMap expected = {{"InvoiceLineStr", 4},      {"InvoiceNoStr", "F-7"},     {"invGUIDStr", "G-F-7"},
+                                  {"itemNoStr", "PX"},        {"billOfLadingStr", "34PL99"}, {"BirlestirilmesinStr", "X"},
+                                  {"jobOrderLineStr", 5},     {"HVTJobOrderIDStr", "HVT-7"}, {"IPRCertificateStr", "D-1"},
+                                  {"IPRLineStr", "12.34"},    {"ihrBeyanTipiStr", declaration[0]},
+                                  {"ihrBeyanNoStr", declaration[1]}, {"ihrBeyanTarihiStr", declaration[2]}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(q.value(0, it.key()).toString() == it.value().toString(), qPrintable(it.key()));
+    // A line without invoice or job-order line has none of them.
+    for (const QString &c : PDQuickUpdate::calculatedColumns())
+        QVERIFY2(q.value(1, c).toString().isEmpty(), qPrintable(c));
+}
+
+void TestPDQuickUpdate::proposedExpiry_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("proposed");
+    QTest::newRow("ordinary day") << QDate(2024, 3, 15) << QDate(2027, 3, 14);
+    QTest::newRow("first of the month") << QDate(2023, 3, 1) << QDate(2026, 2, 28);
+    QTest::newRow("29 February") << QDate(2024, 2, 29) << QDate(2027, 2, 27);
+}
+
+void TestPDQuickUpdate::proposedExpiry()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, proposed);
+    QCOMPARE(PDQuickUpdate::proposedExpiry(today), proposed);
+}
+
+void TestPDQuickUpdate::expiryCopyByPrefix_data()
+{
+    QTest::addColumn<QString>("typed"); // into the prefix field
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QList<bool>>("dated");
+    QTest::newRow("two characters typed in lower case") << "ab" << "31.12.2027" << PDQuickUpdate::CopyDone
+                                                         << QList<bool>{true, false, false};
+    QTest::newRow("one character") << "a" << "31.12.2027" << PDQuickUpdate::CopyDone << QList<bool>{true, true, false};
+    QTest::newRow("no prefix") << "" << "31.12.2027" << PDQuickUpdate::CopyDone << QList<bool>{true, true, true};
+    QTest::newRow("unreadable date") << "" << "31.13.2027"
+                                     << QStringLiteral("'31.13.2027' geçerli bir tarih değil\r") + PDQuickUpdate::WrongDate
+                                     << QList<bool>{false, false, false};
+}
+
+void TestPDQuickUpdate::expiryCopyByPrefix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, date);
+    QFETCH(QString, message);
+    QFETCH(QList<bool>, dated);
+    threeLines();
+    TfrmPDQuickUpdate w(m_pd);
+    w.show();
+    QTest::keyClicks(w.EditFaturaBas, typed);
+    QCOMPARE(w.EditFaturaBas->text(), TrUpperCase(typed));
+    w.EditTarih->setText(date);
+    w.BitBtnKopyala->click();
+    QCOMPARE(f->shown(), QStringList{message});
+    QVERIFY(w.BitBtnKaydet->isEnabled());
+    const QStringList stored = column(QStringLiteral("TempStockExpiryDate"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(Database::parseDateTime(stored[i]).date(), dated[i] ? QDate(2027, 12, 31) : QDate());
+}
+
+void TestPDQuickUpdate::filterAndNoMergeOfTheVisibleView()
+{
+    threeLines();
+    TfrmPDQuickUpdate w(m_pd);
+    w.show();
+    w.RadioGorunum2->setChecked(true);
+    QCOMPARE(w.visibleView(), w.cxGrid1DBTableView1);
+    w.EditGtip->setText(QStringLiteral("8703"));
+    w.EditMensei->setText(QStringLiteral("DE"));
+    w.BitBtnFiltrele->click();
+    QCOMPARE(w.cxGrid1DBTableView1->model()->rowCount(), 1);
+    QCOMPARE(w.cxGrid1DBBandedTableView1->model()->rowCount(), 3);
+    QVERIFY(!w.BitBtnKaydet->isEnabled());
+    w.BitBtnBirlestirme->click();
+    QVERIFY(w.BitBtnKaydet->isEnabled());
+    QCOMPARE(column(QStringLiteral("Birlestirilmesin")), (QStringList{"1", "", ""}));
+    w.BitBtnTemizle->click();
+    QCOMPARE(w.cxGrid1DBTableView1->model()->rowCount(), 3);
+    w.BitBtnBirlestir->click();
+    QCOMPARE(column(QStringLiteral("Birlestirilmesin")), (QStringList{"0", "0", "0"}));
+    // Saving keeps the marks.
+    f->fx->ports.dialogs->answers.enqueue(true);
+    w.BitBtnKaydet->click();
+    QVERIFY(!f->db().inTransaction());
+    QCOMPARE(column(QStringLiteral("Birlestirilmesin")), (QStringList{"0", "0", "0"}));
+}
+
+QTEST_MAIN(TestPDQuickUpdate)
+#include "tst_pdquickupdate.moc"
