@@ -6,6 +6,7 @@
 #include "core/ports/ports.h"
 #include "core/turkish.h"
 #include "predeclarations/fieldcopy.h"
+#include "predeclarations/toolwidgets.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -28,13 +29,9 @@ QLineEdit *shown(QWidget *parent, const char *name, const QString &text)
     e->setReadOnly(true);
     return e;
 }
-QPushButton *button(QWidget *parent, const QString &caption, const char *name)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 } // namespace
+
+using ToolWidgets::button;
 
 TfrmAlanKopyala::TfrmAlanKopyala(Dataset &lines, int preDeclarationId, QWidget *owner)
     : QDialog(owner), m_id(preDeclarationId)

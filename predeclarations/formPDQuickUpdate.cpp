@@ -6,6 +6,7 @@
 #include "core/ports/ports.h"
 #include "core/turkish.h"
 #include "predeclarations/pdquickupdate.h"
+#include "predeclarations/toolwidgets.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
@@ -120,22 +121,8 @@ private:
     bool m_active = false;
 };
 
-namespace {
-QLineEdit *edit(QWidget *parent, const char *name, int width = 0)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (width > 0)
-        e->setFixedWidth(width);
-    return e;
-}
-QPushButton *button(QWidget *parent, const QString &caption, const char *name)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-} // namespace
+using ToolWidgets::button;
+using ToolWidgets::edit;
 
 TfrmPDQuickUpdate::TfrmPDQuickUpdate(int preDeclarationId, QWidget *owner) : QDialog(owner)
 {

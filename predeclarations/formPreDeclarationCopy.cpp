@@ -7,6 +7,7 @@
 #include "core/ports/ports.h"
 #include "core/secim/formsecim.h"
 #include "core/turkish.h"
+#include "predeclarations/toolwidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,22 +24,10 @@
 
 using namespace RegistrationBulkCopy;
 
+using ToolWidgets::button;
+using ToolWidgets::edit;
+
 namespace {
-QLineEdit *edit(QWidget *parent, const char *name, int width)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(width);
-    return e;
-}
-QPushButton *button(QWidget *parent, const QString &caption, const char *name, int width = 0)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (width > 0)
-        b->setFixedWidth(width);
-    return b;
-}
 QTableWidget *grid(QWidget *parent, const char *name, const QStringList &headers)
 {
     auto *g = new QTableWidget(0, int(headers.size()), parent);

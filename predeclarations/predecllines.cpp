@@ -173,18 +173,17 @@ Outcome confirm(Database &db, int preDeclarationId, bool uncancel, bool alsoFile
                                     .arg(preDeclarationId))
                           .toInt();
     if (alsoFile) {
-        if (!uncancel && !text.isEmpty())
-            db.execute(QStringLiteral("UPDATE DOSYALAR SET BEYANNAMEIPTAL = 1, BEYANNAMEIPTALACIKLAMA = ? WHERE DOSYAID = %1")
-                           .arg(dosya),
-                       {TrUpperCase(text).left(255)});
-        else if (!uncancel)
-            db.execute(QStringLiteral("UPDATE DOSYALAR SET BEYANNAMEIPTAL = 1 WHERE DOSYAID = %1").arg(dosya));
-        else if (!text.isEmpty())
-            db.execute(QStringLiteral("UPDATE DOSYALAR SET BEYANNAMEIPTAL = 0, BEYANNAMEIPTALACIKLAMA = NULL "
-                                      "WHERE DOSYAID = %1")
-                           .arg(dosya));
-        else
-            db.execute(QStringLiteral("UPDATE DOSYALAR SET BEYANNAMEIPTAL = 0 WHERE DOSYAID = %1").arg(dosya));
+        // Cancelling stores the text when one is given; taking the cancel
+        // back clears the file's text when the window showed one.
+        QString set = QStringLiteral("BEYANNAMEIPTAL = %1").arg(uncancel ? 0 : 1);
+        QVariantList binds;
+        if (!text.isEmpty() && uncancel) {
+            set += QStringLiteral(", BEYANNAMEIPTALACIKLAMA = NULL");
+        } else if (!text.isEmpty()) {
+            set += QStringLiteral(", BEYANNAMEIPTALACIKLAMA = ?");
+            binds << TrUpperCase(text).left(255);
+        }
+        db.execute(QStringLiteral("UPDATE DOSYALAR SET %1 WHERE DOSYAID = %2").arg(set).arg(dosya), binds);
     }
     const bool fileCancelled =
         db.scalar(QStringLiteral("SELECT BEYANNAMEIPTAL FROM DOSYALAR WHERE DOSYAID = %1").arg(dosya)).toInt() != 0;
