@@ -9,6 +9,7 @@
 #include "messages/steps.h"
 #include "services/impexp/impexpinterface.h"
 
+#include <QHash>
 #include <QUuid>
 
 namespace {
@@ -16,13 +17,9 @@ namespace {
 // A date counts as given when it is later than 30.12.2000.
 bool dateSet(const QDateTime &d)
 {
-    static const QDateTime limit(QDate(2000, 12, 30), QTime(0, 0));
-    return d.isValid() && d > limit;
-}
-
-soap::SoapDateTime xmlDate(const QDateTime &d)
-{
-    return soap::SoapDateTime::fromDateTime(d);
+    // Compared on the wall clock: no offset of the time zone is needed.
+    static const QDate limit(2000, 12, 30);
+    return d.isValid() && (d.date() > limit || (d.date() == limit && d.time() > QTime(0, 0)));
 }
 
 QString decimalText(double v)
@@ -154,6 +151,22 @@ struct ImportPackageBuilder::State {
 
     QString place;     // "<invoice> nolu Faturanın "
     QString linePlace; // place + "<line> nolu satırında "
+
+    // The texts of the date-times written so far. A stored date recurs on
+    // many lines, and the offset of each local date-time is asked of the
+    // system's time zone.
+    QHash<std::pair<qint64, int>, soap::SoapDateTime> dateTexts;
+
+    soap::SoapDateTime xmlDate(const QDateTime &v)
+    {
+        if (v.timeSpec() != Qt::LocalTime)
+            return soap::SoapDateTime::fromDateTime(v);
+        const std::pair<qint64, int> key{v.date().toJulianDay(), v.time().msecsSinceStartOfDay()};
+        auto it = dateTexts.constFind(key);
+        if (it == dateTexts.cend())
+            it = dateTexts.insert(key, soap::SoapDateTime::fromDateTime(v));
+        return *it;
+    }
 
     State(const ImportStepData &data, const ImportStepOptions &options) : d(data), o(options)
     {

@@ -27,20 +27,20 @@ JournalAnswer journalAnswer(const Answer &res)
     return answer;
 }
 
-JournalAnswer callImpExp(const impexp::ImpExpInterface &request)
+JournalAnswer callImpExp(const QByteArray &requestText)
 {
     // The factory reads the service user and password just before the call.
-    return journalAnswer(*GetosImpExpInterface()->call(request));
+    return journalAnswer(*GetosImpExpInterface()->callText(requestText));
 }
 
+// The package's text is posted as it was written: it must be a request of
+// the service it goes to.
 template <class Request>
-const Request &requestOf(const StepPackage &package)
+void checkRequest(const StepPackage &package)
 {
-    const auto *request = dynamic_cast<const Request *>(package.document.get());
-    if (!request)
+    if (!dynamic_cast<const Request *>(package.document.get()) || package.text.isEmpty())
         throw soap::SoapError(soap::SoapError::Kind::InvalidRequest,
                               QStringLiteral("Paket bu servisin isteği değil."));
-    return *request;
 }
 
 // What a package's user is told after its exchange.
@@ -95,9 +95,10 @@ QString testXmlFile()
 void serialise(StepPackage &package)
 {
     package.xml = IstekXmlOlustur(*package.document, package.rootName);
-    IstekXmlKaydet(package.xml, testXmlFile());
+    package.text = package.xml.toUtf8();
+    IstekXmlKaydet(package.text, testXmlFile());
     if (!package.packageFile.isEmpty())
-        IstekXmlKaydet(package.xml, package.packageFile);
+        IstekXmlKaydet(package.text, package.packageFile);
 }
 
 QString basariliGonderimMetni(const QString &hvtJobOrderId)
@@ -146,12 +147,17 @@ bool OnlineSender::exchange(const StepPackage &package, JournalAnswer &answer)
     try {
         switch (package.kind) {
         case PackageKind::ImpExp:
-        case PackageKind::ImpExpPermission: answer = impExpCall()(requestOf<impexp::ImpExpInterface>(package)); break;
+        case PackageKind::ImpExpPermission:
+            checkRequest<impexp::ImpExpInterface>(package);
+            answer = impExpCall()(package.text);
+            break;
         case PackageKind::Declaration:
-            answer = journalAnswer(*GetosTirelDeclWS()->call(requestOf<decl::TirelDeclWS>(package)));
+            checkRequest<decl::TirelDeclWS>(package);
+            answer = journalAnswer(*GetosTirelDeclWS()->callText(package.text));
             break;
         case PackageKind::BrokerFee:
-            answer = journalAnswer(*GetosTirelCBFeeWS()->call(requestOf<cbfee::TirelCBFeeWS>(package)));
+            checkRequest<cbfee::TirelCBFeeWS>(package);
+            answer = journalAnswer(*GetosTirelCBFeeWS()->callText(package.text));
             break;
         }
     } catch (const soap::SoapError &e) {
@@ -320,7 +326,7 @@ QString OfflineSender::deliver(StepPackage &p)
     QString file = p.packageFile;
     if (file.isEmpty()) {
         file = offlinePackageFile(p);
-        if (!IstekXmlKaydet(p.xml, file)) {
+        if (!IstekXmlKaydet(p.text, file)) {
             My_ShowMessage(QStringLiteral("HATA: Paket dosyası yazılamadı! ") + file);
             return {};
         }

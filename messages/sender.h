@@ -77,8 +77,10 @@ struct StepPackage {
     std::unique_ptr<soap::SoapObject> document;
     // The element name of the request in its text ("ImpExpInterface").
     QString rootName = QStringLiteral("ImpExpInterface");
-    // Filled by serialise(): the request's text.
+    // Filled by serialise(): the request's text, as journalled, and the same
+    // text in UTF-8, as saved to the files and posted.
     QString xml;
+    QByteArray text;
     // Also saved here when set: the package file a declaration or broker-fee
     // request leaves in the program folder.
     QString packageFile;
@@ -102,9 +104,9 @@ struct StepPackage {
     std::function<void()> statusMarks;
 };
 
-// Writes the package's request text and saves it as "test.xml" in the
+// Writes the package's request text once and saves it as "test.xml" in the
 // program folder (the file the preview and the XML tab show), and as its
-// package file when it has one.
+// package file when it has one; the same bytes are posted.
 void serialise(StepPackage &package);
 // AppPath + "test.xml".
 QString testXmlFile();
@@ -136,9 +138,10 @@ public:
     // with a second relation "INV" for "PAP", "POK", "PRJ" and "PCN".
     QString sendMessagesV2(const StepPackage &package);
 
-    // The call of the import/export interface; replaceable in tests. Throws
-    // soap::SoapError (or a settings error) when no answer came.
-    using ImpExpCall = std::function<JournalAnswer(const impexp::ImpExpInterface &request)>;
+    // The call of the import/export interface with the request's text in
+    // UTF-8; replaceable in tests. Throws soap::SoapError (or a settings
+    // error) when no answer came.
+    using ImpExpCall = std::function<JournalAnswer(const QByteArray &requestText)>;
     static void setImpExpCall(ImpExpCall call);
 
 private:

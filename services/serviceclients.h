@@ -50,6 +50,11 @@ public:
     {
         return invokeAs<impexp::ImpExpInterface_Res>(request);
     }
+    // The request's text as IstekXmlOlustur wrote it.
+    std::unique_ptr<impexp::ImpExpInterface_Res> callText(const QByteArray &requestText)
+    {
+        return invokeTextAs<impexp::ImpExpInterface_Res>(requestText);
+    }
 };
 
 // The declaration service; operation osTirelDeclWS (request "TirelDeclWS",
@@ -62,6 +67,11 @@ public:
     {
         return invokeAs<decl::TirelDeclWS_Res>(request);
     }
+    // The request's text as IstekXmlOlustur wrote it.
+    std::unique_ptr<decl::TirelDeclWS_Res> callText(const QByteArray &requestText)
+    {
+        return invokeTextAs<decl::TirelDeclWS_Res>(requestText);
+    }
 };
 
 // The broker-fee service; operation osTirelCBFeeWS (request "TirelCBFeeWS",
@@ -73,6 +83,11 @@ public:
     std::unique_ptr<cbfee::TirelCBFeeWS_Res> call(const cbfee::TirelCBFeeWS &request)
     {
         return invokeAs<cbfee::TirelCBFeeWS_Res>(request);
+    }
+    // The request's text as IstekXmlOlustur wrote it.
+    std::unique_ptr<cbfee::TirelCBFeeWS_Res> callText(const QByteArray &requestText)
+    {
+        return invokeTextAs<cbfee::TirelCBFeeWS_Res>(requestText);
     }
 };
 

@@ -41,6 +41,11 @@ bool IstekXmlKaydet(const QDomDocument &document, const QString &fileName)
 
 bool IstekXmlKaydet(const QString &text, const QString &fileName)
 {
+    return IstekXmlKaydet(text.toUtf8(), fileName);
+}
+
+bool IstekXmlKaydet(const QByteArray &utf8Text, const QString &fileName)
+{
     // Rewritten for every request that is shown or sent: the old file is
     // removed and a new one written, without waiting for the disk (a file
     // truncated and rewritten in place is flushed on closing by some file
@@ -49,6 +54,7 @@ bool IstekXmlKaydet(const QString &text, const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text.toUtf8() + '\n';
-    return file.write(bytes) == bytes.size();
+    static constexpr QByteArrayView declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    return file.write(declaration.data(), declaration.size()) == declaration.size()
+           && file.write(utf8Text) == utf8Text.size() && file.putChar('\n') && file.flush();
 }

@@ -20,3 +20,5 @@ bool IstekXmlKaydet(const QDomDocument &document, const QString &fileName);
 // without building a document first and without waiting for the disk (the
 // request file of the preview, rewritten for every request).
 bool IstekXmlKaydet(const QString &text, const QString &fileName);
+// The same from the text already in UTF-8.
+bool IstekXmlKaydet(const QByteArray &utf8Text, const QString &fileName);

@@ -1,12 +1,12 @@
 #include "services/soap/soapclient.h"
 
 #include "services/soap/httppost.h"
+#include "services/soap/istekxml.h"
 #include "services/soap/soapfault.h"
 
 #include <QDomDocument>
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace soap {
 
@@ -72,28 +72,64 @@ SoapClient::~SoapClient() = default;
 
 QByteArray SoapClient::envelope(const SoapObject &request) const
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.writeStartDocument();
-    w.writeNamespace(SoapEnvelopeNamespace, QStringLiteral("SOAP-ENV"));
-    w.writeStartElement(SoapEnvelopeNamespace, QStringLiteral("Envelope"));
-    w.writeStartElement(SoapEnvelopeNamespace, QStringLiteral("Body"));
-    // The service namespace is declared on the element that it qualifies.
-    XmlOut xml(w);
-    if (m_binding.operation.isEmpty()) {
-        // The request object is itself the body's element; the elements
-        // below it are unqualified.
-        w.writeStartElement(m_binding.ns, m_binding.requestElement);
-        writeFields(xml, request);
-        w.writeEndElement();
-    } else {
-        w.writeStartElement(m_binding.ns, m_binding.operation);
-        writeElement(xml, m_binding.requestElement, request);
-        w.writeEndElement();
+    // One writer for every request: the text that is previewed and
+    // journalled is also what goes on the wire.
+    return envelopeOfText(IstekXmlOlustur(request, m_binding.requestElement).toUtf8());
+}
+
+QByteArray SoapClient::envelopeOfText(QByteArrayView text) const
+{
+    // The text is one element, without a declaration or namespaces: its
+    // content lies between the end of its start tag and its end tag; a root
+    // written as an empty element ("<name/>") has none.
+    QByteArrayView content;
+    qsizetype from = 0;
+    if (text.startsWith("<?")) {
+        const qsizetype end = text.indexOf("?>");
+        from = end < 0 ? text.size() : end + 2;
     }
-    w.writeEndElement(); // Body
-    w.writeEndElement(); // Envelope
-    w.writeEndDocument();
+    const qsizetype startTagEnd = text.indexOf('>', from);
+    if (startTagEnd > 0 && text[startTagEnd - 1] != '/') {
+        const qsizetype endTag = text.lastIndexOf("</");
+        if (endTag > startTagEnd)
+            content = text.sliced(startTagEnd + 1, endTag - startTagEnd - 1);
+    }
+
+    // The service namespace is declared on the element that it qualifies;
+    // the elements below it are unqualified.
+    const QByteArray ns = m_binding.ns.toHtmlEscaped().toUtf8();
+    const QByteArray qualified = ns.isEmpty() ? QByteArray() : QByteArrayLiteral("n1:");
+    const QByteArray outer = (m_binding.operation.isEmpty() ? m_binding.requestElement : m_binding.operation).toUtf8();
+    QByteArray out;
+    out.reserve(content.size() + 2 * outer.size() + ns.size() + 256);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"";
+    out += SoapEnvelopeNamespace.toUtf8();
+    out += "\"><SOAP-ENV:Body><";
+    out += qualified;
+    out += outer;
+    if (!ns.isEmpty()) {
+        out += " xmlns:n1=\"";
+        out += ns;
+        out += '"';
+    }
+    out += '>';
+    if (m_binding.operation.isEmpty()) {
+        out += content;
+    } else {
+        // The request element inside the operation element.
+        const QByteArray inner = m_binding.requestElement.toUtf8();
+        out += '<';
+        out += inner;
+        out += '>';
+        out += content;
+        out += "</";
+        out += inner;
+        out += '>';
+    }
+    out += "</";
+    out += qualified;
+    out += outer;
+    out += "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
     return out;
 }
 
@@ -153,6 +189,16 @@ void SoapClient::readAnswer(const QByteArray &body, int httpStatus, SoapObject &
 
 void SoapClient::invoke(const SoapObject &request, SoapObject &answer)
 {
+    post(envelope(request), answer);
+}
+
+void SoapClient::invokeText(const QByteArray &requestText, SoapObject &answer)
+{
+    post(envelopeOfText(requestText), answer);
+}
+
+void SoapClient::post(const QByteArray &body, SoapObject &answer)
+{
     const QUrl url(m_address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (m_address.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty()
@@ -162,8 +208,6 @@ void SoapClient::invoke(const SoapObject &request, SoapObject &answer)
                                                                                             : displayAddress(url)));
 
     const bool withCredentials = !m_user.isEmpty();
-
-    const QByteArray body = envelope(request);
 
     HttpHeaders headers{{"Content-Type", "text/xml; charset=utf-8"},
                         {"SOAPAction", '"' + m_binding.soapAction.toUtf8() + '"'}};

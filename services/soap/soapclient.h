@@ -54,6 +54,9 @@ public:
 
     // Posts the request and fills `answer`; throws SoapError on any failure.
     void invoke(const SoapObject &request, SoapObject &answer);
+    // The same for a request already written as its text (IstekXmlOlustur's
+    // form, in UTF-8): the text is posted as it is, not written again.
+    void invokeText(const QByteArray &requestText, SoapObject &answer);
 
     template<class Answer>
     std::unique_ptr<Answer> invokeAs(const SoapObject &request)
@@ -62,14 +65,28 @@ public:
         invoke(request, *answer);
         return answer;
     }
+    template<class Answer>
+    std::unique_ptr<Answer> invokeTextAs(const QByteArray &requestText)
+    {
+        auto answer = std::make_unique<Answer>();
+        invokeText(requestText, *answer);
+        return answer;
+    }
 
     // The SOAP envelope of a request as it goes on the wire.
     QByteArray envelope(const SoapObject &request) const;
+    // The envelope around a request's text: the content of the text's root
+    // element goes into the body's request element (whatever the root's
+    // name), unchanged.
+    QByteArray envelopeOfText(QByteArrayView requestText) const;
     // Reads an HTTP answer: a SOAP fault or an answer that is not the
     // expected SOAP message throws SoapError.
     void readAnswer(const QByteArray &body, int httpStatus, SoapObject &answer) const;
 
 private:
+    // Posts an envelope and reads its answer.
+    void post(const QByteArray &body, SoapObject &answer);
+
     Binding m_binding;
     QString m_address;
     QString m_user;

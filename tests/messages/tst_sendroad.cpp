@@ -246,12 +246,12 @@ void TestSendRoad::failuresJournalNothing()
         shown = QStringLiteral("HTTP hatası oluştu. Hata Mesajı : Sunucu HTTP 503 hatası döndü.");
     } else {
         const QString address = failure == u"timeout" ? silent.url(QStringLiteral("/impexp")) : closedAddress;
-        OnlineSender::setImpExpCall([&, address](const impexp::ImpExpInterface &request) {
+        OnlineSender::setImpExpCall([&, address](const QByteArray &requestText) {
             ServiceSettings s = serviceSettingsFromDataModule();
             s.WSA_IMPEXPTEST = address;
             s.timeoutMs = 300;
             try {
-                GetosImpExpInterface(s)->call(request);
+                GetosImpExpInterface(s)->callText(requestText);
             } catch (const soap::SoapError &e) {
                 shown = e.text();
                 throw;

@@ -6,6 +6,7 @@
 #include "services/serviceclients.h"
 #include "services/soap/httppost.h"
 #include "services/soap/soapfault.h"
+#include "services/soap/istekxml.h"
 #include "tests/support/fakesoappeer.h"
 #include "tests/support/scriptedports.h"
 
@@ -96,6 +97,8 @@ private Q_SLOTS:
     void addressByLiveTestSwitch_data();
     void addressByLiveTestSwitch();
     void postsEnvelopeWithActionAndCredentials();
+    void requestTextIsPostedAsWritten_data();
+    void requestTextIsPostedAsWritten();
     void noAuthorizationWithoutUser();
     void ownServiceNeverSendsCredentials();
     void answerIsRead();
@@ -217,6 +220,74 @@ void TestSoapClient::postsEnvelopeWithActionAndCredentials()
     QCOMPARE(r.header("Content-Length"), QByteArray::number(r.body.size()));
 
     QVERIFY(m_ports->dialogs->shown.isEmpty());
+}
+
+void TestSoapClient::requestTextIsPostedAsWritten_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("textRoot");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("bodyPath"); // request element's path below Body, "/"-joined
+    QTest::addColumn<QString>("ns");       // namespace of the body's first element
+    QTest::newRow("literal request element") << "impexp" << "ImpExpInterface" << false << "ImpExpInterface"
+                                             << "http://tirel.com.tr/Tirel/ImpExpInterface";
+    QTest::newRow("text root of another name") << "cbfee" << "TirelCBFeeCF" << false << "TirelCBFeeWS"
+                                               << "http://tirel.com.tr/Tirel/CBFee";
+    QTest::newRow("request inside the operation") << "own" << "ImpExpInterface" << false
+                                                  << "osImpExpInterface/ImpExpInterface"
+                                                  << "urn:ValdrestWSIntf-IValdrestWS";
+    QTest::newRow("empty request") << "impexp" << "ImpExpInterface" << true << "ImpExpInterface"
+                                   << "http://tirel.com.tr/Tirel/ImpExpInterface";
+    QTest::newRow("namespace with markup characters") << "impexp&" << "ImpExpInterface" << false << "ImpExpInterface"
+                                                      << "http://a.tr/?x=1&y=\"2\"<3>/Tirel/ImpExpInterface";
+}
+
+void TestSoapClient::requestTextIsPostedAsWritten()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, textRoot);
+    QFETCH(bool, empty);
+    QFETCH(QString, bodyPath);
+    QFETCH(QString, ns);
+    ServiceSettings settings;
+    if (service.endsWith(u'&'))
+        settings.serviceBase = QStringLiteral("http://a.tr/?x=1&y=\"2\"<3>");
+    std::shared_ptr<SoapClient> client;
+    if (service.startsWith(u"impexp"))
+        client = GetosImpExpInterface(settings);
+    else if (service == u"cbfee")
+        client = GetosTirelCBFeeWS(settings);
+    else
+        client = GetIValdrestWS(settings);
+    const auto request = smallRequest();
+    // A root without content is written as an empty element.
+    const QString text = empty ? u'<' + textRoot + u"/>" : IstekXmlOlustur(*request, textRoot);
+    const QByteArray wire = client->envelopeOfText(text.toUtf8());
+
+    if (!empty) {
+        // What is journalled is what goes out: the text's content, byte for byte.
+        const QByteArray content = text.toUtf8().mid(text.indexOf(u'>') + 1).chopped(textRoot.size() + 3);
+        QVERIFY2(wire.contains(content), wire.constData());
+        // The request object takes the same road.
+        if (textRoot == client->binding().requestElement)
+            QCOMPARE(client->envelope(*request), wire);
+    }
+
+    QDomDocument doc;
+    QVERIFY2(doc.setContent(wire, true), wire.constData());
+    QDomElement e = doc.documentElement().firstChildElement();
+    QCOMPARE(e.localName(), QStringLiteral("Body"));
+    e = e.firstChildElement();
+    QCOMPARE(e.namespaceURI(), ns);
+    for (const QString &name : bodyPath.split(u'/')) {
+        QCOMPARE(e.localName(), name);
+        if (name != bodyPath.section(u'/', -1))
+            e = e.firstChildElement();
+    }
+    impexp::ImpExpInterface posted;
+    readFields(posted, e);
+    QCOMPARE(posted.cb, empty ? QString() : QStringLiteral("CB01"));
+    QCOMPARE(posted.invoice.size(), empty ? 0 : 1);
 }
 
 void TestSoapClient::noAuthorizationWithoutUser()
