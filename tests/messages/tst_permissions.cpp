@@ -19,6 +19,7 @@
 #include <QTableView>
 #include "tests/messages/permissionfixture.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -59,7 +60,12 @@ Permission::Marks sendRow(PermissionFixture &f, int id, bool preview = true, int
     return m;
 }
 
-QString body(PermissionFixture &f, int i) { return QString::fromUtf8(f.peer->requests.at(i).body); }
+// A posted body without the indentation between its elements.
+QString body(PermissionFixture &f, int i)
+{
+    static const QRegularExpression indentation(QStringLiteral(">\\s+<"));
+    return QString::fromUtf8(f.peer->requests.at(i).body).replace(indentation, QStringLiteral("><"));
+}
 
 // Step 5 of the fixture's pre-declaration with the status the permission
 // window returns; online without the preview, offline through the e-mail.
