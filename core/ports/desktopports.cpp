@@ -27,10 +27,20 @@ QString captionOr(const QString &caption, const char *fallback)
     return caption.isEmpty() ? QString::fromUtf8(fallback) : caption;
 }
 
+// The messages break their lines with "\r" as well as "\n"; a label breaks
+// only at "\n".
+QString shownText(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
 int showBox(QMessageBox::Icon icon, const QString &caption, const QString &text,
             const QList<QPair<QString, QMessageBox::ButtonRole>> &buttons, int timeoutMs = 0)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(icon, caption, shownText(text), QMessageBox::NoButton, QApplication::activeWindow());
     QList<QAbstractButton *> made;
     for (const auto &b : buttons)
         made << box.addButton(b.first, b.second);
@@ -81,12 +91,12 @@ int DesktopDialogs::choice(const QString &text, const QStringList &choices, cons
     QDialog box(QApplication::activeWindow());
     box.setWindowTitle(captionOr(caption, "Onay"));
     auto *layout = new QVBoxLayout(&box);
-    auto *label = new QLabel(text, &box);
+    auto *label = new QLabel(shownText(text), &box);
     label->setWordWrap(true);
     layout->addWidget(label);
     auto *group = new QButtonGroup(&box);
     for (int i = 0; i < choices.size(); ++i) {
-        auto *radio = new QRadioButton(choices.at(i).trimmed(), &box);
+        auto *radio = new QRadioButton(shownText(choices.at(i).trimmed()), &box);
         radio->setChecked(i == 0);
         group->addButton(radio, i);
         layout->addWidget(radio);
