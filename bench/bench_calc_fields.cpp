@@ -9,7 +9,7 @@
 // the list does; then a read of every row's values is timed too.
 // Prints one line per query and, last, the worst ratio of the openings.
 //
-//   bench_calc_fields [rows] [rounds]
+//   bench_calc_fields [rows] [rounds] [query name]
 
 #include "core/calc/providers.h"
 #include "core/datamodule.h"
@@ -282,6 +282,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1000, QByteArray(argv[1]).toInt()) : 100000;
     const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     RecordsFixture f;
     Database &db = f.db();
     QElapsedTimer t;
@@ -294,7 +295,7 @@ int main(int argc, char **argv)
     QString worstName;
     for (const NamedQueryDef &def : TDM1::namedQueries()) {
         const QString name = QString::fromLatin1(def.name);
-        if (!calcProviderFor(name))
+        if (!calcProviderFor(name) || (!only.isEmpty() && name != only))
             continue;
         QVariantMap binds;
         const QString sql = widened(def, binds);

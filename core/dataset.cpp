@@ -127,11 +127,8 @@ void Dataset::open(const QVariantList &positional)
     for (const QString &c : std::as_const(m_columns))
         m_exact.insert(c, m_index.value(keyOf(c)));
     refreshDisplay();
+    // A row gets its calculated columns' slots when they are first filled.
     m_rows = std::move(rows);
-    for (auto &row : m_rows) {
-        while (row.size() < m_columns.size())
-            row << QVariant();
-    }
     m_state = State::Browse;
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
@@ -164,6 +161,8 @@ void Dataset::computeCalculated(int fromRow, int toRow)
             v = QVariant();
         m_calc->compute(*this, r, values);
         QVariantList &row = m_rows[size_t(r)];
+        if (row.size() < m_columns.size())
+            row.resize(m_columns.size());
         for (int i = 0; i < count && i < values.size(); ++i)
             row[m_dataColumns + i] = std::move(values[i]);
         if (size_t(r) < m_calcReady.size())
@@ -306,7 +305,8 @@ QVariant Dataset::storedValue(int row, int column) const
         return {};
     if (column >= m_dataColumns)
         ensureCalculated(row);
-    return m_rows[size_t(row)][column];
+    const QVariantList &r = m_rows[size_t(row)];
+    return column < r.size() ? r[column] : QVariant();
 }
 
 QVariant Dataset::field(const QString &column) const
@@ -361,6 +361,7 @@ void Dataset::edit()
         throw DbError(QStringLiteral("%1: düzenlenecek kayıt yok").arg(m_name));
     ensureCalculated(m_current);
     m_editBuffer = m_rows[size_t(m_current)];
+    m_editBuffer.resize(m_columns.size());
     m_original = m_editBuffer;
     m_state = State::Edit;
 }

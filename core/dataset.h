@@ -75,7 +75,7 @@ public:
     // provider to restrict its look-ups. The first block after an open holds
     // CalcBlock rows, each further block twice as many as the one before, so
     // that a reader of every row (an export, a sort) costs a few batches.
-    static constexpr int CalcBlock = 500;
+    static constexpr int CalcBlock = 100; // a screenful of a grid and more
     int calcFromRow() const { return m_calcFrom; }
     int calcToRow() const { return m_calcTo; }
 

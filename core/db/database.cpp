@@ -26,11 +26,23 @@ QString errorText(const QSqlError &e)
         t = d + u'\n' + t;
     return t.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : t;
 }
+
+// Without TZ the C library looks at the system's zone file again for every
+// local date-time that is made (one file-system call per value read from a
+// grid's date column); naming that same file once lets it keep the zone it
+// loaded. A zone changed on the machine is seen at the next start.
+void pinLocalZone()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
 } // namespace
 
 Database::Database()
     : m_name(QStringLiteral("TovanDB_%1").arg(connectionCounter.fetchAndAddOrdered(1)))
 {
+    static const bool pinned = (pinLocalZone(), true);
+    Q_UNUSED(pinned);
 }
 
 Database::~Database()
@@ -109,7 +121,14 @@ sqlite3 *Database::sqliteHandle() const
 
 QString Database::adapt(const QString &tsql) const
 {
-    return m_dialect == Dialect::Sqlite ? SqlAdapter::toSqlite(tsql) : tsql;
+    if (m_dialect != Dialect::Sqlite)
+        return tsql;
+    const auto known = m_adapted.constFind(tsql);
+    if (known != m_adapted.cend())
+        return *known;
+    if (m_adapted.size() >= 512)
+        m_adapted.clear();
+    return *m_adapted.insert(tsql, SqlAdapter::toSqlite(tsql));
 }
 
 QString Database::dateTimeText(const QDateTime &dt)

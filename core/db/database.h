@@ -6,6 +6,7 @@
 // sqladapter.h). Values that users type or files bring are always bound.
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -136,6 +137,9 @@ private:
     Dialect m_dialect = Dialect::Sqlite;
     bool m_inTransaction = false;
     mutable qint64 m_statements = 0;
+    // Statements as the embedded database runs them, by their T-SQL text:
+    // the batched look-ups run the same few texts block after block.
+    mutable QHash<QString, QString> m_adapted;
     StatementObserver m_observer;
 };
 

@@ -154,6 +154,16 @@ const QList<Index> &indexes()
     return list;
 }
 
+const QList<Index> &embeddedIndexes()
+{
+    static const QList<Index> list = {
+        // The journal's messages of a list of records (the pre-declarations'
+        // calculated step columns, a record's message history).
+        index("VLQ_MessageRelation", "EMB_MRRELATIONRECORDID_IDX", {u"RelationRecordId"_qs}),
+    };
+    return list;
+}
+
 const QList<PlantRow> &defaultPlants()
 {
     static const QList<PlantRow> rows = {

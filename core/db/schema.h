@@ -118,6 +118,9 @@ const QList<Table> &ownTables();
 const QList<Operation> &upgradeOperations();
 // The indexes of the start-up, in the order they are created.
 const QList<Index> &indexes();
+// Indexes the embedded database gets besides: look-ups that SQL Server's
+// plans answer without an index (by hashing) would read a whole table there.
+const QList<Index> &embeddedIndexes();
 // The rows the plant table gets when it is empty.
 const QList<PlantRow> &defaultPlants();
 // The tax codes of the per-part tax report, in column order.

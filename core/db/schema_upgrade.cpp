@@ -100,6 +100,12 @@ QList<Step> plan(Dialect d, Catalogue &catalogue, int plantRows)
                       d == Dialect::Sqlite ? QString() : Ddl::createIndex(d, i, name, false), {}};
         catalogue.noteIndex(i.table, name);
     }
+    for (const Index &i : d == Dialect::Sqlite ? embeddedIndexes() : QList<Index>()) {
+        if (!catalogue.hasTable(i.table) || catalogue.hasIndex(i.table, i.name))
+            continue;
+        steps << Step{Step::Index, Ddl::createIndex(d, i, i.name, true), QString(), {}};
+        catalogue.noteIndex(i.table, i.name);
+    }
     return steps;
 }
 

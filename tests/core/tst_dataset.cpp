@@ -150,8 +150,10 @@ void TestDataset::calculatedColumnsAreFilledAtTheirFirstRead()
 
 void TestDataset::calculatedColumnsOfManyRowsComeInGrowingBlocks()
 {
+    // The fixture's five rows and enough more for two blocks and a bit.
+    const int total = 12 * Dataset::CalcBlock / 5;
     QList<QVariantList> rows;
-    for (int i = 0; i < 1195; ++i)
+    for (int i = 0; i < total - 5; ++i)
         rows.append({3, QStringLiteral("B%1").arg(i), i});
     {
         TransactionGuard tx(m_fx->db());
@@ -162,13 +164,13 @@ void TestDataset::calculatedColumnsOfManyRowsComeInGrowingBlocks()
     Dataset ds(m_fx->db(), "T", "SELECT * FROM T_Satir ORDER BY SatirID");
     ds.setCalcProvider(provider);
     ds.open();
-    QCOMPARE(ds.recordCount(), 1200);
+    QCOMPARE(ds.recordCount(), total);
     // The first read fills the first block; the last row's block reaches
     // back over twice as many rows; then every row is there.
     QCOMPARE(ds.value(0, "CalcIki").toInt(), 20);
     QCOMPARE(provider->blocks, (QList<QPair<int, int>>{{0, Dataset::CalcBlock}}));
-    QCOMPARE(ds.value(1199, "CalcIki").toInt(), 2 * 1194);
-    QCOMPARE(provider->blocks.last(), qMakePair(1200 - 2 * Dataset::CalcBlock, 1200));
+    QCOMPARE(ds.value(total - 1, "CalcIki").toInt(), 2 * (total - 6));
+    QCOMPARE(provider->blocks.last(), qMakePair(total - 2 * Dataset::CalcBlock, total));
     for (int r = 0; r < ds.recordCount(); ++r)
         QCOMPARE(ds.value(r, "CalcIki").toInt(), 2 * ds.value(r, "Miktar").toInt());
     QCOMPARE(provider->prepared, 2);
