@@ -12,6 +12,7 @@
 #include "mainwindow/pages/predeclpage.h"
 #include "referencedata/alarms/alarmpage.h"
 #include "mainwindow/predeclcreate/createcommand.h"
+#include "mainwindow/bulkmessaging.h"
 #include "mainwindow/predeclrecordcommands.h"
 #include "mainwindow/recordcommands.h"
 #include "mainwindow/robreportcommand.h"
@@ -192,7 +193,8 @@ void TfrmMain::FormCreate()
         {"cxGrid3DBBandedTableView1", m_preDecl->masterView()}, {"cxGrid3DBTableView2", m_preDecl->detailView()}};
     m_layout = std::make_unique<GridLayout>(DM1->AppPath, m_exeBase, views);
     new PreDeclarationCreateCommand(this);
-    new PreDeclarationRecordCommands(this, m_preDecl);
+    auto *preDeclRecords = new PreDeclarationRecordCommands(this, m_preDecl);
+    new BulkMessagingCommand(this, m_preDecl, preDeclRecords);
     new RobReportCommand(this);
 
     setWindowState(Qt::WindowMaximized);

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 struct ShownMessage {
     QString kind; // information, warning, error, question, confirm, timed
@@ -22,6 +23,9 @@ public:
     QList<ShownMessage> shown;
     QQueue<bool> answers; // for question() and confirm()
     QQueue<int> choices;  // for choice(): the index chosen, -1 for Cancel
+    // Called after each box is recorded: lets a test act as the user would
+    // while the box is up.
+    std::function<void(const ShownMessage &)> onShown;
 
     void information(const QString &text, const QString &caption) override { record(u"information", text, caption); }
     void warning(const QString &text, const QString &caption) override { record(u"warning", text, caption); }
@@ -38,6 +42,8 @@ private:
     void record(QStringView kind, const QString &text, const QString &caption)
     {
         shown.append({kind.toString(), text, caption});
+        if (onShown)
+            onShown(shown.last());
     }
     bool answer(QStringView kind, const QString &text, const QString &caption);
 };
