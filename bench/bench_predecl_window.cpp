@@ -163,10 +163,14 @@ void openWindowData(TDM1 &dm, int id)
 
 // The statements replayed bare: prepared and bound as the connection does,
 // every row and column read.
+// With TRACE set, each statement is printed with its time.
 qint64 replay(Database &db, const QList<Traced> &statements)
 {
+    static const bool trace = qEnvironmentVariableIsSet("TRACE");
     qint64 cells = 0;
     for (const Traced &t : statements) {
+        QElapsedTimer one;
+        one.start();
         QSqlQuery q(db.handle());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -190,6 +194,8 @@ qint64 replay(Database &db, const QList<Traced> &statements)
             for (int c = 0; c < columns; ++c)
                 cells += q.value(c).isValid();
         }
+        if (trace)
+            std::printf("   bare %8.2f ms  %s\n", one.nsecsElapsed() / 1e6, qPrintable(t.sql.left(110)));
     }
     return cells;
 }

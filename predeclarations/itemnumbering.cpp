@@ -241,51 +241,34 @@ bool flag1(const QVariant &v)
     return !v.isNull() && v.toString() == u"1";
 }
 
-// One row of a set-based read, its columns found by name.
+// One row of a set-based read, its columns taken by their place in the
+// statement's select list.
 class Row {
 public:
-    Row(const QVariantList &values, const QHash<QString, int> &index) : m_values(values), m_index(index) {}
-    QVariant value(const QString &column) const
+    explicit Row(const QVariantList &values) : m_values(values) {}
+    const QVariant &value(int column) const { return m_values.at(column); }
+    bool isNull(int column) const { return m_values.at(column).isNull(); }
+    QString txt(int column) const
     {
-        auto it = m_index.constFind(column);
-        if (it == m_index.cend())
-            it = m_index.constFind(column.toUpper());
-        return it == m_index.cend() ? QVariant() : m_values.at(*it);
-    }
-    QString txt(const QString &column) const
-    {
-        const QVariant v = value(column);
+        const QVariant &v = m_values.at(column);
         return v.isNull() ? QString() : v.toString();
     }
-    int num(const QString &column) const
+    int num(int column) const
     {
-        const QVariant v = value(column);
+        const QVariant &v = m_values.at(column);
         return v.isNull() ? 0 : v.toInt();
     }
 
 private:
     const QVariantList &m_values;
-    const QHash<QString, int> &m_index;
 };
 
 // Runs one statement and hands each row over as it is read, none kept.
 void each(Database &db, const QString &sql, const Binds &binds, const std::function<void(const Row &)> &fn)
 {
-    QStringList columns;
-    QHash<QString, int> index;
-    db.forEach(
-        sql, binds,
-        [&](const QVariantList &values) {
-            if (index.isEmpty()) {
-                for (int i = int(columns.size()) - 1; i >= 0; --i) {
-                    index.insert(columns[i], i);
-                    index.insert(columns[i].toUpper(), i);
-                }
-            }
-            fn(Row(values, index));
-        },
-        &columns);
+    db.forEach(sql, binds, [&](const QVariantList &values) { fn(Row(values)); });
 }
+
 } // namespace
 
 QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QString &type)
@@ -295,16 +278,17 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
 
     // The lines with their invoice lines, invoices and named job-order lines.
     QHash<int, QPair<QString, int>> guidKeys; // line -> its invoice's GUID and its line number
+    enum {
+        LineID, PdlInvoiceLineID, PdlJobOrderLineID, PdlHsCode, PdlUnit, PdlStatUom, PdlCoo, IlID, IlLineNo, IlFoc,
+        IlItemNo, IlDelNoteNo, IlIprLine, IlOrderType, InvID, InvType, InvTradeCountry, InvPaymentType, InvPaymentGroup,
+        InvIhrTipi, InvIhrTarihi, InvAtr, InvGuid, OwnJolID, OwnJolCpc
+    };
     each(db,
          QStringLiteral(
-             "SELECT PDL.PreDeclarationLineID AS LineID, PDL.InvoiceLineID AS PdlInvoiceLineID, "
-             "PDL.jobOrderLineID AS PdlJobOrderLineID, PDL.hsCode AS PdlHsCode, PDL.unit AS PdlUnit, "
-             "PDL.statisticalUom AS PdlStatUom, PDL.coo AS PdlCoo, IL.InvoiceLineID AS IlID, IL.line_No AS IlLineNo, "
-             "IL.lineFOCFlag AS IlFoc, IL.itemNo AS IlItemNo, IL.delNoteNo AS IlDelNoteNo, IL.IPRLine AS IlIprLine, "
-             "IL.orderType AS IlOrderType, I.InvoiceID AS InvID, I.InvoiceType AS InvType, "
-             "I.pBFtradeCountry AS InvTradeCountry, I.paymentType AS InvPaymentType, "
-             "I.paymentGroupNumber AS InvPaymentGroup, I.IHRBEYANTIPI AS InvIhrTipi, I.IHRBEYANTARIHI AS InvIhrTarihi, "
-             "I.ATRDURUMU AS InvAtr, I.invGUID AS InvGuid, JLI.JobOrderLineID AS OwnJolID, JLI.cpcCode AS OwnJolCpc "
+             "SELECT PDL.PreDeclarationLineID, PDL.InvoiceLineID, PDL.jobOrderLineID, PDL.hsCode, PDL.unit, "
+             "PDL.statisticalUom, PDL.coo, IL.InvoiceLineID, IL.line_No, IL.lineFOCFlag, IL.itemNo, IL.delNoteNo, "
+             "IL.IPRLine, IL.orderType, I.InvoiceID, I.InvoiceType, I.pBFtradeCountry, I.paymentType, "
+             "I.paymentGroupNumber, I.IHRBEYANTIPI, I.IHRBEYANTARIHI, I.ATRDURUMU, I.invGUID, JLI.JobOrderLineID, JLI.cpcCode "
              "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
              "LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID AND %2 "
              "LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID AND %3 "
@@ -313,38 +297,36 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
              .arg(pd, NotDeletedIL, NotDeletedI),
          {}, [&](const Row &q) {
              NumberingSource s;
-             s.id = q.num(QStringLiteral("LineID"));
-             s.invoiceLineId = q.num(QStringLiteral("PdlInvoiceLineID"));
-             s.jobOrderLineId = q.num(QStringLiteral("PdlJobOrderLineID"));
-             s.hsCode = q.txt(QStringLiteral("PdlHsCode"));
-             s.unit = q.txt(QStringLiteral("PdlUnit"));
-             s.statisticalUom = q.txt(QStringLiteral("PdlStatUom"));
-             s.coo = q.txt(QStringLiteral("PdlCoo"));
-             s.invoiceLineFound = !q.value(QStringLiteral("IlID")).isNull();
+             s.id = q.num(LineID);
+             s.invoiceLineId = q.num(PdlInvoiceLineID);
+             s.jobOrderLineId = q.num(PdlJobOrderLineID);
+             s.hsCode = q.txt(PdlHsCode);
+             s.unit = q.txt(PdlUnit);
+             s.statisticalUom = q.txt(PdlStatUom);
+             s.coo = q.txt(PdlCoo);
+             s.invoiceLineFound = !q.isNull(IlID);
              if (s.invoiceLineFound) {
-                 s.lineNo = q.num(QStringLiteral("IlLineNo"));
-                 s.lineFOCFlag = flag1(q.value(QStringLiteral("IlFoc")));
-                 s.itemNo = q.txt(QStringLiteral("IlItemNo"));
-                 s.delNoteNo = q.txt(QStringLiteral("IlDelNoteNo"));
-                 s.iprLine = q.txt(QStringLiteral("IlIprLine"));
-                 s.orderType = q.txt(QStringLiteral("IlOrderType"));
-                 s.ownJobOrderLineFound = s.jobOrderLineId > 0 && !q.value(QStringLiteral("OwnJolID")).isNull();
-                 s.ownJobOrderLineCpc = q.txt(QStringLiteral("OwnJolCpc"));
+                 s.lineNo = q.num(IlLineNo);
+                 s.lineFOCFlag = flag1(q.value(IlFoc));
+                 s.itemNo = q.txt(IlItemNo);
+                 s.delNoteNo = q.txt(IlDelNoteNo);
+                 s.iprLine = q.txt(IlIprLine);
+                 s.orderType = q.txt(IlOrderType);
+                 s.ownJobOrderLineFound = s.jobOrderLineId > 0 && !q.isNull(OwnJolID);
+                 s.ownJobOrderLineCpc = q.txt(OwnJolCpc);
              }
-             s.invoiceFound = !q.value(QStringLiteral("InvID")).isNull();
+             s.invoiceFound = !q.isNull(InvID);
              if (s.invoiceFound) {
-                 s.invoiceType = q.txt(QStringLiteral("InvType"));
-                 s.tradeCountry = q.txt(QStringLiteral("InvTradeCountry"));
-                 s.paymentType = q.txt(QStringLiteral("InvPaymentType"));
-                 s.paymentGroupNumber = q.txt(QStringLiteral("InvPaymentGroup"));
-                 s.ihrBeyanTipi = q.txt(QStringLiteral("InvIhrTipi"));
-                 s.ihrBeyanTarihi = Database::parseDateTime(q.value(QStringLiteral("InvIhrTarihi")));
-                 s.atrDurumu = q.num(QStringLiteral("InvAtr"));
+                 s.invoiceType = q.txt(InvType);
+                 s.tradeCountry = q.txt(InvTradeCountry);
+                 s.paymentType = q.txt(InvPaymentType);
+                 s.paymentGroupNumber = q.txt(InvPaymentGroup);
+                 s.ihrBeyanTipi = q.txt(InvIhrTipi);
+                 s.ihrBeyanTarihi = Database::parseDateTime(q.value(InvIhrTarihi));
+                 s.atrDurumu = q.num(InvAtr);
                  // The job-order line by GUID and line number needs both.
-                 const QVariant lineNo = q.value(QStringLiteral("IlLineNo"));
-                 const QVariant guid = q.value(QStringLiteral("InvGuid"));
-                 if (s.invoiceLineFound && !lineNo.isNull() && !guid.isNull())
-                     guidKeys.insert(s.id, {guid.toString(), lineNo.toInt()});
+                 if (s.invoiceLineFound && !q.isNull(IlLineNo) && !q.isNull(InvGuid))
+                     guidKeys.insert(s.id, {q.txt(InvGuid), q.num(IlLineNo)});
              }
              out.insert(s.id, std::move(s));
          });
@@ -414,9 +396,9 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                         "ORDER BY F.InvAdditionalFieldsID")
              .arg(pd),
          Binds{QStringLiteral("ORDERTYPE")}, [&](const Row &q) {
-             const int id = q.num(QStringLiteral("InvoiceLineID"));
+             const int id = q.num(0);
              if (!orderTypes.contains(id))
-                 orderTypes.insert(id, q.txt(QStringLiteral("value")));
+                 orderTypes.insert(id, q.txt(1));
          });
 
     // The buyers' countries of export invoices.
@@ -430,18 +412,16 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                             "IL.InvoiceLineID = PDL.InvoiceLineID WHERE PDL.PreDeclarationID = %1) ORDER BY P.PartnersID")
                  .arg(pd),
              Binds{QStringLiteral("AL")}, [&](const Row &q) {
-                 const int id = q.num(QStringLiteral("InvoiceID"));
+                 const int id = q.num(0);
                  if (!buyers.contains(id))
-                     buyers.insert(id, q.txt(QStringLiteral("addrCtry")));
+                     buyers.insert(id, q.txt(1));
              });
         each(db,
-             QStringLiteral("SELECT PDL.PreDeclarationLineID AS LineID, IL.InvoiceID FROM VLQ_PreDeclarationLine AS PDL "
+             QStringLiteral("SELECT PDL.PreDeclarationLineID, IL.InvoiceID FROM VLQ_PreDeclarationLine AS PDL "
                             "WITH(NOLOCK) JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
                             "WHERE PDL.PreDeclarationID = %1")
                  .arg(pd),
-             {}, [&](const Row &q) {
-                 invoiceOfLine.insert(q.num(QStringLiteral("LineID")), q.num(QStringLiteral("InvoiceID")));
-             });
+             {}, [&](const Row &q) { invoiceOfLine.insert(q.num(0), q.num(1)); });
     }
 
     // Master data of the parts, exporter declarations of delivery note and part.
@@ -477,7 +457,9 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
         if (type == ItemNumbering::TypeExport && s.invoiceFound)
             s.buyerCountry = buyers.value(invoiceOfLine.value(s.id));
         if (s.invoiceLineFound) {
-            s.masterData = masterData.value(s.itemNo);
+            const auto md = masterData.constFind(s.itemNo);
+            if (md != masterData.cend())
+                s.masterData = *md;
             const auto b = ihrBeyan.constFind(QStringList{s.delNoteNo, s.itemNo});
             s.ihrBeyanFound = b != ihrBeyan.cend();
             if (s.ihrBeyanFound) {

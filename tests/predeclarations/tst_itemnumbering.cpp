@@ -65,6 +65,7 @@ private Q_SLOTS:
     void cleanup();
     void passNumbersAndStoresTradeDescriptions();
     void passReadsTheNewestJobOrderLineAndItsTag();
+    void passReadsExporterDeclarationsAndOrderTypes();
     void failureInTheMiddleLeavesEveryNumber();
     void refusalAndCancelChangeNothing();
     void doNotMergeMarksOfTheLineQuery();
@@ -435,6 +436,40 @@ void TestItemNumbering::passReadsTheNewestJobOrderLineAndItsTag()
     const PDLineType la = ItemNumbering::buildLine(src.value(a), ItemNumbering::TypeImport, QStringLiteral("4000"), {});
     QCOMPARE(la.IPRLine, QStringLiteral("11.1.1"));
     QCOMPARE(la.cpcCode, QStringLiteral("4051"));
+}
+
+void TestItemNumbering::passReadsExporterDeclarationsAndOrderTypes()
+{
+    const int inv = f->invoice(QStringLiteral("F1"));
+    const int l1 = f->line(inv, 1, {{"delNoteNo", "IRS-1"}});
+    const int l2 = f->line(inv, 2, {{"delNoteNo", "IRS-1"}});
+    const int l3 = f->line(inv, 3); // no delivery note
+    const int l4 = f->line(inv, 4, {{"delNoteNo", "IRS-1"}, {"itemNo", "P-1"}, {"deleted", 1}});
+    const QDateTime first(QDate(2024, 2, 1), QTime(0, 0)), second(QDate(2024, 3, 1), QTime(0, 0));
+    // Two declarations of note IRS-1 and part P-1: the first one counts.
+    f->insert(QStringLiteral("VLQ_IhrBeyan"),
+              {{"IRSALIYENO", "IRS-1"}, {"PARCANO", "P-1"}, {"IHRBEYANTIPI", "EX1"}, {"IHRBEYANTARIHI", first}});
+    f->insert(QStringLiteral("VLQ_IhrBeyan"),
+              {{"IRSALIYENO", "IRS-1"}, {"PARCANO", "P-1"}, {"IHRBEYANTIPI", "EX2"}, {"IHRBEYANTARIHI", second}});
+    f->insert(QStringLiteral("VLQ_IhrBeyan"), {{"IRSALIYENO", ""}, {"PARCANO", "P-3"}, {"IHRBEYANTIPI", "EX3"}});
+    f->insert(QStringLiteral("VLQ_InvLineAdditionalFields"),
+              {{"InvoiceLineID", l2}, {"type", "ORDERTYPE"}, {"value", "Z1"}, {"deleted", 0}});
+    f->insert(QStringLiteral("VLQ_InvLineAdditionalFields"),
+              {{"InvoiceLineID", l2}, {"type", "ORDERTYPE"}, {"value", "Z2"}, {"deleted", 0}});
+    const int pd = f->preDeclaration();
+    const int a = f->pdLine(pd, l1), b = f->pdLine(pd, l2), c = f->pdLine(pd, l3), d = f->pdLine(pd, l4);
+    const QHash<int, NumberingSource> src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
+    QCOMPARE(src.size(), 4);
+    QVERIFY(src.value(a).ihrBeyanFound);
+    QCOMPARE(src.value(a).ihrBeyanRowTipi, QStringLiteral("EX1"));
+    QCOMPARE(src.value(a).ihrBeyanRowTarihi, first);
+    QVERIFY(!src.value(b).ihrBeyanFound); // IRS-1 with part P-2
+    QVERIFY(src.value(c).ihrBeyanFound);  // no note reads as an empty one
+    QCOMPARE(src.value(c).ihrBeyanRowTipi, QStringLiteral("EX3"));
+    QVERIFY(!src.value(d).invoiceLineFound);
+    QVERIFY(!src.value(d).ihrBeyanFound);
+    QCOMPARE(src.value(b).orderTypeField, QStringLiteral("Z1"));
+    QVERIFY(src.value(a).orderTypeField.isEmpty());
 }
 
 void TestItemNumbering::failureInTheMiddleLeavesEveryNumber()
