@@ -7,8 +7,11 @@
 #include "core/ports/ports.h"
 #include "core/records/rules.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 namespace ItemNumbering {
 
@@ -183,6 +186,12 @@ auto itemKey(const PDLineType &l)
                            l.tradeCountry, l.orderType, l.TicariTanim, l.ATRDurumu);
 }
 using ItemKey = decltype(itemKey(PDLineType{}));
+struct ItemKeyHash {
+    size_t operator()(const ItemKey &k) const
+    {
+        return std::apply([](const auto &...field) { return size_t(qHashMulti(0, field...)); }, k);
+    }
+};
 } // namespace
 
 bool sameItem(const PDLineType &a, const PDLineType &b)
@@ -206,7 +215,8 @@ void numberLines(PDLinesType &lines, bool noMerge)
     // group in the sorted order gives the group its number; the lines it
     // would reach by scanning the whole array are exactly the unnumbered
     // mergeable lines with its keys.
-    std::map<ItemKey, int> numbers;
+    std::unordered_map<ItemKey, int, ItemKeyHash> numbers;
+    numbers.reserve(size_t(lines.size()));
     for (PDLineType &l : lines) {
         if (l.Setted)
             continue;
@@ -233,7 +243,6 @@ namespace {
 using calc::num;
 using calc::txt;
 
-const QString NotDeletedIL = QStringLiteral("((IL.deleted <> 1) or (IL.deleted is null))");
 const QString NotDeletedI = QStringLiteral("((I.deleted <> 1) or (I.deleted is null))");
 
 bool flag1(const QVariant &v)
@@ -271,9 +280,11 @@ void each(Database &db, const QString &sql, const Binds &binds, const std::funct
 
 } // namespace
 
-QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QString &type)
+QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QString &type, int expectedLines)
 {
     QHash<int, NumberingSource> out;
+    // The sources are large: room for them all at once, none moved on growing.
+    out.reserve(std::max(0, expectedLines));
     const QString pd = QString::number(preDeclarationId);
 
     // The lines with their invoice lines, invoices and named job-order lines.
@@ -281,30 +292,40 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
     enum {
         LineID, PdlInvoiceLineID, PdlJobOrderLineID, PdlHsCode, PdlUnit, PdlStatUom, PdlCoo, IlID, IlLineNo, IlFoc,
         IlItemNo, IlDelNoteNo, IlIprLine, IlOrderType, InvID, InvType, InvTradeCountry, InvPaymentType, InvPaymentGroup,
-        InvIhrTipi, InvIhrTarihi, InvAtr, InvGuid, OwnJolID, OwnJolCpc
+        InvIhrTipi, InvIhrTarihi, InvAtr, InvGuid, OwnJolID, OwnJolCpc, IlDeleted, PdlNoMerge
     };
+    // The part of each line's invoice line, deleted or not, for the master
+    // data's do-not-merge mark.
+    QHash<int, QString> partOfLine;
     each(db,
          QStringLiteral(
              "SELECT PDL.PreDeclarationLineID, PDL.InvoiceLineID, PDL.jobOrderLineID, PDL.hsCode, PDL.unit, "
              "PDL.statisticalUom, PDL.coo, IL.InvoiceLineID, IL.line_No, IL.lineFOCFlag, IL.itemNo, IL.delNoteNo, "
              "IL.IPRLine, IL.orderType, I.InvoiceID, I.InvoiceType, I.pBFtradeCountry, I.paymentType, "
-             "I.paymentGroupNumber, I.IHRBEYANTIPI, I.IHRBEYANTARIHI, I.ATRDURUMU, I.invGUID, JLI.JobOrderLineID, JLI.cpcCode "
+             "I.paymentGroupNumber, I.IHRBEYANTIPI, I.IHRBEYANTARIHI, I.ATRDURUMU, I.invGUID, JLI.JobOrderLineID, JLI.cpcCode, "
+             "IL.deleted, PDL.Birlestirilmesin "
              "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
-             "LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID AND %2 "
-             "LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID AND %3 "
+             "LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
+             "LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID AND %2 "
              "LEFT JOIN VLQ_JobOrderLine AS JLI WITH(NOLOCK) ON JLI.JobOrderLineID = PDL.jobOrderLineID "
              "WHERE PDL.PreDeclarationID = %1")
-             .arg(pd, NotDeletedIL, NotDeletedI),
+             .arg(pd, NotDeletedI),
          {}, [&](const Row &q) {
-             NumberingSource s;
-             s.id = q.num(LineID);
+             // Filled where it is kept (the source is large); the ids are keys.
+             const int id = q.num(LineID);
+             NumberingSource &s = out[id];
+             s.id = id;
              s.invoiceLineId = q.num(PdlInvoiceLineID);
              s.jobOrderLineId = q.num(PdlJobOrderLineID);
              s.hsCode = q.txt(PdlHsCode);
              s.unit = q.txt(PdlUnit);
              s.statisticalUom = q.txt(PdlStatUom);
              s.coo = q.txt(PdlCoo);
-             s.invoiceLineFound = !q.isNull(IlID);
+             // The line's own mark; the invoice line counts when it is not deleted.
+             s.noMerge = Dataset::isTrue(q.value(PdlNoMerge));
+             if (!q.isNull(IlID))
+                 partOfLine.insert(s.id, q.txt(IlItemNo));
+             s.invoiceLineFound = !q.isNull(IlID) && (q.isNull(IlDeleted) || q.num(IlDeleted) != 1);
              if (s.invoiceLineFound) {
                  s.lineNo = q.num(IlLineNo);
                  s.lineFOCFlag = flag1(q.value(IlFoc));
@@ -315,7 +336,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                  s.ownJobOrderLineFound = s.jobOrderLineId > 0 && !q.isNull(OwnJolID);
                  s.ownJobOrderLineCpc = q.txt(OwnJolCpc);
              }
-             s.invoiceFound = !q.isNull(InvID);
+             s.invoiceFound = s.invoiceLineFound && !q.isNull(InvID);
              if (s.invoiceFound) {
                  s.invoiceType = q.txt(InvType);
                  s.tradeCountry = q.txt(InvTradeCountry);
@@ -328,10 +349,35 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                  if (s.invoiceLineFound && !q.isNull(IlLineNo) && !q.isNull(InvGuid))
                      guidKeys.insert(s.id, {q.txt(InvGuid), q.num(IlLineNo)});
              }
-             out.insert(s.id, std::move(s));
          });
     if (out.isEmpty())
         return out;
+
+    // The master data's do-not-merge mark of each line's part: the first
+    // row of the part code decides, as in the line query's mark.
+    QSet<QString> markedParts;
+    {
+        QSet<QString> codes;
+        for (const QString &p : std::as_const(partOfLine)) {
+            if (!p.trimmed().isEmpty())
+                codes.insert(p);
+        }
+        QSet<QString> seen;
+        calc::eachByKey(QStringLiteral("SELECT K.KeyText, M.BIRLESTIRILMESIN FROM %1 JOIN VLQ_MASTERDATA AS M WITH(NOLOCK) "
+                                       "ON M.PARCAKODU = K.KeyText"),
+                        codes, [&](const Dataset &q, int r) {
+                            const QString code = txt(q, r, QStringLiteral("KeyText"));
+                            if (seen.contains(code))
+                                return;
+                            seen.insert(code);
+                            if (txt(q, r, QStringLiteral("BIRLESTIRILMESIN")).toUpper() == u"X")
+                                markedParts.insert(code);
+                        });
+    }
+    for (auto it = partOfLine.cbegin(); it != partOfLine.cend(); ++it) {
+        if (markedParts.contains(it.value()))
+            out[it.key()].noMerge = true;
+    }
 
     // The job-order line of each invoice line found by GUID and line number:
     // the newest job order's. The job-order lines are read by the invoices'
@@ -426,21 +472,26 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
 
     // Master data of the parts, exporter declarations of delivery note and part.
     QSet<QString> parts;
-    QSet<QStringList> notes;
+    QSet<QPair<QString, QString>> pairs;
     for (const NumberingSource &s : std::as_const(out)) {
         if (!s.invoiceLineFound)
             continue;
         parts.insert(s.itemNo);
         if (type != ItemNumbering::TypeExport)
-            notes.insert({s.delNoteNo, s.itemNo});
+            pairs.insert({s.delNoteNo, s.itemNo});
     }
+    QSet<QStringList> notes;
+    notes.reserve(pairs.size());
+    for (const auto &p : std::as_const(pairs))
+        notes.insert({p.first, p.second});
     const QHash<QString, TVLQMasterDataType> masterData = MasterDataGetirToplu(parts);
-    QHash<QStringList, QPair<QString, QDateTime>> ihrBeyan;
+    QHash<QPair<QString, QString>, QPair<QString, QDateTime>> ihrBeyan;
     calc::eachByKeys(QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
                                     "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND B.PARCANO = K.Key2 "
                                     "ORDER BY B.IHRBEYANID"),
                      notes, [&](const Dataset &q, int r) {
-                         const QStringList key{txt(q, r, QStringLiteral("Key1")), txt(q, r, QStringLiteral("Key2"))};
+                         const QPair<QString, QString> key{txt(q, r, QStringLiteral("Key1")),
+                                                          txt(q, r, QStringLiteral("Key2"))};
                          if (!ihrBeyan.contains(key))
                              ihrBeyan.insert(key, {txt(q, r, QStringLiteral("IHRBEYANTIPI")),
                                                    Database::parseDateTime(q.value(r, QStringLiteral("IHRBEYANTARIHI")))});
@@ -460,7 +511,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
             const auto md = masterData.constFind(s.itemNo);
             if (md != masterData.cend())
                 s.masterData = *md;
-            const auto b = ihrBeyan.constFind(QStringList{s.delNoteNo, s.itemNo});
+            const auto b = ihrBeyan.constFind({s.delNoteNo, s.itemNo});
             s.ihrBeyanFound = b != ihrBeyan.cend();
             if (s.ihrBeyanFound) {
                 s.ihrBeyanRowTipi = b->first;
@@ -497,23 +548,19 @@ ItemNumberingPass::ItemNumberingPass(Database &db, Dataset &lines, int preDeclar
 
 QList<NumberingSource> ItemNumberingPass::sources()
 {
-    QHash<int, NumberingSource> read = ItemNumberingReader::read(m_db, m_id, m_type);
+    QHash<int, NumberingSource> read = ItemNumberingReader::read(m_db, m_id, m_type, m_lines.recordCount());
     QList<NumberingSource> ordered;
     ordered.reserve(m_lines.recordCount());
     const int idCol = m_lines.fieldIndex(QStringLiteral("PreDeclarationLineID"));
-    const int ownCol = m_lines.fieldIndex(QStringLiteral("BirlestirilmesinStr"));
-    const int mdCol = m_lines.fieldIndex(QStringLiteral("MDBirleştirilmesinStr"));
     for (int r = 0; r < m_lines.recordCount(); ++r) {
         const int id = m_lines.value(r, idCol).toInt();
-        // Each line's source is taken once: the ids are the lines' keys.
+        // Each line's source is taken once (moved out, its id cleared): the
+        // ids are the lines' keys.
         const auto it = read.find(id);
-        if (it == read.end())
+        if (it == read.end() || it->id != id)
             continue; // a line deleted meanwhile
-        NumberingSource s = std::move(*it);
-        read.erase(it);
-        s.noMerge = (ownCol >= 0 && m_lines.value(r, ownCol).toString() == u"X")
-            || (mdCol >= 0 && m_lines.value(r, mdCol).toString() == u"X");
-        ordered << std::move(s);
+        ordered << std::move(*it);
+        it->id = 0;
     }
     return ordered;
 }

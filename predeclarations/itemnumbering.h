@@ -61,7 +61,10 @@ struct NumberingSource {
     int jobOrderLineId = 0;
     // The pre-declaration line's own columns.
     QString hsCode, unit, statisticalUom, coo;
-    // The line query's do-not-merge marks (BirlestirilmesinStr, MDBirleştirilmesinStr).
+    // The do-not-merge marks the line query shows (BirlestirilmesinStr,
+    // MDBirleştirilmesinStr): the line's own Birlestirilmesin, or the
+    // BIRLESTIRILMESIN of its part's master data (the part of its invoice
+    // line, deleted or not; the first row of the part code).
     bool noMerge = false;
 
     // The invoice line (not deleted).
@@ -149,7 +152,8 @@ void numberLines(PDLinesType &lines, bool noMerge);
 // Reads the sources of every line of a pre-declaration with a few
 // statements (none per line). Export-list names are read for the keys given.
 namespace ItemNumberingReader {
-QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QString &type);
+// expectedLines: the count of lines, when known, to make room for them.
+QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QString &type, int expectedLines = 0);
 QHash<QString, QString> exportListNames(const QSet<QString> &keys);
 }
 
