@@ -66,6 +66,7 @@ private Q_SLOTS:
     void passNumbersAndStoresTradeDescriptions();
     void passReadsTheNewestJobOrderLineAndItsTag();
     void passReadsExporterDeclarationsAndOrderTypes();
+    void readerTakesTheDoNotMergeMarksOfTheLineQuery();
     void failureInTheMiddleLeavesEveryNumber();
     void refusalAndCancelChangeNothing();
     void doNotMergeMarksOfTheLineQuery();
@@ -470,6 +471,34 @@ void TestItemNumbering::passReadsExporterDeclarationsAndOrderTypes()
     QVERIFY(!src.value(d).ihrBeyanFound);
     QCOMPARE(src.value(b).orderTypeField, QStringLiteral("Z1"));
     QVERIFY(src.value(a).orderTypeField.isEmpty());
+}
+
+void TestItemNumbering::readerTakesTheDoNotMergeMarksOfTheLineQuery()
+{
+    const int inv = f->invoice(QStringLiteral("F1"));
+    f->part(QStringLiteral("P-1"), {{"BIRLESTIRILMESIN", "x"}});
+    f->part(QStringLiteral("P-9"), {{"KUNDENMATERIAL", "K-1"}, {"BIRLESTIRILMESIN", "X"}});
+    const int pd = f->preDeclaration();
+    const int a = f->pdLine(pd, f->line(inv, 1, {{"itemNo", "P-1"}}));
+    const int b = f->pdLine(pd, f->line(inv, 2, {{"itemNo", "P-2"}}), 0, {{"Birlestirilmesin", 1}});
+    const int c = f->pdLine(pd, f->line(inv, 3, {{"itemNo", "P-2"}}));
+    const int d = f->pdLine(pd, f->line(inv, 4, {{"itemNo", "P-1"}, {"deleted", 1}}));
+    const int e = f->pdLine(pd, f->line(inv, 5, {{"itemNo", "K-1"}}));
+    const QHash<int, NumberingSource> src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
+    // As the line query's BirlestirilmesinStr and MDBirleştirilmesinStr show
+    // them: the part's mark by its code, also for a deleted invoice line.
+    QVERIFY(src.value(a).noMerge);
+    QVERIFY(src.value(b).noMerge);
+    QVERIFY(!src.value(c).noMerge);
+    QVERIFY(src.value(d).noMerge);
+    QVERIFY(!src.value(d).invoiceLineFound);
+    QVERIFY(!src.value(e).noMerge);
+    Dataset &lines = f->lines(pd);
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const bool shown = lines.value(r, QStringLiteral("BirlestirilmesinStr")).toString() == u"X"
+            || lines.value(r, QStringLiteral("MDBirleştirilmesinStr")).toString() == u"X";
+        QCOMPARE(src.value(lines.value(r, QStringLiteral("PreDeclarationLineID")).toInt()).noMerge, shown);
+    }
 }
 
 void TestItemNumbering::failureInTheMiddleLeavesEveryNumber()
