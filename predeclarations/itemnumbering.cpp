@@ -482,8 +482,11 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
     }
     QSet<QStringList> notes;
     notes.reserve(pairs.size());
+    // A missing delivery note or part is looked up as an empty text, as the
+    // loader's "column = ?" takes it.
+    const auto text = [](const QString &v) { return v.isNull() ? QStringLiteral("") : v; };
     for (const auto &p : std::as_const(pairs))
-        notes.insert({p.first, p.second});
+        notes.insert({text(p.first), text(p.second)});
     const QHash<QString, TVLQMasterDataType> masterData = MasterDataGetirToplu(parts);
     QHash<QPair<QString, QString>, QPair<QString, QDateTime>> ihrBeyan;
     calc::eachByKeys(QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
