@@ -2,22 +2,14 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
 
 QString IstekXmlOlustur(const soap::SoapObject &request, const QString &rootName, QDomDocument *document)
 {
     QString text;
     {
-        QXmlStreamWriter w(&text);
-        w.setAutoFormatting(true);
-        w.setAutoFormattingIndent(2);
-        soap::XmlOut out(w);
+        soap::XmlOut out(text);
         soap::writeElement(out, rootName, request);
     }
-    while (text.startsWith(u'\n'))
-        text.remove(0, 1);
-    while (text.endsWith(u'\n'))
-        text.chop(1);
 
     if (document) {
         QDomDocument doc;

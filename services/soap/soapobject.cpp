@@ -6,34 +6,99 @@
 
 namespace soap {
 
+namespace {
+
+void appendEscaped(QString &out, const QString &text)
+{
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        QLatin1StringView entity;
+        switch (p[i].unicode()) {
+        case u'<': entity = QLatin1StringView("&lt;"); break;
+        case u'>': entity = QLatin1StringView("&gt;"); break;
+        case u'&': entity = QLatin1StringView("&amp;"); break;
+        case u'"': entity = QLatin1StringView("&quot;"); break;
+        case u'\r': entity = QLatin1StringView("&#13;"); break;
+        default: continue;
+        }
+        out.append(p + from, i - from);
+        out.append(entity);
+        from = i + 1;
+    }
+    out.append(p + from, n - from);
+}
+
+} // namespace
+
+void XmlOut::newLine()
+{
+    if (m_startOpen) {
+        m_out += u'>';
+        m_startOpen = false;
+    }
+    // The first element begins the text without a line break.
+    if (!m_out.isEmpty())
+        m_out += u'\n';
+    m_out.resize(m_out.size() + qsizetype(2 * m_open.size()), u' ');
+}
+
+void XmlOut::start(const QString &name)
+{
+    newLine();
+    m_out += u'<';
+    m_out += name;
+    m_open.push_back(name);
+    m_startOpen = true;
+}
+
+void XmlOut::end()
+{
+    if (m_open.empty())
+        return;
+    if (m_startOpen) {
+        m_out += QLatin1StringView("/>");
+        m_startOpen = false;
+        m_open.pop_back();
+        return;
+    }
+    const QString name = std::move(m_open.back());
+    m_open.pop_back();
+    newLine();
+    m_out += QLatin1StringView("</");
+    m_out += name;
+    m_out += u'>';
+}
+
 void XmlOut::text(const QString &name, const QString &value)
 {
-    w.writeStartElement(name);
-    if (!value.isEmpty()) {
-        const QString safe = xmlSafeText(value);
-        // A reader turns a carriage return of the text into a line feed; as
-        // a character reference it comes back as it was.
-        qsizetype from = 0;
-        for (qsizetype cr = safe.indexOf(u'\r'); cr >= 0; cr = safe.indexOf(u'\r', from)) {
-            if (cr > from)
-                w.writeCharacters(safe.mid(from, cr - from));
-            w.writeEntityReference(QStringLiteral("#13"));
-            from = cr + 1;
-        }
-        if (from == 0)
-            w.writeCharacters(safe);
-        else if (from < safe.size())
-            w.writeCharacters(safe.mid(from));
+    newLine();
+    m_out += u'<';
+    m_out += name;
+    if (value.isEmpty()) {
+        m_out += QLatin1StringView("/>");
+        return;
     }
-    w.writeEndElement();
+    m_out += u'>';
+    if (isXmlSafe(value))
+        appendEscaped(m_out, value);
+    else
+        appendEscaped(m_out, xmlSafeText(value));
+    m_out += QLatin1StringView("</");
+    m_out += name;
+    m_out += u'>';
 }
 
 void XmlOut::nil(const QString &name)
 {
     // The instance namespace is declared on the element itself.
-    w.writeEmptyElement(name);
-    w.writeAttribute(QStringLiteral("xmlns:xsi"), XsiNamespace);
-    w.writeAttribute(QStringLiteral("xsi:nil"), QStringLiteral("true"));
+    newLine();
+    m_out += u'<';
+    m_out += name;
+    m_out += QLatin1StringView(" xmlns:xsi=\"");
+    m_out += XsiNamespace;
+    m_out += QLatin1StringView("\" xsi:nil=\"true\"/>");
 }
 
 void writeFields(XmlOut &out, const SoapObject &object)

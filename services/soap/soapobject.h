@@ -23,7 +23,6 @@
 
 #include <QDomElement>
 #include <QString>
-#include <QXmlStreamWriter>
 #include <memory>
 #include <optional>
 #include <span>
@@ -89,15 +88,26 @@ private:
 
 class SoapObject;
 
-// Writes elements below the root; every element is unqualified.
+// Writes elements as text: every element unqualified, one element a line,
+// indented two spaces a level, an element without content closed at once
+// ("<name/>"), the text's markup characters as entities and a carriage
+// return as "&#13;" (a reader turns a plain one into a line feed). The
+// element names are the program's own; the texts are made XML-safe first.
 class XmlOut {
 public:
-    explicit XmlOut(QXmlStreamWriter &writer) : w(writer) {}
+    explicit XmlOut(QString &out) : m_out(out) {}
     void text(const QString &name, const QString &value);
     void nil(const QString &name);
-    void start(const QString &name) { w.writeStartElement(name); }
-    void end() { w.writeEndElement(); }
-    QXmlStreamWriter &w;
+    void start(const QString &name);
+    void end();
+
+private:
+    // Closes an open start tag and begins a new line at the current depth.
+    void newLine();
+
+    QString &m_out;
+    std::vector<QString> m_open; // the names of the open elements
+    bool m_startOpen = false;    // the last start tag still lacks its ">"
 };
 
 // Filling every element with a sample value (tests, benchmarks).

@@ -313,6 +313,8 @@ private Q_SLOTS:
     void decimalFromMoney();
     void invalidDateTimeIsNotSet_data();
     void invalidDateTimeIsNotSet();
+    void textEscaping_data();
+    void textEscaping();
     void carriageReturnRoundTrip_data();
     void carriageReturnRoundTrip();
     void dateTimeFromValue_data();
@@ -715,6 +717,33 @@ void TestSoapDocuments::invalidDateTimeIsNotSet()
     const QByteArray wire = GetIValdrestWS(ServiceSettings{})->envelope(request);
     QVERIFY2(wire.contains("<jobOrderDate xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:nil=\"true\"/>"),
              wire.constData());
+}
+
+void TestSoapDocuments::textEscaping_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("markup characters") << "<a> & \"b\" 'c'" << "&lt;a&gt; &amp; &quot;b&quot; 'c'";
+    QTest::newRow("blanks kept") << "  \t x \n " << "  \t x \n ";
+    QTest::newRow("carriage return as a reference") << "a\r\nb\r" << "a&#13;\nb&#13;";
+    QTest::newRow("letters beyond Latin") << QString::fromUtf8("İŞĞ ü 😀") << QString::fromUtf8("İŞĞ ü 😀");
+    QTest::newRow("characters XML cannot carry dropped") << QString::fromUtf16(u"a\x01" "b\xFFFE" "c")
+                                                           << "abc";
+}
+
+void TestSoapDocuments::textEscaping()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    impexp::ImpExpInterface request;
+    request.cb = value;
+    auto jo = std::make_unique<impexp::jobOrder>();
+    jo->jobOrderComments = value;
+    request.jobOrder = std::move(jo);
+    QCOMPARE(IstekXmlOlustur(request, QStringLiteral("ImpExpInterface")),
+             QStringLiteral("<ImpExpInterface>\n  <cb>%1</cb>\n  <jobOrder>\n    <jobOrderComments>%1</jobOrderComments>\n"
+                            "  </jobOrder>\n</ImpExpInterface>")
+                 .arg(written));
 }
 
 void TestSoapDocuments::carriageReturnRoundTrip_data()
