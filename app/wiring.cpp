@@ -23,6 +23,7 @@
 #include "invoices/formPermissionInformation.h"
 #include "invoices/formPermissionTools.h"
 #include "predeclarations/formPermissionInformationProcess.h"
+#include "messages/formRedreseCevap.h"
 
 #include <QApplication>
 
@@ -106,6 +107,15 @@ void installWindowOpeners()
     });
     WindowRegistry::setOpener(QStringLiteral("TfrmPermissionExcel"), [](QWidget *owner) {
         TfrmPermissionExcel w(owner);
+        w.exec();
+    });
+    // The redress and declaration-cancel answers of the current job order.
+    WindowRegistry::setOpener(QStringLiteral("TfrmRedreseCevap"), [](QWidget *owner) {
+        TfrmRedreseCevap w(owner);
+        w.exec();
+    });
+    WindowRegistry::setOpener(QStringLiteral("TfrmDcCevap"), [](QWidget *owner) {
+        TfrmDcCevap w(owner);
         w.exec();
     });
 }

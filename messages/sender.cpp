@@ -115,6 +115,11 @@ void OnlineSender::setImpExpCall(ImpExpCall call)
     impExpCall() = call ? std::move(call) : ImpExpCall(callImpExp);
 }
 
+JournalAnswer OnlineSender::exchangeImpExp(const impexp::ImpExpInterface &request)
+{
+    return impExpCall()(request);
+}
+
 QString OnlineSender::deliver(StepPackage &package)
 {
     m_ui.showXml(testXmlFile());

@@ -143,6 +143,9 @@ public:
     // error) when no answer came.
     using ImpExpCall = std::function<JournalAnswer(const QByteArray &requestText)>;
     static void setImpExpCall(ImpExpCall call);
+    // Calls the import/export interface through the call in place (the
+    // redress and declaration-cancel answers send through it too).
+    static JournalAnswer exchangeImpExp(const impexp::ImpExpInterface &request);
 
 private:
     // Calls the package's service; false when no answer came (the failure
