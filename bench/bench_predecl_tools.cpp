@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     double worst = 0;
     worst = std::max(worst, benchQuickUpdate(lines, rounds));
+    worst = std::max(worst, benchDiibCheckAndMatching(lines, rounds));
     std::printf("ratio %.2f\n", worst);
     return 0;
 }

@@ -7,3 +7,8 @@
 // The quick update of 5,000 changed lines and its commit against the same
 // updates as bare prepared statements in one transaction.
 double benchQuickUpdate(int lines, int rounds);
+
+// The DİİB check and the line matching of a pre-declaration of the given
+// lines against a declaration of 999 items, each against the same
+// statements run bare through QSqlQuery.
+double benchDiibCheckAndMatching(int lines, int rounds);

@@ -369,11 +369,22 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     return rows;
 }
 
-int fill(Database &db, int preDeclarationId, const QString &preDeclarationType, int userId)
+const QStringList &workColumns()
 {
-    const QList<Row> rows = compute(db, preDeclarationId, preDeclarationType);
+    static const QStringList c = {"IsEmriNo", "IsEmriSatirNo", "RejimKodu", "ParcaKodu", "GTIP", "FaturaNo", "FaturaTarihi",
+                                  "FaturaSira", "DIIBBelgeNo", "SatirKodu", "MaddeAdi", "Birim", "BelgeKapali", "GTIPUyumlu",
+                                  "IslemYapilacakToplamMiktar", "OncedenIslenenMiktar", "YeniIslenenMiktar", "EksiFark",
+                                  "ArtiFark", "BBSKalacakMiktar", "GenelToplamKiymet", "OncedenIslenenKiymet",
+                                  "YeniIslenenKiymet", "EksiKiymetFark", "ArtiKiymetFark", "BBSKalacakKiymet", "Aciklama",
+                                  "KullaniciID"};
+    return c;
+}
+
+QList<QVariantList> workRows(Database &db, const QList<Row> &rows, int userId)
+{
     QList<QVariantList> values;
     values.reserve(rows.size());
+    // A row without its permit line keeps the amounts empty.
     auto amount = [](Money m, bool listed) { return listed ? QVariant(m.toDouble()) : QVariant(); };
     for (const Row &r : rows) {
         values.append({r.IsEmriNo, r.IsEmriSatirNo, r.RejimKodu, r.ParcaKodu, r.GTIP, r.FaturaNo,
@@ -386,15 +397,16 @@ int fill(Database &db, int preDeclarationId, const QString &preDeclarationType, 
                        amount(r.YeniIslenenKiymet, r.listed), amount(r.EksiKiymetFark, r.listed),
                        amount(r.ArtiKiymetFark, r.listed), amount(r.BBSKalacakKiymet, r.listed), r.Aciklama, userId});
     }
+    return values;
+}
+
+int fill(Database &db, int preDeclarationId, const QString &preDeclarationType, int userId)
+{
+    const QList<Row> rows = compute(db, preDeclarationId, preDeclarationType);
+    const QList<QVariantList> values = workRows(db, rows, userId);
     TransactionGuard tx(db);
     clear(db, userId);
-    db.insertRows(QStringLiteral("VLQ_DIIBBakiyeRapor"),
-                  {"IsEmriNo", "IsEmriSatirNo", "RejimKodu", "ParcaKodu", "GTIP", "FaturaNo", "FaturaTarihi", "FaturaSira",
-                   "DIIBBelgeNo", "SatirKodu", "MaddeAdi", "Birim", "BelgeKapali", "GTIPUyumlu",
-                   "IslemYapilacakToplamMiktar", "OncedenIslenenMiktar", "YeniIslenenMiktar", "EksiFark", "ArtiFark",
-                   "BBSKalacakMiktar", "GenelToplamKiymet", "OncedenIslenenKiymet", "YeniIslenenKiymet", "EksiKiymetFark",
-                   "ArtiKiymetFark", "BBSKalacakKiymet", "Aciklama", "KullaniciID"},
-                  values);
+    db.insertRows(QStringLiteral("VLQ_DIIBBakiyeRapor"), workColumns(), values);
     tx.commit();
     return int(rows.size());
 }

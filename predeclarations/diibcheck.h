@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Database;
 class QWidget;
@@ -57,6 +58,9 @@ void balance(Row &r);
 
 // The rows of the pre-declaration's lines, in the line list's order; reads only.
 QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclarationType);
+// The work table's columns and the rows' values in their order, as fill writes them.
+const QStringList &workColumns();
+QList<QVariantList> workRows(Database &db, const QList<Row> &rows, int userId);
 // Deletes the user's rows and writes the pre-declaration's, in one
 // transaction; the number of rows written.
 int fill(Database &db, int preDeclarationId, const QString &preDeclarationType, int userId);
