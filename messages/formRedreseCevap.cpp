@@ -176,6 +176,7 @@ void RedressAnswerWindow::openRequests()
         for (int c = 0; c < cells.size(); ++c)
             DBGrid2->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
+    DBGrid2->resizeColumnsToContents();
     if (!m_requests.isEmpty())
         DBGrid2->setCurrentCell(keep >= 0 && keep < m_requests.size() ? keep : 0, 0);
 }

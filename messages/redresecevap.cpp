@@ -318,7 +318,7 @@ bool sendPackage(Database &db, Kind kind, bool approve, int redreseId, const Job
     JournalAnswer answer;
     try {
         ServisKimlikleriniYukle();
-        answer = OnlineSender::exchangeImpExp(*request);
+        answer = OnlineSender::exchangeImpExp(xml.toUtf8());
     } catch (const soap::SoapError &e) {
         Ports::dialogs().error(e.text());
         return false;

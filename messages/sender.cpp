@@ -115,9 +115,9 @@ void OnlineSender::setImpExpCall(ImpExpCall call)
     impExpCall() = call ? std::move(call) : ImpExpCall(callImpExp);
 }
 
-JournalAnswer OnlineSender::exchangeImpExp(const impexp::ImpExpInterface &request)
+JournalAnswer OnlineSender::exchangeImpExp(const QByteArray &requestText)
 {
-    return impExpCall()(request);
+    return impExpCall()(requestText);
 }
 
 QString OnlineSender::deliver(StepPackage &package)

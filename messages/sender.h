@@ -145,7 +145,7 @@ public:
     static void setImpExpCall(ImpExpCall call);
     // Calls the import/export interface through the call in place (the
     // redress and declaration-cancel answers send through it too).
-    static JournalAnswer exchangeImpExp(const impexp::ImpExpInterface &request);
+    static JournalAnswer exchangeImpExp(const QByteArray &requestText);
 
 private:
     // Calls the package's service; false when no answer came (the failure

@@ -3,6 +3,8 @@
 #include "core/db/database.h"
 #include "core/money.h"
 
+#include <algorithm>
+
 namespace TovanEslestirme {
 
 namespace {
@@ -85,13 +87,26 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
 int match(Database &db, int preDeclarationId, int tovanDosyaId)
 {
     const Analysis a = analyse(db, preDeclarationId, tovanDosyaId);
+    QList<int> lines = a.matches.keys();
+    std::sort(lines.begin(), lines.end());
+    // Set-based: one statement per block of lines, every value an id or an
+    // item number read from the database.
+    constexpr int Block = 500;
     int matched = 0;
     TransactionGuard tx(db);
-    for (auto it = a.matches.cbegin(); it != a.matches.cend(); ++it)
-        matched += db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET KalemDigerID = ?, KalemSiraNo = ? "
-                                             "WHERE PreDeclarationLineID = %1")
-                                  .arg(it.key()),
-                              {it.value().kalemDigerId, it.value().kalemSiraNo});
+    for (qsizetype from = 0; from < lines.size(); from += Block) {
+        QString detail, item;
+        QStringList ids;
+        for (int id : lines.mid(from, Block)) {
+            const Candidate &c = a.matches.value(id);
+            detail += QStringLiteral(" WHEN %1 THEN %2").arg(id).arg(c.kalemDigerId);
+            item += QStringLiteral(" WHEN %1 THEN %2").arg(id).arg(c.kalemSiraNo);
+            ids << QString::number(id);
+        }
+        matched += db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET KalemDigerID = CASE PreDeclarationLineID%1 END, "
+                                             "KalemSiraNo = CASE PreDeclarationLineID%2 END WHERE PreDeclarationLineID IN (%3)")
+                                  .arg(detail, item, ids.join(u',')));
+    }
     tx.commit();
     return matched;
 }
