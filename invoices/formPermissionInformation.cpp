@@ -85,7 +85,7 @@ TfrmPermissionInformation::TfrmPermissionInformation(QWidget *owner)
     layout->addWidget(sent);
     layout->addStretch();
     connect(Button1, &QPushButton::clicked, this, &TfrmPermissionInformation::Button1Click);
-    resize(720, 400);
+    resize(820, 400);
 }
 
 QVariantMap TfrmPermissionInformation::presets() const

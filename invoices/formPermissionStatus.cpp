@@ -24,6 +24,8 @@ TfrmPermissionStatus::TfrmPermissionStatus(QWidget *owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("İzin Durumunu Seçim..."));
     m_list = std::make_unique<Dataset>(DM1->TovanDB, QStringLiteral("AQLPermissionInformation"));
     m_list->setCalcProvider(PermissionStatus::calcProvider());
+    m_list->setDisplay({{QStringLiteral("applicationDate"), Dataset::Display::DateTime},
+                        {QStringLiteral("applicationResultDate"), Dataset::Display::DateTime}});
 
     auto *question = new QLabel(QStringLiteral("Hangi Tipteki İzinleri Göndermek istiyorsunuz?"), this);
     question->setObjectName(QStringLiteral("Label1"));
@@ -113,6 +115,7 @@ void TfrmPermissionStatus::RadioGroup1Click()
         Ports::dialogs().error(e.text());
     }
     BitBtn1->setEnabled(m_list->isOpen() && !m_list->isEmpty() && item != PermissionStatus::AllItem && item >= 0);
+    cxGrid1->resizeColumnsToContents();
 }
 
 void TfrmPermissionStatus::BitBtn1Click()

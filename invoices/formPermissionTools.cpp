@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dataset.h"
+#include "core/db/schema.h"
 #include "core/entry/entrybinder.h"
 #include "core/formayar.h"
 #include "core/gridmodel.h"
@@ -67,11 +68,19 @@ TfrmPermissionCopy::TfrmPermissionCopy(QWidget *owner) : QDialog(owner)
     cxGrid1 = grid(this, "cxGrid1");
     m_lines = new QStandardItemModel(this);
     QStringList captions{QStringLiteral("Seç")};
-    for (const char *c : LineColumns)
-        captions << QString::fromLatin1(c);
+    const Schema::Table *lineTable = Schema::findTable(QStringLiteral("VLQ_InvoiceLine"));
+    for (const char *c : LineColumns) {
+        const Schema::Column *col = lineTable ? lineTable->column(QString::fromLatin1(c)) : nullptr;
+        captions << (col && !col->caption.isEmpty() ? col->caption : QString::fromLatin1(c));
+    }
     m_lines->setHorizontalHeaderLabels(captions);
     cxGrid1->setModel(m_lines);
     m_perms = std::make_unique<Dataset>(DM1->TovanDB, QStringLiteral("AQLPermissionInformation"));
+    QHash<QString, Dataset::Display> dates;
+    for (const QString &f : PermissionCopy::fields())
+        if (PermissionSheet::isDateColumn(f))
+            dates.insert(f, Dataset::Display::DateTime);
+    m_perms->setDisplay(dates);
     cxGrid2 = grid(this, "cxGrid2");
     m_permModel = new GridModel(m_perms.get(),
                                 {{QStringLiteral("applicationStatus"), QStringLiteral("Başvuru Durumu")},
@@ -207,6 +216,7 @@ void TfrmPermissionCopy::focusLine(int row)
         Ports::dialogs().error(e.text());
         return;
     }
+    cxGrid2->resizeColumnsToContents();
     if (!m_perms->isEmpty())
         cxGrid2->setCurrentIndex(m_permModel->index(0, 0));
     else
@@ -294,6 +304,11 @@ TfrmPermissionExcel::TfrmPermissionExcel(QWidget *owner) : QDialog(owner)
     QList<GridColumn> cols;
     for (const PermissionSheet::Column &c : PermissionSheet::columns())
         cols.append({c.field, c.caption});
+    QHash<QString, Dataset::Display> display;
+    for (const PermissionSheet::Column &c : PermissionSheet::columns())
+        if (PermissionSheet::isDateColumn(c.field))
+            display.insert(c.field, Dataset::Display::DateTime);
+    list().setDisplay(display);
     m_model = new GridModel(&list(), cols, this);
     cxGrid1->setModel(m_model);
     auto *first = new QLabel(QStringLiteral("Excel İçin İlk Satır:"), this);
@@ -368,7 +383,9 @@ void TfrmPermissionExcel::BitBtn12Click()
     try {
         TExcel x;
         x.Folder = file;
-        ExcExport(x, *cxGrid1);
+        QStandardItemModel *rows = PermissionSheet::exportModel(list(), this);
+        ExcExportDs(x, *rows);
+        delete rows;
     } catch (const ExcelHatasi &e) {
         Ports::dialogs().error(e.text());
         return;

@@ -1,10 +1,12 @@
 #include "invoices/permissionexchange.h"
 
 #include "core/datamodule.h"
+#include "core/dataset.h"
 #include "core/entry/entrybinder.h"
 #include "core/turkish.h"
 
 #include <QSqlQuery>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -94,6 +96,35 @@ QList<Column> columns()
             {QStringLiteral("basvuruGonderilmeZamani"), QStringLiteral("Başvuru Gönderilme Zamanı")},
             {QStringLiteral("sonucGonderildiStr"), QStringLiteral("Sonuç Mesaj")},
             {QStringLiteral("sonucGonderilmeZamani"), QStringLiteral("Sonuç Gönderilme Zamanı")}};
+}
+
+bool isDateColumn(const QString &f)
+{
+    return isDateField(f) || f == u"basvuruGonderilmeZamani" || f == u"sonucGonderilmeZamani";
+}
+
+QStandardItemModel *exportModel(const Dataset &list, QObject *parent)
+{
+    const QList<Column> cols = columns();
+    auto *m = new QStandardItemModel(list.recordCount(), int(cols.size()), parent);
+    for (int c = 0; c < cols.size(); ++c)
+        m->setHeaderData(c, Qt::Horizontal, cols.at(c).caption);
+    for (int r = 0; r < list.recordCount(); ++r) {
+        for (int c = 0; c < cols.size(); ++c) {
+            const QString &f = cols.at(c).field;
+            QVariant v = list.value(r, f);
+            if (v.isNull())
+                continue;
+            if (isDateColumn(f))
+                v = Database::parseDateTime(v);
+            else if (f == u"line_No")
+                v = v.toInt();
+            else
+                v = v.toString();
+            m->setData(m->index(r, c), v, Qt::EditRole);
+        }
+    }
+    return m;
 }
 
 QString statusOfText(const QString &text)

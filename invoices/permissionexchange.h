@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <stdexcept>
 
+class Dataset;
+class QObject;
+class QStandardItemModel;
+
 namespace PermissionCopy {
 
 // The nine fields of the copy, in the window's order.
@@ -34,6 +38,11 @@ struct Column {
     QString caption;
 };
 QList<Column> columns();
+// Whether a column holds a date-time.
+bool isDateColumn(const QString &field);
+// The list's rows as the spreadsheet gets them: dates as dates, the line
+// number as a number, the rest as shown.
+QStandardItemModel *exportModel(const Dataset &list, QObject *parent);
 
 // The status a "Durum" text gives ("00", "10", "20"); empty: the status
 // stays as it was.

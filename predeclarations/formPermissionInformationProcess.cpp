@@ -80,9 +80,9 @@ void TfrmPermissionInformationProcess::openList()
     }
     for (const PermitProcess::Line &l : std::as_const(m_lines)) {
         QList<QStandardItem *> row;
-        for (const QString &t : {l.invGUID, l.itemNo, l.invoiceNo, QString::number(l.lineNo), l.hvtJobOrderId,
-                                 QString::number(l.jobOrderLine), l.cpcCode, l.iprCertificate, QString::number(l.iprLine),
-                                 l.izinKodu, l.izinAdi, l.status})
+        auto number = [](int n) { return n == 0 ? QString() : QString::number(n); };
+        for (const QString &t : {l.invGUID, l.itemNo, l.invoiceNo, number(l.lineNo), l.hvtJobOrderId, number(l.jobOrderLine),
+                                 l.cpcCode, l.iprCertificate, number(l.iprLine), l.izinKodu, l.izinAdi, l.status})
             row << new QStandardItem(t);
         QColor colour;
         if (l.status == PermitProcess::Missing)

@@ -7,6 +7,7 @@
 #include "core/entry/radiogroup.h"
 #include "invoices/formPermissionInformation.h"
 #include "invoices/formPermissionStatus.h"
+#include "invoices/formPermissionTools.h"
 #include "invoices/permissionexchange.h"
 #include "messages/permissionstep.h"
 #include "predeclarations/permissionprocess.h"
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void sheetLoad();
     void sheetBadCells_data();
     void sheetBadCells();
+    void sheetRoundTrip();
 };
 
 void TestPermissions::actionCodes_data()
@@ -829,6 +831,37 @@ void TestPermissions::sheetBadCells()
     QCOMPARE(f.count(QStringLiteral("VLQ_PermissionInformation")), 1);
     QCOMPARE(f.db().scalar(QStringLiteral("SELECT applicationStatus FROM VLQ_PermissionInformation")).toString(),
              QStringLiteral("10"));
+}
+
+void TestPermissions::sheetRoundTrip()
+{
+    // Exported and loaded back unchanged: every row updates itself.
+    PermissionFixture f;
+    f.permission(f.lineA1, QStringLiteral("20"), {{"permissionDocNo", "D-1"},
+                                                  {"permissionValidTo", QDateTime(QDate(2024, 12, 31), QTime(0, 0))}});
+    f.permission(f.lineA2, QStringLiteral("10"), {{"permissionDocNo", "D-2"}});
+    Dataset &inv = f.dm().query(QStringLiteral("AQVLQ_Invoice"));
+    inv.open();
+    inv.locate(QStringLiteral("InvoiceID"), f.invoiceA);
+    const QString file = f.fx->appPath() + QStringLiteral("izin.xlsx");
+    TfrmPermissionExcel w;
+    w.show();
+    QCOMPARE(w.list().recordCount(), 2);
+    f.fx->ports.files->answers.enqueue(file);
+    w.BitBtn12Click();
+    QCOMPARE(f.dialogs().last(), QStringLiteral("BİLGİ: Dosyanız ") + file + QStringLiteral(" adıyla kaydedilmiştir."));
+    const QList<SheetRow> rows = SpreadsheetReader::rows(file, 2, 8);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.first().cells.mid(0, 4), (QStringList{"1", "TRK1", "", "Onaylandı"}));
+    QCOMPARE(rows.first().cells.value(10), QStringLiteral("31.12.2024"));
+
+    f.db().execute(QStringLiteral("UPDATE VLQ_PermissionInformation SET appliedAuthority = 'ESKİ'"));
+    f.fx->ports.files->answers.enqueue(file);
+    f.dialogs().answers.enqueue(true);
+    w.BitBtn4Click();
+    QCOMPARE(f.count(QStringLiteral("VLQ_PermissionInformation")), 2);
+    QCOMPARE(f.count(QStringLiteral("VLQ_PermissionInformation"), QStringLiteral("appliedAuthority = 'TSE'")), 2);
+    QCOMPARE(f.dialogs().shown.last().kind, QStringLiteral("confirm"));
 }
 
 QTEST_MAIN(TestPermissions)
