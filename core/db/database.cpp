@@ -6,6 +6,7 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -641,4 +642,40 @@ void TransactionGuard::commit()
     if (m_owner && !m_done)
         m_db.commit();
     m_done = true;
+}
+
+Savepoint::Savepoint(Database &db, const QString &name) : m_db(db), m_name(name)
+{
+    if (!m_db.inTransaction())
+        throw DbError(QStringLiteral("Kayıt noktası yalnız açık bir işlem içinde kullanılabilir"));
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(m_name).hasMatch())
+        throw DbError(QStringLiteral("Geçersiz kayıt noktası adı: ") + m_name);
+    m_db.exec(m_db.isSqlite() ? QStringLiteral("SAVEPOINT ") + m_name : QStringLiteral("SAVE TRANSACTION ") + m_name);
+}
+
+Savepoint::~Savepoint()
+{
+    if (m_done || !m_db.inTransaction())
+        return;
+    try {
+        if (m_db.isSqlite()) {
+            m_db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+            m_db.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+        } else {
+            m_db.exec(QStringLiteral("ROLLBACK TRANSACTION ") + m_name);
+        }
+    } catch (const DbError &) {
+        // The transaction itself is gone; its owner rolls it back.
+    }
+}
+
+void Savepoint::release()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    // SQL Server keeps a savepoint until the transaction ends; nothing to release.
+    if (m_db.isSqlite())
+        m_db.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
 }

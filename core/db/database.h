@@ -159,3 +159,21 @@ private:
     bool m_owner = false;
     bool m_done = false;
 };
+
+// A savepoint inside the open transaction: a part of the unit (an import
+// into a window's open transaction) that fails is undone alone, and what the
+// unit did before it stays. Rolls back to the savepoint on scope exit unless
+// released. DbError when no transaction is open.
+class Savepoint {
+public:
+    Savepoint(Database &db, const QString &name);
+    ~Savepoint();
+    void release();
+    Savepoint(const Savepoint &) = delete;
+    Savepoint &operator=(const Savepoint &) = delete;
+
+private:
+    Database &m_db;
+    QString m_name;
+    bool m_done = false;
+};

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void busyTimeoutLetsTwoProgramsShareTheFile();
     void insertReturnsIdentity();
     void transactionGuard();
+    void savepointUndoesOnlyItsPart();
     void dateTimesBindAsOneTextForm();
     void storedDateTextsRead_data();
     void storedDateTextsRead();
@@ -95,6 +96,27 @@ void TestDatabase::transactionGuard()
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM P").toInt(), 1);
     QVERIFY_THROWS_EXCEPTION(DbError, ([this] { m_db->begin(); m_db->begin(); }()));
     m_db->rollback();
+}
+
+void TestDatabase::savepointUndoesOnlyItsPart()
+{
+    QVERIFY_THROWS_EXCEPTION(DbError, Savepoint(*m_db, "imp")); // no transaction open
+    TransactionGuard tx(*m_db);
+    m_db->insert("INSERT INTO P (Ad) VALUES ('before')");
+    {
+        Savepoint failed(*m_db, "imp");
+        m_db->insert("INSERT INTO P (Ad) VALUES ('half')");
+    } // not released: the part is undone
+    {
+        Savepoint ok(*m_db, "imp");
+        m_db->insert("INSERT INTO P (Ad) VALUES ('after')");
+        ok.release();
+    }
+    QVERIFY(m_db->inTransaction());
+    tx.commit();
+    QCOMPARE(m_db->scalar("SELECT GROUP_CONCAT(Ad, ',') FROM P").toString(), QStringLiteral("before,after"));
+    TransactionGuard again(*m_db);
+    QVERIFY_THROWS_EXCEPTION(DbError, Savepoint(*m_db, "x; DROP TABLE P"));
 }
 
 void TestDatabase::dateTimesBindAsOneTextForm()
