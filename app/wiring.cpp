@@ -24,6 +24,9 @@
 #include "invoices/formPermissionTools.h"
 #include "predeclarations/formPermissionInformationProcess.h"
 #include "messages/formRedreseCevap.h"
+#include "invoices/formQuickUpdate.h"
+#include "invoices/formInvoiceFieldCopy.h"
+#include "core/entry/entrydialog.h"
 
 #include <QApplication>
 
@@ -117,6 +120,17 @@ void installWindowOpeners()
     WindowRegistry::setOpener(QStringLiteral("TfrmDcCevap"), [](QWidget *owner) {
         TfrmDcCevap w(owner);
         w.exec();
+    });
+    // The quick update of the lines of the invoice current in AQVLQ_Invoice (id in KayitID).
+    WindowRegistry::setOpener(QStringLiteral("TfrmQuickUpdate"), [](QWidget *owner) {
+        TfrmQuickUpdate w(owner);
+        w.InvoiceID = DM1->KayitID;
+        EntryDialog::execModal(w);
+    });
+    // The field copy over the invoices of DM1->master.
+    WindowRegistry::setOpener(QStringLiteral("TfrmInvoiceFieldCopy"), [](QWidget *owner) {
+        TfrmInvoiceFieldCopy w(owner);
+        EntryDialog::execModal(w);
     });
 }
 
