@@ -14,9 +14,14 @@
 #include "invoices/formInvoiceSubRecords.h"
 #include "invoices/formparts.h"
 #include "invoices/invoice_rules.h"
+#include "invoices/invoicechecks.h"
+#include "invoices/tariffcheck.h"
+#include "core/fonksiyonlar_db.h"
+#include "core/xlsx/texcel.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,9 +121,6 @@ TfrmInvoice::TfrmInvoice(QWidget *owner) : EntryDialog(invoiceQuery(), owner)
     tools->addWidget(mark);
     tools->addWidget(AdvGlowButtonCikis);
 
-    // The invoice checks of the tool bar belong to a later build.
-    for (QPushButton *b : {BitBtnMDKontrol, BitBtnSorunluGtip, BitBtnSorunluGtipXls, BitBtnFaturaNoDegistir})
-        b->setEnabled(false);
     AdvGlowButtonMesaj->setEnabled(WindowRegistry::hasOpener(QStringLiteral("TfrmMesajGoster")));
     AdvGlowButtonHizli->setEnabled(WindowRegistry::hasOpener(QStringLiteral("TfrmQuickUpdate")));
     BitBtnIzinKopyala->setEnabled(WindowRegistry::hasOpener(QStringLiteral("TfrmPermissionCopy")));
@@ -173,6 +175,10 @@ TfrmInvoice::TfrmInvoice(QWidget *owner) : EntryDialog(invoiceQuery(), owner)
         openByRegistry(QStringLiteral("TfrmQuickUpdate"));
         lines->reopen();
     });
+    connect(BitBtnMDKontrol, &QPushButton::clicked, this, [this] { writeCheck(false); });
+    connect(BitBtnSorunluGtip, &QPushButton::clicked, this, [this] { writeCheck(true); });
+    connect(BitBtnSorunluGtipXls, &QPushButton::clicked, this, &TfrmInvoice::problemTariffSheet);
+    connect(BitBtnFaturaNoDegistir, &QPushButton::clicked, this, &TfrmInvoice::swapErpNumber);
     connect(BitBtnIzinKopyala, &QPushButton::clicked, this, [this] { openByRegistry(QStringLiteral("TfrmPermissionCopy")); });
     connect(BitBtnIzin, &QPushButton::clicked, this, [this] { openByRegistry(QStringLiteral("TfrmPermissionExcel")); });
     connect(&binder(), &EntryBinder::edited, this, [this](const QString &field) {
@@ -423,8 +429,8 @@ void TfrmInvoice::buildLists(QWidget *area)
     QWidget *gLines = lines->makeBox(area, {QStringLiteral("Fatura Kalemleri"), "BitBtn19", "BitBtn20", "BitBtn21",
                                            "CheckBox19", QStringLiteral("Silinenleride göster"), QStringLiteral("Yeni Satır")})
                           .group;
-    // The master-data tools of the lines' menu belong to a later build.
-    lines->contextMenu()->addAction(QStringLiteral("M&D Kontrol..."))->setEnabled(false);
+    connect(lines->contextMenu()->addAction(QStringLiteral("M&D Kontrol...")), &QAction::triggered, this,
+            [this] { writeCheck(false); });
 
     lines->question = [this](bool restoring) { return InvoiceRules::lineQuestion(lines->dataset().field("line_No"), restoring); };
     lines->openRow = [this](bool isNew) { openLine(isNew); };
@@ -670,3 +676,78 @@ int TfrmInvoice::Edit(const QString &EditType, const QString &TransType, int Ord
     DM1->FormOnlyInfo = false;
     return 0;
 }
+
+void TfrmInvoice::writeCheck(bool problemsOnly)
+{
+    const QList<InvoiceChecks::Line> listed = InvoiceChecks::lines(lines->dataset());
+    if (listed.isEmpty())
+        return;
+    const QString file = DM1->AppPath + (problemsOnly ? QStringLiteral("Sorunlu GTIP Listesi.txt") : QStringLiteral("MD_Kontrol.txt"));
+    QString written;
+    try {
+        WaitCursor wait;
+        const InvoiceChecks::Header h = InvoiceChecks::header(invoiceQuery());
+        const InvoiceChecks::PartLookup parts = InvoiceChecks::masterData(listed);
+        written = TariffCheck::writeReport(file, problemsOnly ? InvoiceChecks::problemTariffReport(h, listed, parts)
+                                                              : InvoiceChecks::masterDataReport(h, listed, parts));
+    } catch (const DbError &e) {
+        Ports::dialogs().error(e.text());
+        return;
+    }
+    if (written.isEmpty()) {
+        Ports::dialogs().error(QStringLiteral("HATA: ") + file + QStringLiteral(" dosyası yazılamadı."));
+        return;
+    }
+    if (QFileInfo::exists(written))
+        Ports::opener().open(written);
+}
+
+void TfrmInvoice::problemTariffSheet()
+{
+    Dataset &inv = invoiceQuery();
+    if (inv.currentRow() < 0)
+        return;
+    // The workbook is written in the .xlsx format, so it carries that extension.
+    const QString file = Ports::files().saveFile(QStringLiteral("Sorunlu GTIP Listesi"),
+                                                 inv.text(QStringLiteral("invGUID")) + QStringLiteral(" Sorunlu GTIP Listesi.xlsx"),
+                                                 QStringLiteral("Excel Dosyaları (*.xlsx)"));
+    if (file.isEmpty())
+        return;
+    try {
+        WaitCursor wait;
+        TExcel x;
+        x.WorkSheetsName = QStringLiteral("Sorunlu GTIP Listesi");
+        x.Folder = file;
+        x.AutoFit = {QStringLiteral("A1"), QStringLiteral("Z1")};
+        x.Bold = QStringLiteral("A1:H6");
+        ExcExportInvInvLine(x, *lines->grid(), inv.field(QStringLiteral("InvoiceNo")), inv.field(QStringLiteral("InvoiceDate")),
+                            inv.text(QStringLiteral("invGUID")), inv.text(QStringLiteral("billOfLading")), QString(),
+                            QStringLiteral("line_No;itemNo;itemDesc;hsCode;MDhsCodeStr"));
+    } catch (const ExcelHatasi &e) {
+        Ports::dialogs().error(e.text());
+    }
+}
+
+void TfrmInvoice::swapErpNumber()
+{
+    Dataset &inv = invoiceQuery();
+    if (inv.currentRow() < 0)
+        return;
+    const QString no = inv.text(QStringLiteral("InvoiceNo"));
+    const QString erp = inv.text(QStringLiteral("INVOICEREFERENCEERP"));
+    const QString refusal = InvoiceChecks::swapRefusal(inv.text(QStringLiteral("InvoiceType")), no, erp);
+    if (!refusal.isEmpty()) {
+        Ports::dialogs().error(refusal);
+        return;
+    }
+    if (!Ports::dialogs().question(InvoiceChecks::swapQuestion()))
+        return;
+    if (inv.state() == Dataset::State::Browse)
+        inv.edit();
+    inv.setField(QStringLiteral("InvoiceNo"), erp);
+    inv.setField(QStringLiteral("INVOICEREFERENCEERP"), no);
+    binder().loadField(QStringLiteral("InvoiceNo"));
+    binder().loadField(QStringLiteral("INVOICEREFERENCEERP"));
+    Ports::dialogs().information(InvoiceChecks::swapDone());
+}
+

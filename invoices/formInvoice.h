@@ -75,6 +75,12 @@ private:
     void openCost(bool isNew);
     void openField(bool isNew);
     void openByRegistry(const QString &windowClass);
+    // "M&D Kontrol" (problemsOnly false) and "&Sorunlu GTIP'ler": the text report of the listed lines.
+    void writeCheck(bool problemsOnly);
+    // "Sorunlu GTIP'ler": the listed lines as a spreadsheet.
+    void problemTariffSheet();
+    // "Fatura No <-> ERP Fatura No Değiştir".
+    void swapErpNumber();
 
     QScrollArea *m_header = nullptr;
     QLabel *m_operationGroupLabel = nullptr;

@@ -91,7 +91,11 @@ QList<Invoice> readInvoices(const QList<int> &invoiceIds)
 
 QString write(const QString &folder, const QStringList &report)
 {
-    const QString name = folder + QStringLiteral("FMD_GTIP_Kontrol.txt");
+    return writeReport(folder + QStringLiteral("FMD_GTIP_Kontrol.txt"), report);
+}
+
+QString writeReport(const QString &name, const QStringList &report)
+{
     QSaveFile f(name);
     if (!f.open(QIODevice::WriteOnly))
         return {};

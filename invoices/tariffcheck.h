@@ -42,5 +42,8 @@ QList<Invoice> readInvoices(const QList<int> &invoiceIds);
 // Writes the report as "FMD_GTIP_Kontrol.txt" into the folder (UTF-8, CRLF)
 // and returns the file's name; an empty name when it could not be written.
 QString write(const QString &folder, const QStringList &report);
+// Writes report lines as a text file of that name (UTF-8, CRLF); the
+// name, or an empty name when it could not be written.
+QString writeReport(const QString &name, const QStringList &report);
 
 } // namespace TariffCheck
