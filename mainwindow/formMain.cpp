@@ -3,6 +3,8 @@
 #include "core/datamodule.h"
 #include "core/ports/ports.h"
 #include "core/tempquery.h"
+#include "core/entry/entrydialog.h"
+#include "invoices/formNavlunSigortaDagit.h"
 #include "mainwindow/browsers/sqlparts.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/gridlayout.h"
@@ -291,9 +293,15 @@ void TfrmMain::buildMenus()
     for (const QString &title : {QStringLiteral("İş&lemler"), QStringLiteral("&Tablolar"), QStringLiteral("Listeler"),
                                  QStringLiteral("&Program")})
         menus.insert(title, bar->addMenu(title));
-    // "Navlun, Sigorta, ATR, TYÜ Dağıt..." belongs to the record commands of the invoices.
+    // The freight and insurance distribution; the invoice query runs again after a distribution.
     auto *distribute = menus.value("İş&lemler")->addAction("Navlun, Sigorta, ATR, TYÜ Dağıt...");
-    distribute->setEnabled(false);
+    distribute->setObjectName("NavlunSigortaDat1");
+    connect(distribute, &QAction::triggered, this, [this] {
+        TfrmNavlunSigortaDagit w(this);
+        EntryDialog::execModal(w);
+        if (w.DagitimYapildi)
+            m_invoice->BitBtn1Click();
+    });
     for (const CommandDef &d : Commands::all()) {
         if (!d.menuItem.isEmpty())
             addCommand(menus.value(d.menu), d, d.menuItem);

@@ -122,7 +122,7 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
     BitBtn4 = PageCommon::button(m_invoiceBar, "BitBtn4", QStringLiteral("Sil"));
     BitBtn32 = PageCommon::button(m_invoiceBar, "BitBtn32", QStringLiteral("Alan Kopyala"));
     BitBtn37 = PageCommon::button(m_invoiceBar, "BitBtn37", QStringLiteral("Sorunlu GTIP'ler"));
-    BitBtn32->setEnabled(false); // the field copy is a window of a later build
+    BitBtn32->setEnabled(false); // enabled while at least two invoices are chosen
     auto *il = new QHBoxLayout(m_invoiceBar);
     il->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {BitBtn2, BitBtn3, BitBtn4, BitBtn32, BitBtn37})
@@ -140,6 +140,8 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
     connect(BitBtn3, &QPushButton::clicked, this, &RecordCommands::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &RecordCommands::BitBtn4Click);
     connect(BitBtn37, &QPushButton::clicked, this, &RecordCommands::BitBtn37Click);
+    connect(BitBtn32, &QPushButton::clicked, this, &RecordCommands::BitBtn32Click);
+    connect(AlanKopyalama1, &QAction::triggered, this, &RecordCommands::BitBtn32Click);
     connect(SorunluGtip1, &QAction::triggered, this, &RecordCommands::BitBtn37Click);
     connect(F2, &QAction::triggered, this, &RecordCommands::F2Click);
     for (QTableView *v : {invoices->masterView(), invoices->detailView()}) {
@@ -394,6 +396,17 @@ void RecordCommands::collectInvoiceSelection()
     dm.detail = sel.lines;
     dm.KayitID = sel.lastMaster;
     dm.KayitID2 = sel.lastLine;
+}
+
+void RecordCommands::BitBtn32Click()
+{
+    collectInvoiceSelection();
+    DM1->KayitID2 = 0;
+    if (DM1->master.isEmpty() && DM1->detail.isEmpty()) {
+        Ports::dialogs().error(QStringLiteral("Herhangibir Fatura/Fatura kalemi seçilmeden Alan Kopyala işlemine başlanılmaz."));
+        return;
+    }
+    WindowRegistry::open(QStringLiteral("TfrmInvoiceFieldCopy"), m_main);
 }
 
 void RecordCommands::BitBtn37Click()

@@ -53,6 +53,8 @@ public:
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn37Click();
+    // "Alan Kopyala": the field copy over the chosen invoices.
+    void BitBtn32Click();
     void F2Click();
     void BitBtn8Click();
     void BitBtn9Click();
