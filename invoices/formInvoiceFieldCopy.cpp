@@ -72,6 +72,23 @@ TfrmInvoiceFieldCopy::TfrmInvoiceFieldCopy(QWidget *owner) : QDialog(owner)
                         {QStringLiteral("grossAmount"), Dataset::Display::Amount},
                         {QStringLiteral("amount"), Dataset::Display::Amount}});
 
+    const QHash<QString, QString> captions{
+        {"InvoiceType", "Fatura Tipi"}, {"InvoiceNo", "Fatura No"}, {"InvoiceDate", "Fatura Tarihi"},
+        {"invGUID", "Fatura GUID"}, {"company", "Şirket Kodu"}, {"plant", "Üretim Yeri"},
+        {"operationGroup", "Operasyon Grubu"}, {"totAmount", "Fatura Mal Tutarı"}, {"grossAmount", "Fatura Toplam Tutarı"},
+        {"currency", "Döviz"}, {"numberOfPackages", "Kap Adeti"}, {"billOfLading", "Konşimento"},
+        {"paymentType", "Ödeme Tipi"}, {"paymentDate", "Ödeme Tarihi"}, {"paymentBankCode", "Ödeme Banka Kodu"},
+        {"paymentBankBranchCode", "Ödeme Banka Şube Kodu"}, {"paymentGroupNumber", "Ödeme Grup No"},
+        {"paymentGroupAmount", "Ödeme Grup Toplamı"}, {"ATRNO", "ATR No"}, {"ATRTARIHI", "ATR Tarihi"},
+        {"BTBFormNo", "BTB Form No"}, {"BTBFormTarihi", "BTB Form Tarihi"}, {"EUR1NO", "EUR.1 No"},
+        {"EUR1TARIHI", "EUR.1 Tarihi"}, {"typeStr", "Yan Masraf Türü"}, {"amount", "Yan Masraf Tutarı"},
+        {"belgeNo", "Belge No"}, {"belgeTarihi", "Belge Tarihi"}, {"partnerTypeStr", "Muhatap Türü"},
+        {"addrNo", "Muhatap Kodu"}, {"addrName", "Muhatap Adı"}, {"addrSreet", "Muhatap Adresi"},
+        {"addrCity", "Muhatap Şehir"}, {"addrCtry", "Muhatap Ülke"}, {"addrState", "Muhatap Eyalet"},
+        {"addrZip", "Posta Kodu"}};
+    for (Dataset *ds : {m_invoices.get(), m_costs.get(), m_partners.get()})
+        ds->setCaptions(captions);
+
     Label1 = new QLabel(Prompt, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     cxGrid1 = grid(this, QStringLiteral("cxGrid1"), m_invoices.get());

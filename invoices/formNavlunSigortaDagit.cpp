@@ -67,10 +67,12 @@ TfrmNavlunSigortaDagit::TfrmNavlunSigortaDagit(QWidget *owner) : QDialog(owner)
     CheckBoxKonsimento->setObjectName(QStringLiteral("CheckBoxKonsimento"));
     CheckBoxKonsimento->setChecked(true);
     EditDoviz = upperEdit(criteria, QStringLiteral("EditDoviz"));
-    EditDoviz->setMaximumWidth(60);
+    EditDoviz->setFixedWidth(60);
     EditDovizAdi = FormParts::infoBox(criteria, QStringLiteral("EditDovizAdi"));
     BitBtnDovizTemizle = FormParts::button(criteria, QStringLiteral("BitBtnDovizTemizle"), QStringLiteral("X"));
     BitBtnDovizSec = FormParts::button(criteria, QStringLiteral("BitBtnDovizSec"), QStringLiteral(">"));
+    for (QPushButton *b : {BitBtnTarih, BitBtnDovizTemizle, BitBtnDovizSec})
+        b->setFixedWidth(32);
     MemoFaturaListe = new QPlainTextEdit(criteria);
     MemoFaturaListe->setObjectName(QStringLiteral("MemoFaturaListe"));
     BitBtnListe = FormParts::button(criteria, QStringLiteral("BitBtnListe"), QStringLiteral("Fatura Liste Oluştur >>"));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString LayoutSection = QStringLiteral("QUcxGrid1DBTableView1");
 
@@ -35,6 +38,7 @@ QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
 {
     QLineEdit *e = FormParts::infoBox(parent, name);
     e->setAlignment(Qt::AlignRight);
+    e->setMinimumWidth(110);
     return e;
 }
 
@@ -198,6 +202,10 @@ TfrmQuickUpdate::TfrmQuickUpdate(QWidget *owner) : QDialog(owner), m_lines(new Q
     cxGrid1->verticalHeader()->hide();
     cxGrid1->horizontalHeader()->setSectionsMovable(true);
     cxGrid1->setColumnHidden(int(QuickUpdate::columns().indexOf(QStringLiteral("businessUnitCodeReceived"))), true);
+    // Every column wide enough for its caption.
+    const QFontMetrics fm(cxGrid1->horizontalHeader()->font());
+    for (int c = 0; c < QuickUpdate::columns().size(); ++c)
+        cxGrid1->setColumnWidth(c, std::max(90, fm.horizontalAdvance(QuickUpdate::caption(QuickUpdate::columns().at(c))) + 24));
     auto *amounts = new AmountDelegate(cxGrid1);
     for (int c = 0; c < QuickUpdate::columns().size(); ++c)
         if (QuickUpdate::isAmountField(QuickUpdate::columns().at(c)))
