@@ -28,11 +28,11 @@ bool fakeRates(const QString &cur, Money amount, Money &tl, Money &usd, Money &e
     return true;
 }
 
-QList<Invoice> invoices(const QString &spec) // "EUR:100:10;USD:200:20" currency:value:weight
+QList<Invoice> invoices(const QString &listed) // "EUR:100:10;USD:200:20" currency:value:weight
 {
     QList<Invoice> out;
     int n = 0;
-    for (const QString &i : spec.split(u';')) {
+    for (const QString &i : listed.split(u';')) {
         const QStringList p = i.split(u':');
         out << Invoice{++n, QStringLiteral("F%1").arg(n), Money::fromText(p[1]), p[0], Money::fromText(p[2])};
     }
