@@ -292,8 +292,8 @@ TfrmSelected::TfrmSelected(QWidget *parent) : QDialog(parent)
         [this](int row) {
             if (truthy(m_invModel->value(row, "deleted")))
                 return LineDelegate::Deleted;
-            if (m_invModel->value(row, "MDAmbargoluStr").toString() == u"Ambargolu"
-                || (m_creation && m_creation->exportBanned(m_invModel->value(row, "itemNo").toString())))
+            const QString part = m_invModel->value(row, "itemNo").toString();
+            if (m_creation && (m_creation->embargoed(part) || m_creation->exportBanned(part)))
                 return LineDelegate::Red;
             return LineDelegate::Normal;
         },
@@ -302,8 +302,8 @@ TfrmSelected::TfrmSelected(QWidget *parent) : QDialog(parent)
         [this](int row) {
             if (truthy(m_joModel->value(row, "deleted")) || truthy(m_joModel->value(row, "removedLine")))
                 return LineDelegate::Deleted;
-            if (m_joModel->value(row, "MDAmbargoluStr").toString() == u"Ambargolu"
-                || (m_creation && m_creation->exportBanned(m_joModel->value(row, "itemNo").toString())))
+            const QString part = m_joModel->value(row, "itemNo").toString();
+            if (m_creation && (m_creation->embargoed(part) || m_creation->exportBanned(part)))
                 return LineDelegate::Red;
             return LineDelegate::Normal;
         },

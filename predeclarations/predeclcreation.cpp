@@ -53,10 +53,15 @@ void PreDeclarationCreation::load()
     for (int r = 0; r < ds.recordCount(); ++r)
         parts.insert(ds.value(r, QStringLiteral("itemNo")).toString());
     m_banned = IhracatKontrolListesindekiler(parts);
+    // The embargo marks are read for the parts themselves, not through the
+    // calculated column of every line (the grid fills that for the rows it
+    // shows).
+    m_embargoed = AmbargoluParcalar(parts);
+    const int itemNo = ds.fieldIndex(QStringLiteral("itemNo"));
     for (int r = 0; r < ds.recordCount(); ++r) {
-        if (ds.value(r, QStringLiteral("MDAmbargoluStr")).toString() == u"Ambargolu")
+        const QString part = ds.value(r, itemNo).toString();
+        if (m_embargoed.contains(part))
             l_ambargo = true;
-        const QString part = ds.value(r, QStringLiteral("itemNo")).toString();
         if (!m_banned.contains(part))
             continue;
         IhracatYasakli = true;

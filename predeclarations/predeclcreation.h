@@ -36,6 +36,8 @@ public:
     QString IhracatYasaklilar;
     // Whether a listed line's part is on the export-control list (for its colour).
     bool exportBanned(const QString &itemNo) const { return m_banned.contains(itemNo); }
+    // Whether a listed line's part is embargoed (for its colour).
+    bool embargoed(const QString &itemNo) const { return m_embargoed.contains(itemNo); }
 
     // The regime code and the type it gives.
     QString regimeCode() const { return m_code; }
@@ -72,6 +74,7 @@ private:
     Database &m_db;
     PreDeclarationSelection m_sel;
     QSet<QString> m_banned;
+    QSet<QString> m_embargoed;
     QString m_code;
     int m_type = 0;
 };

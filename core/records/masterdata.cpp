@@ -289,6 +289,35 @@ QSet<QString> IhracatKontrolListesindekiler(const QSet<QString> &partCodes)
     return out;
 }
 
+QSet<QString> AmbargoluParcalar(const QSet<QString> &partCodes)
+{
+    // Each part as MasterDataGetir finds it: by its code, else by the
+    // customer's material number; basket parts carry no embargo.
+    QSet<QString> parts;
+    for (const QString &p : partCodes) {
+        if (!p.trimmed().isEmpty() && !p.startsWith(QLatin1String("T5")))
+            parts.insert(p);
+    }
+    QSet<QString> found, out;
+    auto look = [&](const char *column, const QSet<QString> &keys) {
+        eachKeyChunk(QStringLiteral("SELECT K.KeyText, M.AMBARGOLU FROM %1 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
+                                    "ON M.%2 = K.KeyText")
+                         .arg(QStringLiteral("%1"), QLatin1String(column)),
+                     keys, [&](const QVariantList &row, const ColumnIndex &) {
+                         const QString code = row.value(0).toString();
+                         if (found.contains(code))
+                             return; // the first row of a part decides
+                         found.insert(code);
+                         if (textOf(row.value(1)) == u"X")
+                             out.insert(code);
+                     });
+    };
+    look("PARCAKODU", parts);
+    parts.removeIf([&](const QString &p) { return found.contains(p); });
+    look("KUNDENMATERIAL", parts);
+    return out;
+}
+
 bool MasrafFirmaGetir(const QString &code, QString &name, QString &taxOffice, QString &taxNumber)
 {
     name.clear();

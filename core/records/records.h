@@ -598,6 +598,9 @@ void IhrBeyanGetir(const QString &deliveryNoteNo, const QString &partNo, TVLQIhr
 bool IhracatKontrolVar(const QString &partCode);
 // The parts of the given ones that are on the export-control list.
 QSet<QString> IhracatKontrolListesindekiler(const QSet<QString> &partCodes);
+// The parts of the given ones whose master data marks them embargoed, each
+// found as MasterDataGetir finds it, in a few statements.
+QSet<QString> AmbargoluParcalar(const QSet<QString> &partCodes);
 bool MasrafFirmaGetir(const QString &code, QString &name, QString &taxOffice, QString &taxNumber);
 bool UsdKurlariGetir(double &buying, double &selling, const QDate &date);
 

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void entryChecksStop();
     void unclosedReferencesOfRegime6323();
     void embargoAndExportBan();
+    void embargoOfTheListedParts_data();
+    void embargoOfTheListedParts();
     void btbFormNumbers();
     void twoConnectionsNeverShareANumber();
     void windowCreatesAndReportsBack();
@@ -518,6 +520,41 @@ void TestPreDeclCreate::unclosedReferencesOfRegime6323()
     QVERIFY(c->onBeyannameOlusturuldu);
     QCOMPARE(f->rows("SELECT coo FROM VLQ_PreDeclarationLine ORDER BY PreDeclarationLineID DESC").value(0)["coo"].toString(),
              QString("TR"));
+}
+
+// The embargo mark of the listing is the part's as the master data look-up
+// finds it: by its code first, else by the customer's material number;
+// basket parts carry none.
+void TestPreDeclCreate::embargoOfTheListedParts_data()
+{
+    QTest::addColumn<QString>("itemNo");
+    QTest::addColumn<QVariantMap>("masterData"); // one row; PARCAKODU given in it
+    QTest::addColumn<bool>("embargoed");
+    QTest::newRow("by code") << "P-1" << QVariantMap{{"PARCAKODU", "P-1"}, {"AMBARGOLU", "X"}} << true;
+    QTest::newRow("by code, not marked") << "P-1" << QVariantMap{{"PARCAKODU", "P-1"}, {"AMBARGOLU", ""}} << false;
+    QTest::newRow("by customer material") << "C-1"
+                                          << QVariantMap{{"PARCAKODU", "P-9"}, {"KUNDENMATERIAL", "C-1"}, {"AMBARGOLU", "X"}}
+                                          << true;
+    QTest::newRow("not in the master data") << "P-2" << QVariantMap{{"PARCAKODU", "P-9"}, {"AMBARGOLU", "X"}} << false;
+    QTest::newRow("basket part") << "T5-1" << QVariantMap{{"PARCAKODU", "T5-1"}, {"AMBARGOLU", "X"}} << false;
+}
+
+void TestPreDeclCreate::embargoOfTheListedParts()
+{
+    QFETCH(QString, itemNo);
+    QFETCH(QVariantMap, masterData);
+    QFETCH(bool, embargoed);
+    const int inv = f->invoice("FB-1");
+    f->line(inv, 1, {{"itemNo", itemNo}});
+    f->line(inv, 2, {{"itemNo", "P-FREE"}});
+    f->balance(inv);
+    f->part("P-FREE");
+    f->part(masterData.value("PARCAKODU").toString(), masterData);
+    c = std::make_unique<PreDeclarationCreation>(f->db(), invoices({inv}, {}));
+    c->load();
+    QCOMPARE(c->l_ambargo, embargoed);
+    QCOMPARE(c->embargoed(itemNo), embargoed);
+    QVERIFY(!c->embargoed("P-FREE"));
 }
 
 void TestPreDeclCreate::embargoAndExportBan()
