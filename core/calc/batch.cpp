@@ -2,8 +2,6 @@
 
 #include "core/datamodule.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -27,13 +25,66 @@ void run(const QString &sql, const QVariantList &binds, const RowFn &fn)
         fn(ds, r);
 }
 
-QString json(const QJsonArray &a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
-
-QJsonValue jsonText(const QString &s) { return s.isNull() ? QJsonValue() : QJsonValue(s); }
-
-void runKeys(const QString &sql, const QList<QStringList> &all, int width, const RowFn &fn)
+// A text as a JSON string (null for a null text), written straight into out:
+// the key lists are long and built for every look-up.
+void appendJsonText(QString &out, const QString &s)
 {
-    for (const KeyChunk &c : keyChunks(DM1->TovanDB.dialect(), sql, all, width))
+    if (s.isNull()) {
+        out += QLatin1String("null");
+        return;
+    }
+    out += u'"';
+    qsizetype plain = 0; // start of the run not yet copied
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        out += QStringView(s).mid(plain, i - plain);
+        if (c == u'"' || c == u'\\') {
+            out += u'\\';
+            out += QChar(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += QLatin1String("\\u00");
+            out += QLatin1Char(hex[c >> 4]);
+            out += QLatin1Char(hex[c & 15]);
+        }
+        plain = i + 1;
+    }
+    out += QStringView(s).mid(plain);
+    out += u'"';
+}
+
+// The keys of one chunk (rows from..to of `width` texts each, one row after
+// another in flat) as a JSON array: of texts, or of arrays of texts.
+QString jsonKeys(const QStringList &flat, int width, qsizetype from, qsizetype to)
+{
+    QString out;
+    qsizetype size = 2;
+    for (qsizetype i = from * width; i < to * width; ++i)
+        size += flat[i].size() + 4;
+    out.reserve(size + (width > 1 ? 3 * (to - from) : 0));
+    out += u'[';
+    for (qsizetype r = from; r < to; ++r) {
+        if (r > from)
+            out += u',';
+        if (width > 1)
+            out += u'[';
+        for (int w = 0; w < width; ++w) {
+            if (w > 0)
+                out += u',';
+            appendJsonText(out, flat[r * width + w]);
+        }
+        if (width > 1)
+            out += u']';
+    }
+    out += u']';
+    return out;
+}
+
+void runKeys(const QList<KeyChunk> &chunks, const RowFn &fn)
+{
+    for (const KeyChunk &c : chunks)
         run(c.sql, c.binds, fn);
 }
 
@@ -93,57 +144,68 @@ void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn)
     const int chunk = sqlite ? JsonChunk : IdChunk;
     for (qsizetype from = 0; from < all.size(); from += chunk) {
         const qsizetype to = std::min(all.size(), from + chunk);
-        if (sqlite) {
-            QJsonArray list;
-            for (qsizetype i = from; i < to; ++i)
-                list.append(all[i]);
-            run(sql.arg(QStringLiteral("SELECT value FROM json_each(?)")), {json(list)}, fn);
-            continue;
+        // The same list of numbers: a JSON array bound, or written into the text.
+        QString list;
+        list.reserve((to - from) * 8 + 2);
+        for (qsizetype i = from; i < to; ++i) {
+            if (i > from)
+                list += u',';
+            list += QString::number(all[i]);
         }
-        QStringList list;
-        for (qsizetype i = from; i < to; ++i)
-            list << QString::number(all[i]);
-        run(sql.arg(list.join(u',')), {}, fn);
+        if (sqlite)
+            run(sql.arg(QStringLiteral("SELECT value FROM json_each(?)")), QVariantList{QString(u'[' + list + u']')}, fn);
+        else
+            run(sql.arg(list), {}, fn);
     }
 }
 
-QList<KeyChunk> keyChunks(Dialect d, const QString &sql, QList<QStringList> all, int width)
+namespace {
+// The chunks of keys given sorted, `width` texts per key, one key after
+// another in flat.
+QList<KeyChunk> chunksOf(Dialect d, const QString &sql, const QStringList &flat, int width)
 {
-    width = std::max(1, width);
-    std::sort(all.begin(), all.end());
+    const qsizetype keys = flat.size() / width;
     const int rows = d == Dialect::Sqlite ? JsonChunk : std::max(1, KeyChunk::SqlServerValues / width);
     QList<KeyChunk> out;
-    for (qsizetype from = 0; from < all.size(); from += rows) {
-        const qsizetype to = std::min(all.size(), from + rows);
+    for (qsizetype from = 0; from < keys; from += rows) {
+        const qsizetype to = std::min(keys, from + rows);
         KeyChunk c;
         const QString turned = d == Dialect::Sqlite && to - from > 1 ? turnedRound(sql, width) : QString();
         c.sql = turned.isEmpty() ? sql.arg(keyTable(d, int(to - from), width)) : turned;
         if (d == Dialect::Sqlite && to - from > 1) {
-            QJsonArray keys;
-            for (qsizetype i = from; i < to; ++i) {
-                if (width == 1) {
-                    keys.append(jsonText(all[i].value(0)));
-                    continue;
-                }
-                QJsonArray tuple;
-                for (int w = 0; w < width; ++w)
-                    tuple.append(jsonText(all[i].value(w)));
-                keys.append(tuple);
-            }
-            const QString list = json(keys);
+            const QString list = jsonKeys(flat, width, from, to);
             c.binds << list;
             if (!turned.isEmpty())
                 c.binds << list; // once for K, once for the IN list
         } else {
             c.binds.reserve((to - from) * width);
-            for (qsizetype i = from; i < to; ++i) {
-                for (int w = 0; w < width; ++w)
-                    c.binds << all[i].value(w);
-            }
+            for (qsizetype i = from * width; i < to * width; ++i)
+                c.binds << flat[i];
         }
         out << c;
     }
     return out;
+}
+} // namespace
+
+QList<KeyChunk> keyChunks(Dialect d, const QString &sql, QList<QStringList> all, int width)
+{
+    width = std::max(1, width);
+    std::sort(all.begin(), all.end());
+    QStringList flat;
+    flat.reserve(all.size() * width);
+    for (const QStringList &k : std::as_const(all)) {
+        for (int w = 0; w < width; ++w)
+            flat << k.value(w);
+    }
+    return chunksOf(d, sql, flat, width);
+}
+
+QList<KeyChunk> keyChunks(Dialect d, const QString &sql, const QSet<QString> &keys)
+{
+    QStringList flat(keys.cbegin(), keys.cend());
+    std::sort(flat.begin(), flat.end());
+    return chunksOf(d, sql, flat, 1);
 }
 
 QString keyTable(Dialect d, int rows, int width)
@@ -180,11 +242,7 @@ QString keyTable(Dialect d, int rows, int width)
 
 void eachByKey(const QString &sql, const QSet<QString> &keys, const RowFn &fn)
 {
-    QList<QStringList> all;
-    all.reserve(keys.size());
-    for (const QString &k : keys)
-        all << QStringList{k};
-    runKeys(sql, std::move(all), 1, fn);
+    runKeys(keyChunks(DM1->TovanDB.dialect(), sql, keys), fn);
 }
 
 void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &fn)
@@ -194,7 +252,7 @@ void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &
     int width = 1;
     for (const QStringList &k : keys)
         width = std::max(width, int(k.size()));
-    runKeys(sql, QList<QStringList>(keys.cbegin(), keys.cend()), width, fn);
+    runKeys(keyChunks(DM1->TovanDB.dialect(), sql, QList<QStringList>(keys.cbegin(), keys.cend()), width), fn);
 }
 
 QHash<QString, QString> codeNames(const QString &table, const QSet<QString> &codes)

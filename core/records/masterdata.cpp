@@ -174,10 +174,7 @@ void eachKeyChunk(const QString &sql, const QSet<QString> &keys,
                   const std::function<void(const QVariantList &, const ColumnIndex &)> &fn)
 {
     Database &db = DM1->TovanDB;
-    QList<QStringList> all;
-    for (const QString &k : keys)
-        all << QStringList{k};
-    for (const calc::KeyChunk &c : calc::keyChunks(db.dialect(), sql, all)) {
+    for (const calc::KeyChunk &c : calc::keyChunks(db.dialect(), sql, keys)) {
         ColumnIndex index;
         db.forEach(c.sql, c.binds, [&](const QVariantList &row) { fn(row, index); }, &index.names);
     }

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void keyStatementsOfBothDialects();
     void keyListsUseTheTablesIndex_data();
     void keyListsUseTheTablesIndex();
+    void keyListsCarryAnyText();
     void batchedKeysMatchAsTheLoaders_data();
     void batchedKeysMatchAsTheLoaders();
 };
@@ -713,6 +714,33 @@ void recollate(Database &db, const QString &table, const QString &column, const 
     db.exec(sql);
 }
 } // namespace
+
+// A list of keys is bound as one JSON text on the embedded database: every
+// character a code may hold reaches the look-up as typed.
+void TestCalc::keyListsCarryAnyText()
+{
+    RecordsFixture f;
+    const QStringList codes = {u"A\"B"_qs, u"C\\D"_qs, u"E\tF"_qs, u"G\nH"_qs, u"I"_qs + QChar(1) + u"J"_qs,
+                               u"ĞİŞçö"_qs, u"K/L'M"_qs, u"\\u0041"_qs, u"P1"_qs};
+    for (const QString &c : codes)
+        f.add("VLQ_MasterData", QVariantMap{{u"PARCAKODU"_qs, c}, {u"GTIP"_qs, QString(c + u"!"_qs)}});
+    QSet<QString> keys(codes.cbegin(), codes.cend());
+    keys << u"A"_qs << u"B"_qs; // not stored
+    QHash<QString, QString> found;
+    eachByKey(u"SELECT K.KeyText, M.GTIP FROM %1 JOIN VLQ_MasterData AS M ON M.PARCAKODU = K.KeyText"_qs, keys,
+              [&](const Dataset &r, int row) { found.insert(txt(r, row, u"KeyText"_qs), txt(r, row, u"GTIP"_qs)); });
+    QCOMPARE(found.size(), codes.size());
+    for (const QString &c : codes)
+        QCOMPARE(found.value(c), c + u"!"_qs);
+    // Pairs too.
+    QSet<QStringList> pairs;
+    for (const QString &c : codes)
+        pairs << QStringList{c, c + u"!"_qs};
+    int rows = 0;
+    eachByKeys(u"SELECT K.Key1 FROM %1 JOIN VLQ_MasterData AS M ON M.PARCAKODU = K.Key1 AND M.GTIP = K.Key2"_qs, pairs,
+               [&](const Dataset &, int) { ++rows; });
+    QCOMPARE(rows, codes.size());
+}
 
 void TestCalc::batchedKeysMatchAsTheLoaders_data()
 {
