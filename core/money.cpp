@@ -77,6 +77,13 @@ DecimalValue decimalOf(double v)
 
 Money Money::fromDouble(double v)
 {
+    // Most stored amounts have at most four decimals. Below 10^11 no two
+    // numbers of four decimals give the same double, so a whole scaled value
+    // that gives v back is the one the shortest decimal form of v gives,
+    // found without writing v out.
+    const double scaled = v * Scale;
+    if (std::fabs(v) < 1e11 && scaled == std::trunc(scaled) && scaled / Scale == v)
+        return fromRaw(std::int64_t(scaled));
     const DecimalValue d = decimalOf(v);
     return fromRaw(std::int64_t(shiftDecimal(d.mantissa, 4 - d.scale)));
 }

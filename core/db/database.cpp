@@ -560,16 +560,44 @@ void Database::insertRows(const QString &table, const QStringList &columns, cons
         sqlite3_clear_bindings(s.st);
         for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i) {
             const QVariant &v = row[i];
-            if (v.typeId() != QMetaType::QString) {
-                bindRaw(raw, s.st, int(i + 1), bindValue(v));
+            const int at = int(i + 1);
+            // A null of any type (a dataset's empty column) and a null text
+            // are written as NULL, as the driver's binding writes them.
+            if (v.isNull()) {
+                sqlite3_bind_null(s.st, at);
+                continue;
+            }
+            // Numbers, the most of a row, are bound as they are held; other
+            // values in the form bindValue gives them.
+            switch (v.typeId()) {
+            case QMetaType::Int:
+                sqlite3_bind_int64(s.st, at, *static_cast<const int *>(v.constData()));
+                continue;
+            case QMetaType::LongLong:
+                sqlite3_bind_int64(s.st, at, *static_cast<const qlonglong *>(v.constData()));
+                continue;
+            case QMetaType::Double:
+                sqlite3_bind_double(s.st, at, *static_cast<const double *>(v.constData()));
+                continue;
+            case QMetaType::Bool:
+                sqlite3_bind_int64(s.st, at, *static_cast<const bool *>(v.constData()) ? 1 : 0);
+                continue;
+            case QMetaType::QString:
+                break;
+            default:
+                bindRaw(raw, s.st, at, bindValue(v));
                 continue;
             }
             const QString &t = *static_cast<const QString *>(v.constData());
+            if (t.isNull()) {
+                sqlite3_bind_null(s.st, at);
+                continue;
+            }
             QByteArray &b = texts[size_t(i)];
             if (b.size() < utf8.requiredSpace(t.size()))
                 b.resize(utf8.requiredSpace(t.size()));
             const char *end = utf8.appendToBuffer(b.data(), t);
-            sqlite3_bind_text(s.st, int(i + 1), b.constData(), int(end - b.constData()), SQLITE_STATIC);
+            sqlite3_bind_text(s.st, at, b.constData(), int(end - b.constData()), SQLITE_STATIC);
         }
         if (sqlite3_step(s.st) != SQLITE_DONE)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));

@@ -94,8 +94,11 @@ void TestBulkRows::insertRowsKeepsEachText()
     RecordsFixture f;
     Database &db = f.db();
     db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, C VARCHAR(60), D VARCHAR(60))");
+    // Nulls as a dataset holds them (of a type) and a null text are NULL.
     const QList<QVariant> texts = {QString("İhracat Yasaklı Malzeme Var ĞÜŞÖÇ"), QString("kısa"), QString(""), QVariant(),
-                                   QString::fromUtf8("nota \xF0\x9D\x84\x9E sonu"), QString("x")};
+                                   QString::fromUtf8("nota \xF0\x9D\x84\x9E sonu"), QString("x"),
+                                   QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<int>()),
+                                   QVariant(QString())};
     QList<QVariantList> rows;
     for (const QVariant &t : texts)
         rows.append({t, QString("sabit")});
@@ -107,8 +110,10 @@ void TestBulkRows::insertRowsKeepsEachText()
     });
     QCOMPARE(back.size(), texts.size());
     for (int i = 0; i < texts.size(); ++i) {
-        QCOMPARE(back[i].isNull(), texts[i].isNull());
-        QCOMPARE(back[i].toString(), texts[i].toString());
+        const bool null = texts[i].isNull() || (texts[i].typeId() == QMetaType::QString && texts[i].toString().isNull());
+        QCOMPARE(back[i].isNull(), null);
+        if (!null)
+            QCOMPARE(back[i].toString(), texts[i].toString());
     }
 }
 

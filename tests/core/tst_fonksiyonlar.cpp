@@ -3,7 +3,10 @@
 #include "core/turkish.h"
 
 #include <QTest>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <random>
 
 class TestFonksiyonlar : public QObject {
     Q_OBJECT
@@ -30,6 +33,7 @@ private Q_SLOTS:
     void moneyRounding_data();
     void moneyRounding();
     void moneyExtremesToText();
+    void moneyOfADoubleIsItsShortestDecimal();
 };
 
 void TestFonksiyonlar::upperCase_data()
@@ -285,4 +289,32 @@ void TestFonksiyonlar::moneyExtremesToText()
 }
 
 QTEST_GUILESS_MAIN(TestFonksiyonlar)
+// A double read from the database becomes the amount its shortest decimal
+// form names, rounded half to even at four decimals; amounts of up to four
+// decimals take a shorter road that must give the same.
+void TestFonksiyonlar::moneyOfADoubleIsItsShortestDecimal()
+{
+    auto viaText = [](double v) {
+        char buf[400];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr;
+        return Money::fromText(QString::fromLatin1(buf, end - buf));
+    };
+    std::mt19937_64 random(7);
+    QList<double> values = {0.1, 0.2, 0.3, 0.1 + 0.2, 1.005, 2.675, 0.00005, 0.00015, 0.00025, -0.00005, 12345.6789,
+                            -12345.6789, 99999999999.9999, 100000000000.0001, 1e11, 1e15 + 0.5, 4503599627370495.5,
+                            123456789.12345, 0.0001, -0.0001, 1e-9, 5e-5, 1.23e-3};
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = int(random() % 7);
+        const double magnitude = std::pow(10.0, double(random() % 13));
+        const double whole = double(random() % std::uint64_t(magnitude * std::pow(10.0, decimals) + 1));
+        const double v = whole / std::pow(10.0, decimals) * (random() % 2 ? 1 : -1);
+        values << v << v * 1.1 << v / 3;
+    }
+    for (double v : std::as_const(values)) {
+        if (Money::fromDouble(v) != viaText(v))
+            QFAIL(qPrintable(QStringLiteral("%1: %2, not %3").arg(v, 0, 'g', 17).arg(Money::fromDouble(v).toString(4),
+                                                                                    viaText(v).toString(4))));
+    }
+}
+
 #include "tst_fonksiyonlar.moc"
