@@ -423,23 +423,30 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(s.st, i)) {
+            // The column's value is taken once and read without the
+            // connection's lock, which each column call takes again; the
+            // connection is only ever used by this thread.
+            sqlite3_value *v = sqlite3_column_value(s.st, i);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                row.append(QVariant(qint64(sqlite3_column_int64(s.st, i))));
+                row.append(QVariant(qint64(sqlite3_value_int64(v))));
                 break;
             case SQLITE_FLOAT:
-                row.append(QVariant(sqlite3_column_double(s.st, i)));
+                row.append(QVariant(sqlite3_value_double(v)));
                 break;
             case SQLITE_NULL:
                 row.append(null);
                 break;
-            case SQLITE_BLOB:
-                row.append(QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(s.st, i)),
-                                               sqlite3_column_bytes(s.st, i))));
+            case SQLITE_BLOB: {
+                const void *blob = sqlite3_value_blob(v);
+                row.append(QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_value_bytes(v))));
                 break;
+            }
             default: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s.st, i));
-                const int bytes = sqlite3_column_bytes(s.st, i);
+                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                const int bytes = sqlite3_value_bytes(v);
+                if (!t && bytes == 0 && sqlite3_errcode(raw) == SQLITE_NOMEM)
+                    throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
                 if (!dates[size_t(i)]) {
                     row.append(QVariant(QString::fromUtf8(t, bytes)));
                     break;

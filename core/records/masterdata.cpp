@@ -218,7 +218,7 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
     bool mapped = false;
     auto take = [&]() {
         return [&](const QVariantList &row, const ColumnIndex &index) {
-            const QString code = row.value(0).toString(); // the code asked for
+            const QString code = row.at(0).toString(); // the code asked for
             if (out.contains(code))
                 return;
             if (!mapped) {
@@ -233,7 +233,7 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
             // Filled where it is kept: the record is large.
             TVLQMasterDataType &md = out.emplace(code).value();
             for (const auto &f : filled)
-                f.first->set(md, row.value(f.second));
+                f.first->set(md, row.at(f.second));
             finishMasterData(md);
         };
     };

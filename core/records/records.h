@@ -571,6 +571,9 @@ struct TVLQMasterDataType {
     bool ZORUNLUDIIB = false;
     bool found = false;
 };
+// Texts, date-times and plain values only: a table of parts moves its
+// records as bytes when it grows.
+Q_DECLARE_TYPEINFO(TVLQMasterDataType, Q_RELOCATABLE_TYPE);
 
 struct TVLQIhrBeyanDataType {
     QString IRSALIYENO;
