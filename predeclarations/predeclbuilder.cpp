@@ -221,20 +221,20 @@ void checkAmountsAndWeights(const InvoiceLineSource &l, const auto &fail)
 
 // The line's tariff code, or the part's own without its dots for an
 // invoice that is not an export.
-QString tariffCode(const InvoiceLineSource &l, const TVLQMasterDataType &md, bool trimmed)
+QString tariffCode(const InvoiceLineSource &l, const TPartCodes &md, bool trimmed)
 {
     if (!l.isExport() && md.found && !md.GTIP.isEmpty())
         return GtipNoktaSil(md.GTIP);
     return trimmed ? l.hsCode.trimmed() : l.hsCode;
 }
 
-bool originMissing(const QString &lineCoo, const TVLQMasterDataType &md)
+bool originMissing(const QString &lineCoo, const TPartCodes &md)
 {
     return blank(lineCoo) && (!md.found || blank(md.COO));
 }
 } // namespace
 
-PreDeclLine invoiceLine(const InvoiceLineSource &l, const TVLQMasterDataType &md)
+PreDeclLine invoiceLine(const InvoiceLineSource &l, const TPartCodes &md)
 {
     auto fail = [&](const QString &field) { throw PreDeclLineError(lineError(l.InvoiceNo, l.line_No, field)); };
     if (originMissing(l.coo, md))
@@ -282,7 +282,7 @@ QString originTag(const QList<RegimeSpecificRow> &rows)
     return {};
 }
 
-QString iprLineMismatch(const JobOrderLineSource &l, const TVLQMasterDataType &md)
+QString iprLineMismatch(const JobOrderLineSource &l, const TPartCodes &md)
 {
     if (!md.found || blank(l.IPRLine))
         return {};
@@ -298,7 +298,7 @@ QString iprLineMismatch(const JobOrderLineSource &l, const TVLQMasterDataType &m
         + QStringLiteral(" yada MASTERDATA.SatırKodu(2): ") + s2 + QStringLiteral(" kodundan farklı!");
 }
 
-PreDeclLine jobOrderLine(const JobOrderLineSource &j, const TVLQMasterDataType &md, const QString &tag, int typeIndex)
+PreDeclLine jobOrderLine(const JobOrderLineSource &j, const TPartCodes &md, const QString &tag, int typeIndex)
 {
     const InvoiceLineSource *inv = j.invoice();
     if (!inv)
@@ -543,12 +543,11 @@ PreDeclarationBuilder::Outcome PreDeclarationBuilder::build(const Request &r, co
                 regime6323.insert(j.JobOrderLineID);
         }
     }
-    const QHash<QString, TVLQMasterDataType> masterData =
-        MasterDataGetirToplu(parts, {"GTIP", "COO", "SATIRKODU", "SATIRKODU2"});
+    const QHash<QString, TPartCodes> masterData = ParcaKodlariGetirToplu(parts);
     const QHash<int, QList<RegimeSpecificRow>> specific =
         regime6323.isEmpty() ? QHash<int, QList<RegimeSpecificRow>>() : PreDeclBuild::regimeSpecificRows(regime6323);
-    const TVLQMasterDataType none;
-    auto md = [&](const QString &part) -> const TVLQMasterDataType & {
+    const TPartCodes none;
+    auto md = [&](const QString &part) -> const TPartCodes & {
         const auto it = masterData.constFind(part);
         return it == masterData.cend() ? none : *it;
     };
@@ -566,7 +565,7 @@ PreDeclarationBuilder::Outcome PreDeclarationBuilder::build(const Request &r, co
             const JobOrderLineSource &j = rows.jobOrderLines[i];
             if (!written.contains(j.JobOrderLineID)) {
                 written.insert(j.JobOrderLineID);
-                const TVLQMasterDataType &part = j.invoice() ? md(j.invoice()->itemNo) : none;
+                const TPartCodes &part = j.invoice() ? md(j.invoice()->itemNo) : none;
                 const QString mismatch = PreDeclBuild::iprLineMismatch(j, part);
                 if (!mismatch.isEmpty())
                     mismatches << mismatch;

@@ -109,15 +109,15 @@ QHash<int, QList<RegimeSpecificRow>> regimeSpecificRows(const QSet<int> &jobOrde
 // "HATA: <invoice no> nolu faturanın <line no>. satırının" + field.
 QString lineError(const QString &invoiceNo, int lineNo, const QString &field);
 // The values of an invoice-mode line; PreDeclLineError on the first failing check.
-PreDeclLine invoiceLine(const InvoiceLineSource &l, const TVLQMasterDataType &md);
+PreDeclLine invoiceLine(const InvoiceLineSource &l, const TPartCodes &md);
 // The origin tag of a job-order line of regime 6323: the first non-empty
 // "ORIGIN" of its regime-specific rows.
 QString originTag(const QList<RegimeSpecificRow> &rows);
 // The DİİB line-code paragraph of a job-order line whose code the part's
 // master data does not allow; empty when it matches or nothing is to be compared.
-QString iprLineMismatch(const JobOrderLineSource &l, const TVLQMasterDataType &md);
+QString iprLineMismatch(const JobOrderLineSource &l, const TPartCodes &md);
 // The values of a job-order-mode line; PreDeclLineError on the first failing check.
-PreDeclLine jobOrderLine(const JobOrderLineSource &l, const TVLQMasterDataType &md, const QString &originTag,
+PreDeclLine jobOrderLine(const JobOrderLineSource &l, const TPartCodes &md, const QString &originTag,
                          int typeIndex);
 
 // Writes header and lines in one transaction on the connection and

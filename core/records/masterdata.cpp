@@ -181,32 +181,48 @@ void eachKeyChunk(const QString &sql, const QSet<QString> &keys,
 }
 } // namespace
 
-QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes, const QStringList &columns)
+namespace {
+// The look-ups of MasterDataGetir for many parts at once: basket parts
+// ("T5...") in VLQ_Sepet, the others by part code, then by the customer's
+// material number. Each statement reads K.KeyText and then the given
+// columns (of S or of M); take(code, row, columns) gets the first row of
+// each part found, in that order. Without basket columns basket parts are
+// not looked up.
+void eachPart(const QSet<QString> &partCodes, const QString &basketColumns, const QString &columns,
+              const std::function<void(const QString &, const QVariantList &, const ColumnIndex &)> &take)
 {
-    QHash<QString, TVLQMasterDataType> out;
-    out.reserve(partCodes.size());
-    QSet<QString> basket, parts;
+    QSet<QString> basket, parts, found;
     for (const QString &p : partCodes) {
         if (p.trimmed().isEmpty())
             continue;
         (p.startsWith(QLatin1String("T5")) ? basket : parts).insert(p);
     }
-    eachKeyChunk(QStringLiteral("SELECT K.KeyText, S.GTIP, S.TICARITANIMI, S.KDVORANI, S.SEPETKG FROM %1 "
-                                "JOIN VLQ_Sepet AS S WITH(NOLOCK) ON S.PARCAKODU = K.KeyText"),
-                 basket, [&](const QVariantList &row, const ColumnIndex &) {
-                     const QString code = row.value(0).toString();
-                     if (out.contains(code))
-                         return;
-                     TVLQMasterDataType b;
-                     b.PARCAKODU = code;
-                     b.GTIP = row.value(1).toString();
-                     b.TICARITANIMI = row.value(2).toString();
-                     b.KDVORANI = row.value(3).toDouble();
-                     b.SEPETKG = row.value(4).toDouble();
-                     b.AKTIFPARCA = true;
-                     b.found = true;
-                     out.emplace(code, std::move(b)); // moved in: the record is large
-                 });
+    auto first = [&](const QVariantList &row, const ColumnIndex &index) {
+        const QString code = row.at(0).toString(); // the code asked for
+        if (found.contains(code))
+            return;
+        found.insert(code);
+        take(code, row, index);
+    };
+    if (!basketColumns.isEmpty())
+        eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_Sepet AS S WITH(NOLOCK) "
+                                    "ON S.PARCAKODU = K.KeyText")
+                         .arg(basketColumns, QStringLiteral("%1")),
+                     basket, first);
+    for (const char *key : {"PARCAKODU", "KUNDENMATERIAL"}) {
+        parts.removeIf([&](const QString &p) { return found.contains(p); });
+        eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
+                                    "ON M.%3 = K.KeyText")
+                         .arg(columns, QStringLiteral("%1"), QLatin1String(key)),
+                     parts, first);
+    }
+}
+} // namespace
+
+QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes, const QStringList &columns)
+{
+    QHash<QString, TVLQMasterDataType> out;
+    out.reserve(partCodes.size());
     QString list = QStringLiteral("M.*");
     if (!columns.isEmpty()) {
         list = QStringLiteral("M.PARCAKODU, M.KUNDENMATERIAL");
@@ -216,40 +232,51 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
     // The fields the columns fill, found once: both statements read the same list.
     QList<QPair<const MasterDataField *, int>> filled;
     bool mapped = false;
-    auto take = [&]() {
-        return [&](const QVariantList &row, const ColumnIndex &index) {
-            const QString code = row.at(0).toString(); // the code asked for
-            if (out.contains(code))
-                return;
-            if (!mapped) {
-                mapped = true;
-                for (const MasterDataField &f : masterDataFields()) {
-                    for (int i = 0; i < index.names.size(); ++i) {
-                        if (index.names[i].compare(QLatin1String(f.column), Qt::CaseInsensitive) == 0)
-                            filled.append({&f, i});
-                    }
-                }
-            }
-            // Filled where it is kept: the record is large.
-            TVLQMasterDataType &md = out.emplace(code).value();
-            for (const auto &f : filled)
-                f.first->set(md, row.at(f.second));
-            finishMasterData(md);
-        };
-    };
-    eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
-                                "ON M.PARCAKODU = K.KeyText")
-                     .arg(list, QStringLiteral("%1")),
-                 parts, take());
-    QSet<QString> rest;
-    for (const QString &p : parts) {
-        if (!out.contains(p))
-            rest.insert(p);
-    }
-    eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
-                                "ON M.KUNDENMATERIAL = K.KeyText")
-                     .arg(list, QStringLiteral("%1")),
-                 rest, take());
+    eachPart(partCodes, QStringLiteral("S.GTIP, S.TICARITANIMI, S.KDVORANI, S.SEPETKG"), list,
+             [&](const QString &code, const QVariantList &row, const ColumnIndex &index) {
+                 // Filled where it is kept: the record is large.
+                 TVLQMasterDataType &md = out.emplace(code).value();
+                 if (code.startsWith(QLatin1String("T5"))) {
+                     md.PARCAKODU = code;
+                     md.GTIP = row.value(1).toString();
+                     md.TICARITANIMI = row.value(2).toString();
+                     md.KDVORANI = row.value(3).toDouble();
+                     md.SEPETKG = row.value(4).toDouble();
+                     md.AKTIFPARCA = true;
+                     md.found = true;
+                     return;
+                 }
+                 if (!mapped) {
+                     mapped = true;
+                     for (const MasterDataField &f : masterDataFields()) {
+                         for (int i = 0; i < index.names.size(); ++i) {
+                             if (index.names[i].compare(QLatin1String(f.column), Qt::CaseInsensitive) == 0)
+                                 filled.append({&f, i});
+                         }
+                     }
+                 }
+                 for (const auto &f : filled)
+                     f.first->set(md, row.at(f.second));
+                 finishMasterData(md);
+             });
+    return out;
+}
+
+QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes)
+{
+    QHash<QString, TPartCodes> out;
+    out.reserve(partCodes.size());
+    eachPart(partCodes, QStringLiteral("S.GTIP"), QStringLiteral("M.GTIP, M.COO, M.SATIRKODU, M.SATIRKODU2"),
+             [&](const QString &code, const QVariantList &row, const ColumnIndex &) {
+                 TPartCodes &p = out[code];
+                 p.found = true;
+                 p.GTIP = textOf(row.at(1));
+                 if (!code.startsWith(QLatin1String("T5"))) { // a basket part has its tariff code only
+                     p.COO = textOf(row.at(2));
+                     p.SATIRKODU = textOf(row.at(3));
+                     p.SATIRKODU2 = textOf(row.at(4));
+                 }
+             });
     return out;
 }
 
@@ -288,30 +315,13 @@ QSet<QString> IhracatKontrolListesindekiler(const QSet<QString> &partCodes)
 
 QSet<QString> AmbargoluParcalar(const QSet<QString> &partCodes)
 {
-    // Each part as MasterDataGetir finds it: by its code, else by the
-    // customer's material number; basket parts carry no embargo.
-    QSet<QString> parts;
-    for (const QString &p : partCodes) {
-        if (!p.trimmed().isEmpty() && !p.startsWith(QLatin1String("T5")))
-            parts.insert(p);
-    }
-    QSet<QString> found, out;
-    auto look = [&](const char *column, const QSet<QString> &keys) {
-        eachKeyChunk(QStringLiteral("SELECT K.KeyText, M.AMBARGOLU FROM %1 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
-                                    "ON M.%2 = K.KeyText")
-                         .arg(QStringLiteral("%1"), QLatin1String(column)),
-                     keys, [&](const QVariantList &row, const ColumnIndex &) {
-                         const QString code = row.value(0).toString();
-                         if (found.contains(code))
-                             return; // the first row of a part decides
-                         found.insert(code);
-                         if (textOf(row.value(1)) == u"X")
-                             out.insert(code);
-                     });
-    };
-    look("PARCAKODU", parts);
-    parts.removeIf([&](const QString &p) { return found.contains(p); });
-    look("KUNDENMATERIAL", parts);
+    // Basket parts carry no embargo.
+    QSet<QString> out;
+    eachPart(partCodes, QString(), QStringLiteral("M.AMBARGOLU"),
+             [&](const QString &code, const QVariantList &row, const ColumnIndex &) {
+                 if (textOf(row.at(1)) == u"X")
+                     out.insert(code);
+             });
     return out;
 }
 

@@ -597,6 +597,15 @@ void MasterDataGetir(const QString &partCode, TVLQMasterDataType &out);
 // to those columns of VLQ_MasterData (the others stay empty); empty: all.
 QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes,
                                                         const QStringList &columns = {});
+// The tariff and origin codes of a part as MasterDataGetir finds it (a
+// basket part has its tariff code only), without the whole record.
+struct TPartCodes {
+    QString GTIP, COO, SATIRKODU, SATIRKODU2;
+    bool found = false;
+};
+// The codes of many parts at once, in a few statements; a part that is not
+// found has no entry.
+QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes);
 void IhrBeyanGetir(const QString &deliveryNoteNo, const QString &partNo, TVLQIhrBeyanDataType &out);
 bool IhracatKontrolVar(const QString &partCode);
 // The parts of the given ones that are on the export-control list.

@@ -166,6 +166,19 @@ void TestBulkRows::batchedMasterDataAgreesWithSingleLookUp()
     }
     QCOMPARE(batch["K2"].PARCAKODU, QString("P2"));
     QCOMPARE(batch["T5-1"].SEPETKG, 2.5);
+    // The codes alone, as the pre-declaration build reads them, for the same parts.
+    const QHash<QString, TPartCodes> codes = ParcaKodlariGetirToplu(parts);
+    QCOMPARE(QSet<QString>(codes.keyBegin(), codes.keyEnd()), (QSet<QString>{"P1", "K2", "T5-1"}));
+    for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+        const TVLQMasterDataType &b = batch[it.key()];
+        QVERIFY(it->found);
+        QCOMPARE(it->GTIP, b.GTIP);
+        QCOMPARE(it->COO, b.COO);
+        QCOMPARE(it->SATIRKODU, b.SATIRKODU);
+        QCOMPARE(it->SATIRKODU2, b.SATIRKODU2);
+    }
+    QCOMPARE(codes["K2"].GTIP, QString("4011"));
+    QCOMPARE(codes["T5-1"].GTIP, QString("9999"));
 }
 
 void TestBulkRows::batchedMasterDataReadsOnlyTheColumnsAsked()
