@@ -14,6 +14,8 @@ constexpr QChar Mark(0x1);
 // can never change text inside a literal.
 QString hideLiterals(const QString &sql, QStringList &literals)
 {
+    if (!sql.contains(u'\''))
+        return sql;
     QString out;
     out.reserve(sql.size());
     for (qsizetype i = 0; i < sql.size(); ++i) {
@@ -42,6 +44,8 @@ QString hideLiterals(const QString &sql, QStringList &literals)
 
 QString showLiterals(QString sql, const QStringList &literals)
 {
+    if (literals.isEmpty())
+        return sql;
     static const QRegularExpression re(QStringLiteral("\\x01(\\d+)\\x01"));
     QString out;
     qsizetype last = 0;
@@ -68,6 +72,43 @@ QString normaliseDateLiteral(const QString &literal)
     if (!dt.isValid())
         return literal;
     return u'\'' + dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'\'';
+}
+
+// Which words of the rewrites a statement holds, in any case, found in one
+// pass (a false find only runs a rewrite that then finds nothing).
+struct Words {
+    bool nolock = false, isnull = false, dateadd = false, dbo = false, top = false;
+};
+Words wordsOf(QStringView sql)
+{
+    Words w;
+    auto at = [&](qsizetype i, const char *word) {
+        for (; *word; ++word, ++i) {
+            if (i >= sql.size() || (sql[i].unicode() | 0x20) != char16_t(*word))
+                return false;
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        switch (sql[i].unicode() | 0x20) {
+        case u'n':
+            w.nolock = w.nolock || at(i, "nolock");
+            break;
+        case u'i':
+            w.isnull = w.isnull || at(i, "isnull");
+            break;
+        case u'd':
+            w.dateadd = w.dateadd || at(i, "dateadd");
+            w.dbo = w.dbo || at(i, "dbo");
+            break;
+        case u't':
+            w.top = w.top || at(i, "top");
+            break;
+        default:
+            break;
+        }
+    }
+    return w;
 }
 
 // Moves one "TOP n" to a LIMIT at the end of the level (parenthesis depth)
@@ -182,32 +223,43 @@ QString SqlAdapter::toSqlite(const QString &tsql)
 {
     QStringList literals;
     QString sql = hideLiterals(tsql, literals);
+    // Each rewrite runs only on a statement that holds its word: most hold
+    // none, and some are long (lists of ids written into the text).
+    const Words words = wordsOf(sql);
 
     static const QRegularExpression nolock(QStringLiteral("\\s*\\bWITH\\s*\\(\\s*NOLOCK\\s*\\)"),
                                            QRegularExpression::CaseInsensitiveOption);
-    sql.replace(nolock, QString());
+    if (words.nolock)
+        sql.replace(nolock, QString());
 
     static const QRegularExpression odbcDate(QStringLiteral("\\{\\s*(?:ts|d)\\s+\\x01(\\d+)\\x01\\s*\\}"),
                                              QRegularExpression::CaseInsensitiveOption);
-    for (auto m = odbcDate.match(sql); m.hasMatch(); m = odbcDate.match(sql)) {
-        const int idx = m.captured(1).toInt();
-        literals[idx] = normaliseDateLiteral(literals[idx]);
-        sql.replace(m.capturedStart(), m.capturedLength(), Mark + QString::number(idx) + Mark);
+    if (sql.contains(u'{')) {
+        for (auto m = odbcDate.match(sql); m.hasMatch(); m = odbcDate.match(sql)) {
+            const int idx = m.captured(1).toInt();
+            literals[idx] = normaliseDateLiteral(literals[idx]);
+            sql.replace(m.capturedStart(), m.capturedLength(), Mark + QString::number(idx) + Mark);
+        }
     }
 
     static const QRegularExpression isnull(QStringLiteral("\\bISNULL\\s*\\("),
                                            QRegularExpression::CaseInsensitiveOption);
-    sql.replace(isnull, QStringLiteral("IFNULL("));
+    if (words.isnull)
+        sql.replace(isnull, QStringLiteral("IFNULL("));
 
     static const QRegularExpression dateadd(QStringLiteral("\\bDATEADD\\s*\\(\\s*([A-Za-z]+)\\s*,"),
                                             QRegularExpression::CaseInsensitiveOption);
-    sql.replace(dateadd, QStringLiteral("DATEADD('\\1',"));
+    if (words.dateadd)
+        sql.replace(dateadd, QStringLiteral("DATEADD('\\1',"));
 
     static const QRegularExpression owner(QStringLiteral("(?:\\[dbo\\]|\\bdbo)\\s*\\."),
                                           QRegularExpression::CaseInsensitiveOption);
-    sql.replace(owner, QString());
+    if (words.dbo)
+        sql.replace(owner, QString());
 
-    while (moveOneTop(sql)) {
+    if (words.top) {
+        while (moveOneTop(sql)) {
+        }
     }
     return showLiterals(sql, literals);
 }
