@@ -5,7 +5,10 @@
 // as they ran, replayed bare through QSqlQuery in the same run (every row
 // and column read, no datasets, no widgets). Prints both ratios and, last,
 // the worse of the two as "ratio N.NN"; also the time the window itself
-// takes to come up.
+// takes to come up. The program and its baseline run in turns, round by
+// round; each side is taken at its best round, and the ratio on the
+// processor time of this thread, to which the machine's other work adds far
+// less than to the elapsed time (printed beside it).
 //
 // Usage: bench_predecl_window [lines] [rounds]
 
@@ -23,7 +26,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <limits>
 
 namespace {
 
@@ -200,6 +206,34 @@ qint64 replay(Database &db, const QList<Traced> &statements)
     return cells;
 }
 
+// Elapsed and processor time of this thread over one run.
+struct Span {
+    qint64 wall = 0, cpu = 0;
+};
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+struct Watch {
+    QElapsedTimer wall;
+    qint64 cpuAt = 0;
+    void restart()
+    {
+        wall.restart();
+        cpuAt = threadCpuNs();
+    }
+    Span elapsed() const { return {wall.nsecsElapsed(), threadCpuNs() - cpuAt}; }
+};
+double best(const QList<Span> &spans, qint64 Span::*field)
+{
+    qint64 b = std::numeric_limits<qint64>::max();
+    for (const Span &s : spans)
+        b = std::min(b, s.*field);
+    return double(b) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -235,38 +269,39 @@ int main(int argc, char **argv)
     // Warm-up: the named queries learn their columns once.
     openWindowData(dm, id);
 
-    qint64 openNs = 0, openBareNs = 0, numberNs = 0, numberBareNs = 0;
+    QList<Span> open, openBare, number, numberBare;
     int openStatements = 0, numberStatements = 0;
+    Watch w;
     for (int r = 0; r < rounds; ++r) {
         recorded.clear();
         recording = true;
-        t.restart();
+        w.restart();
         openWindowData(dm, id);
-        openNs += t.nsecsElapsed();
+        open << w.elapsed();
         recording = false;
         const QList<Traced> openRun = recorded;
         openStatements = int(openRun.size());
-        t.restart();
+        w.restart();
         replay(dm.TovanDB, openRun);
-        openBareNs += t.nsecsElapsed();
+        openBare << w.elapsed();
 
         Dataset &lines = dm.query(QStringLiteral("AQVLQ_PreDeclarationLine"));
         ItemNumberingPass pass(dm.TovanDB, lines, id, ItemNumbering::TypeImport, QStringLiteral("4000"));
         ports.dialogs->answers.enqueue(true);
         recorded.clear();
         recording = true;
-        t.restart();
+        w.restart();
         if (!pass.run()) {
             std::fprintf(stderr, "numbering failed: %s\n", qPrintable(ports.dialogs->last()));
             return 1;
         }
-        numberNs += t.nsecsElapsed();
+        number << w.elapsed();
         recording = false;
         const QList<Traced> numberRun = recorded;
         numberStatements = int(numberRun.size());
-        t.restart();
+        w.restart();
         replay(dm.TovanDB, numberRun);
-        numberBareNs += t.nsecsElapsed();
+        numberBare << w.elapsed();
     }
     dm.TovanDB.setStatementObserver({});
     const int items = dm.TovanDB.scalar(QStringLiteral("SELECT COUNT(DISTINCT KalemSiraNo) FROM VLQ_PreDeclarationLine")).toInt();
@@ -283,13 +318,16 @@ int main(int argc, char **argv)
         w.reject();
     }
 
-    const double open = openNs / 1e6 / rounds, openBare = openBareNs / 1e6 / rounds;
-    const double number = numberNs / 1e6 / rounds, numberBare = numberBareNs / 1e6 / rounds;
-    const double openRatio = open / openBare, numberRatio = number / numberBare;
-    std::printf("window data of %d lines: %d statements, %.1f ms; bare QSqlQuery %.1f ms; ratio %.2f\n", n, openStatements,
-                open, openBare, openRatio);
-    std::printf("item numbering of %d lines into %d items: %d statements, %.1f ms; bare QSqlQuery %.1f ms; ratio %.2f\n", n,
-                items, numberStatements, number, numberBare, numberRatio);
+    const double openRatio = best(open, &Span::cpu) / best(openBare, &Span::cpu);
+    const double numberRatio = best(number, &Span::cpu) / best(numberBare, &Span::cpu);
+    std::printf("window data of %d lines: %d statements, %.1f ms (processor %.1f ms); bare QSqlQuery %.1f ms (processor "
+                "%.1f ms); ratio %.2f (processor time, best of %d rounds)\n",
+                n, openStatements, best(open, &Span::wall), best(open, &Span::cpu), best(openBare, &Span::wall),
+                best(openBare, &Span::cpu), openRatio, rounds);
+    std::printf("item numbering of %d lines into %d items: %d statements, %.1f ms (processor %.1f ms); bare QSqlQuery "
+                "%.1f ms (processor %.1f ms); ratio %.2f (processor time, best of %d rounds)\n",
+                n, items, numberStatements, best(number, &Span::wall), best(number, &Span::cpu),
+                best(numberBare, &Span::wall), best(numberBare, &Span::cpu), numberRatio, rounds);
     std::printf("the window shown with its grids: %.1f ms\n", windowMs);
     std::printf("ratio %.2f\n", std::max(openRatio, numberRatio));
     dm.DataModuleDestroy();
