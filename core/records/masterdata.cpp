@@ -266,7 +266,8 @@ QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes
 {
     QHash<QString, TPartCodes> out;
     out.reserve(partCodes.size());
-    eachPart(partCodes, QStringLiteral("S.GTIP"), QStringLiteral("M.GTIP, M.COO, M.SATIRKODU, M.SATIRKODU2"),
+    eachPart(partCodes, QStringLiteral("S.GTIP"),
+             QStringLiteral("M.GTIP, M.COO, M.SATIRKODU, M.SATIRKODU2, M.IHRBEYANNO, M.ZORUNLUDIIB"),
              [&](const QString &code, const QVariantList &row, const ColumnIndex &) {
                  TPartCodes &p = out[code];
                  p.found = true;
@@ -275,6 +276,8 @@ QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes
                      p.COO = textOf(row.at(2));
                      p.SATIRKODU = textOf(row.at(3));
                      p.SATIRKODU2 = textOf(row.at(4));
+                     p.BEYANNO = textOf(row.at(5));
+                     p.ZORUNLUDIIB = textOf(row.at(6)) == u"X";
                  }
              });
     return out;

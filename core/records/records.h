@@ -597,10 +597,12 @@ void MasterDataGetir(const QString &partCode, TVLQMasterDataType &out);
 // to those columns of VLQ_MasterData (the others stay empty); empty: all.
 QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &partCodes,
                                                         const QStringList &columns = {});
-// The tariff and origin codes of a part as MasterDataGetir finds it (a
-// basket part has its tariff code only), without the whole record.
+// The codes and marks of a part that the pre-declaration checks and build
+// read, as MasterDataGetir finds the part (a basket part has its tariff code
+// only), without the whole record.
 struct TPartCodes {
-    QString GTIP, COO, SATIRKODU, SATIRKODU2;
+    QString GTIP, COO, SATIRKODU, SATIRKODU2, BEYANNO;
+    bool ZORUNLUDIIB = false;
     bool found = false;
 };
 // The codes of many parts at once, in a few statements; a part that is not

@@ -40,8 +40,6 @@ Database &db()
 }
 
 // What the checks read of a part's master data.
-const QStringList PartColumns = {"IHRBEYANNO", "GTIP", "ZORUNLUDIIB"};
-
 // Whether any bonded-warehouse release row (deleted or not) belongs to a
 // line of these invoices.
 bool bwhExists(const QSet<int> &invoiceIds)
@@ -82,7 +80,7 @@ const QString BwhYes = Crlf + QStringLiteral("Antrepo Tahliye Bilgisi var!");
 const QString BwhNo = Crlf + QStringLiteral("Antrepo Tahliye Bilgisi yok!");
 
 // A part without master data, or whose master data has no declaration number.
-bool beyanNoMissing(const QString &itemNo, const QHash<QString, TVLQMasterDataType> &parts)
+bool beyanNoMissing(const QString &itemNo, const QHash<QString, TPartCodes> &parts)
 {
     if (itemNo.startsWith(QLatin1String("T5")))
         return false;
@@ -92,7 +90,7 @@ bool beyanNoMissing(const QString &itemNo, const QHash<QString, TVLQMasterDataTy
 
 // "n. HVT GTİP: x Mas.Data GTİP: Boş|Yok", or empty when the part's tariff code is there.
 QString tariffEntry(const QString &lineNo, const QString &hsCode, const QString &itemNo,
-                    const QHash<QString, TVLQMasterDataType> &parts)
+                    const QHash<QString, TPartCodes> &parts)
 {
     const auto it = parts.constFind(itemNo);
     const QString head = lineNo + QStringLiteral(". HVT GTİP: ") + hsCode;
@@ -169,7 +167,7 @@ void InvoicePreChecks::read()
                      parts.insert(r.itemNo);
                      invoices.insert(r.invoiceId);
                  });
-    m_parts = MasterDataGetirToplu(parts, PartColumns);
+    m_parts = ParcaKodlariGetirToplu(parts);
 
     // The invoices of the selection: the whole ones and those of the lines.
     m_invoiceIds.clear();
@@ -412,7 +410,7 @@ void JobOrderPreChecks::read()
         if (r.invoiceId > 0 && !r.invoiceDeleted)
             invoices.insert(r.invoiceId);
     });
-    m_parts = MasterDataGetirToplu(parts, PartColumns);
+    m_parts = ParcaKodlariGetirToplu(parts);
     db().forEach(QStringLiteral("SELECT n.addrNo, I.deleted, IL.deleted, n.deleted FROM ") + joins
                      + QStringLiteral("LEFT JOIN VLQ_Partners AS n WITH(NOLOCK) ON n.InvoiceID = I.InvoiceID "
                                       "AND n.partnerType = 'NK'")

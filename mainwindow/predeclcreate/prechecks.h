@@ -62,7 +62,7 @@ private:
     QList<LineRow> m_rows;       // invoice-line rows with the seller/buyer partner
     QList<int> m_invoiceIds;     // the selection's invoices (whole ones and the lines'), not deleted
     QHash<int, Invoice> m_invoices;
-    QHash<QString, TVLQMasterDataType> m_parts;
+    QHash<QString, TPartCodes> m_parts;
 };
 
 // The job-order series: job orders (jomaster) and job-order lines (jodetail)
@@ -101,5 +101,5 @@ private:
     QList<Row> m_rows;
     QList<QPair<QString, bool>> m_carriers; // carrier address numbers of the import rows (live ones: true)
     QHash<int, int> m_costs[2];             // invoice -> not-deleted freight / insurance costs
-    QHash<QString, TVLQMasterDataType> m_parts;
+    QHash<QString, TPartCodes> m_parts;
 };

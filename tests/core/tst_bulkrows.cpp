@@ -166,7 +166,7 @@ void TestBulkRows::batchedMasterDataAgreesWithSingleLookUp()
     }
     QCOMPARE(batch["K2"].PARCAKODU, QString("P2"));
     QCOMPARE(batch["T5-1"].SEPETKG, 2.5);
-    // The codes alone, as the pre-declaration build reads them, for the same parts.
+    // The codes alone, as the pre-declaration checks and build read them, for the same parts.
     const QHash<QString, TPartCodes> codes = ParcaKodlariGetirToplu(parts);
     QCOMPARE(QSet<QString>(codes.keyBegin(), codes.keyEnd()), (QSet<QString>{"P1", "K2", "T5-1"}));
     for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
@@ -176,7 +176,11 @@ void TestBulkRows::batchedMasterDataAgreesWithSingleLookUp()
         QCOMPARE(it->COO, b.COO);
         QCOMPARE(it->SATIRKODU, b.SATIRKODU);
         QCOMPARE(it->SATIRKODU2, b.SATIRKODU2);
+        QCOMPARE(it->BEYANNO, b.BEYANNO);
+        QCOMPARE(it->ZORUNLUDIIB, b.ZORUNLUDIIB);
     }
+    QCOMPARE(codes["P1"].BEYANNO, QString("B1"));
+    QVERIFY(codes["P1"].ZORUNLUDIIB);
     QCOMPARE(codes["K2"].GTIP, QString("4011"));
     QCOMPARE(codes["T5-1"].GTIP, QString("9999"));
 }
