@@ -281,7 +281,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int invoices = argc > 1 ? atoi(argv[1]) : 100000;
     const int perInvoice = argc > 2 ? atoi(argv[2]) : 10;
-    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 5;
+    // Nine rounds: the best of five still swung by a tenth on a shared machine.
+    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 9;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("valdrest.db"));
     {
