@@ -11,6 +11,7 @@
 //
 // Usage: bench_predecl_create [invoices] [lines per invoice] [rounds]
 
+#include "bench/benchclock.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
 #include "core/ports/ports.h"
@@ -27,6 +28,9 @@
 #include <sqlite3.h>
 
 namespace {
+
+using benchclock::Span;
+using benchclock::Watch;
 
 void check(int rc, sqlite3 *db, int expected = SQLITE_OK)
 {
@@ -235,42 +239,13 @@ private:
     }
 };
 
-// Elapsed time and the processor time of this thread since restart().
-struct Span {
-    qint64 wall = 0, cpu = 0;
-};
-qint64 threadCpuNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-struct Watch {
-    QElapsedTimer wall;
-    qint64 cpuAt = 0;
-    void restart()
-    {
-        wall.restart();
-        cpuAt = threadCpuNs();
-    }
-    Span elapsed() const { return {wall.nsecsElapsed(), threadCpuNs() - cpuAt}; }
-};
-
-// The rounds of one stage; the machine's other work only ever adds time,
-// so each side is taken at its best round. The ratio is taken on processor
-// time, to which the other work of a busy machine adds far less than to the
-// elapsed time; the elapsed times are printed beside it.
+// The rounds of one stage, each side taken at its best round (see
+// benchclock.h); the elapsed times are printed beside the ratio.
 struct Stage {
     const char *name;
     QList<Span> spans, bareSpans;
     qint64 statements = 0;
-    static double best(const QList<Span> &l, qint64 Span::*field)
-    {
-        qint64 b = std::numeric_limits<qint64>::max();
-        for (const Span &s : l)
-            b = std::min(b, s.*field);
-        return double(b);
-    }
+    static double best(const QList<Span> &l, qint64 Span::*field) { return benchclock::best(l, field); }
     double ratio() const { return best(spans, &Span::cpu) / best(bareSpans, &Span::cpu); }
 };
 

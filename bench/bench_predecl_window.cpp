@@ -6,12 +6,12 @@
 // and column read, no datasets, no widgets). Prints both ratios and, last,
 // the worse of the two as "ratio N.NN"; also the time the window itself
 // takes to come up. The program and its baseline run in turns, round by
-// round; each side is taken at its best round, and the ratio on the
-// processor time of this thread, to which the machine's other work adds far
-// less than to the elapsed time (printed beside it).
+// round, each taken at its best round on processor time (see benchclock.h),
+// the elapsed times printed beside it.
 //
 // Usage: bench_predecl_window [lines] [rounds]
 
+#include "bench/benchclock.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
 #include "core/entry/childlist.h"
@@ -206,33 +206,9 @@ qint64 replay(Database &db, const QList<Traced> &statements)
     return cells;
 }
 
-// Elapsed and processor time of this thread over one run.
-struct Span {
-    qint64 wall = 0, cpu = 0;
-};
-qint64 threadCpuNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-struct Watch {
-    QElapsedTimer wall;
-    qint64 cpuAt = 0;
-    void restart()
-    {
-        wall.restart();
-        cpuAt = threadCpuNs();
-    }
-    Span elapsed() const { return {wall.nsecsElapsed(), threadCpuNs() - cpuAt}; }
-};
-double best(const QList<Span> &spans, qint64 Span::*field)
-{
-    qint64 b = std::numeric_limits<qint64>::max();
-    for (const Span &s : spans)
-        b = std::min(b, s.*field);
-    return double(b) / 1e6;
-}
+using benchclock::Span;
+using benchclock::Watch;
+double bestMs(const QList<Span> &spans, qint64 Span::*field) { return benchclock::best(spans, field) / 1e6; }
 
 } // namespace
 
@@ -318,16 +294,16 @@ int main(int argc, char **argv)
         w.reject();
     }
 
-    const double openRatio = best(open, &Span::cpu) / best(openBare, &Span::cpu);
-    const double numberRatio = best(number, &Span::cpu) / best(numberBare, &Span::cpu);
+    const double openRatio = bestMs(open, &Span::cpu) / bestMs(openBare, &Span::cpu);
+    const double numberRatio = bestMs(number, &Span::cpu) / bestMs(numberBare, &Span::cpu);
     std::printf("window data of %d lines: %d statements, %.1f ms (processor %.1f ms); bare QSqlQuery %.1f ms (processor "
                 "%.1f ms); ratio %.2f (processor time, best of %d rounds)\n",
-                n, openStatements, best(open, &Span::wall), best(open, &Span::cpu), best(openBare, &Span::wall),
-                best(openBare, &Span::cpu), openRatio, rounds);
+                n, openStatements, bestMs(open, &Span::wall), bestMs(open, &Span::cpu), bestMs(openBare, &Span::wall),
+                bestMs(openBare, &Span::cpu), openRatio, rounds);
     std::printf("item numbering of %d lines into %d items: %d statements, %.1f ms (processor %.1f ms); bare QSqlQuery "
                 "%.1f ms (processor %.1f ms); ratio %.2f (processor time, best of %d rounds)\n",
-                n, items, numberStatements, best(number, &Span::wall), best(number, &Span::cpu),
-                best(numberBare, &Span::wall), best(numberBare, &Span::cpu), numberRatio, rounds);
+                n, items, numberStatements, bestMs(number, &Span::wall), bestMs(number, &Span::cpu),
+                bestMs(numberBare, &Span::wall), bestMs(numberBare, &Span::cpu), numberRatio, rounds);
     std::printf("the window shown with its grids: %.1f ms\n", windowMs);
     std::printf("ratio %.2f\n", std::max(openRatio, numberRatio));
     dm.DataModuleDestroy();
