@@ -124,6 +124,10 @@ QString Database::adapt(const QString &tsql) const
 {
     if (m_dialect != Dialect::Sqlite)
         return tsql;
+    // A long statement carries ids or values in its text and is seldom run
+    // twice: it is adapted each time instead of being kept.
+    if (tsql.size() > 4096)
+        return SqlAdapter::toSqlite(tsql);
     const auto known = m_adapted.constFind(tsql);
     if (known != m_adapted.cend())
         return *known;
