@@ -582,38 +582,11 @@ ImportPackageBuilder::ImportPackageBuilder(const ImportStepData &data, ImportSte
 void ImportPackageBuilder::build(const std::function<void(StepPackage &)> &ready, const Progress &progress)
 {
     State s(m_data, m_options);
-    const TVLQPreDeclerationLine_Array_Type &lines = m_data.lines();
-    static const TVLQInvoiceInfoType NoInvoice;
-    for (int i = 0; i < lines.count; ++i) {
-        const TVLQPre_DeclarationLineType &l = lines.PreDeclerationLine.at(i);
-        const auto found = m_data.invoices.constFind(l.InvoiceID);
-        s.invoiceRecord = found == m_data.invoices.cend() ? &NoInvoice : &*found;
-        s.place = s.invoiceRecord->InvoiceNo + QStringLiteral(" nolu Faturanın ");
+    buildPerJobOrder(s, m_data, ready, progress, [&](const TVLQPre_DeclarationLineType &l) {
         s.linePlace = s.place + QString::number(l.line_No) + QStringLiteral(" nolu satırında ");
-
-        if (i == 0 || l.HVTJobOrderID != lines.PreDeclerationLine.at(i - 1).HVTJobOrderID) {
-            if (progress.documentStarted)
-                progress.documentStarted(s.counter + 1);
-            s.startDocument(l);
-        }
-        if (!s.haveGuid || l.invGUID != s.prevGuid) {
-            s.startInvoice(l);
-            s.prevGuid = l.invGUID;
-            s.haveGuid = true;
-        }
         s.invoiceShipName();
         s.addLine(l);
-        if (progress.lineDone)
-            progress.lineDone(i);
-
-        const bool last = i + 1 >= lines.count;
-        if (last || lines.PreDeclerationLine.at(i + 1).HVTJobOrderID != l.HVTJobOrderID) {
-            ready(*s.package);
-            s.package.reset();
-            s.doc = nullptr;
-            s.inv = nullptr;
-        }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- the step

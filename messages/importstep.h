@@ -70,6 +70,48 @@ private:
     ImportStepOptions m_options;
 };
 
+// The order in which the step builders make their requests: the lines in
+// their order, one request per job order. For each line the state learns
+// its invoice record and place ("<invoice> nolu Faturanın "), a job order's
+// first line starts a request and a line of another invoice GUID an invoice
+// in it; `line` then adds the line, and each finished request goes to
+// `ready`. State is a builder's own, Data its step data.
+template <typename State, typename Data, typename Line>
+void buildPerJobOrder(State &s, const Data &data, const std::function<void(StepPackage &)> &ready,
+                      const ImportPackageBuilder::Progress &progress, Line line)
+{
+    const TVLQPreDeclerationLine_Array_Type &lines = data.lines();
+    static const TVLQInvoiceInfoType NoInvoice;
+    for (int i = 0; i < lines.count; ++i) {
+        const TVLQPre_DeclarationLineType &l = lines.PreDeclerationLine.at(i);
+        const auto found = data.invoices.constFind(l.InvoiceID);
+        s.invoiceRecord = found == data.invoices.cend() ? &NoInvoice : &*found;
+        s.place = s.invoiceRecord->InvoiceNo + QStringLiteral(" nolu Faturanın ");
+
+        if (i == 0 || l.HVTJobOrderID != lines.PreDeclerationLine.at(i - 1).HVTJobOrderID) {
+            if (progress.documentStarted)
+                progress.documentStarted(s.counter + 1);
+            s.startDocument(l);
+        }
+        if (!s.haveGuid || l.invGUID != s.prevGuid) {
+            s.startInvoice(l);
+            s.prevGuid = l.invGUID;
+            s.haveGuid = true;
+        }
+        line(l);
+        if (progress.lineDone)
+            progress.lineDone(i);
+
+        const bool last = i + 1 >= lines.count;
+        if (last || lines.PreDeclerationLine.at(i + 1).HVTJobOrderID != l.HVTJobOrderID) {
+            ready(*s.package);
+            s.package.reset();
+            s.doc = nullptr;
+            s.inv = nullptr;
+        }
+    }
+}
+
 // Step T, 2, 6 or 7 of the message window for the run's pre-declaration.
 void stepIIT67(const StepRun &run, const QString &messageType, const QString &caption);
 
