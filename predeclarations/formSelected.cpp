@@ -12,6 +12,7 @@
 #include "predeclarations/predeclcreation.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -413,7 +414,12 @@ void TfrmSelected::FormShow()
     sel.direction = sel.jobOrders ? DM1->Jo_ProcessType : DM1->Inv_InvType;
     m_creation = std::make_unique<PreDeclarationCreation>(DM1->TovanDB, sel);
     m_creation->confirmReferences = [this](const QString &memo) { return TfrmMyShowMessage::onayla(memo, this); };
-    m_creation->progress = [this](int done, int total) {
+    // The bar and the line counter follow the build at most every 50 ms and
+    // at its last line: a repaint for each line cost more than the build.
+    m_creation->progress = [this, shown = QElapsedTimer()](int done, int total) mutable {
+        if (done < total && shown.isValid() && shown.elapsed() < 50)
+            return;
+        shown.start();
         ProgressBar->setValue(total > 0 ? int(qRound64(double(done) * ProgressBar->maximum() / total)) : 0);
         StatusPanel->setText(QStringLiteral("Ön Beyanname Satır =") + QString::number(done));
         QApplication::processEvents();

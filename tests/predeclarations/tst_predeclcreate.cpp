@@ -697,6 +697,8 @@ void TestPreDeclCreate::windowCreatesAndReportsBack()
                                 "1"}));
     QVERIFY(w.onBeyannameOlusturuldu);
     QCOMPARE(w.result(), int(QDialog::Accepted));
+    // The counter shows the last line however seldom it is repainted.
+    QCOMPARE(w.StatusPanel->text(), QString("Ön Beyanname Satır =2"));
     QCOMPARE(dm.KayitID2, 1);
     QCOMPARE(dm.KayitID, f->db().scalar("SELECT PreDeclarationID FROM VLQ_PreDeclaration").toInt());
     QCOMPARE(dm.LOKASYONADI, QString("MERKEZ")); // the location name is not the selection mode
