@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QRandomGenerator>
@@ -72,6 +73,31 @@ void rename(const QString &from, const QString &to)
         throw Failure{QStringLiteral("Dosya yerine konamadı (klasör başka bir işlemle hazırlanmış olabilir): ") + to};
 }
 
+// Takes the folder's lock, waiting for a run that holds it. A lock file that
+// names no run was left by one stopped between creating the file and writing
+// its name into it, which a run does at once: after two seconds without a
+// name it is taken over, where the lock alone would wait for ever.
+bool takeLock(QLockFile &lock)
+{
+    QElapsedTimer nameless;
+    for (;;) {
+        if (lock.tryLock(100))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError)
+            return false;
+        qint64 pid = 0;
+        QString host, application;
+        if (lock.getLockInfo(&pid, &host, &application)) {
+            nameless.invalidate();
+        } else if (!nameless.isValid()) {
+            nameless.start();
+        } else if (nameless.elapsed() > 2000) {
+            lock.removeStaleLockFile();
+            nameless.invalidate();
+        }
+    }
+}
+
 QString prepare(QString folder)
 {
     if (!folder.endsWith(u'/'))
@@ -81,7 +107,7 @@ QString prepare(QString folder)
 
     QLockFile lock(folder + QStringLiteral(".valdrest-prepare.lock"));
     lock.setStaleLockTime(0); // stale only when its process is gone, however long a run takes
-    if (!lock.lock())
+    if (!takeLock(lock))
         throw Failure{QStringLiteral("Klasör kilitlenemedi: ") + folder};
 
     const QString database = folder + QStringLiteral("valdrest.db");

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void secondRunRefuses();
     void twoRunsAtOnceLeaveOneUser();
     void killedAtRandomPointsLeavesNothingOrAllOfIt();
+    void lockFileWithoutItsRunIsTakenOver();
 
 private:
     // A prepared folder is complete and usable: its keys read, its tables and
@@ -224,4 +225,22 @@ void TestPrepare::killedAtRandomPointsLeavesNothingOrAllOfIt()
 }
 
 QTEST_GUILESS_MAIN(TestPrepare)
+// A run stopped between creating its lock file and writing its name into
+// it leaves an empty lock file: the next run takes it over instead of
+// waiting for ever.
+void TestPrepare::lockFileWithoutItsRunIsTakenOver()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("nameless")) + u'/';
+    QVERIFY(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile lock(folder + QStringLiteral(".valdrest-prepare.lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    lock.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    int code = -1;
+    const QString password = runPrepare(folder, &code);
+    QCOMPARE(code, 0);
+    verifyComplete(folder, password);
+}
+
 #include "tst_prepare.moc"
