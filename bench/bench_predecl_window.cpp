@@ -28,8 +28,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <limits>
 
 namespace {
 

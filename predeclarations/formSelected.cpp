@@ -12,9 +12,9 @@
 #include "predeclarations/predeclcreation.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -46,22 +46,20 @@ void PreDeclarationCreation::load()
     ds.setSql(q.sql);
     ds.open(q.binds);
 
-    l_ambargo = false;
     IhracatYasakli = false;
     IhracatYasaklilar.clear();
+    const int itemNo = ds.fieldIndex(QStringLiteral("itemNo"));
     QSet<QString> parts;
     for (int r = 0; r < ds.recordCount(); ++r)
-        parts.insert(ds.value(r, QStringLiteral("itemNo")).toString());
+        parts.insert(ds.value(r, itemNo).toString());
     m_banned = IhracatKontrolListesindekiler(parts);
     // The embargo marks are read for the parts themselves, not through the
     // calculated column of every line (the grid fills that for the rows it
-    // shows).
+    // shows); each marked part is one of the listed lines'.
     m_embargoed = AmbargoluParcalar(parts);
-    const int itemNo = ds.fieldIndex(QStringLiteral("itemNo"));
+    l_ambargo = !m_embargoed.isEmpty();
     for (int r = 0; r < ds.recordCount(); ++r) {
         const QString part = ds.value(r, itemNo).toString();
-        if (m_embargoed.contains(part))
-            l_ambargo = true;
         if (!m_banned.contains(part))
             continue;
         IhracatYasakli = true;

@@ -449,8 +449,8 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
             default: {
                 const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
                 const int bytes = sqlite3_value_bytes(v);
-                if (!t && bytes == 0 && sqlite3_errcode(raw) == SQLITE_NOMEM)
-                    throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+                if (!t) // a text is only ever missing when its copy found no memory
+                    throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
                 if (!dates[size_t(i)]) {
                     row.append(QVariant(QString::fromUtf8(t, bytes)));
                     break;

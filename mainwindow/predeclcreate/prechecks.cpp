@@ -39,7 +39,6 @@ Database &db()
     return DM1->TovanDB;
 }
 
-// What the checks read of a part's master data.
 // Whether any bonded-warehouse release row (deleted or not) belongs to a
 // line of these invoices.
 bool bwhExists(const QSet<int> &invoiceIds)
