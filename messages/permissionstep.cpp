@@ -20,7 +20,7 @@ std::function<QString(QWidget *)> &dialogHook()
 }
 
 // A date counts as given when it lies after 30.12.2000.
-bool dateSet(const QDateTime &d)
+bool permissionDateSet(const QDateTime &d)
 {
     static const QDateTime limit(QDate(2000, 12, 30), QTime(0, 0));
     return d.isValid() && d > limit;
@@ -43,7 +43,7 @@ void fillStepElement(impexp::permissionInformation &e, const TVLQPermissionInfor
             findings.append(false, missing);
     };
     auto date = [&](soap::Optional<soap::SoapDateTime> &field, const QDateTime &value, const QString &missing) {
-        if (dateSet(value))
+        if (permissionDateSet(value))
             field = outgoing(value);
         else
             findings.append(false, missing);

@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 namespace {
-Dataset &liste()
+Dataset &royaltyList()
 {
     return DM1->query(QStringLiteral("AQVLQ_RoyaltiLisans"));
 }
@@ -59,7 +59,7 @@ TfrmRoyaltiLisans::TfrmRoyaltiLisans(QWidget *owner)
                     flagCol("ISIBITTI", QStringLiteral("Kapatıldı")), textCol("YUKLEMEGUID", QStringLiteral("Yükleme GUID")),
                     timeCol("YUKLEMEZAMANI", QStringLiteral("Yükleme Zamanı")),
                     textCol("YUKLEYENKULLANICIStr", QStringLiteral("Yükleyen Kullanıcı"))},
-                   QStringLiteral("cxGrid1DBTableView1"), &liste())
+                   QStringLiteral("cxGrid1DBTableView1"), &royaltyList())
 {
     showWindow = [](QDialog &w) { w.exec(); };
     auto *criteria = new QGroupBox(this);
@@ -113,7 +113,7 @@ TfrmRoyaltiLisans::TfrmRoyaltiLisans(QWidget *owner)
     AdvSmoothSlider1->setCheckable(true);
     AdvSmoothSlider1->setMinimumWidth(150);
     navigator = new ReportUi::Navigator(this, m_grid, m_model, [] {
-        Dataset &ds = liste();
+        Dataset &ds = royaltyList();
         ds.insert();
         ds.setField(QStringLiteral("ISIBITTI"), 0);
         ds.post();
