@@ -317,6 +317,11 @@ void TestCevrimdisiPaket::badFiles_data()
                       "</ImpExpInterface>")
         << qint64(0) << "HATA: Belge tipi tanımı (DOCTYPE)";
     QTest::newRow("100 MB") << QByteArray() << qint64(100) * 1024 * 1024 << "HATA: Dosya çok büyük";
+    // Packages are one job order's invoices, far below the limit; a larger
+    // file would take many times its size to read.
+    QTest::newRow("just over 16 MB") << QByteArray() << qint64(16) * 1024 * 1024 + 1
+                                     << "HATA: Dosya çok büyük (en çok 16 MB okunur; çevrimdışı paketler bu "
+                                        "boyuta ulaşmaz): ";
     QTest::newRow("other root") << QByteArray("<Paket/>") << qint64(0) << "HATA: Belgenin kök öğesi 'Paket'";
 }
 
