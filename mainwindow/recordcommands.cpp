@@ -636,15 +636,13 @@ void RecordCommands::I1Click()
         return;
     const QString guid = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("invGUID")).toString();
     try {
-        QSqlQuery q = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WITH(NOLOCK) WHERE invGUID = ? "
-                                                       "ORDER BY InvoiceID "),
-                                        {guid});
-        if (!q.next() || q.value(0).toInt() <= 0)
+        const auto invoice = JobOrderRules::invoiceOfGuid(DM1->TovanDB, guid);
+        if (!invoice)
             return;
-        const int id = q.value(0).toInt();
+        const int id = invoice->invoiceId;
         if (!KayitKilitle(KilitFatura, id))
             return;
-        TfrmInvoice::Edit(QStringLiteral("edit"), QString(), id, q.value(1).toString() + QStringLiteral(" nolu İthalat Faturası... "));
+        TfrmInvoice::Edit(QStringLiteral("edit"), QString(), id, invoice->invoiceNo + QStringLiteral(" nolu İthalat Faturası... "));
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());
     }
@@ -658,19 +656,11 @@ void RecordCommands::lgiliFaturaSatr1Click()
     const QString guid = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("invGUID")).toString();
     const QVariant lineNo = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("line_No"));
     try {
-        QSqlQuery q = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WITH(NOLOCK) WHERE invGUID = ? "
-                                                       "ORDER BY InvoiceID "),
-                                        {guid});
-        if (!q.next() || q.value(0).toInt() <= 0)
+        const auto l = JobOrderRules::invoiceLineOf(DM1->TovanDB, guid, lineNo);
+        if (!l)
             return;
-        const QString invoiceNo = q.value(1).toString();
-        QSqlQuery l = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceLineID, line_No FROM VLQ_InvoiceLine WITH(NOLOCK) "
-                                                       "WHERE InvoiceID = ? AND line_No= ?"),
-                                        {q.value(0).toInt(), lineNo});
-        if (!l.next())
-            return;
-        TfrmInvoiceLine::Edit(QStringLiteral("info"), QString(), l.value(0).toInt(),
-                              invoiceNo + QStringLiteral(" nolu İthalat Faturanın ") + l.value(1).toString()
+        TfrmInvoiceLine::Edit(QStringLiteral("info"), QString(), l->invoiceLineId,
+                              l->invoiceNo + QStringLiteral(" nolu İthalat Faturanın ") + QString::number(l->lineNo)
                                   + QStringLiteral(" Kalemi "));
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());

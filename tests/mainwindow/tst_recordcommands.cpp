@@ -37,6 +37,7 @@ private Q_SLOTS:
     void tariffCheckFile();
     void jumpToAnOldInvoiceOpensItById();
     void relatedInvoiceOfAJobOrderLine();
+    void relatedInvoiceSkipsDeletedRows();
     void jumpToAPreDeclarationTakesItsLock();
     void relatedRecordCounts();
 
@@ -300,6 +301,36 @@ void TestRecordCommands::relatedInvoiceOfAJobOrderLine()
     // The invoice tab then lists that invoice alone; its lock went with the window.
     QCOMPARE(DM1->query("AQVLQ_Invoice").recordCount(), 1);
     QCOMPARE(f->count("KILITYONETIMI"), 0);
+}
+
+// A deleted invoice and a deleted line that share the GUID and the line
+// number (with lower ids) are passed over by both related-record commands.
+void TestRecordCommands::relatedInvoiceSkipsDeletedRows()
+{
+    const int old = invoice("R-0", {{"invGUID", "GR"}, {"deleted", 1}});
+    f->insert("VLQ_InvoiceLine", {{"InvoiceID", old}, {"line_No", 3}, {"itemNo", "P"}, {"deleted", 0}});
+    const int id = invoice("R-1", {{"invGUID", "GR"}});
+    f->insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 3}, {"itemNo", "P"}, {"deleted", 1}});
+    const int line = f->insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 3}, {"itemNo", "P"}, {"deleted", 0}});
+    const int jo = f->insert("VLQ_JobOrder", {{"HVTJobOrderID", "HVT-R"}, {"processType", "IM"}, {"deleted", 0},
+                                              {"messageTime", Now.addDays(-1)}, {"JobOrderDate", Now.addDays(-1)}});
+    f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 1}, {"invGUID", "GR"}, {"line_No", 3}, {"deleted", 0}});
+    w = std::make_unique<TfrmMain>(nullptr, "Valdrest");
+    w->show();
+    f->fx.ports.dialogs->shown.clear(); // the first start's layout notice
+    rc = w->recordCommands();
+    w->PageControl1->setCurrentIndex(1);
+    w->PageControl1Change();
+    QTableView *lines = w->jobOrderPage()->detailView();
+    lines->setCurrentIndex(lines->model()->index(0, 0));
+    int seenLine = 0, seenInvoice = 0;
+    f->modal.step([&seenLine](QDialog &d) { seenLine = dynamic_cast<EntryDialog &>(d).dataset().integer("InvoiceLineID"); });
+    rc->lgiliFaturaSatr1Click();
+    QCOMPARE(seenLine, line);
+    f->modal.step([&seenInvoice](QDialog &d) { seenInvoice = dynamic_cast<TfrmInvoice &>(d).invoiceId(); });
+    rc->I1Click();
+    QCOMPARE(seenInvoice, id);
+    QCOMPARE(f->modal.titles, (QStringList{"R-1 nolu İthalat Faturanın 3 Kalemi ", "R-1 nolu İthalat Faturası... "}));
 }
 
 void TestRecordCommands::jumpToAPreDeclarationTakesItsLock()
