@@ -367,14 +367,10 @@ int TfrmJobOrderLine::Edit(const QString &EditType, const QString &TransType, in
             return 0;
         }
         // The line's own job order decides its direction and read-only state.
-        QSqlQuery jo = DM1->TovanDB.exec(QStringLiteral("SELECT J.JobOrderID, J.processType, J.fromCustomer FROM "
-                                                        "VLQ_JobOrderLine AS JL WITH(NOLOCK) INNER JOIN VLQ_JobOrder AS J "
-                                                        "WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID WHERE JL.JobOrderLineID = %1")
-                                             .arg(OrderNo));
-        if (jo.next()) {
-            f.jobOrderId = jo.value(0).toInt();
-            f.processType = jo.value(1).toString();
-            f.fromCustomer = flagSet(jo.value(2));
+        if (const auto jo = JobOrderRules::jobOrderOfLine(DM1->TovanDB, OrderNo)) {
+            f.jobOrderId = jo->jobOrderId;
+            f.processType = jo->processType;
+            f.fromCustomer = jo->fromCustomer;
         }
     } catch (const DbError &e) {
         DM1->FormOnlyInfo = false;

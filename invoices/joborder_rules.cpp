@@ -103,6 +103,19 @@ std::optional<LinkedInvoice> invoiceLineOf(Database &db, const QString &guid, co
     return LinkedInvoice{q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt()};
 }
 
+std::optional<LineJobOrder> jobOrderOfLine(Database &db, int jobOrderLineId)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT J.JobOrderID, J.processType, J.fromCustomer FROM "
+                                         "VLQ_JobOrderLine AS JL WITH(NOLOCK) INNER JOIN VLQ_JobOrder AS J "
+                                         "WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID WHERE JL.JobOrderLineID = %1")
+                              .arg(jobOrderLineId));
+    if (!q.next())
+        return std::nullopt;
+    const QString flag = q.value(2).toString().trimmed().toLower();
+    const bool received = !(q.value(2).isNull() || flag.isEmpty() || flag == u"0" || flag == u"false");
+    return LineJobOrder{q.value(0).toInt(), q.value(1).toString(), received};
+}
+
 const QString CancelRightsRefusal = QStringLiteral("HATA: Bu bölüm sadece tam yetkili kullanıcılar tarafından kullanılabilir.");
 const QString CancelUsedRefusal =
     QStringLiteral("HATA: Bu işmrinin kullanıldığı bazı ön beyannameler var! İşleme devam edilemez.");

@@ -55,6 +55,14 @@ struct LinkedInvoice {
 std::optional<LinkedInvoice> invoiceOfGuid(Database &db, const QString &guid);
 std::optional<LinkedInvoice> invoiceLineOf(Database &db, const QString &guid, const QVariant &lineNo);
 
+// The job order of a job-order line: its id, direction and received flag.
+struct LineJobOrder {
+    int jobOrderId = 0;
+    QString processType;
+    bool fromCustomer = false;
+};
+std::optional<LineJobOrder> jobOrderOfLine(Database &db, int jobOrderLineId);
+
 // The manual cancel ("İş Emri İptal").
 extern const QString CancelRightsRefusal;   // only the full-rights user
 extern const QString CancelUsedRefusal;     // "HATA: Bu işmrinin kullanıldığı bazı ön beyannameler var! ..."
