@@ -212,7 +212,7 @@ double benchDiibCheckAndMatching(int lines, int rounds)
     const auto unmatch = [&] { db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET KalemDigerID = NULL, KalemSiraNo = 0")); };
     unmatch();
     int matched = 0;
-    const QList<Statement> matchStatements = record(db, [&] { matched = TovanEslestirme::match(db, s.pd, s.file); });
+    const QList<Statement> matchStatements = record(db, [&] { matched = TovanEslestirme::match(db, s.pd, s.file).matched; });
     Timing match;
     for (int r = 0; r < rounds; ++r) {
         for (int side = 0; side < 2; ++side) {

@@ -56,7 +56,11 @@ struct Context {
     bool haveJobOrder = false;
 };
 
-Context contextOf(int permissionId, int jobOrderId)
+// The job order is the one of the line's job-order line (by the invoice's
+// GUID and the line number), whatever window opened the row; a line with no
+// live job-order line, or whose job order is deleted, has none. Among several
+// job-order lines one with a live job order comes first, then the lowest id.
+Context contextOf(int permissionId)
 {
     Context c;
     if (permissionId <= 0)
@@ -67,12 +71,13 @@ Context contextOf(int permissionId, int jobOrderId)
                        "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PI.InvoiceLineID "
                        "AND ISNULL(IL.deleted, 0) = 0 "
                        "JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID AND ISNULL(I.deleted, 0) = 0 "
-                       "JOIN VLQ_JobOrderLine AS JOL WITH(NOLOCK) ON JOL.invGUID = I.invGUID AND JOL.line_No = IL.line_No "
-                       "AND ISNULL(JOL.deleted, 0) = 0 "
-                       "LEFT JOIN VLQ_JobOrder AS JO WITH(NOLOCK) ON JO.JobOrderID = %2 AND ISNULL(JO.deleted, 0) = 0 "
-                       "WHERE PI.PermissionInformationID = %1")
-            .arg(permissionId)
-            .arg(jobOrderId));
+                       "LEFT JOIN VLQ_JobOrderLine AS JOL WITH(NOLOCK) ON JOL.invGUID = I.invGUID "
+                       "AND JOL.line_No = IL.line_No AND ISNULL(JOL.deleted, 0) = 0 "
+                       "LEFT JOIN VLQ_JobOrder AS JO WITH(NOLOCK) ON JO.JobOrderID = JOL.JobOrderID "
+                       "AND ISNULL(JO.deleted, 0) = 0 "
+                       "WHERE PI.PermissionInformationID = %1 "
+                       "ORDER BY CASE WHEN JO.JobOrderID IS NULL THEN 1 ELSE 0 END, JOL.JobOrderLineID")
+            .arg(permissionId));
     if (!q.next())
         return c;
     c.found = true;
@@ -221,7 +226,7 @@ Marks RowSender::send(const Input &in)
         dialogs.information(QStringLiteral("HATA: İzin gönderilemez; başvuru durumu belirlenmemiş!"));
         return {};
     }
-    const Context c = contextOf(row.PermissionInformationID, in.jobOrderId);
+    const Context c = contextOf(row.PermissionInformationID);
     if (!c.found) {
         dialogs.information(QStringLiteral("Bu faturaya ait izin bilgilerine ulaşılamıyor?"));
         return {};

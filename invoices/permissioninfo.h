@@ -69,7 +69,7 @@ public:
     struct Input {
         TVLQPermissionInformationType row; // the values on screen; its id as saved
         int preDeclarationId = 0;
-        int jobOrderId = 0;
+        int jobOrderId = 0; // the opening window's; 0 refuses. The message's job order is the line's own.
         QString invoiceType; // the data module's current invoice (the journal's process type)
     };
 
