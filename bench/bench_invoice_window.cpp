@@ -175,6 +175,7 @@ int main(int argc, char **argv)
     std::vector<double> saveMs, saveBareMs, saveCpu, saveBareCpu;
     Dataset &ln = w.lines->dataset();
     const int savesPerRun = 50;
+    qsizetype saveStatements = 0;
     for (int r = 0; r < rounds; ++r) {
         double wallMs = 0, cpuMs = 0;
         QList<barereplay::Recorded> saves;
@@ -198,6 +199,7 @@ int main(int argc, char **argv)
             cpuMs += oneCpu.front();
             f.cancelRecord();
         }
+        saveStatements = saves.size();
         saveMs.push_back(wallMs);
         saveCpu.push_back(cpuMs);
         c.restart();
@@ -211,9 +213,9 @@ int main(int argc, char **argv)
     std::printf("opening: %d lines listed, %lld statements (no statement per line)\n", listed, (long long)statements);
     std::printf("opening the window's data %.1f ms (processor %.1f ms), bare sqlite3 %.1f ms (processor %.1f ms), ratio %.2f\n",
                 median(openMs), median(openCpu), median(openBareMs), median(openBareCpu), openRatio);
-    std::printf("saving %d lines one by one %.2f ms (processor %.2f ms), bare sqlite3 %.2f ms (processor %.2f ms), ratio "
+    std::printf("saving %d lines one by one (%lld statements) %.2f ms (processor %.2f ms), bare sqlite3 %.2f ms (processor %.2f ms), ratio "
                 "%.2f\n",
-                savesPerRun, median(saveMs), median(saveCpu), median(saveBareMs), median(saveBareCpu), saveRatio);
+                savesPerRun, static_cast<long long>(saveStatements), median(saveMs), median(saveCpu), median(saveBareMs), median(saveBareCpu), saveRatio);
     if (statements > 50) {
         std::fprintf(stderr, "opening ran %lld statements\n", (long long)statements);
         return 1;
