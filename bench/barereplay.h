@@ -9,6 +9,7 @@
 #include "core/db/database.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <cstdio>
@@ -145,13 +146,19 @@ public:
 
     // Each statement prepared (once per text) and run in turn, inside the
     // caller's clock: a statement may need what the ones before it made.
+    // With TRACE set, each statement is printed with its time.
     qint64 replay(const QList<Recorded> &recorded)
     {
+        static const bool trace = qEnvironmentVariableIsSet("TRACE");
         qint64 seen = 0;
         for (const Recorded &r : recorded) {
+            QElapsedTimer one;
+            one.start();
             const Statement s = load(r);
             if (s.st)
                 seen += run(s);
+            if (trace)
+                std::printf("   bare %8.2f ms  %s\n", one.nsecsElapsed() / 1e6, qPrintable(r.sql.left(110)));
         }
         return seen;
     }
