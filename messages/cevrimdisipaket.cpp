@@ -19,19 +19,6 @@ namespace {
 
 const QString ReadFailed = QStringLiteral("Paket okuma işlemi sırasında hata oluştu! İŞLEM GERÇEKLEŞTİRİLEMEDİ.");
 
-// Whether the XML declaration at the start of the bytes names UTF-8.
-bool declaresUtf8(const QByteArray &bytes)
-{
-    if (!bytes.startsWith("<?xml"))
-        return false;
-    const qsizetype end = bytes.indexOf("?>");
-    if (end < 0)
-        return false;
-    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']\\s*utf-?8\\s*[\"']"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return encoding.match(QString::fromLatin1(bytes.left(end))).hasMatch();
-}
-
 QString dateTimeText(QStringView name, const QString &fileText)
 {
     const QString text = TarihXmlFormat(fileText);
@@ -324,7 +311,8 @@ QString decode(const QByteArray &bytes)
                                                                    : QStringConverter::Utf16BE);
         return d.decode(bytes.mid(bom));
     }
-    if (bom > 0 || declaresUtf8(bytes) || TextReader::validUtf8(bytes))
+    // A declaration of UTF-8 in front of code-page 1254 bytes is not believed.
+    if (bom > 0 || TextReader::validUtf8(bytes))
         return QString::fromUtf8(bytes.mid(bom));
     return TextReader::fromWindows1254(bytes);
 }
