@@ -104,6 +104,7 @@ private Q_SLOTS:
     void actionCodes_data();
     void actionCodes();
     void rowCycleAgainstPeer();
+    void rowGoesTheStepMessagesWay();
     void rowRefusals_data();
     void rowRefusals();
     void rowJobOrderComesFromItsJobOrderLine_data();
@@ -207,6 +208,28 @@ void TestPermissions::rowCycleAgainstPeer()
     const QString inv = QString::number(f.invoiceA), pd = QString::number(f.pd);
     QCOMPARE(f.relations(), (QStringList{u"PAP:DECL=" + pd, u"PAP:INV=" + inv, u"POK:DECL=" + pd, u"POK:INV=" + inv,
                                          u"PCN:DECL=" + pd, u"PCN:INV=" + inv}));
+}
+
+void TestPermissions::rowGoesTheStepMessagesWay()
+{
+    // The row's request takes the one send path of the step messages: the
+    // import/export call in place gets the very text that is journalled.
+    PermissionFixture f;
+    const int id = f.permission(f.lineA1, QStringLiteral("10"));
+    QList<QByteArray> posted;
+    OnlineSender::setImpExpCall([&](const QByteArray &text) {
+        posted << text;
+        JournalAnswer answer;
+        answer.result = QStringLiteral("OK");
+        return answer;
+    });
+    f.dialogs().answers.enqueue(true);
+    QVERIFY(sendRow(f, id).changed);
+    QVERIFY(f.peer->requests.isEmpty());
+    QCOMPARE(posted.size(), 1);
+    QCOMPARE(QString::fromUtf8(posted.first()), f.db().scalar(QStringLiteral("SELECT MessageXML FROM VLQ_Message")).toString());
+    QVERIFY(posted.first().contains("<actionCode>PAP</actionCode>"));
+    QCOMPARE(f.dialogs().last(), QStringLiteral("Mesajınız başarılı bir şekilde gönderilmiştir."));
 }
 
 void TestPermissions::rowRefusals_data()
