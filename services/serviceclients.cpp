@@ -46,28 +46,46 @@ static const QString &pick(const ServiceSettings &s, const QString &live, const 
     return s.TestProd != 0 ? live : test;
 }
 
+// The caption of an address in the settings window, live or test.
+static QString addressCaption(const ServiceSettings &s, const char *service)
+{
+    return QStringLiteral("WS Adres: ") + QString::fromUtf8(service)
+        + (s.TestProd != 0 ? QString() : QStringLiteral(" (TEST)"));
+}
+
+static const QString AddressPage = QStringLiteral("Web Servis Adresler");
+
 std::shared_ptr<osImpExpInterface> GetosImpExpInterface(const ServiceSettings &s)
 {
-    return std::make_shared<osImpExpInterface>(servicebindings::impExp(s), pick(s, s.WSA_IMPEXP, s.WSA_IMPEXPTEST),
-                                               s.RioUser, s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
+    auto c = std::make_shared<osImpExpInterface>(servicebindings::impExp(s), pick(s, s.WSA_IMPEXP, s.WSA_IMPEXPTEST),
+                                                 s.RioUser, s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
+    c->setAddressSetting(AddressPage, addressCaption(s, "İthalat İhracat Arayüzü"));
+    return c;
 }
 
 std::shared_ptr<osTirelDeclWS> GetosTirelDeclWS(const ServiceSettings &s)
 {
-    return std::make_shared<osTirelDeclWS>(servicebindings::declaration(s),
-                                           pick(s, s.WSA_DECLARATION, s.WSA_DECLARATIONTEST), s.RioUser,
-                                           s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
+    auto c = std::make_shared<osTirelDeclWS>(servicebindings::declaration(s),
+                                             pick(s, s.WSA_DECLARATION, s.WSA_DECLARATIONTEST), s.RioUser,
+                                             s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
+    c->setAddressSetting(AddressPage, addressCaption(s, "Beyanname Arayüzü"));
+    return c;
 }
 
 std::shared_ptr<osTirelCBFeeWS> GetosTirelCBFeeWS(const ServiceSettings &s)
 {
-    return std::make_shared<osTirelCBFeeWS>(servicebindings::cbFee(s), pick(s, s.WSA_CBFEE, s.WSA_CBFEETEST),
-                                            s.RioUser, s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
+    auto c = std::make_shared<osTirelCBFeeWS>(servicebindings::cbFee(s), pick(s, s.WSA_CBFEE, s.WSA_CBFEETEST),
+                                              s.RioUser, s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
+    c->setAddressSetting(AddressPage, addressCaption(s, "Fatura Dekont Arayüzü"));
+    return c;
 }
 
 std::shared_ptr<IValdrestWS> GetIValdrestWS(const ServiceSettings &s)
 {
-    return std::make_shared<IValdrestWS>(servicebindings::valdrestWS(),
-                                         s.STD_VALDRESTWSADRES + QStringLiteral("/soap/IValdrestWS"), QString(),
-                                         QString(), s.timeoutMs, s.maxAnswerBytes);
+    auto c = std::make_shared<IValdrestWS>(servicebindings::valdrestWS(),
+                                           s.STD_VALDRESTWSADRES + QStringLiteral("/soap/IValdrestWS"), QString(),
+                                           QString(), s.timeoutMs, s.maxAnswerBytes);
+    c->setAddressSetting(QStringLiteral("Çevrimdışı Değerler"),
+                         QStringLiteral("Çevrimdışı  durumda gelen mesajların işleneceği yerel web servis adresi"));
+    return c;
 }

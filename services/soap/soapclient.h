@@ -46,6 +46,14 @@ public:
     SoapClient(const SoapClient &) = delete;
     SoapClient &operator=(const SoapClient &) = delete;
 
+    // The setting the address comes from, by its page and caption in the
+    // settings window: an address without a server names it.
+    void setAddressSetting(const QString &page, const QString &caption)
+    {
+        m_addressPage = page;
+        m_addressCaption = caption;
+    }
+
     const Binding &binding() const { return m_binding; }
     const QString &address() const { return m_address; }
     const QString &user() const { return m_user; }
@@ -89,6 +97,8 @@ private:
 
     Binding m_binding;
     QString m_address;
+    QString m_addressPage;
+    QString m_addressCaption;
     QString m_user;
     QString m_password;
     int m_timeoutMs;
