@@ -14,6 +14,7 @@
 #include "messages/formViewerDlg.h"
 #include "messages/messagelist.h"
 #include "messages/windowrules.h"
+#include "core/ports/openwritten.h"
 
 #include <QAction>
 #include <QApplication>
@@ -710,7 +711,7 @@ void TfrmMessages::BitBtn5Click()
         f.commit();
     }
     XmlBaslikEkle(file);
-    Ports::opener().open(file);
+    Ports::openWritten(file);
 }
 
 void TfrmMessages::browsTab()
