@@ -84,11 +84,19 @@ void SampleData::insertSampleRecords(Database &db)
         invoiceIds << db.insert(
             QStringLiteral("INSERT INTO VLQ_Invoice (invGUID, InvoiceNo, InvoiceDate, messageTime, InvoiceType, currency, "
                            "totAmount, grossAmount, gWeight, nWeight, incotermCode, paymentType, numberOfPackages, "
-                           "billOfLading, pBFpreferredBWH, pBFtradeCountry, deleted) "
-                           "VALUES (?, ?, ?, ?, 'IM', ?, ?, ?, ?, ?, 'FCA', '1', 2, ?, 'C34000001', 'DE', 0)"),
+                           "billOfLading, pBFpreferredBWH, pBFtradeCountry, ATRNO, deleted) "
+                           "VALUES (?, ?, ?, ?, 'IM', ?, ?, ?, ?, ?, 'FCA', '1', 2, ?, 'C34000001', 'DE', ?, 0)"),
             {QString::fromLatin1(i.guid), QString::fromLatin1(i.no), now.addDays(-i.daysAgo), now.addDays(-i.daysAgo),
              QString::fromLatin1(i.currency), QString::fromLatin1(i.amount), QString::fromLatin1(i.amount),
-             QString::fromLatin1(i.gWeight), QString::fromLatin1(i.nWeight), QString::fromLatin1(i.billOfLading)});
+             QString::fromLatin1(i.gWeight), QString::fromLatin1(i.nWeight), QString::fromLatin1(i.billOfLading),
+             QString(QStringLiteral("ATR-") + QString::fromLatin1(i.no))});
+        // Freight and insurance with their documents.
+        for (const auto &[type, amount] : {std::pair{"FREIGHT", "120"}, std::pair{"INSURANCE", "12.5"}})
+            db.insert(QStringLiteral("INSERT INTO VLQ_InvAddCosts (InvoiceID, type, amount, belgeNo, belgeTarihi, deleted) "
+                                     "VALUES (?, ?, ?, ?, ?, 0)"),
+                      {invoiceIds.last(), QString::fromLatin1(type), QString::fromLatin1(amount),
+                       QString(QString::fromLatin1(type).left(3) + u'-' + QString::fromLatin1(i.no)),
+                       now.addDays(-i.daysAgo)});
     }
     struct SampleLine {
         int invoice, lineNo;
@@ -117,9 +125,10 @@ void SampleData::insertSampleRecords(Database &db)
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_MasterData WHERE PARCAKODU = ?"), {QString::fromLatin1(part)})
                 .toInt()
             == 0)
-            db.insert(QStringLiteral("INSERT INTO VLQ_MasterData (PARCAKODU, PARCATANIMITR, GTIP, COO) VALUES (?, ?, ?, ?)"),
+            db.insert(QStringLiteral("INSERT INTO VLQ_MasterData (PARCAKODU, PARCATANIMITR, GTIP, COO, IHRBEYANNO) "
+                                     "VALUES (?, ?, ?, ?, ?)"),
                       {QString::fromLatin1(part), QString::fromUtf8(name), QString::fromLatin1(gtip),
-                       QString::fromLatin1(coo)});
+                       QString::fromLatin1(coo), QString(QStringLiteral("BYN-") + QString::fromLatin1(part))});
     }
     // The job order carries every invoice line.
     const qint64 jo = db.insert(
