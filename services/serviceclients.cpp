@@ -41,9 +41,12 @@ soap::Binding valdrestWS()
 
 } // namespace servicebindings
 
-static const QString &pick(const ServiceSettings &s, const QString &live, const QString &test)
+// The live or the test address, and the name of its setting.
+static std::pair<QString, QString> pick(const ServiceSettings &s, const QString &live, const QString &test,
+                                        const char *liveName)
 {
-    return s.TestProd != 0 ? live : test;
+    const QString name = QString::fromLatin1(liveName);
+    return s.TestProd != 0 ? std::pair{live, name} : std::pair{test, name + QStringLiteral("TEST")};
 }
 
 // The caption of an address in the settings window, live or test.
@@ -53,31 +56,33 @@ static QString addressCaption(const ServiceSettings &s, const char *service)
         + (s.TestProd != 0 ? QString() : QStringLiteral(" (TEST)"));
 }
 
-static const QString AddressPage = QStringLiteral("Web Servis Adresler");
+template<class Client>
+static std::shared_ptr<Client> make(const ServiceSettings &s, soap::Binding binding,
+                                    const std::pair<QString, QString> &address, const char *service)
+{
+    auto client = std::make_shared<Client>(std::move(binding), address.first, s.RioUser, s.RioPassword, s.timeoutMs,
+                                           s.maxAnswerBytes);
+    client->setAddressSetting(address.second);
+    client->setAddressCaption(QStringLiteral("Web Servis Adresler"), addressCaption(s, service));
+    return client;
+}
 
 std::shared_ptr<osImpExpInterface> GetosImpExpInterface(const ServiceSettings &s)
 {
-    auto c = std::make_shared<osImpExpInterface>(servicebindings::impExp(s), pick(s, s.WSA_IMPEXP, s.WSA_IMPEXPTEST),
-                                                 s.RioUser, s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
-    c->setAddressSetting(AddressPage, addressCaption(s, "İthalat İhracat Arayüzü"));
-    return c;
+    return make<osImpExpInterface>(s, servicebindings::impExp(s), pick(s, s.WSA_IMPEXP, s.WSA_IMPEXPTEST, "WSA_IMPEXP"),
+                                   "İthalat İhracat Arayüzü");
 }
 
 std::shared_ptr<osTirelDeclWS> GetosTirelDeclWS(const ServiceSettings &s)
 {
-    auto c = std::make_shared<osTirelDeclWS>(servicebindings::declaration(s),
-                                             pick(s, s.WSA_DECLARATION, s.WSA_DECLARATIONTEST), s.RioUser,
-                                             s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
-    c->setAddressSetting(AddressPage, addressCaption(s, "Beyanname Arayüzü"));
-    return c;
+    return make<osTirelDeclWS>(s, servicebindings::declaration(s),
+                               pick(s, s.WSA_DECLARATION, s.WSA_DECLARATIONTEST, "WSA_DECLARATION"), "Beyanname Arayüzü");
 }
 
 std::shared_ptr<osTirelCBFeeWS> GetosTirelCBFeeWS(const ServiceSettings &s)
 {
-    auto c = std::make_shared<osTirelCBFeeWS>(servicebindings::cbFee(s), pick(s, s.WSA_CBFEE, s.WSA_CBFEETEST),
-                                              s.RioUser, s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
-    c->setAddressSetting(AddressPage, addressCaption(s, "Fatura Dekont Arayüzü"));
-    return c;
+    return make<osTirelCBFeeWS>(s, servicebindings::cbFee(s), pick(s, s.WSA_CBFEE, s.WSA_CBFEETEST, "WSA_CBFEE"),
+                               "Fatura Dekont Arayüzü");
 }
 
 std::shared_ptr<IValdrestWS> GetIValdrestWS(const ServiceSettings &s)
@@ -85,7 +90,7 @@ std::shared_ptr<IValdrestWS> GetIValdrestWS(const ServiceSettings &s)
     auto c = std::make_shared<IValdrestWS>(servicebindings::valdrestWS(),
                                            s.STD_VALDRESTWSADRES + QStringLiteral("/soap/IValdrestWS"), QString(),
                                            QString(), s.timeoutMs, s.maxAnswerBytes);
-    c->setAddressSetting(QStringLiteral("Çevrimdışı Değerler"),
+    c->setAddressCaption(QStringLiteral("Çevrimdışı Değerler"),
                          QStringLiteral("Çevrimdışı  durumda gelen mesajların işleneceği yerel web servis adresi"));
     return c;
 }

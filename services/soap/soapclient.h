@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <memory>
 
 namespace soap {
@@ -38,6 +39,10 @@ inline constexpr int DefaultTimeoutMs = 180000;
 // errors; this leaves room for thousands of them.
 inline constexpr qint64 DefaultMaxAnswerBytes = 4 * 1024 * 1024;
 
+// Whether basic credentials may go to this address: https, or plain http to
+// this computer (localhost or a loopback address).
+bool mayCarryCredentials(const QUrl &url);
+
 class SoapClient {
 public:
     SoapClient(Binding binding, QString address, QString user, QString password, int timeoutMs,
@@ -46,9 +51,11 @@ public:
     SoapClient(const SoapClient &) = delete;
     SoapClient &operator=(const SoapClient &) = delete;
 
+    // The name of the setting the address comes from, for messages about it.
+    void setAddressSetting(const QString &name) { m_addressSetting = name; }
     // The setting the address comes from, by its page and caption in the
     // settings window: an address without a server names it.
-    void setAddressSetting(const QString &page, const QString &caption)
+    void setAddressCaption(const QString &page, const QString &caption)
     {
         m_addressPage = page;
         m_addressCaption = caption;
@@ -101,6 +108,7 @@ private:
     QString m_addressCaption;
     QString m_user;
     QString m_password;
+    QString m_addressSetting;
     int m_timeoutMs;
     qint64 m_maxAnswerBytes;
 };
