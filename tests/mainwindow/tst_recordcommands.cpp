@@ -44,7 +44,6 @@ private Q_SLOTS:
     void jumpToAPreDeclarationTakesItsLock();
     void relatedRecordCounts();
     void deleteRestoreAndCountsWithoutTheWindow();
-    void deleteRestoreAndCountsWithoutTheWindow();
 
 private:
     int invoice(const QString &no, const QVariantMap &more = {});
@@ -440,46 +439,6 @@ void TestRecordCommands::deleteRestoreAndCountsWithoutTheWindow()
     const int jo = f->insert("VLQ_JobOrder", {{"HVTJobOrderID", "J"}, {"processType", "IM"}, {"deleted", 1}});
     const int cancelled = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 1}, {"invGUID", "GA"}, {"line_No", 1},
                                                          {"deleted", 1}, {"Aciklama", QString(JobOrderRules::CancelNotePrefix + "AYSE")}});
-    const int own = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 2}, {"invGUID", "GA"}, {"line_No", 2},
-                                                   {"deleted", 1}, {"Aciklama", "elle silindi"}});
-    f->db().exec(QString("CREATE TRIGGER fail_restore BEFORE UPDATE ON VLQ_JobOrderLine BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-    QVERIFY_THROWS_EXCEPTION(DbError, RecordActions::setJobOrderDeleted(f->db(), jo, false));
-    QCOMPARE(f->row("VLQ_JobOrder", "JobOrderID", jo)["deleted"].toInt(), 1);
-    f->db().exec(QString("DROP TRIGGER fail_restore"));
-    RecordActions::setJobOrderDeleted(f->db(), jo, false);
-    QCOMPARE(f->row("VLQ_JobOrder", "JobOrderID", jo)["deleted"].toInt(), 0);
-    QCOMPARE(f->row("VLQ_JobOrderLine", "JobOrderLineID", cancelled)["deleted"].toInt(), 0);
-    QCOMPARE(f->row("VLQ_JobOrderLine", "JobOrderLineID", own)["deleted"].toInt(), 1);
-
-    const int pd = f->insert("VLQ_PreDeclaration", {{"PreDeclarationType", "ANTREPO"}, {"CreateTime", Now}});
-    f->insert("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"jobOrderLineID", cancelled},
-                                         {"InvoiceLineID", f->row("VLQ_InvoiceLine", "InvoiceID", a)["InvoiceLineID"]}});
-    const int b = invoice("B");
-    QList<int> progress;
-    const RecordActions::RelatedCounts inv =
-        RecordActions::invoiceCounts(f->db(), {a, b}, [&progress](int n) { progress << n; });
-    QCOMPARE(inv.first, (QHash<int, int>{{a, 1}}));
-    QCOMPARE(inv.second, (QHash<int, int>{{a, 1}}));
-    QCOMPARE(progress, QList<int>{2});
-    const RecordActions::RelatedCounts jobs = RecordActions::jobOrderCounts(f->db(), {jo});
-    QCOMPARE(jobs.first, (QHash<int, int>{{jo, 1}}));
-    QCOMPARE(jobs.second, (QHash<int, int>{{jo, 1}}));
-}
-
-// The writes and counts behind the commands, without the window: a restore
-// brings back what the cancel marked, and fails as a whole.
-void TestRecordCommands::deleteRestoreAndCountsWithoutTheWindow()
-{
-    const int a = invoice("A", {{"invGUID", "GA"}});
-    f->insert("VLQ_InvoiceLine", {{"InvoiceID", a}, {"line_No", 1}, {"deleted", 0}});
-    RecordActions::setInvoiceDeleted(f->db(), a, true);
-    QCOMPARE(f->row("VLQ_Invoice", "InvoiceID", a)["deleted"].toInt(), 1);
-    RecordActions::setInvoiceDeleted(f->db(), a, false);
-    QCOMPARE(f->row("VLQ_Invoice", "InvoiceID", a)["deleted"].toInt(), 0);
-
-    const int jo = f->insert("VLQ_JobOrder", {{"HVTJobOrderID", "J"}, {"processType", "IM"}, {"deleted", 1}});
-    const int cancelled = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 1}, {"invGUID", "GA"}, {"line_No", 1},
-                                                         {"deleted", 1}, {"Aciklama", JobOrderRules::CancelNotePrefix + "AYSE"}});
     const int own = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 2}, {"invGUID", "GA"}, {"line_No", 2},
                                                    {"deleted", 1}, {"Aciklama", "elle silindi"}});
     f->db().exec(QString("CREATE TRIGGER fail_restore BEFORE UPDATE ON VLQ_JobOrderLine BEGIN SELECT RAISE(ABORT, 'injected'); END"));
