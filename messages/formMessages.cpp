@@ -15,6 +15,7 @@
 #include "messages/formViewerDlg.h"
 #include "messages/messagelist.h"
 #include "messages/windowrules.h"
+#include "core/ports/openwritten.h"
 
 #include <QAction>
 #include <QApplication>
@@ -715,7 +716,7 @@ void TfrmMessages::BitBtn5Click()
         f.commit();
     }
     XmlBaslikEkle(file);
-    Ports::opener().open(file);
+    Ports::openWritten(file);
 }
 
 void TfrmMessages::browsTab()

@@ -460,9 +460,13 @@ bool PreDeclarationBuilder::entryChecks(const Request &r, const SelectedRows &ro
 {
     Dialogs &d = Ports::dialogs();
     if (!r.selection.jobOrders && !ListedeVar(r.regimeCode.left(2), DM1->STD_FATURADANIZINVERILENREJIMLER)) {
-        d.error(QStringLiteral("Faturadan ön beyanname olurturmak için seçtiğiniz [Rejim Kodu] uygun değildir. "
-                               "Geçerli rejimler: ")
-                + DM1->STD_FATURADANIZINVERILENREJIMLER);
+        const QString allowed = DM1->STD_FATURADANIZINVERILENREJIMLER.trimmed();
+        d.error(QStringLiteral("Faturadan ön beyanname olurturmak için seçtiğiniz [Rejim Kodu] uygun değildir. ")
+                + (allowed.isEmpty()
+                       ? QStringLiteral("Faturadan ön beyannameye izin verilen rejim yok: Sabitler penceresinin \"Genel "
+                                        "Ayarlar\" sayfasında \"Faturadan Ön Beyannameye İzin verilecek rejim "
+                                        "kodlarının ilk iki rakamı\" ayarını doldurunuz.")
+                       : QStringLiteral("Geçerli rejimler: ") + DM1->STD_FATURADANIZINVERILENREJIMLER));
         return false;
     }
     const QList<int> invoices = invoicesOf(rows);

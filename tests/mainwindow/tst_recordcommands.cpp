@@ -36,6 +36,7 @@ private Q_SLOTS:
     void jobOrderRestoreBringsBackTheCancelledChildren();
     void tariffCheckFile_data();
     void tariffCheckFile();
+    void tariffCheckNotOpenedSaysWhereItIs();
     void jumpToAnOldInvoiceOpensItById();
     void relatedInvoiceOfAJobOrderLine();
     void relatedInvoiceSkipsDeletedRows();
@@ -257,6 +258,22 @@ void TestRecordCommands::tariffCheckFile()
     QVERIFY(in.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(in.readAll()), expected.join("\r\n") + "\r\n");
     QCOMPARE(DM1->KayitID2, 0);
+}
+
+void TestRecordCommands::tariffCheckNotOpenedSaysWhereItIs()
+{
+    const int id = invoice("T-1");
+    f->insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 1}, {"itemNo", "P-1"}, {"hsCode", "8708"}, {"deleted", 0}});
+    f->fx.ports.opener->result = false;
+    w = std::make_unique<TfrmMain>(nullptr, "Valdrest");
+    w->show();
+    f->fx.ports.dialogs->shown.clear(); // the first start's layout notice
+    rc = w->recordCommands();
+    select(w->invoicePage()->masterView(), {0}, 0);
+    rc->BitBtn37Click();
+    const QString file = f->fx.appPath() + "FMD_GTIP_Kontrol.txt";
+    QCOMPARE(f->fx.ports.opener->opened, QStringList{file});
+    QCOMPARE(f->shown(), QStringList{"Dosya yazıldı, ancak açılamadı. Dosyanın yeri:\n" + file});
 }
 
 void TestRecordCommands::jumpToAnOldInvoiceOpensItById()
