@@ -5,6 +5,7 @@
 #include "core/datamodule.h"
 #include "core/ports/ownerfiles.h"
 #include "core/turkishui.h"
+#include "core/windows/windowfit.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Valdrest"));
     QApplication::setQuitOnLastWindowClosed(false);
     TurkceArayuzKur(app);
+    WindowFit::install(app);
 
     installStartupSteps();
 
