@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -115,6 +116,12 @@ QStringList faults(QWidget *w)
     for (QLabel *l : w->findChildren<QLabel *>()) {
         if (l->isVisibleTo(w) && raw(l->text()))
             out << QStringLiteral("label \"%1\"").arg(l->text());
+    }
+    // A box that only shows a value shows it whole.
+    for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
+        if (e->isVisibleTo(w) && e->isReadOnly() && !e->text().isEmpty()
+            && e->fontMetrics().horizontalAdvance(e->text()) > e->contentsRect().width() - 6)
+            out << QStringLiteral("box %1 cuts \"%2\"").arg(e->objectName(), e->text());
     }
     for (QGroupBox *g : w->findChildren<QGroupBox *>()) {
         if (g->isVisibleTo(w) && raw(g->title()))
