@@ -146,6 +146,8 @@ QStringList faults(QWidget *w)
             const QRect r = t->tabRect(i);
             if (!t->usesScrollButtons() && r.right() > t->width())
                 out << QStringLiteral("tab \"%1\" cut off").arg(text);
+            if (t->count() <= 3 && r.right() > t->width())
+                out << QStringLiteral("tab \"%1\" of a short tab bar is out of sight").arg(text);
             QString plain = text;
             plain.remove(u'&');
             if (r.width() < t->fontMetrics().horizontalAdvance(plain))
