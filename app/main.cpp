@@ -6,6 +6,7 @@
 #include "core/logon/logon.h"
 #include "core/ports/ownerfiles.h"
 #include "core/turkishui.h"
+#include "core/windows/windowfit.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Valdrest"));
     QApplication::setQuitOnLastWindowClosed(false);
     TurkceArayuzKur(app);
+    WindowFit::install(app);
 
     installStartupSteps();
 

@@ -113,14 +113,18 @@ TfrmInvoice::TfrmInvoice(QWidget *owner) : EntryDialog(invoiceQuery(), owner)
         FormParts::button(this, "BitBtnFaturaNoDegistir", QStringLiteral("Fatura No <-> ERP Fatura No Değiştir"));
     AdvGlowButtonCikis = FormParts::button(this, "AdvGlowButtonCikis", QStringLiteral("Çıkış"));
     mark = new RecordMark(this);
+    // The commands in two rows, so that the window fits a laptop screen.
     auto *tools = new QHBoxLayout;
     for (QPushButton *b : {BitBtn1, BitBtn2, AdvGlowButtonMesaj, AdvGlowButtonBelgeler, AdvGlowButtonHizli,
-                           BitBtnIzinKopyala, BitBtnIzin, BitBtnMDKontrol, BitBtnSorunluGtip, BitBtnSorunluGtipXls,
-                           BitBtnFaturaNoDegistir})
+                           BitBtnIzinKopyala})
         tools->addWidget(b);
     tools->addStretch();
     tools->addWidget(mark);
     tools->addWidget(AdvGlowButtonCikis);
+    auto *tools2 = new QHBoxLayout;
+    for (QPushButton *b : {BitBtnIzin, BitBtnMDKontrol, BitBtnSorunluGtip, BitBtnSorunluGtipXls, BitBtnFaturaNoDegistir})
+        tools2->addWidget(b);
+    tools2->addStretch();
 
     AdvGlowButtonMesaj->setEnabled(WindowRegistry::hasOpener(QStringLiteral("TfrmMesajGoster")));
     AdvGlowButtonHizli->setEnabled(WindowRegistry::hasOpener(QStringLiteral("TfrmQuickUpdate")));
@@ -146,6 +150,7 @@ TfrmInvoice::TfrmInvoice(QWidget *owner) : EntryDialog(invoiceQuery(), owner)
 
     auto *l = new QVBoxLayout(this);
     l->addLayout(tools);
+    l->addLayout(tools2);
     l->addWidget(split, 1);
 
     sizeToScreen(1400, 942);
@@ -403,7 +408,7 @@ void TfrmInvoice::buildLists(QWidget *area)
                            QStringLiteral("DBGrid2"), area);
     costs = new ChildList(DM1->query(QStringLiteral("AQVLQ_InvAddCosts")),
                           {QStringLiteral("VLQ_InvAddCosts"), QStringLiteral("InvoiceID"), QStringLiteral("deleted"),
-                           {{"typeStr"}, {"amount"}, {"belgeNo"}, {"belgeTarihi", QStringLiteral("Belge Tarihi")}}},
+                           {{"typeStr"}, {"amount"}, {"belgeNo", QStringLiteral("Belge No")}, {"belgeTarihi", QStringLiteral("Belge Tarihi")}}},
                           QStringLiteral("DBGrid3"), area, false);
     partners = new ChildList(DM1->query(QStringLiteral("AQVLQ_Partners")),
                              {QStringLiteral("VLQ_Partners"), QStringLiteral("InvoiceID"), QStringLiteral("deleted"),

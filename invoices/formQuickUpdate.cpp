@@ -184,11 +184,16 @@ TfrmQuickUpdate::TfrmQuickUpdate(QWidget *owner) : QDialog(owner), m_lines(new Q
     sheet->addWidget(BitBtnImport);
     ops->addLayout(sheet, 1, 4);
 
-    auto *top = new QHBoxLayout;
-    top->addLayout(head);
-    top->addSpacing(16);
-    top->addLayout(ops);
-    top->addStretch();
+    // The invoice's values above the commands, so that the window fits a laptop screen.
+    auto *top = new QVBoxLayout;
+    auto *headRow = new QHBoxLayout;
+    headRow->addLayout(head);
+    headRow->addStretch();
+    auto *opsRow = new QHBoxLayout;
+    opsRow->addLayout(ops);
+    opsRow->addStretch();
+    top->addLayout(headRow);
+    top->addLayout(opsRow);
 
     // Grid and footer.
     cxGrid1 = new QTableView(this);
@@ -221,7 +226,7 @@ TfrmQuickUpdate::TfrmQuickUpdate(QWidget *owner) : QDialog(owner), m_lines(new Q
         auto *l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(140);
+        l->setMinimumWidth(100);
         l->setFrameShape(QFrame::StyledPanel);
         return l;
     };
@@ -459,14 +464,14 @@ void TfrmQuickUpdate::finish(bool commit)
 
 void TfrmQuickUpdate::saveLayout()
 {
-    QSettings ini(FormAyarDosyasi(QStringLiteral("Derleme")), QSettings::IniFormat);
+    QSettings ini(FormAyarDosyasi(DM1->Derleme), QSettings::IniFormat);
     ini.beginGroup(LayoutSection);
     ini.setValue(QStringLiteral("Kolonlar"), cxGrid1->horizontalHeader()->saveState());
 }
 
 void TfrmQuickUpdate::restoreLayout()
 {
-    QSettings ini(FormAyarDosyasi(QStringLiteral("Derleme")), QSettings::IniFormat);
+    QSettings ini(FormAyarDosyasi(DM1->Derleme), QSettings::IniFormat);
     ini.beginGroup(LayoutSection);
     const QByteArray state = ini.value(QStringLiteral("Kolonlar")).toByteArray();
     if (!state.isEmpty())

@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -254,10 +255,19 @@ QWidget *TfrmMain::buildCalendarTab()
 {
     auto *tab = new QWidget;
     tab->setObjectName("TabSheetTakvim");
-    auto *grid = new QGridLayout(tab);
+    // Fifteen months are wider and higher than a laptop screen: they scroll.
+    auto *scroll = new QScrollArea(tab);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *months = new QWidget;
+    auto *grid = new QGridLayout(months);
+    scroll->setWidget(months);
+    auto *tabLayout = new QVBoxLayout(tab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->addWidget(scroll);
     const QDate today = Ports::clock().today();
     for (int i = 0; i < 15; ++i) {
-        auto *cal = new QCalendarWidget(tab);
+        auto *cal = new QCalendarWidget(months);
         const QDate month = QDate(today.year(), today.month(), 1).addMonths(i);
         cal->setCurrentPage(month.year(), month.month());
         cal->setNavigationBarVisible(true);

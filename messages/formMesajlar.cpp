@@ -258,10 +258,11 @@ TfrmMesajGenel::TfrmMesajGenel(QWidget *parent) : QDialog(parent)
     texts2->addRow(QStringLiteral("Fatura No"), EditInvoiceNo);
     texts2->addRow(QStringLiteral("Fatura GUID"), EditInvGUID);
     texts2->addRow(LabelCount);
-    filters->addLayout(texts, 0, 4, 2, 1);
-    filters->addLayout(texts2, 0, 5, 2, 1);
+    // The text criteria below the dates and switches, so that the window fits a laptop screen.
     filters->setColumnStretch(4, 1);
-    filters->setColumnStretch(5, 1);
+    auto *textRow = new QHBoxLayout;
+    textRow->addLayout(texts, 1);
+    textRow->addLayout(texts2, 1);
 
     auto *errors = new QGroupBox(QStringLiteral("Mesaj Hataları"), this);
     (new QVBoxLayout(errors))->addWidget(cxGrid2);
@@ -278,6 +279,7 @@ TfrmMesajGenel::TfrmMesajGenel(QWidget *parent) : QDialog(parent)
     buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addLayout(textRow);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
     resize(1300, 1000);

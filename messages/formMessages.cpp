@@ -312,7 +312,7 @@ void TfrmMessages::buildControls()
     auto *t3 = new QVBoxLayout(TabSheet3);
     t3->addWidget(WebBrowser1);
     PageControl1->addTab(TabSheet1, QStringLiteral("Mesajlar"));
-    PageControl1->addTab(TabSheet3, QStringLiteral("brows"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("XML Görünümü"));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (PageControl1->widget(i) == TabSheet3)
             browsTab();

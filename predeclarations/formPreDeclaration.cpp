@@ -70,11 +70,14 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-QLineEdit *shown(QWidget *parent, const char *name)
+// sample: a value the box must show whole.
+QLineEdit *shown(QWidget *parent, const char *name, const QString &sample = {})
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     DBEditDuzenlenebilir(e, false);
+    if (!sample.isEmpty())
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(sample) + 16);
     return e;
 }
 
@@ -250,7 +253,7 @@ TfrmPreDeclaration::~TfrmPreDeclaration() = default;
 void TfrmPreDeclaration::buildHeader(QWidget *area)
 {
     EntryBinder &b = binder();
-    EditReferans = shown(area, "EditReferans");
+    EditReferans = shown(area, "EditReferans", QStringLiteral("VLQ-2024-000001"));
     DBEditCreateTime = b.lineEdit(area, QStringLiteral("DBEditCreateTime"), QStringLiteral("CreateTime"), EntryBinder::DateTime);
     DBEditDuzenlenebilir(DBEditCreateTime, false);
     DBLookupComboBox1 = new QComboBox(area);
@@ -309,13 +312,13 @@ void TfrmPreDeclaration::buildHeader(QWidget *area)
 
 void TfrmPreDeclaration::buildLinks(QWidget *area)
 {
-    EditDosyaNo = shown(area, "EditDosyaNo");
+    EditDosyaNo = shown(area, "EditDosyaNo", PreDeclWindowData::NotLinked);
     EditTescilNo = shown(area, "EditTescilNo");
     EditTescilTarihi = shown(area, "EditTescilTarihi");
     EditAracKimligi = shown(area, "EditAracKimligi");
-    EditFaturaNo = shown(area, "EditFaturaNo");
+    EditFaturaNo = shown(area, "EditFaturaNo", PreDeclWindowData::NotLinked);
     EditFaturaTarihi = shown(area, "EditFaturaTarihi");
-    EditDekontNo = shown(area, "EditDekontNo");
+    EditDekontNo = shown(area, "EditDekontNo", PreDeclWindowData::NotLinked);
     EditDekontTarihi = shown(area, "EditDekontTarihi");
     BitBtnBagla = button(area, "BitBtnBagla", QStringLiteral("<< Bağla"));
     BitBtn12 = button(area, "BitBtn12", QStringLiteral("<< Bağla"));

@@ -1,5 +1,6 @@
 #include "predeclarations/formSelected.h"
 
+#include "core/codecase.h"
 #include "core/datamodule.h"
 #include "core/formayar.h"
 #include "core/fonksiyonlar_db.h"
@@ -347,8 +348,8 @@ TfrmSelected::TfrmSelected(QWidget *parent) : QDialog(parent)
     resize(1100, 620);
 
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString &t) {
-        // Every typed character in Turkish upper case.
-        const QString upper = TrUpperCase(t);
+        // The regime code in the upper case of codes.
+        const QString upper = CodeUpperCase(t);
         if (upper != t) {
             const int at = Edit1->cursorPosition();
             Edit1->setText(upper);
@@ -511,7 +512,7 @@ void TfrmSelected::BitBtn1Click()
     m_running = true;
     BitBtn1->setEnabled(false);
     BitBtn2->setEnabled(false);
-    if (TrUpperCase(Edit1->text()) != m_creation->regimeCode() || Memo1->toPlainText().isEmpty())
+    if (CodeUpperCase(Edit1->text()) != m_creation->regimeCode() || Memo1->toPlainText().isEmpty())
         Edit1Exit();
     int focused = 0;
     const QModelIndex cur = grid()->currentIndex();

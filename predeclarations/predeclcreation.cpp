@@ -1,6 +1,7 @@
 #include "predeclarations/predeclcreation.h"
 
 #include "core/calc/batch.h"
+#include "core/codecase.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
 #include "core/fonksiyonlar.h"
@@ -90,7 +91,7 @@ void PreDeclarationCreation::setTypeIndex(int index)
 
 PreDeclarationCreation::RegimeView PreDeclarationCreation::setRegimeCode(const QString &code)
 {
-    m_code = TrUpperCase(code);
+    m_code = CodeUpperCase(code);
     RegimeView v;
     const PreDeclRules::RegimeRule rule = PreDeclRules::regimeRule(m_code);
     v.memo = rule.memo;

@@ -1,5 +1,6 @@
 #include "predeclarations/predeclrules.h"
 
+#include "core/codecase.h"
 #include "core/turkish.h"
 
 #include <QSet>
@@ -8,7 +9,7 @@ namespace PreDeclRules {
 
 RegimeRule regimeRule(const QString &regimeCode)
 {
-    const QString code = TrUpperCase(regimeCode);
+    const QString code = CodeUpperCase(regimeCode);
     const QChar first = code.isEmpty() ? QChar() : code.at(0);
     RegimeRule r;
     if (code == u"9999") {

@@ -117,11 +117,11 @@ TfrmRASSorgu::TfrmRASSorgu(QWidget *owner)
     dl->addWidget(new QLabel(QStringLiteral("Belge Referansı"), doc), 0, 3, Qt::AlignTop);
     dl->addWidget(MemoBelgeReferansi, 0, 4);
     PageControl1->addTab(doc, QStringLiteral("Belge Kodu ve Referans'dan Sorgu"));
-    top->addWidget(PageControl1);
+    // The tabs take the free width, so that their captions show whole.
+    top->addWidget(PageControl1, 1);
     BitBtn1 = ReportUi::button(this, QStringLiteral("BitBtn1"), QStringLiteral("&BUL"));
     BitBtn1->setMinimumSize(90, 40);
     top->addWidget(BitBtn1, 0, Qt::AlignVCenter);
-    top->addStretch();
 
     BitBtn2 = ReportUi::button(this, QStringLiteral("BitBtn2"), QStringLiteral("&Excel dosyası olarak kaydet"));
     BitBtn3 = ReportUi::button(this, QStringLiteral("BitBtn3"), QStringLiteral("&Kapat"));

@@ -241,7 +241,7 @@ QList<ReportColumn> kolonlar()
         {QStringLiteral("K"), QStringLiteral("KALEMLER")},            {QStringLiteral("D"), QStringLiteral("DOSYALAR")},
         {QStringLiteral("FT"), QStringLiteral("FTFATURA")},           {QStringLiteral("DK"), QStringLiteral("FTDEKONT")},
         {QStringLiteral("DC"), QStringLiteral("DOSYACEVAP")}};
-    QList<ReportColumn> out{intCol(QStringLiteral("PreDeclarationID"))};
+    QList<ReportColumn> out{intCol(QStringLiteral("PreDeclarationID"), QStringLiteral("Ön Beyanname ID"))};
     for (const Col &c : columns()) {
         const QString source = QString::fromLatin1(c.source);
         const QString caption = QString::fromUtf8(c.caption);

@@ -66,8 +66,11 @@ Labels labelsOf(const QString &n)
         return {{u"InvoiceNoStr", u"Fatura No"}, {u"BTBFormNoStr", u"BTBForm No"}, {u"quantityStr", u"Miktar"},
                 {u"nWeightStr", u"Net Ağırlık"}, {u"gWeightStr", u"Brüt Ağırlık"},  {u"amountStr", u"Tutarı"},
                 {u"MDhsCodeStr", u"MD GTIP No"}, {u"MDAmbargoluStr", u"Ambargo Durumu"}};
+    // The keys of the lists that show every column of their table.
     if (n == u"AQVLQ_BWH")
-        return {{u"damagedMaterialStr", u"Hasarlı Malzeme"}, {u"urgentFlagStr", u"Acil"}};
+        return {{u"BwhID", u"Tahliye ID"}, {u"damagedMaterialStr", u"Hasarlı Malzeme"}, {u"urgentFlagStr", u"Acil"}};
+    if (n == u"AQVLQ_AlarmEtkilenen")
+        return {{u"AlarmEtkilenenID", u"Etkilenen Kayıt ID"}, {u"EtkilenenTuruStr", u"Etkilenen Kayıt Türü"}};
     if (n == u"AQVLQ_DIIBBakiyeRapor")
         return {{u"BelgeKapaliStr", u"Belge Kapalı"}, {u"GTIPUyumluStr", u"GTIP Uyumlu"}, {u"KullanimYuzdesi", u"Kalan %"}};
     if (n == u"AQVLQ_PermissionInformation" || n == u"AQVLQ_PermissionInformationALL")

@@ -32,6 +32,7 @@ CodeBox::CodeBox(const PickDefinition &definition, QWidget *parent)
     l->setSpacing(2);
     m_button->setFixedWidth(22);
     m_button->setFocusPolicy(Qt::NoFocus);
+    m_edit->setProperty("codeCase", true);
     m_name->setReadOnly(true);
     m_name->setFocusPolicy(Qt::NoFocus);
     QPalette p = m_name->palette();

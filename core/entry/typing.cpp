@@ -1,5 +1,6 @@
 #include "core/entry/typing.h"
 
+#include "core/codecase.h"
 #include "core/turkish.h"
 
 #include <QKeyEvent>
@@ -19,7 +20,8 @@ bool TurkishUpperCaseFilter::eventFilter(QObject *watched, QEvent *event)
     const QString text = key->text();
     if (text.size() != 1 || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
-    const QString upper(TrUpCase(text.at(0)));
+    // A code box (marked by its "codeCase" property) takes codes, not names.
+    const QString upper(watched->property("codeCase").toBool() ? CodeUpCase(text.at(0)) : TrUpCase(text.at(0)));
     if (upper == text)
         return false;
     if (auto *line = qobject_cast<QLineEdit *>(watched)) {

@@ -8,7 +8,8 @@
 class QWidget;
 
 // Replaces every character typed into the watched editors (line edits and
-// plain-text memos) by its Turkish upper case.
+// plain-text memos) by its Turkish upper case; an editor whose property
+// "codeCase" is true takes the upper case of codes (CodeUpperCase).
 class TurkishUpperCaseFilter : public QObject {
 public:
     using QObject::QObject;

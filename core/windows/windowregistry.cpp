@@ -1,4 +1,5 @@
 #include "core/windows/windowregistry.h"
+#include "core/windows/registeredwindows.h"
 
 #include "core/db/database.h"
 #include "core/ports/ports.h"
@@ -48,6 +49,13 @@ bool open(const QString &windowClass, QWidget *owner, const QVariantMap &args)
         Ports::dialogs().error(QString::fromUtf8(e.what()));
     }
     return true;
+}
+
+QStringList registered()
+{
+    QStringList names = openers().keys();
+    names.sort();
+    return names;
 }
 
 void clear()

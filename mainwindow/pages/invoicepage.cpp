@@ -6,6 +6,7 @@
 #include "mainwindow/pages/pagecommon.h"
 #include "mainwindow/pages/radiogroup.h"
 
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -191,7 +192,7 @@ InvoicePage::InvoicePage(QWidget *parent) : QWidget(parent)
     split->addWidget(m_detail);
 
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left);
+    layout->addWidget(PageCommon::criteriaPanel(this, left));
     layout->addWidget(split, 1);
 
     connect(query, &QPushButton::clicked, this, &InvoicePage::BitBtn1Click);

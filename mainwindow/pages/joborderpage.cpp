@@ -8,6 +8,7 @@
 #include "mainwindow/pages/pagecommon.h"
 #include "mainwindow/pages/radiogroup.h"
 
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -182,7 +183,7 @@ JobOrderPage::JobOrderPage(QWidget *parent) : QWidget(parent)
     split->addWidget(m_master);
     split->addWidget(m_detail);
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left);
+    layout->addWidget(PageCommon::criteriaPanel(this, left));
     layout->addWidget(split, 1);
 
     connect(query, &QPushButton::clicked, this, &JobOrderPage::BitBtn6Click);

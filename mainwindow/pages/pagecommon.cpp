@@ -12,7 +12,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLayout>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 
 BusyCursor::BusyCursor()
@@ -48,6 +51,23 @@ void StyledRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QMod
 }
 
 namespace PageCommon {
+
+QScrollArea *criteriaPanel(QWidget *parent, QLayout *criteria)
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("CriteriaPanel"));
+    criteria->setContentsMargins(0, 0, 0, 0);
+    content->setLayout(criteria);
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(QStringLiteral("CriteriaScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(content);
+    area->setMinimumWidth(content->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    area->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    return area;
+}
 
 QTableView *makeGrid(QWidget *parent, const QString &name, GridModel *model)
 {

@@ -15,6 +15,8 @@
 #include <functional>
 
 class QDateEdit;
+class QLayout;
+class QScrollArea;
 class QTableView;
 class QWidget;
 
@@ -43,6 +45,9 @@ private:
 
 namespace PageCommon {
 QTableView *makeGrid(QWidget *parent, const QString &name, GridModel *model);
+// The criteria column of a browser tab: as wide as its boxes, scrolling
+// up and down when the screen is lower than the column.
+QScrollArea *criteriaPanel(QWidget *parent, QLayout *criteria);
 QDateEdit *makeDate(QWidget *parent, const QString &name, const QDate &date);
 // Hides the designed hidden columns.
 void applyDesignedVisibility(QTableView *view);

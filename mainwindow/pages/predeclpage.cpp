@@ -6,6 +6,7 @@
 #include "mainwindow/pages/pagecommon.h"
 #include "mainwindow/pages/radiogroup.h"
 
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -106,7 +107,7 @@ PreDeclarationPage::PreDeclarationPage(QWidget *parent) : QWidget(parent)
     right->addLayout(m_commands);
     right->addWidget(split, 1);
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left);
+    layout->addWidget(PageCommon::criteriaPanel(this, left));
     layout->addLayout(right, 1);
 
     connect(query, &QPushButton::clicked, this, &PreDeclarationPage::BitBtn22Click);

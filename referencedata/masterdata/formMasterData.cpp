@@ -222,8 +222,12 @@ TfrmMasterData::TfrmMasterData(QWidget *owner)
     auto *left = new QVBoxLayout;
     left->addWidget(search);
     left->addLayout(options);
-    top->addLayout(left, 3);
-    top->addLayout(buttons, 2);
+    top->addLayout(left);
+    top->addStretch();
+    // The commands below the search, so that the window fits a laptop screen.
+    auto *commandRow = new QHBoxLayout;
+    commandRow->addLayout(buttons);
+    commandRow->addStretch();
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(nav);
     bottom->addWidget(LabelKayit);
@@ -232,6 +236,7 @@ TfrmMasterData::TfrmMasterData(QWidget *owner)
     auto *l = new QVBoxLayout(this);
     l->setMenuBar(menuBar);
     l->addLayout(top);
+    l->addLayout(commandRow);
     l->addWidget(DBGrid1, 1);
     l->addLayout(bottom);
 

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void listWithoutSoftDeleteRemovesRows();
     void readOnlyViewOpensRowsAsView();
     void codeBoxPicksAndLooksUpNames();
+    void codeBoxTypesCodesInLatinCapitals_data();
+    void codeBoxTypesCodesInLatinCapitals();
     void modalRunnerDrivesWindows();
     void recordDialogAppendsSavesAndViews();
 
@@ -406,6 +408,34 @@ void TestEntry::readOnlyViewOpensRowsAsView()
     box->setChecked(false);
     QVERIFY(b[1]->isEnabled());
     QVERIFY(!b[0]->isEnabled());
+}
+
+void TestEntry::codeBoxTypesCodesInLatinCapitals_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("regime") << "trim" << "TRIM";
+    QTest::newRow("dotted and dotless i") << "iı4" << "II4";
+    QTest::newRow("letters outside a-z keep the Turkish table") << "çş" << "ÇŞ";
+}
+
+void TestEntry::codeBoxTypesCodesInLatinCapitals()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    EntryDialog d(DM1->query("AQVLQ_Invoice"));
+    auto *box = new CodeBox({"Ticaret Yapılan Ülke", "ULKELER", "KODU,ADI"}, &d);
+    d.binder().bind(box->edit(), "pBFtradeCountry", EntryBinder::Text, EntryBinder::Upper);
+    auto *name = d.binder().lineEdit(&d, "DBEdit1", "InvoiceNo", EntryBinder::Text, EntryBinder::Upper);
+    d.beginRecord(true, {{"invGUID", "G"}});
+    box->edit()->setFocus();
+    type(box->edit(), typed);
+    QCOMPARE(box->edit()->text(), expected);
+    QCOMPARE(d.dataset().text("pBFtradeCountry"), expected);
+    // A box that is no code box keeps the Turkish rules.
+    name->setFocus();
+    type(name, "trim");
+    QCOMPARE(name->text(), QString("TRİM"));
 }
 
 void TestEntry::codeBoxPicksAndLooksUpNames()

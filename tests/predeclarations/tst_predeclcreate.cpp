@@ -71,6 +71,7 @@ private Q_SLOTS:
     void embargoOfTheListedParts_data();
     void embargoOfTheListedParts();
     void btbFormNumbers();
+    void regimeTypedInLowerCaseIsACode();
     void twoConnectionsNeverShareANumber();
     void windowCreatesAndReportsBack();
     void windowCancelWritesNothing();
@@ -624,6 +625,17 @@ void TestPreDeclCreate::embargoAndExportBan()
     c->setRegimeCode("4000");
     QVERIFY(!c->tamam(0));
     QCOMPARE(shown().last(), QString("HATA: Ambargolu Malzeme Var! İş emrimden ön beyanname oluşturamazsınız."));
+}
+
+void TestPreDeclCreate::regimeTypedInLowerCaseIsACode()
+{
+    const int inv = f->invoice("FR-1");
+    f->line(inv, 1);
+    f->balance(inv);
+    c = std::make_unique<PreDeclarationCreation>(f->db(), invoices({inv}, {}));
+    c->load();
+    c->setRegimeCode("trim");
+    QCOMPARE(c->regimeCode(), QString("TRIM"));
 }
 
 void TestPreDeclCreate::btbFormNumbers()
