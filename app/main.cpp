@@ -3,6 +3,7 @@
 
 #include "app/wiring.h"
 #include "core/datamodule.h"
+#include "core/logon/logon.h"
 #include "core/ports/ownerfiles.h"
 #include "core/turkishui.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
     DM1 = &dataModule;
     QStringList args = QApplication::arguments();
     args.removeFirst();
+    // A password on the command line leaves the process list at once.
+    ProgramArgumanlariniAl(args, argc, argv);
     if (!dataModule.DataModuleCreate(args, QApplication::applicationDirPath()))
         return 1;
 

@@ -3,14 +3,21 @@
 // lines, pre-declarations and report rows by default). A query whose statement
 // selects one parent's rows is widened to every parent ("col = :Param" becomes
 // "col = col"); the report queries keep their user, who owns all report rows.
-// Each query is opened a few times both ways and the best times are compared.
 // Calculated values are filled when first read, a block of rows at a time:
 // the opening with them reads the first row's values, as a grid that shows
-// the list does; then a read of every row's values is timed too.
-// Prints one line per query and, last, the worst ratio of the openings.
+// the list does; then a read of every row's values (a sort's, an export's or
+// a scroll's) is timed too. Each is set against its bare side (see bareNs):
+// the statements the program ran, through the sqlite3 library, and the
+// calculation in plain C++. Each query is opened a few times; the best
+// processor times count (the opening without calculated fields is printed
+// beside them). Prints one line per query and, last, the worst ratio of the
+// openings and the reads of every row.
 //
 //   bench_calc_fields [rows] [rounds] [query name]
+// At four times the data: bench_calc_fields 400000.
 
+#include "bench/barereplay.h"
+#include "bench/benchclock.h"
 #include "core/calc/providers.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
@@ -23,6 +30,9 @@
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -246,33 +256,97 @@ QString widened(const NamedQueryDef &def, QVariantMap &binds)
 
 // Opens the query; with a provider, also times a read of every calculated
 // value of every row afterwards (an export's or a sort's reading) into *allNs.
+// The times are the thread's processor time. With `recorded`, the statements
+// of the opening and of the read of every row are kept.
 qint64 openNs(Database &db, const QString &sql, const QVariantMap &binds, std::shared_ptr<CalcProvider> provider, int *rows,
-              qint64 *statements, qint64 *allNs = nullptr)
+              qint64 *statements, qint64 *allNs = nullptr, QList<barereplay::Recorded> *opening = nullptr,
+              QList<barereplay::Recorded> *all = nullptr, int *calcFields = nullptr)
 {
     Dataset ds(db, QStringLiteral("bench"), sql);
     for (auto it = binds.cbegin(); it != binds.cend(); ++it)
         ds.setParam(it.key(), it.value());
     const int calcCount = provider ? int(provider->fields().size()) : 0;
+    if (calcFields)
+        *calcFields = calcCount;
     ds.setCalcProvider(std::move(provider));
     const qint64 before = db.statementCount();
-    QElapsedTimer t;
-    t.start();
+    QList<barereplay::Recorded> *into = opening;
+    if (opening)
+        db.setStatementObserver([&](const QString &s, const Binds &b) { into->append({s, b}); });
+    benchclock::Watch t;
+    t.restart();
     ds.open();
     if (calcCount && ds.recordCount())
         ds.value(0, ds.columnCount() - 1);
-    const qint64 ns = t.nsecsElapsed();
+    const qint64 ns = t.elapsed().cpu;
     *rows = ds.recordCount();
     *statements = db.statementCount() - before;
     if (allNs) {
+        into = all;
         t.restart();
         const int first = ds.columnCount() - calcCount;
         for (int r = 0; r < ds.recordCount(); ++r) {
             for (int c = first; c < ds.columnCount(); ++c)
                 ds.value(r, c);
         }
-        *allNs = t.nsecsElapsed();
+        *allNs = t.elapsed().cpu;
     }
+    db.setStatementObserver({});
     return ns;
+}
+
+// The bare side of a calculated list: the same statements through the
+// sqlite3 library (the list's own read, then the look-ups of its calculated
+// fields), every value read, and the calculation in plain C++: each
+// look-up's rows kept in a hash table by their first column, and for every
+// calculated value of every listed row one probe of a table by the row's
+// first value, the value found copied, for the rows whose values the
+// program computed. Returns the processor time.
+qint64 bareNs(Database &db, const QList<barereplay::Recorded> &statements, int calcFields, int calculatedRows)
+{
+    benchclock::Watch t;
+    t.restart();
+    barereplay::Replayer replayer(db);
+    const std::vector<barereplay::Statement> loaded = replayer.load(statements);
+    std::vector<std::string> keys; // the first value of every listed row
+    std::vector<std::unordered_map<std::string, std::string>> lookups;
+    const auto text = [](sqlite3_stmt *st, int c) {
+        const char *v = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        return std::string(v ? v : "", size_t(sqlite3_column_bytes(st, c)));
+    };
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        if (i == 0) {
+            replayer.each(loaded[i], [&](sqlite3_stmt *st) {
+                const int columns = sqlite3_column_count(st);
+                keys.push_back(text(st, 0));
+                for (int c = 1; c < columns; ++c)
+                    sqlite3_column_text(st, c);
+            });
+            continue;
+        }
+        std::unordered_map<std::string, std::string> &table = lookups.emplace_back();
+        replayer.each(loaded[i], [&](sqlite3_stmt *st) {
+            const int columns = sqlite3_column_count(st);
+            for (int c = 1; c < columns - 1; ++c)
+                sqlite3_column_text(st, c);
+            table.emplace(text(st, 0), text(st, columns - 1));
+        });
+    }
+    std::string value;
+    qint64 found = 0;
+    for (size_t r = 0; r < keys.size() && r < size_t(calculatedRows); ++r) {
+        const std::string &key = keys[r];
+        for (int f = 0; f < calcFields && !lookups.empty(); ++f) {
+            const auto &table = lookups[size_t(f) % lookups.size()];
+            const auto it = table.find(key);
+            if (it != table.end()) {
+                value = it->second;
+                ++found;
+            }
+        }
+    }
+    const qint64 ns = t.elapsed().cpu;
+    return found < 0 ? 0 : ns;
 }
 
 } // namespace
@@ -299,18 +373,28 @@ int main(int argc, char **argv)
             continue;
         QVariantMap binds;
         const QString sql = widened(def, binds);
-        qint64 plain = std::numeric_limits<qint64>::max(), calc = plain, all = plain, statements = 0, unused = 0;
-        int rows = 0, rowsCalc = 0;
+        qint64 plain = std::numeric_limits<qint64>::max(), calc = plain, all = plain, bareOpen = plain, bareAll = plain;
+        qint64 statements = 0, unused = 0;
+        int rows = 0, rowsCalc = 0, calcFields = 0;
         for (int r = 0; r < rounds; ++r) {
             plain = std::min(plain, openNs(db, sql, binds, nullptr, &rows, &unused));
             qint64 allNs = 0;
-            calc = std::min(calc, openNs(db, sql, binds, calcProviderFor(name), &rowsCalc, &statements, &allNs));
-            all = std::min(all, allNs);
+            QList<barereplay::Recorded> opening, reading;
+            const qint64 c = openNs(db, sql, binds, calcProviderFor(name), &rowsCalc, &statements, &allNs, &opening, &reading,
+                                    &calcFields);
+            calc = std::min(calc, c);
+            all = std::min(all, c + allNs);
+            // The opening computes the values of its first block of rows only.
+            bareOpen = std::min(bareOpen, bareNs(db, opening, calcFields, std::min(rowsCalc, Dataset::CalcBlock)));
+            bareAll = std::min(bareAll, bareNs(db, opening + reading, calcFields, rowsCalc));
         }
-        const double ratio = double(calc) / double(std::max<qint64>(plain, 1));
-        std::printf("%-32s rows %7d  plain %8.1f ms  calculated %8.1f ms  ratio %5.2f  statements %lld  "
-                    "then every row's calculated values %8.1f ms\n",
-                    def.name, rows, plain / 1e6, calc / 1e6, ratio, static_cast<long long>(statements), all / 1e6);
+        const double openRatio = double(calc) / double(std::max<qint64>(bareOpen, 1));
+        const double allRatio = double(all) / double(std::max<qint64>(bareAll, 1));
+        const double ratio = std::max(openRatio, allRatio);
+        std::printf("%-32s rows %7d  plain %8.1f ms  calculated %8.1f ms  bare %8.1f ms  ratio %5.2f  statements %lld  "
+                    "opening and every row's calculated values %8.1f ms  bare %8.1f ms  ratio %5.2f\n",
+                    def.name, rows, plain / 1e6, calc / 1e6, bareOpen / 1e6, openRatio, static_cast<long long>(statements),
+                    all / 1e6, bareAll / 1e6, allRatio);
         if (ratio > worst) {
             worst = ratio;
             worstName = name;

@@ -1,23 +1,26 @@
 // Building and serialising the declaration package of a file with 999 items,
 // each with five taxes and three documents, from the embedded database:
-// the package's reader, builder and generic writer against the same reads run
-// as bare statements and a raw QXmlStreamWriter writing the same elements
-// from the rows. Prints both times, their ratio, the statements each ran and
-// the elements each wrote.
+// the package's reader, builder and generic writer against the limit of the
+// same work: the statements the reader ran, recorded once with their values
+// and replayed through the sqlite3 library (barereplay.h), and the same text
+// written by the direct writer (barexml.h) from the names and values taken
+// from the package's text beforehand. Both sides are taken at their best
+// round on the thread's processor time. Prints both times, the statements
+// each ran, the elements each wrote and, last, the ratio; the run fails
+// unless both wrote the same text.
 //
-//   bench_declaration [items]
+//   bench_declaration [items, default 999] [rounds, default 7]
+// At four times the data: bench_declaration 3996.
 
+#include "bench/barereplay.h"
+#include "bench/barexml.h"
+#include "bench/benchclock.h"
 #include "core/datamodule.h"
 #include "messages/declarationbuilder.h"
 #include "services/soap/istekxml.h"
 #include "tests/support/fixture_records.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -123,242 +126,15 @@ Run viaPackage(Database &db, int dosyaId, int preDeclarationId)
     return r;
 }
 
-// ---- the baseline: bare statements and a raw writer
+// ---- the baseline: the package's statements replayed bare and its text
+// written by the direct writer from its names and values
 
-struct Rows {
-    QStringList columns;
-    std::vector<QVariantList> rows;
-    QHash<QString, int> index;
-    QHash<qint64, std::vector<int>> groups;
-    QString at(int row, const char *column) const
-    {
-        const int c = index.value(QString::fromLatin1(column), -1);
-        return c < 0 ? QString() : rows[std::size_t(row)][c].toString();
-    }
-};
-
-Rows bare(Database &db, const QString &sql, const QVariantList &binds = {}, const char *group = nullptr)
+Run viaBare(Database &db, const QList<barereplay::Recorded> &statements, const std::vector<barexml::Step> &steps)
 {
-    QSqlQuery q = db.exec(sql, Binds(binds));
-    Rows r;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        r.columns << rec.fieldName(i);
-        r.index.insert(rec.fieldName(i), i);
-    }
-    const int g = group ? r.index.value(QString::fromLatin1(group), -1) : -1;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            row << q.value(i);
-        if (g >= 0)
-            r.groups[row[g].toLongLong()].push_back(int(r.rows.size()));
-        r.rows.push_back(std::move(row));
-    }
-    return r;
-}
-
-struct Pair {
-    const char *element;
-    const char *column; // nullptr: an empty text
-};
-
-void writeRow(QXmlStreamWriter &w, const Rows &t, int row, std::initializer_list<Pair> pairs)
-{
-    for (const Pair &p : pairs)
-        w.writeTextElement(QString::fromLatin1(p.element), p.column ? t.at(row, p.column) : QString());
-}
-
-Run viaBareReads(Database &db, int dosyaId, int preDeclarationId)
-{
-    const qint64 before = db.statementCount();
-    const QString id = QString::number(dosyaId);
-    const QString byFile = QStringLiteral(" WITH(NOLOCK) WHERE DOSYAID = ") + id;
-    const QString itemIds = QStringLiteral("SELECT KALEMID FROM KALEMLER") + byFile;
-    const Rows file = bare(db, QStringLiteral("SELECT * FROM DOSYALAR") + byFile);
-    const Rows form = bare(db, QStringLiteral("SELECT * FROM BEYANNAME1") + byFile);
-    bare(db, QStringLiteral("SELECT * FROM SABITLER"));
-    bare(db, QStringLiteral("SELECT L.InvoiceLineID, IL.businessUnitCodeReceived FROM VLQ_PreDeclarationLine L "
-                            "WITH(NOLOCK) LEFT JOIN VLQ_InvoiceLine IL WITH(NOLOCK) ON IL.InvoiceLineID = "
-                            "L.InvoiceLineID WHERE L.PreDeclarationID = %1")
-                 .arg(preDeclarationId));
-    for (const char *t : {"FAALIYETRAPOREK", "DIGERGONDERICIALICILAR", "TEMINAT", "OZETBEYAN", "YURTDISITUTARDETAY",
-                          "YURTICITUTARDETAY", "EBIRLIKMESAJ", "GUMRUKKIYMETLER"})
-        bare(db, QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(t)) + byFile);
-    bare(db, QStringLiteral("SELECT * FROM DOSYACEVAP") + byFile + QStringLiteral(" AND CEVAPTURU = 2 AND ONAYLI = 1"));
-    bare(db, QStringLiteral("SELECT * FROM FATURA") + byFile + QStringLiteral(" AND FAXFATURATAKIBI = 1"));
-    bare(db, QStringLiteral("SELECT * FROM KULLANICI WITH(NOLOCK) WHERE WSKULLANICI = ?"), {QString()});
-    const Rows items = bare(db, QStringLiteral("SELECT * FROM KALEMLER") + byFile + QStringLiteral(" ORDER BY KALEMSIRANO"));
-    Rows taxes, documents;
-    for (const char *t : {"MARKA", "KALEMODEMESEKLI", "KALEMYURTDISITUTARDETAY", "KALEMYURTICITUTARDETAY", "TCGBACMA",
-                          "BELGELER", "TARIFESORUSU", "KALEMGIDENVERGILER", "TAMAMLAYICIBILGILER", "KONTEYNER"}) {
-        const QString table = QString::fromLatin1(t);
-        Rows rows = bare(db,
-                         QStringLiteral("SELECT * FROM %1%2 WHERE KALEMID IN (%3)")
-                             .arg(table, table == u"KALEMGIDENVERGILER" ? QString() : QStringLiteral(" WITH(NOLOCK)"),
-                                  itemIds),
-                         {}, "KALEMID");
-        if (table == u"BELGELER")
-            documents = std::move(rows);
-        else if (table == u"KALEMGIDENVERGILER")
-            taxes = std::move(rows);
-    }
-    bare(db, QStringLiteral("SELECT ADRESID,ADI,CADDE,POSTAKODU,ILILCE,ULKEKODU,VERGIDAIRESI,VERGINO,FIRMAREFERANS "
-                            "FROM ADRES WITH(NOLOCK) WHERE ADRESID IN (%1,%2)")
-                 .arg(file.at(0, "GONDERICIADRESID"), file.at(0, "ALICIADRESID")));
-    bare(db, QStringLiteral("SELECT * FROM KURLAR WHERE KURTARIHI >= '2024-03-05 00:00:00.000' AND KURTARIHI < "
-                            "'2024-03-06 00:00:00.000'"));
-    // The names of the codes the file uses, one statement each.
-    QHash<QString, QString> names;
-    for (const auto &[table, code] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"GUMRUKLER", "341300"}, {"ODEMESEKILLERI", "2"}, {"SOZLESMETURLERI", "11"}, {"ULKELER", "400"},
-             {"TASIMAARACLARI", "30"}, {"TASIMASEKILLERI", "3"}, {"OLCUBIRIMLERI", "ADT"}, {"OLCUBIRIMLERI", "KG"},
-             {"AMBALAJLAR", "PK"}, {"GIRISCIKISAMACLARI", "1"}, {"OZELLIKLER", "1"}, {"GMRAMBALAJLAR", "PK"}}) {
-        const Rows r = bare(db, QStringLiteral("SELECT * FROM %1 WHERE KODU = ?").arg(QString::fromLatin1(table)),
-                            {QString::fromLatin1(code)});
-        names.insert(QString::fromLatin1(table) + u'/' + QString::fromLatin1(code), r.at(0, "ADI"));
-    }
-
     Run run;
-    QXmlStreamWriter w(&run.text);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(2);
-    w.writeStartElement(QStringLiteral("TirelDeclWS"));
-    w.writeTextElement(QStringLiteral("actionCode"), QStringLiteral("DECL"));
-    w.writeTextElement(QStringLiteral("webServiceReqId"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
-    w.writeTextElement(QStringLiteral("processType"), QStringLiteral("DC"));
-    w.writeTextElement(QStringLiteral("cb"), QStringLiteral("QJV"));
-    w.writeStartElement(QStringLiteral("head"));
-    writeRow(w, file, 0,
-             {{"company", nullptr}, {"plant", nullptr}, {"cbReferenceNo", "REFERANSNUMARASI"},
-              {"declarationNo", "TESCILNO"}, {"declarationType", "BEYANTURU"}, {"declarationDate", "TESCILTARIHI"},
-              {"declCustOfficeCode", "GONDERILENGUMRUKKODU"}, {"declCustOffice", "GONDERILENGUMRUKKODU"},
-              {"cb", nullptr}});
-    writeRow(w, form, 0, {{"declarationField1", "BEYAN1"}, {"declarationField2", "BEYAN2"}, {"numberOfDeclForms", "BEYAN3"}});
-    writeRow(w, file, 0,
-             {{"customsProcedure", "REJIMKODU"}, {"billOfLading", "YUKBELGELERISAYISI"}, {"numberOfItems", "KALEMSAYISI"},
-              {"packageCount", "KAPADEDI"}, {"totalGrossWeight", "BRUTAGIRLIK"}, {"declValue", "FATURATUTARI"},
-              {"declCurrency", "FATURADK"}});
-    writeRow(w, form, 0, {{"exchangeRate", "DOVIZKURU"}});
-    writeRow(w, file, 0,
-             {{"paymentBankCode", "BANKAKODU"}, {"paymentBank", "BANKAKODU"}, {"paymentCode", "ODEMESEKLIKODU"},
-              {"paymentType", "ODEMESEKLIKODU"}, {"bwhCode", "ANTREPOKODU"}, {"bwh", "ANTREPOKODU"},
-              {"locationOfGoods", "ESYANINBULUNDUGUYER"}, {"simplifiedProcCode", "BASITUSULKODU"},
-              {"simplifiedProcDesc", "BASITUSULKODU"}, {"addDefinition", nullptr}, {"faxInvoice", nullptr},
-              {"placeOfLading", "YUKLEMEBOSALTMAYERI"}, {"buyerSupplRelCode", "ALICISATICIILISKISIKODU"},
-              {"buyerSupplRelDesc", "ALICISATICIILISKISIKODU"}, {"transTypeCode", "SOZLESMETURUKODU"},
-              {"transTypeDesc", "SOZLESMETURUKODU"}, {"compensatoryTax", "TELAFIEDICIVERGITUTARI"}});
-    writeRow(w, form, 0, {{"nameOfCBOperator", "EDIKULLANICIADI"}, {"writtenEngagement", nullptr}});
-    w.writeStartElement(QStringLiteral("incoTerm"));
-    writeRow(w, form, 0, {{"code", "TESLIMSEKLI"}, {"desc", "TESLIMYERI"}});
-    w.writeEndElement();
-    for (const char *party : {"supplier", "consignee"}) {
-        w.writeStartElement(QString::fromLatin1(party));
-        writeRow(w, file, 0,
-                 {{"addrName", "TESCILNO"}, {"addrStreet", "TESCILNO"}, {"addrLoc", nullptr}, {"addrCtry", "REJIMKODU"},
-                  {"addrZip", nullptr}, {"addrTaxNr", "BEYANTURU"}});
-        w.writeEndElement();
-    }
-    w.writeStartElement(QStringLiteral("custTrans"));
-    writeRow(w, file, 0,
-             {{"lastDspcCtryDesc", "GIDECEGISEVKULKESIKODU"}, {"lastDspcCtry", "GIDECEGISEVKULKESIKODU"},
-              {"cotDesc", "TICARETYAPILANULKEKODU"}, {"cot", "TICARETYAPILANULKEKODU"}, {"dspcCtryDesc", "CIKISULKEKODU"},
-              {"dspcCtry", "CIKISULKEKODU"}, {"destPlaceDesc", "GIDECEGIULKEKODU"}, {"destPlace", "GIDECEGIULKEKODU"},
-              {"contNo", nullptr}, {"officeEntry", "SINIRGUMRUKKODU"}, {"officeEntryCode", "SINIRGUMRUKKODU"}});
-    for (const char *m : {"motInl", "motBrd"}) {
-        w.writeStartElement(QString::fromLatin1(m));
-        writeRow(w, file, 0,
-                 {{"type", "CIKISTAKIARACINTIPININKODU"}, {"country", "CIKISTAKIARACINULKEKODU"},
-                  {"vehicleId", "CIKISTAKIARACINKIMLIGI"}, {"mode", "DAHILITASIMASEKLIKODU"},
-                  {"modeDesc", "DAHILITASIMASEKLIKODU"}});
-        w.writeEndElement();
-    }
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("transit"));
-    writeRow(w, file, 0,
-             {{"dspcCustOffCode", "SINIRGUMRUKKODU"}, {"dspcCustOffDesc", "SINIRGUMRUKKODU"},
-              {"dspcCustOffice", "VARISGUMRUKKODU"}, {"dspcCustOfficeDesc", "VARISGUMRUKKODU"},
-              {"finalDestCustOff", "TRANSITGUZERGAHI"}, {"btoFlag", nullptr}});
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("repr"));
-    writeRow(w, form, 0,
-             {{"repPlace", "BEYANYERITESCILTARIHI"}, {"repDate", "DOVIZKURU"}, {"repCBName", "EDIKULLANICIADI"},
-              {"repCBId", nullptr}, {"repAuthCertNo", "EDIKULLANICIADI"}});
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("calc"));
-    writeRow(w, file, 0,
-             {{"declTotalAmountTL", "FATURATLKARSILIGI"}, {"ciFValueTL", "FATURATLKARSILIGI"},
-              {"basisForCustTaxUSD", "FATURATUTARI"}, {"totalInlandExpTL", "YURTICIHARCAMALARTUTARI"},
-              {"totalOverseasExpTL", "YURTDISIHARCAMALARTLKARSILIGI"}, {"deferredPayment", nullptr},
-              {"taxPaymentCode", nullptr}, {"taxPaymentDesc", nullptr}});
-    for (int t = 0; t < 5; ++t) {
-        w.writeStartElement(QStringLiteral("duty"));
-        writeRow(w, taxes, t,
-                 {{"dutyCode", "VERGIKODU"}, {"dutyDesc", "ACIKLAMA"}, {"dutyBase", "VERGIMATRAHI"}, {"dutyRate", "ORAN"},
-                  {"dutyValue", "MIKTAR"}, {"dutyPaymentType", "TIPI"}});
-        w.writeEndElement();
-    }
-    w.writeEndElement(); // calc
-    for (int i = 0; i < int(items.rows.size()); ++i) {
-        const qint64 kalemId = items.at(i, "KALEMID").toLongLong();
-        w.writeStartElement(QStringLiteral("item"));
-        writeRow(w, items, i,
-                 {{"hsCode", "GTIP"}, {"declItemNo", "KALEMSIRANO"}, {"prefRequestCode", "ULUSLARARASIANLASMAKODU"},
-                  {"prefRequestExpl", "ULUSLARARASIANLASMAKODU"}, {"secondProcProdFlag", "IKINCILISLEMGORMUS"},
-                  {"price", "FATURATUTARI"}, {"priceCurr", "FATURADK"}, {"priceTL", "FATURATLKARSILIGI"},
-                  {"netWeight", "NETAGIRLIK"}, {"grossWeight", "BRUTAGIRLIK"}, {"materialQty", "MIKTAR31"},
-                  {"materialQtyUoMDesc", "OLCUBIRIMI31"}, {"statlQty", "MIKTARISTATISTIKI"},
-                  {"statQtyUoMDesc", "OLCUBIRIMIISTATISTIKI"}, {"closureQty", "KAPATMAMIKTARI"},
-                  {"closureQtyUoMCode", "KAPATMABIRIMI"}, {"closureQtyUoMDesc", "KAPATMABIRIMI"},
-                  {"uomForMeasure1", "MIKTARALGILAMA1"}, {"uomForMeasureCode1", "OLCUBIRIMIALGILAMA1"},
-                  {"uomForMeasure2", "MIKTARALGILAMA2"}, {"uomForMeasureCode2", "OLCUBIRIMIALGILAMA2"},
-                  {"uomForMeasure3", "MIKTARALGILAMA3"}, {"uomForMeasureCode3", "OLCUBIRIMIALGILAMA3"},
-                  {"coo", "MENSEIULKEKODU"}, {"packageCode", "AMBALAJKODU"}, {"packageCodeDesc", "AMBALAJKODU"},
-                  {"paymentTypeCode", "ODEMESEKLI"}, {"paymentTypeDesc", "ODEMESEKLI"},
-                  {"transactionTypeCode", "KALEMISLEMNITELIGI"}, {"transactionTypeDesc", "KALEMISLEMNITELIGI"},
-                  {"enterExitReasonCode", "GIRISCIKISAMACI"}, {"enterExitReasonDesc", "GIRISCIKISAMACI"},
-                  {"usageInfoCode", "BEDELLIBEDELSIZ"}, {"usagePurpose", "BEDELLIBEDELSIZ"}, {"cpc", "ALTREJIM1KODU"},
-                  {"importQuota", "KOTAKODU"}, {"iprLineNo", "SATIRKODU"}, {"usedMaterial", "ESYABELIRTECI"},
-                  {"itemExplanation", "ACIKLAMA_44"}, {"exemptionCode1", "ALTREJIM1KODU"},
-                  {"exemptionCode1Desc", "ALTREJIM1KODU"}, {"exemptionCode2", "ALTREJIM2KODU"},
-                  {"exemptionCode2Desc", "ALTREJIM2KODU"}, {"exemptionCode3", "ALTREJIM3KODU"},
-                  {"exemptionCode3Desc", "ALTREJIM3KODU"}, {"atrExplanation", nullptr}, {"invIncentiveNo", nullptr},
-                  {"surveillanceIncrease", nullptr}, {"validationMethod", nullptr}});
-        w.writeStartElement(QStringLiteral("calc"));
-        writeRow(w, items, i,
-                 {{"cifValue", "CIFDOLAR"}, {"freightCostsInt", "NAVLUNTUTARI"}, {"insuranceCosts", "SIGORTATUTARI"},
-                  {"custTaxBasesTL", "GUMRUKKIYMETI"}, {"custVATBaseTL", "GUMRUKKIYMETI"}, {"banderole", nullptr},
-                  {"statisticalValue", "CIFDOLAR"}, {"exchangeRateUSD", "FATURATUTARI"},
-                  {"Ndeductiblevat", "FATURATUTARI"}});
-        w.writeEndElement();
-        for (int d : documents.groups.value(kalemId)) {
-            w.writeStartElement(QStringLiteral("edi"));
-            w.writeTextElement(QStringLiteral("typeCode"), QStringLiteral("3"));
-            w.writeTextElement(QStringLiteral("typeDesc"), QStringLiteral("Document"));
-            writeRow(w, documents, d,
-                     {{"ediCode", "BELGEKODU"}, {"ediDesc", "BELGEADI"}, {"answer", "VARLIGI"},
-                      {"documentNo", "REFERANSI"}, {"documentDate", "TAMAMLAMATARIHI"}});
-            w.writeEndElement();
-        }
-        for (int t : taxes.groups.value(kalemId)) {
-            w.writeStartElement(QStringLiteral("duty"));
-            writeRow(w, taxes, t,
-                     {{"dutyTypeCode", "VERGIKODU"}, {"dutyDescription", "ACIKLAMA"}, {"dutyBase", "VERGIMATRAHI"},
-                      {"dutyRate", "ORAN"}, {"dutyValue", "MIKTAR"}, {"dutyPaymentType", "TIPI"}});
-            w.writeEndElement();
-        }
-        w.writeStartElement(QStringLiteral("packing"));
-        writeRow(w, items, i,
-                 {{"pCount", "KAPADEDI"}, {"pType", "KAPCINSI"}, {"pTypeDesc", "KAPCINSI"},
-                  {"pBrand", "KAPKONTEYNERMARKASI"}, {"pBrandNo", "KAPKONTEYNERNUMARASI"}, {"tradeDef", "TICARITANIMI"}});
-        w.writeEndElement();
-        w.writeEndElement(); // item
-    }
-    w.writeEndElement(); // head
-    w.writeEndElement();
-    run.text = run.text.trimmed();
-    run.statements = db.statementCount() - before;
+    barereplay::Replayer(db).replay(statements);
+    run.statements = statements.size();
+    run.text = barexml::write(steps);
     return run;
 }
 
@@ -373,34 +149,45 @@ qsizetype elements(const QString &text)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int items = argc > 1 ? QByteArray(argv[1]).toInt() : 999;
-    const int rounds = 7;
+    const int items = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 999;
+    const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 7;
     RecordsFixture f;
     DM1->FirmaKey = QStringLiteral("VALDREST");
     int dosyaId = 0;
     int preDeclarationId = 0;
     generate(f, items, dosyaId, preDeclarationId);
 
+    // The package's statements and text, taken once before the clock.
+    QList<barereplay::Recorded> statements;
+    f.db().setStatementObserver([&](const QString &sql, const Binds &b) { statements.append({sql, b}); });
+    const QString expected = viaPackage(f.db(), dosyaId, preDeclarationId).text;
+    f.db().setStatementObserver({});
+    const std::vector<barexml::Step> steps = barexml::stepsOf(expected);
+
     Run package, raw;
-    double packageMs = 1e100;
-    double rawMs = 1e100;
+    QList<benchclock::Span> packageRuns, rawRuns;
+    benchclock::Watch w;
     // Rounds alternate between the two so that neither profits from running later.
     for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        raw = viaBareReads(f.db(), dosyaId, preDeclarationId);
-        rawMs = std::min(rawMs, t.nsecsElapsed() / 1e6);
-        t.restart();
+        w.restart();
+        raw = viaBare(f.db(), statements, steps);
+        rawRuns << w.elapsed();
+        w.restart();
         package = viaPackage(f.db(), dosyaId, preDeclarationId);
-        packageMs = std::min(packageMs, t.nsecsElapsed() / 1e6);
+        packageRuns << w.elapsed();
     }
+    const double packageMs = benchclock::best(packageRuns, &benchclock::Span::cpu) / 1e6;
+    const double rawMs = benchclock::best(rawRuns, &benchclock::Span::cpu) / 1e6;
+    const bool same = raw.text == package.text;
 
-    std::printf("declaration package, %d items with 5 taxes and 3 documents each (best of %d)\n", items, rounds);
-    std::printf("  bare statements + raw QXmlStreamWriter : %8.2f ms  %4lld statements  %7lld elements\n", rawMs,
+    std::printf("declaration package, %d items with 5 taxes and 3 documents each (best of %d, processor time)\n", items,
+                rounds);
+    std::printf("  bare sqlite3 statements + direct writer: %8.2f ms  %4lld statements  %7lld elements\n", rawMs,
                 static_cast<long long>(raw.statements), static_cast<long long>(elements(raw.text)));
     std::printf("  reader + builder + generic writer      : %8.2f ms  %4lld statements  %7lld elements\n", packageMs,
                 static_cast<long long>(package.statements), static_cast<long long>(elements(package.text)));
-    std::printf("  ratio (package / bare)                 : %8.2f\n", packageMs / rawMs);
+    std::printf("  same text                              : %s (%lld characters)\n", same ? "yes" : "NO",
+                static_cast<long long>(package.text.size()));
     std::printf("ratio %.2f\n", packageMs / rawMs);
-    return 0;
+    return same ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 // worse of the two ratios.
 //
 //   bench_excel_export [rows] [rounds]
+// At four times the data: bench_excel_export 400000.
 
 #include "core/dataset.h"
 #include "core/db/database.h"

@@ -1,13 +1,19 @@
 // Building and serialising an import/export request of one job order with
 // 10,000 invoice lines through the typed documents and the generic writer,
-// against a raw QXmlStreamWriter writing the same elements, in one run.
+// against the shortest direct writer of the same text from the same values
+// (barexml.h), in one run; both taken at their best round on the thread's
+// processor time. The last line is the ratio; the run fails unless both
+// wrote the same text.
+//
+//   bench_impexp_serialise [lines, default 10000] [rounds, default 7]
+// At four times the data: bench_impexp_serialise 40000.
 
+#include "bench/barexml.h"
+#include "bench/benchclock.h"
 #include "services/impexp/impexpinterface.h"
 #include "services/soap/istekxml.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -81,58 +87,43 @@ QString number(double v)
     return QString::number(v, 'f', QLocale::FloatingPointShortest);
 }
 
-QString viaRawWriter(const std::vector<LineData> &rows)
+QString viaDirectWriter(const std::vector<LineData> &rows)
 {
     QString text;
-    QXmlStreamWriter w(&text);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(2);
-    w.writeStartElement(QStringLiteral("ImpExpInterface"));
-    w.writeTextElement(QStringLiteral("actionCode"), QStringLiteral("T"));
-    w.writeTextElement(QStringLiteral("webServiceReqId"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
-    w.writeTextElement(QStringLiteral("processType"), QStringLiteral("IM"));
-    w.writeTextElement(QStringLiteral("cb"), QStringLiteral("CB01"));
-    w.writeStartElement(QStringLiteral("jobOrder"));
-    w.writeTextElement(QStringLiteral("jobOrderId"), QStringLiteral("JO-1"));
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("invoice"));
-    w.writeTextElement(QStringLiteral("invoiceNo"), QStringLiteral("F-1"));
+    barexml::Writer w(text);
+    w.start(u"ImpExpInterface");
+    w.text(u"actionCode", u"T");
+    w.text(u"webServiceReqId", u"0123456789ABCDEF0123456789ABCDEF");
+    w.text(u"processType", u"IM");
+    w.text(u"cb", u"CB01");
+    w.start(u"jobOrder");
+    w.text(u"jobOrderId", u"JO-1");
+    w.end(u"jobOrder");
+    w.start(u"invoice");
+    w.text(u"invoiceNo", u"F-1");
     for (const LineData &r : rows) {
-        w.writeStartElement(QStringLiteral("invoiceLine"));
-        w.writeTextElement(QStringLiteral("lineNo"), QString::number(r.lineNo));
-        w.writeTextElement(QStringLiteral("jobOrderLine"), QString::number(r.jobOrderLine));
-        w.writeTextElement(QStringLiteral("amount"), number(r.amount));
-        w.writeTextElement(QStringLiteral("nWeight"), number(r.weight));
-        w.writeTextElement(QStringLiteral("quantity"), number(r.quantity));
-        w.writeTextElement(QStringLiteral("unit"), r.unit);
-        w.writeStartElement(QStringLiteral("item"));
-        w.writeTextElement(QStringLiteral("itemNo"), r.itemNo);
-        w.writeTextElement(QStringLiteral("itemDesc"), r.itemDesc);
-        w.writeTextElement(QStringLiteral("hsCode"), r.hsCode);
-        w.writeTextElement(QStringLiteral("coo"), r.coo);
-        w.writeEndElement();
-        w.writeStartElement(QStringLiteral("processBasedFields"));
-        w.writeTextElement(QStringLiteral("bwhCode"), r.bwhCode);
-        w.writeTextElement(QStringLiteral("generalBWH"), r.generalBWH ? QStringLiteral("true") : QStringLiteral("false"));
-        w.writeEndElement();
-        w.writeEndElement();
+        w.start(u"invoiceLine");
+        w.text(u"lineNo", QString::number(r.lineNo));
+        w.text(u"jobOrderLine", QString::number(r.jobOrderLine));
+        w.text(u"amount", number(r.amount));
+        w.text(u"nWeight", number(r.weight));
+        w.text(u"quantity", number(r.quantity));
+        w.text(u"unit", r.unit);
+        w.start(u"item");
+        w.text(u"itemNo", r.itemNo);
+        w.text(u"itemDesc", r.itemDesc);
+        w.text(u"hsCode", r.hsCode);
+        w.text(u"coo", r.coo);
+        w.end(u"item");
+        w.start(u"processBasedFields");
+        w.text(u"bwhCode", r.bwhCode);
+        w.text(u"generalBWH", r.generalBWH ? u"true" : u"false");
+        w.end(u"processBasedFields");
+        w.end(u"invoiceLine");
     }
-    w.writeEndElement();
-    w.writeEndElement();
-    return text.trimmed();
-}
-
-template<class F>
-double bestMs(F &&f, int rounds, QString *out)
-{
-    double best = 1e100;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        *out = f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+    w.end(u"invoice");
+    w.end(u"ImpExpInterface");
+    return text;
 }
 
 } // namespace
@@ -140,24 +131,30 @@ double bestMs(F &&f, int rounds, QString *out)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int lines = 10000;
-    const int rounds = 7;
+    const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
     const std::vector<LineData> rows = generate(lines);
 
     QString documents;
     QString raw;
     // Rounds alternate between the two so that neither profits from running later.
-    double rawMs = 1e100;
-    double docMs = 1e100;
+    QList<benchclock::Span> rawRuns, docRuns;
+    benchclock::Watch w;
     for (int i = 0; i < rounds; ++i) {
-        rawMs = std::min(rawMs, bestMs([&] { return viaRawWriter(rows); }, 1, &raw));
-        docMs = std::min(docMs, bestMs([&] { return viaDocuments(rows); }, 1, &documents));
+        w.restart();
+        raw = viaDirectWriter(rows);
+        rawRuns << w.elapsed();
+        w.restart();
+        documents = viaDocuments(rows);
+        docRuns << w.elapsed();
     }
+    const double rawMs = benchclock::best(rawRuns, &benchclock::Span::cpu) / 1e6;
+    const double docMs = benchclock::best(docRuns, &benchclock::Span::cpu) / 1e6;
 
-    std::printf("import/export request, 1 job order, %d invoice lines (best of %d)\n", lines, rounds);
-    std::printf("  raw QXmlStreamWriter            : %8.2f ms\n", rawMs);
+    std::printf("import/export request, 1 job order, %d invoice lines (best of %d, processor time)\n", lines, rounds);
+    std::printf("  direct writer                   : %8.2f ms\n", rawMs);
     std::printf("  typed documents + generic writer: %8.2f ms\n", docMs);
-    std::printf("  ratio (documents / raw)         : %8.2f\n", docMs / rawMs);
+    std::printf("  ratio (documents / direct)      : %8.2f\n", docMs / rawMs);
     std::printf("  same text                       : %s (%lld characters)\n", documents == raw ? "yes" : "NO",
                 static_cast<long long>(documents.size()));
     std::printf("ratio %.2f\n", docMs / rawMs);

@@ -2,10 +2,13 @@
 // 1,000,000 lines over 1,000 days. Times a 31-day query with its lines,
 // opened into the shared datasets and read through the grid's column model,
 // against the same two statements stepped with the bare sqlite3 library in
-// the same run; prints the ratio and the peak memory.
+// the same run, each at its best round on the thread's processor time;
+// prints the peak memory and, last, the ratio.
 //
 // Usage: bench_invoice_browser [invoices] [lines per invoice] [rounds]
+// At four times the data: bench_invoice_browser 400000.
 
+#include "bench/benchclock.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
 #include "mainwindow/browsers/invoicebrowser.h"
@@ -149,9 +152,11 @@ int main(int argc, char **argv)
     check(sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), raw);
 
     const QList<GridColumn> columns = {{"InvoiceNo"}, {"InvoiceDate"}, {"messageTime"}, {"currency"}, {"totAmount"}};
-    qint64 browserNs = 0, bareNs = 0, shownInvoices = 0, shownLines = 0;
+    QList<benchclock::Span> browserRuns, bareRuns;
+    benchclock::Watch w;
+    qint64 shownInvoices = 0, shownLines = 0;
     for (int r = 0; r < rounds; ++r) {
-        t.restart();
+        w.restart();
         Dataset &inv = dm.query(QStringLiteral("AQVLQ_Invoice"));
         inv.close();
         inv.setSql(main.sql);
@@ -166,14 +171,14 @@ int main(int argc, char **argv)
             for (int col = 0; col < grid.columnCount(); ++col)
                 cells += grid.data(grid.index(row, col)).isValid();
         }
-        browserNs += t.nsecsElapsed();
+        browserRuns << w.elapsed();
         shownInvoices = inv.recordCount();
         shownLines = ln.recordCount();
 
-        t.restart();
+        w.restart();
         const qint64 a = bare(raw, dm.TovanDB, main);
         const qint64 b = bare(raw, dm.TovanDB, lines);
-        bareNs += t.nsecsElapsed();
+        bareRuns << w.elapsed();
         if (a != shownInvoices || b != shownLines) {
             std::fprintf(stderr, "row counts differ: %lld/%lld vs %lld/%lld\n", (long long)a, (long long)b,
                          (long long)shownInvoices, (long long)shownLines);
@@ -181,10 +186,16 @@ int main(int argc, char **argv)
         }
     }
     sqlite3_close(raw);
-    const double browser = browserNs / 1e6 / rounds, plain = bareNs / 1e6 / rounds;
+    using benchclock::Span;
+    const double browser = benchclock::best(browserRuns, &Span::cpu) / 1e6;
+    const double plain = benchclock::best(bareRuns, &Span::cpu) / 1e6;
     std::printf("31-day query: %lld invoices, %lld lines\n", (long long)shownInvoices, (long long)shownLines);
-    std::printf("browser (datasets + grid) %.1f ms, bare sqlite3 %.1f ms, ratio %.2f\n", browser, plain, browser / plain);
+    std::printf("browser (datasets + grid) %.1f ms (elapsed %.1f ms), bare sqlite3 %.1f ms (elapsed %.1f ms); processor "
+                "time, best of %d rounds\n",
+                browser, benchclock::best(browserRuns, &Span::wall) / 1e6, plain,
+                benchclock::best(bareRuns, &Span::wall) / 1e6, rounds);
     std::printf("peak memory: %ld kB\n", peakKb());
+    std::printf("ratio %.2f\n", browser / plain);
     dm.DataModuleDestroy();
     DM1 = nullptr;
     return 0;

@@ -3,20 +3,22 @@
 //
 // Times (1) opening the window's data: the header row into edit state and
 // the four lists with their calculated columns, as the window does it on
-// showing, and (2) saving one line from the line window (post, back to edit
-// state, the row's calculated columns). Each is set against the same
-// statements run bare through QSqlQuery in the same process: the four list
-// statements with every value read, the master-data and country look-ups of
-// the lines' parts as one statement each, and for the save the UPDATE and
-// the look-up of the one part. Widgets are built before the clock starts and
-// are not drawn. Prints the statements of one opening (no statement per
-// line) and, last, the worse of the two ratios. The ratios are taken on the
-// thread's processor time, which neither other work on a busy machine nor
-// the disk's flush of a write (the same on both sides) inflates; the
-// wall-clock times are printed beside them.
+// showing, and (2) saving lines from the line window (post, back to edit
+// state, the row's calculated columns), 50 saves of one line each to a run,
+// so that one run is long enough to be steady. Each is set against the same
+// statements, recorded as the window ran them, replayed bare through the
+// sqlite3 library in the same process (barereplay.h: every value read).
+// Widgets are built before the clock starts and are not drawn. Prints the
+// statements of one opening (no statement per line) and, last, the worse of
+// the two ratios. The ratios are taken on the thread's processor time (the
+// median of the rounds), which neither other work on a busy machine nor the
+// disk's flush of a write (the same on both sides) inflates; the wall-clock
+// times are printed beside them.
 //
 // Usage: bench_invoice_window [lines] [rounds]
+// At four times the data: bench_invoice_window 20000.
 
+#include "bench/barereplay.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
 #include "core/entry/childlist.h"
@@ -26,9 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -84,31 +84,6 @@ void generate(Database &db, int lines)
         bwh.exec();
     }
     tx.commit();
-}
-
-// Runs a statement through QSqlQuery and reads every value of every row.
-int bare(Database &db, const QString &sql, const QVariantList &binds = {})
-{
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(db.adapt(sql));
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec()) {
-        std::fprintf(stderr, "bare statement failed: %s\n", qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-    std::vector<QVariantList> rows;
-    const int n = q.record().count();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row << q.value(i);
-        rows.push_back(std::move(row));
-    }
-    return int(rows.size());
 }
 
 // Wall-clock and processor milliseconds of one measured step.
@@ -167,6 +142,9 @@ int main(int argc, char **argv)
     inv.setSql(QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID = %1").arg(invoiceId));
     inv.open();
 
+    QList<barereplay::Recorded> recorded;
+    db.setStatementObserver([&](const QString &sql, const Binds &binds) { recorded.append({sql, binds}); });
+
     // (1) Opening.
     std::vector<double> openMs, openBareMs, openCpu, openBareCpu;
     Clock c;
@@ -178,92 +156,66 @@ int main(int argc, char **argv)
         for (ChildList *l : {w.lines, w.fields, w.costs, w.partners})
             l->close();
         const qint64 before = db.statementCount();
+        recorded.clear();
         c.restart();
         w.beginRecord(false);
         w.TablolariAc(true);
         c.record(openMs, openCpu);
         statements = db.statementCount() - before;
         listed = w.lines->dataset().recordCount();
+        const QList<barereplay::Recorded> opening = recorded;
 
         c.restart();
-        const QString id = QString::number(invoiceId);
-        bare(db, QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID = ") + id);
-        const int bareLines = bare(db, ChildList::statement(w.lines->definition(), invoiceId, false));
-        for (ChildList *l : {w.fields, w.costs, w.partners})
-            bare(db, ChildList::statement(l->definition(), invoiceId, false));
-        bare(db, QStringLiteral("SELECT M.PARCAKODU, M.GTIP, M.COO, M.AMBARGOLU, M.IHRBEYANTIPI, M.IHRBEYANNO, M.IHRBEYANTARIHI "
-                                "FROM VLQ_MasterData AS M WITH(NOLOCK) WHERE M.PARCAKODU IN (SELECT itemNo FROM "
-                                "VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceID = ")
-                     + id + u')');
-        bare(db, QStringLiteral("SELECT KODU, ADI FROM ULKELER WITH(NOLOCK) WHERE KODU IN (SELECT M.COO FROM VLQ_MasterData AS M "
-                                "WITH(NOLOCK) WHERE M.PARCAKODU IN (SELECT itemNo FROM VLQ_InvoiceLine WITH(NOLOCK) "
-                                "WHERE InvoiceID = ")
-                     + id + QStringLiteral("))"));
-        bare(db, QStringLiteral("SELECT KODU, ADI FROM VLQ_MUHATAPTURLERI WITH(NOLOCK)"));
-        bare(db, QStringLiteral("SELECT KODU, ADI FROM VLQ_FIYATLANDIRMAKOSULLARI WITH(NOLOCK)"));
+        barereplay::Replayer(db).replay(opening);
         c.record(openBareMs, openBareCpu);
-        if (bareLines != listed) {
-            std::fprintf(stderr, "line counts differ: %d vs %d\n", bareLines, listed);
-            return 1;
-        }
     }
 
-    // (2) Saving one line from the line window.
+    // (2) Saving lines from the line window: a run is savesPerRun saves of
+    // one line each; the line windows are built and closed outside the clock.
     std::vector<double> saveMs, saveBareMs, saveCpu, saveBareCpu;
-    // A save is one short write whose time the disk's flush decides on both
-    // sides: more rounds keep the median steady.
     Dataset &ln = w.lines->dataset();
-    const int saveRounds = std::max(3 * rounds, 21);
-    for (int r = 0; r < saveRounds; ++r) {
-        ln.setCurrentRow(lines / 2 + r);
-        const int lineId = ln.integer(QStringLiteral("InvoiceLineID"));
-        const QString item = ln.text(QStringLiteral("itemNo"));
-        TfrmInvoiceLine f(&w);
-        f.YeniKayit = false;
-        f.beginRecord(false);
-        qobject_cast<QLineEdit *>(f.binder().widget(QStringLiteral("quantity")))->setText(QString::number(100 + r));
-        auto window = [&] {
+    const int savesPerRun = 50;
+    qsizetype saveStatements = 0;
+    for (int r = 0; r < rounds; ++r) {
+        double wallMs = 0, cpuMs = 0;
+        QList<barereplay::Recorded> saves;
+        for (int k = 0; k < savesPerRun; ++k) {
+            const int n = r * savesPerRun + k;
+            ln.setCurrentRow((lines / 4 + n) % lines);
+            TfrmInvoiceLine f(&w);
+            f.YeniKayit = false;
+            f.beginRecord(false);
+            qobject_cast<QLineEdit *>(f.binder().widget(QStringLiteral("quantity")))->setText(QString::number(100 + n));
+            std::vector<double> one, oneCpu;
+            recorded.clear();
             c.restart();
-            if (!f.saveRecord())
-                return false;
-            c.record(saveMs, saveCpu);
-            f.cancelRecord();
-            return true;
-        };
-        auto bareSave = [&] {
-            c.restart();
-            {
-                QSqlQuery u(db.handle());
-                u.prepare(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity = ? WHERE InvoiceLineID = ?"));
-                u.addBindValue(QStringLiteral("%1.0000").arg(200 + r));
-                u.addBindValue(lineId);
-                u.exec();
+            if (!f.saveRecord()) {
+                std::fprintf(stderr, "save failed\n");
+                return 1;
             }
-            bare(db, QStringLiteral("SELECT M.PARCAKODU, M.GTIP, M.COO, M.AMBARGOLU, M.IHRBEYANTIPI, M.IHRBEYANNO, "
-                                    "M.IHRBEYANTARIHI FROM VLQ_MasterData AS M WITH(NOLOCK) WHERE M.PARCAKODU = ?"),
-                 {item});
-            bare(db, QStringLiteral("SELECT KODU, ADI FROM ULKELER WITH(NOLOCK) WHERE KODU = ?"), {QStringLiteral("052")});
-            c.record(saveBareMs, saveBareCpu);
-        };
-        // Each side goes first in every other round, so neither is always
-        // the one that runs just after the line window was built.
-        if (r % 2)
-            bareSave();
-        if (!window()) {
-            std::fprintf(stderr, "save failed\n");
-            return 1;
+            c.record(one, oneCpu);
+            saves += recorded;
+            wallMs += one.front();
+            cpuMs += oneCpu.front();
+            f.cancelRecord();
         }
-        if (r % 2 == 0)
-            bareSave();
+        saveStatements = saves.size();
+        saveMs.push_back(wallMs);
+        saveCpu.push_back(cpuMs);
+        c.restart();
+        barereplay::Replayer(db).replay(saves);
+        c.record(saveBareMs, saveBareCpu);
     }
+    db.setStatementObserver({});
 
     const double openRatio = median(openCpu) / median(openBareCpu);
     const double saveRatio = median(saveCpu) / median(saveBareCpu);
     std::printf("opening: %d lines listed, %lld statements (no statement per line)\n", listed, (long long)statements);
-    std::printf("opening the window's data %.1f ms (processor %.1f ms), bare QSqlQuery %.1f ms (processor %.1f ms), ratio %.2f\n",
+    std::printf("opening the window's data %.1f ms (processor %.1f ms), bare sqlite3 %.1f ms (processor %.1f ms), ratio %.2f\n",
                 median(openMs), median(openCpu), median(openBareMs), median(openBareCpu), openRatio);
-    std::printf("saving one line %.2f ms (processor %.2f ms), bare QSqlQuery %.2f ms (processor %.2f ms), ratio %.2f\n",
-                median(saveMs), median(saveCpu), median(saveBareMs), median(saveBareCpu), saveRatio);
+    std::printf("saving %d lines one by one (%lld statements) %.2f ms (processor %.2f ms), bare sqlite3 %.2f ms (processor %.2f ms), ratio "
+                "%.2f\n",
+                savesPerRun, static_cast<long long>(saveStatements), median(saveMs), median(saveCpu), median(saveBareMs), median(saveBareCpu), saveRatio);
     if (statements > 50) {
         std::fprintf(stderr, "opening ran %lld statements\n", (long long)statements);
         return 1;

@@ -10,6 +10,7 @@
 // machine does not inflate; the wall-clock times are printed beside them.
 //
 //   bench_master_import [rows] [xlsx|text] [rounds, default 2]
+// At four times the data: bench_master_import 400000.
 
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -22,9 +23,9 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sqlite3.h>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -160,7 +161,7 @@ void writeSheet(const QString &file, int rows, int pass)
 }
 
 // The baseline: the file read with the project's reader, every row's 63
-// cells bound as texts to one prepared statement, one transaction.
+// cells bound as texts to one sqlite3 prepared statement, one transaction.
 Timing bare(Database &db, bool sheet, const QString &file, bool update)
 {
     const QStringList names = MasterDataImport::fileColumns();
@@ -179,23 +180,34 @@ Timing bare(Database &db, bool sheet, const QString &file, bool update)
     QElapsedTimer t;
     t.start();
     const double cpu0 = cpuSeconds();
-    TransactionGuard tx(db);
+    sqlite3 *raw = db.sqliteHandle();
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
     {
-        QSqlQuery q(db.handle());
-        q.prepare(sql);
+        sqlite3_stmt *q = nullptr;
+        if (sqlite3_prepare16_v2(raw, sql.utf16(), int(sql.size() * 2), &q, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "bare prepare failed: %s\n", sqlite3_errmsg(raw));
+            std::exit(1);
+        }
+        auto bind = [&](int at, const QString &cell) {
+            if (cell.isNull())
+                sqlite3_bind_null(q, at);
+            else
+                sqlite3_bind_text16(q, at, cell.utf16(), int(cell.size() * 2), SQLITE_STATIC);
+        };
         auto write = [&](const QStringList &cells) {
             if (update) {
                 for (int c = 1; c < Columns; ++c)
-                    q.bindValue(c - 1, cells.value(c));
-                q.bindValue(Columns - 1, cells.value(0));
+                    bind(c, cells.value(c));
+                bind(Columns, cells.value(0));
             } else {
                 for (int c = 0; c < Columns; ++c)
-                    q.bindValue(c, cells.value(c));
+                    bind(c + 1, cells.value(c));
             }
-            if (!q.exec()) {
-                std::fprintf(stderr, "bare statement failed\n");
+            if (sqlite3_step(q) != SQLITE_DONE) {
+                std::fprintf(stderr, "bare statement failed: %s\n", sqlite3_errmsg(raw));
                 std::exit(1);
             }
+            sqlite3_reset(q);
         };
         if (sheet) {
             SpreadsheetReader::read(file, 2, [&](const SheetRow &r) {
@@ -209,8 +221,9 @@ Timing bare(Database &db, bool sheet, const QString &file, bool update)
                 return true;
             });
         }
+        sqlite3_finalize(q);
     }
-    tx.commit();
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
     return Timing{t.elapsed() / 1000.0, cpuSeconds() - cpu0};
 }
 

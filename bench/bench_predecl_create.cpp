@@ -9,7 +9,9 @@
 // Prints elapsed and processor times, statement counts and ratios (taken on
 // processor time); the last line is the worst ratio.
 //
-// Usage: bench_predecl_create [invoices] [lines per invoice] [rounds]
+// Usage: bench_predecl_create [invoices] [lines per invoice] [rounds] [scale of the selection, default 1]
+// At four times the data: bench_predecl_create 400000 10 9 4 (8,000 selected
+// lines of 4,000,000).
 
 #include "bench/benchclock.h"
 #include "core/datamodule.h"
@@ -282,15 +284,17 @@ int main(int argc, char **argv)
     check(sqlite3_open(file.toUtf8().constData(), &raw), raw);
     sqlite3_busy_timeout(raw, 10000);
 
-    // 150 whole invoices (1,500 lines) and two lines of each of 250 others.
+    // 150 whole invoices (1,500 lines) and two lines of each of 250 others,
+    // times the scale.
+    const int scale = argc > 4 ? std::max(1, atoi(argv[4])) : 1;
     PreDeclarationSelection sel;
     const int first = std::min(1000, invoices / 4);
-    for (int i = first; i < first + 150; ++i)
+    for (int i = first; i < first + 150 * scale; ++i)
         sel.masters << i;
-    for (int i = first + 1000; i < first + 1250; ++i) {
+    for (int i = first + 1000 * scale; i < first + 1000 * scale + 250 * scale; ++i) {
         sel.details << (i - 1) * perInvoice + 1 << (i - 1) * perInvoice + 2;
     }
-    const int expectedLines = 150 * perInvoice + 500;
+    const int expectedLines = (150 * perInvoice + 500) * scale;
 
     QList<Statement> issued;
     bool capture = false;

@@ -4,6 +4,8 @@
 // "ratio N.NN".
 //
 // Usage: bench_predecl_tools [lines] [rounds]
+// At four times the data: bench_predecl_tools 20000 (the declaration keeps
+// its 999 items, the most one declaration has).
 
 #include "bench/predecl_tools.h"
 

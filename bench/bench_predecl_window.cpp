@@ -2,15 +2,17 @@
 // opening of its data (header, lines, both detail lists, the documents and
 // the sub-record tabs of the first line) and the item numbering of the 5,000
 // lines, each timed and then compared with the same statements, recorded
-// as they ran, replayed bare through QSqlQuery in the same run (every row
-// and column read, no datasets, no widgets). Prints both ratios and, last,
-// the worse of the two as "ratio N.NN"; also the time the window itself
+// as they ran, replayed bare through the sqlite3 library in the same run
+// (see barereplay.h: every row and column read, no datasets, no widgets).
+// Prints both ratios and, last, the worse of the two as "ratio N.NN"; also the time the window itself
 // takes to come up. The program and its baseline run in turns, round by
 // round, each taken at its best round on processor time (see benchclock.h),
 // the elapsed times printed beside it.
 //
 // Usage: bench_predecl_window [lines] [rounds]
+// At four times the data: bench_predecl_window 20000.
 
+#include "bench/barereplay.h"
 #include "bench/benchclock.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
@@ -31,10 +33,7 @@
 
 namespace {
 
-struct Traced {
-    QString sql;
-    Binds binds;
-};
+using Traced = barereplay::Recorded;
 
 void exec(QSqlQuery &q, const QVariantList &values)
 {
@@ -165,45 +164,6 @@ void openWindowData(TDM1 &dm, int id)
     PreDeclWindowData::receipt(dm.TovanDB, pd.integer(QStringLiteral("TovanDekontID")));
 }
 
-// The statements replayed bare: prepared and bound as the connection does,
-// every row and column read.
-// With TRACE set, each statement is printed with its time.
-qint64 replay(Database &db, const QList<Traced> &statements)
-{
-    static const bool trace = qEnvironmentVariableIsSet("TRACE");
-    qint64 cells = 0;
-    for (const Traced &t : statements) {
-        QElapsedTimer one;
-        one.start();
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        bool ok;
-        if (t.binds.empty()) {
-            ok = q.exec(t.sql);
-        } else {
-            ok = q.prepare(t.sql);
-            for (const QVariant &v : t.binds.list)
-                q.addBindValue(db.bindValue(v));
-            for (auto it = t.binds.map.cbegin(); it != t.binds.map.cend(); ++it)
-                q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), db.bindValue(it.value()));
-            ok = ok && q.exec();
-        }
-        if (!ok) {
-            std::fprintf(stderr, "replay: %s\n%s\n", qPrintable(q.lastError().text()), qPrintable(t.sql));
-            std::exit(1);
-        }
-        const int columns = q.record().count();
-        while (q.next()) {
-            for (int c = 0; c < columns; ++c)
-                cells += q.value(c).isValid();
-        }
-        if (trace)
-            std::printf("   bare %8.2f ms  %s\n", one.nsecsElapsed() / 1e6, qPrintable(t.sql.left(110)));
-    }
-    return cells;
-}
-
 using benchclock::Span;
 using benchclock::Watch;
 double bestMs(const QList<Span> &spans, qint64 Span::*field) { return benchclock::best(spans, field) / 1e6; }
@@ -256,7 +216,7 @@ int main(int argc, char **argv)
         const QList<Traced> openRun = recorded;
         openStatements = int(openRun.size());
         w.restart();
-        replay(dm.TovanDB, openRun);
+        barereplay::Replayer(dm.TovanDB).replay(openRun);
         openBare << w.elapsed();
 
         Dataset &lines = dm.query(QStringLiteral("AQVLQ_PreDeclarationLine"));
@@ -274,7 +234,7 @@ int main(int argc, char **argv)
         const QList<Traced> numberRun = recorded;
         numberStatements = int(numberRun.size());
         w.restart();
-        replay(dm.TovanDB, numberRun);
+        barereplay::Replayer(dm.TovanDB).replay(numberRun);
         numberBare << w.elapsed();
     }
     dm.TovanDB.setStatementObserver({});
@@ -294,11 +254,11 @@ int main(int argc, char **argv)
 
     const double openRatio = bestMs(open, &Span::cpu) / bestMs(openBare, &Span::cpu);
     const double numberRatio = bestMs(number, &Span::cpu) / bestMs(numberBare, &Span::cpu);
-    std::printf("window data of %d lines: %d statements, %.1f ms (processor %.1f ms); bare QSqlQuery %.1f ms (processor "
+    std::printf("window data of %d lines: %d statements, %.1f ms (processor %.1f ms); bare sqlite3 %.1f ms (processor "
                 "%.1f ms); ratio %.2f (processor time, best of %d rounds)\n",
                 n, openStatements, bestMs(open, &Span::wall), bestMs(open, &Span::cpu), bestMs(openBare, &Span::wall),
                 bestMs(openBare, &Span::cpu), openRatio, rounds);
-    std::printf("item numbering of %d lines into %d items: %d statements, %.1f ms (processor %.1f ms); bare QSqlQuery "
+    std::printf("item numbering of %d lines into %d items: %d statements, %.1f ms (processor %.1f ms); bare sqlite3 "
                 "%.1f ms (processor %.1f ms); ratio %.2f (processor time, best of %d rounds)\n",
                 n, items, numberStatements, bestMs(number, &Span::wall), bestMs(number, &Span::cpu),
                 bestMs(numberBare, &Span::wall), bestMs(numberBare, &Span::cpu), numberRatio, rounds);

@@ -2,14 +2,16 @@
 // (with their master-data and country names), one FOB distribution and the
 // commit; and the spreadsheet import of the 5,000 lines with a new gross and
 // net weight on every line. Each is timed against the same statements run
-// bare through QSqlQuery (replayed with their bound values, as the quick
-// update issued them) and, for the import, the project's spreadsheet reader
+// bare through the sqlite3 library (replayed with their bound values, as the
+// quick update issued them; see barereplay.h) and, for the import, the project's spreadsheet reader
 // reading the same file alone. Ratios are taken on the process's processor
 // time (a busy machine does not inflate it); wall-clock times are printed
 // beside them. The last line is the worst ratio.
 //
 //   bench_quick_update [lines, default 5000] [rounds, default 3]
+// At four times the data: bench_quick_update 20000.
 
+#include "bench/barereplay.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
 #include "core/xlsx/spreadsheetreader.h"
@@ -19,8 +21,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -54,36 +54,7 @@ template <typename F> void timed(Timing &t, F &&f)
     t.keepBest(clock.nsecsElapsed() / 1e9, cpuSeconds() - c0);
 }
 
-struct Statement {
-    QString sql;
-    Binds binds;
-};
-
-// The statements bare: prepared, bound and run one by one, every row of a read fetched.
-void replay(Database &db, const QList<Statement> &statements)
-{
-    for (const Statement &s : statements) {
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        if (!q.prepare(s.sql)) {
-            std::fprintf(stderr, "bare prepare failed: %s\n", qPrintable(s.sql));
-            std::exit(2);
-        }
-        for (const QVariant &v : s.binds.list)
-            q.addBindValue(v);
-        for (auto it = s.binds.map.cbegin(); it != s.binds.map.cend(); ++it)
-            q.bindValue(u':' + it.key(), it.value());
-        if (!q.exec()) {
-            std::fprintf(stderr, "bare statement failed: %s\n", qPrintable(s.sql));
-            std::exit(2);
-        }
-        while (q.next()) {
-            const int n = q.record().count();
-            for (int i = 0; i < n; ++i)
-                (void)q.value(i);
-        }
-    }
-}
+using Statement = barereplay::Recorded;
 
 } // namespace
 
@@ -170,7 +141,7 @@ int main(int argc, char **argv)
         }
         const QList<Statement> fobStatements = recorded;
         reset();
-        timed(fobBare, [&] { replay(db, fobStatements); });
+        timed(fobBare, [&] { barereplay::Replayer(db).replay(fobStatements); });
 
         // The import inside the open transaction (opening the lines is not timed).
         reset();
@@ -196,7 +167,7 @@ int main(int argc, char **argv)
                 n += int(row.cells.size());
                 return true;
             });
-            replay(db, importStatements);
+            barereplay::Replayer(db).replay(importStatements);
         });
         db.rollback();
     }

@@ -5,7 +5,8 @@
 // the log's grid columns, against the same statement stepped with the bare
 // sqlite3 library; in one run. The last line is the worse ratio.
 //
-// Usage: bench_read_model [journal rows]
+// Usage: bench_read_model [journal rows, default 1000000] [document lines, default 10000]
+// At four times the data: bench_read_model 4000000 40000.
 
 #include "core/datamodule.h"
 #include "core/db/schema.h"
@@ -231,9 +232,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int journalRows = argc > 1 ? std::max(1000, atoi(argv[1])) : 1000000;
+    const int documentLines = argc > 2 ? std::max(1, atoi(argv[2])) : 10000;
 
-    const QString text = documentText(10000);
-    std::printf("document: 10000 invoice lines, %lld characters\n", static_cast<long long>(text.size()));
+    const QString text = documentText(documentLines);
+    std::printf("document: %d invoice lines, %lld characters\n", documentLines, static_cast<long long>(text.size()));
     qsizetype a = 0, b = 0;
     const double raw = bestMs([&] { return baseline(text); }, a);
     const double model = bestMs([&] { return viaReadModel(text); }, b);

@@ -3,19 +3,27 @@
 // once: the checks, the set-based reads, the 20 requests built, serialised,
 // saved as "test.xml", POSTed and journalled.
 //
-// Set against, in the same process:
+// Set against the limit of the same work, in the same process:
 //  - the same database reads (the statements the step ran, recorded as it
-//    ran them) as bare QSqlQuery statements, every value read;
-//  - the same 20 request texts written with a bare QXmlStreamWriter and
-//    POSTed one after the other to the same peer with a bare
-//    QNetworkAccessManager, each answer read;
+//    ran them) replayed through the sqlite3 library, every value read
+//    (barereplay.h);
+//  - the same 20 request texts written by the direct writer (barexml.h),
+//    each saved as "test.xml" as the program saves it and POSTed with a
+//    minimal HTTP request over a socket to the same peer, one after the
+//    other, each answer read to its end;
 //  - the same journal inserts (message and relation, one transaction per
-//    request) as bare prepared statements.
-// Prints the statements the step runs, per job order, and, last, the ratio.
-// The boxes of the road are answered at once, as in the automatic mode.
+//    request) as bare sqlite3 prepared statements.
+// Both sides are taken on the process's processor time (the peer answers on
+// this thread; an HTTP client may work in a thread of its own), each part at
+// its best round. Prints the statements the step runs, per job order, and,
+// last, the ratio. The boxes of the road are answered at once, as in the
+// automatic mode.
 //
 // Usage: bench_step_t [lines] [jobOrders] [rounds]
+// At four times the data: bench_step_t 8000 80.
 
+#include "bench/barereplay.h"
+#include "bench/barexml.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
 #include "core/ports/ports.h"
@@ -26,18 +34,20 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QUrl>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,85 +168,57 @@ int generate(Database &db, int lines, int jobOrders)
     return pd;
 }
 
-// A statement as the step ran it, in the embedded database's text.
-struct Ran {
-    QString sql;
-    Binds binds;
-};
-
-// Runs a statement the step ran, through QSqlQuery with the same bound
-// values, reading every value of every row.
-void replay(Database &db, const Ran &r)
+// The processor time of the process in milliseconds: the HTTP clients may
+// work in threads of their own.
+double cpuMs()
 {
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(r.sql))
-        fail("bare statement", q.lastError().text());
-    for (const QVariant &v : r.binds.list)
-        q.addBindValue(db.bindValue(v));
-    for (auto it = r.binds.map.cbegin(); it != r.binds.map.cend(); ++it)
-        q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), db.bindValue(it.value()));
-    if (!q.exec())
-        fail("bare statement", q.lastError().text());
-    std::vector<QVariantList> rows;
-    const int n = q.record().count();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row << q.value(i);
-        rows.push_back(std::move(row));
-    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-// One request as a flat list of the writer's steps, taken from a body the
-// peer received (outside the clock).
-struct XmlEvent {
-    enum Kind { Start, Text, End } kind;
-    QString name; // element name, or the text
-    QString ns;
+// One request as the bare side sends it: the request's text taken apart into
+// the writer's steps, and the envelope around its content, taken from a body
+// the peer received (outside the clock).
+struct BareRequest {
+    std::vector<barexml::Step> steps;
+    QString root;
+    QByteArray before, after; // the envelope around the root's content
 };
 
-std::vector<XmlEvent> eventsOf(const QByteArray &body)
+// The minimal POST of a body over a socket to the peer (which answers on
+// this thread's event loop); the answer read to its end.
+QByteArray post(quint16 port, const QByteArray &head, const QByteArray &body)
 {
-    std::vector<XmlEvent> out;
-    QXmlStreamReader r(body);
-    while (!r.atEnd()) {
-        switch (r.readNext()) {
-        case QXmlStreamReader::StartElement:
-            out.push_back({XmlEvent::Start, r.name().toString(), r.namespaceUri().toString()});
-            break;
-        case QXmlStreamReader::Characters:
-            if (!r.isWhitespace())
-                out.push_back({XmlEvent::Text, r.text().toString(), {}});
-            break;
-        case QXmlStreamReader::EndElement: out.push_back({XmlEvent::End, {}, {}}); break;
-        default: break;
-        }
-    }
-    return out;
+    QTcpSocket socket;
+    QByteArray answer;
+    QEventLoop loop;
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
+        socket.write(head);
+        socket.write(QByteArray::number(body.size()));
+        socket.write("\r\n\r\n");
+        socket.write(body);
+    });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] { answer += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    answer += socket.readAll();
+    return answer;
 }
 
-QByteArray write(const std::vector<XmlEvent> &events)
+// The file every request is saved to before it goes, written as the program
+// writes it: the old file removed, the declaration, the text, a line end.
+void saveRequest(const QByteArray &file, const QByteArray &text)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.writeStartDocument();
-    for (const XmlEvent &e : events) {
-        switch (e.kind) {
-        case XmlEvent::Start:
-            if (e.ns.isEmpty())
-                w.writeStartElement(e.name);
-            else
-                w.writeStartElement(e.ns, e.name);
-            break;
-        case XmlEvent::Text: w.writeCharacters(e.name); break;
-        case XmlEvent::End: w.writeEndElement(); break;
-        }
-    }
-    w.writeEndDocument();
-    return out;
+    static constexpr char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    ::unlink(file.constData());
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, declaration, sizeof declaration - 1) < 0 || ::write(fd, text.constData(), size_t(text.size())) < 0
+        || ::write(fd, "\n", 1) < 0)
+        fail("bare file", QString::fromLocal8Bit(file));
+    ::close(fd);
 }
 
 QByteArray headerOf(const QByteArray &raw, const QByteArray &name)
@@ -306,17 +288,19 @@ int main(int argc, char **argv)
     QuietUi ui;
     StepSelection selection;
     selection.box(StepBox::T) = true;
-    QNetworkAccessManager nam;
+    const QByteArray testXml = QFile::encodeName(dm.AppPath + QStringLiteral("test.xml"));
+    const quint16 port = quint16(QUrl(peer.url()).port());
     std::vector<double> stepMs, readMs, postMs, insertMs;
     qint64 statements = 0, readCount = 0, inserts = 0;
     qint64 bytes = 0;
+    bool sameText = true;
     for (int r = 0; r <= rounds; ++r) { // round 0 warms up
         // (1) The step as the window runs it.
         peer.requests.clear();
         const qint64 before = db.statementCount();
-        std::vector<Ran> ran;
-        db.setStatementObserver([&ran](const QString &sql, const Binds &binds) { ran.push_back({sql, binds}); });
-        t.restart();
+        QList<barereplay::Recorded> ran;
+        db.setStatementObserver([&ran](const QString &sql, const Binds &binds) { ran.append({sql, binds}); });
+        double c = cpuMs();
         {
             OnlineSender sender(ui, true);
             StepRun run;
@@ -327,14 +311,14 @@ int main(int argc, char **argv)
             StepCheckInput checks;
             MessageDispatcher(checks).press(selection, run);
         }
-        const double step = t.nsecsElapsed() / 1e6;
+        const double step = cpuMs() - c;
         db.setStatementObserver({});
         statements = db.statementCount() - before;
-        std::vector<Ran> reads;
+        QList<barereplay::Recorded> reads;
         inserts = 0;
-        for (const Ran &st : ran) {
+        for (const barereplay::Recorded &st : std::as_const(ran)) {
             if (st.sql.trimmed().startsWith(u"SELECT", Qt::CaseInsensitive))
-                reads.push_back(st);
+                reads.append(st);
             else if (st.sql.trimmed().startsWith(u"INSERT", Qt::CaseInsensitive))
                 ++inserts;
         }
@@ -342,17 +326,29 @@ int main(int argc, char **argv)
         if (peer.requests.size() != jobOrders)
             fail("step T", QStringLiteral("%1 requests for %2 job orders").arg(peer.requests.size()).arg(jobOrders));
 
-        // The same requests' texts, the headers they went with, the journal rows.
-        std::vector<std::vector<XmlEvent>> requests;
+        // The same requests' texts, the head they went with, the journal rows.
+        QFile saved(QString::fromLocal8Bit(testXml));
+        if (!saved.open(QIODevice::ReadOnly))
+            fail("step T", QStringLiteral("no test.xml"));
+        const QString lastText = QString::fromUtf8(saved.readAll()).section(u'\n', 1).chopped(1);
+        const QString root = lastText.mid(1, lastText.indexOf(u'>') - 1);
+        std::vector<BareRequest> requests;
         bytes = 0;
         for (const QByteArray &raw : std::as_const(peer.requests)) {
             const QByteArray body = raw.mid(raw.indexOf("\r\n\r\n") + 4);
-            requests.push_back(eventsOf(body));
+            const qsizetype from = body.indexOf('>', body.indexOf("<SOAP-ENV:Body>") + 15) + 1;
+            const qsizetype to = body.lastIndexOf("</", body.lastIndexOf("</SOAP-ENV:Body>") - 1);
+            const QString text = u'<' + root + u'>' + QString::fromUtf8(body.sliced(from, to - from)) + QStringLiteral("</")
+                                 + root + u'>';
+            requests.push_back({barexml::stepsOf(text), root, body.left(from), body.mid(to)});
             bytes += body.size();
         }
-        const QByteArray soapAction = headerOf(peer.requests.first(), "SOAPAction");
-        const QByteArray contentType = headerOf(peer.requests.first(), "Content-Type");
-        const QByteArray auth = headerOf(peer.requests.first(), "Authorization");
+        sameText = sameText && barexml::write(requests.back().steps) == lastText;
+        const QByteArray head = "POST /impexp HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+                                + "\r\nContent-Type: " + headerOf(peer.requests.first(), "Content-Type")
+                                + "\r\nSOAPAction: " + headerOf(peer.requests.first(), "SOAPAction")
+                                + "\r\nAuthorization: " + headerOf(peer.requests.first(), "Authorization")
+                                + "\r\nConnection: close\r\nContent-Length: ";
         struct Row {
             QVariantList values;
         };
@@ -370,60 +366,58 @@ int main(int argc, char **argv)
                 journal.push_back(row);
             }
         }
+        std::vector<barereplay::Statement> journalBare;
+        barereplay::Replayer journalStatements(db);
+        {
+            QList<barereplay::Recorded> rows;
+            for (const Row &row : journal)
+                rows.append({QStringLiteral("INSERT INTO VLQ_Message (MessageTime, MessageType, ActionCode, webServiceReqId, "
+                                            "processType, InOut, MessageXML, ResponseXML, insert_user, Status, HVTJobOrderID) "
+                                            "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+                             Binds(row.values)});
+            journalBare = journalStatements.load(rows);
+        }
 
         // (2) The same reads, bare.
-        t.restart();
-        for (const Ran &st : reads)
-            replay(db, st);
-        const double readTime = t.nsecsElapsed() / 1e6;
+        c = cpuMs();
+        barereplay::Replayer(db).replay(reads);
+        const double readTime = cpuMs() - c;
 
-        // (3) The same requests written and POSTed, bare.
-        t.restart();
-        for (const auto &events : requests) {
-            QNetworkRequest req(QUrl(peer.url(QStringLiteral("/impexp"))));
-            req.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-            req.setRawHeader("SOAPAction", soapAction);
-            req.setRawHeader("Authorization", auth);
-            QNetworkReply *reply = nam.post(req, write(events));
-            QEventLoop loop;
-            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-            QXmlStreamReader answer(reply->readAll());
-            QString result;
-            while (!answer.atEnd()) {
-                if (answer.readNext() == QXmlStreamReader::StartElement && answer.name() == u"result")
-                    result = answer.readElementText();
-            }
-            if (result != u"OK")
-                fail("bare POST", reply->errorString());
-            reply->deleteLater();
+        // (3) The same requests written, saved and POSTed, bare.
+        c = cpuMs();
+        for (const BareRequest &req : requests) {
+            const QByteArray text = barexml::write(req.steps).toUtf8();
+            saveRequest(testXml, text);
+            const qsizetype content = req.root.size() + 2;
+            const QByteArray body = req.before + QByteArrayView(text).sliced(content, text.size() - 2 * content - 1) + req.after;
+            const QByteArray answer = post(port, head, body);
+            if (!answer.contains("<result>OK</result>"))
+                fail("bare POST", QString::fromUtf8(answer.left(200)));
         }
-        const double posts = t.nsecsElapsed() / 1e6;
+        const double posts = cpuMs() - c;
 
-        // (4) The same journal inserts, bare.
-        t.restart();
+        // (4) The same journal inserts, bare: the message and its relation, one
+        // transaction each.
+        c = cpuMs();
         {
-            QSqlQuery message(db.handle()), relation(db.handle());
-            message.prepare(QStringLiteral("INSERT INTO VLQ_Message (MessageTime, MessageType, ActionCode, webServiceReqId, "
-                                           "processType, InOut, MessageXML, ResponseXML, insert_user, Status, HVTJobOrderID) "
-                                           "VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
-            relation.prepare(QStringLiteral("INSERT INTO VLQ_MessageRelation (MessageID, RelationType, RelationRecordId) "
-                                            "VALUES (?,?,?)"));
-            for (const Row &row : journal) {
-                db.begin();
-                for (const QVariant &v : row.values)
-                    message.addBindValue(v);
-                if (!message.exec())
-                    fail("bare insert", message.lastError().text());
-                relation.addBindValue(message.lastInsertId());
-                relation.addBindValue(QStringLiteral("DECL"));
-                relation.addBindValue(pd + 1000000); // not this pre-declaration's: its marks stay as they are
-                if (!relation.exec())
-                    fail("bare insert", relation.lastError().text());
-                db.commit();
+            sqlite3 *raw = db.sqliteHandle();
+            sqlite3_stmt *relation = nullptr;
+            sqlite3_prepare_v2(raw, "INSERT INTO VLQ_MessageRelation (MessageID, RelationType, RelationRecordId) VALUES (?,?,?)",
+                               -1, &relation, nullptr);
+            for (const barereplay::Statement &message : journalBare) {
+                sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+                journalStatements.run(message);
+                sqlite3_bind_int64(relation, 1, sqlite3_last_insert_rowid(raw));
+                sqlite3_bind_text(relation, 2, "DECL", 4, SQLITE_STATIC);
+                sqlite3_bind_int64(relation, 3, pd + 1000000); // not this pre-declaration's: its marks stay as they are
+                if (sqlite3_step(relation) != SQLITE_DONE)
+                    fail("bare insert", QString::fromUtf8(sqlite3_errmsg(raw)));
+                sqlite3_reset(relation);
+                sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
             }
+            sqlite3_finalize(relation);
         }
-        const double inserts = t.nsecsElapsed() / 1e6;
+        const double inserts = cpuMs() - c;
         if (r == 0)
             continue;
         stepMs.push_back(step);
@@ -433,13 +427,13 @@ int main(int argc, char **argv)
     }
     const double stepBest = best(stepMs);
     const double bareBest = best(readMs) + best(postMs) + best(insertMs);
-    std::printf("step T, %d lines, %d job orders, %d requests of %.0f kB each on average (best of %d rounds)\n", lines,
+    std::printf("step T, %d lines, %d job orders, %d requests of %.0f kB each on average (best of %d rounds, processor time)\n", lines,
                 jobOrders, jobOrders, bytes / 1024.0 / jobOrders, rounds);
     std::printf("  statements run by the step     : %lld (%.2f per job order): %lld reads, %lld inserts\n", statements,
                 double(statements) / jobOrders, readCount, inserts);
     std::printf("  dispatcher, build, send, journal: %8.2f ms\n", stepBest);
-    std::printf("  bare reads                      : %8.2f ms\n", best(readMs));
-    std::printf("  bare writer + POSTs             : %8.2f ms\n", best(postMs));
+    std::printf("  bare sqlite3 reads              : %8.2f ms\n", best(readMs));
+    std::printf("  direct writer + file + POSTs    : %8.2f ms (same text: %s)\n", best(postMs), sameText ? "yes" : "NO");
     std::printf("  bare journal inserts            : %8.2f ms\n", best(insertMs));
     std::printf("  bare total                      : %8.2f ms\n", bareBest);
     std::printf("ratio %.2f\n", stepBest / bareBest);

@@ -10,5 +10,5 @@ double benchQuickUpdate(int lines, int rounds);
 
 // The DİİB check and the line matching of a pre-declaration of the given
 // lines against a declaration of 999 items, each against the same
-// statements run bare through QSqlQuery.
+// statements run bare through the sqlite3 library.
 double benchDiibCheckAndMatching(int lines, int rounds);

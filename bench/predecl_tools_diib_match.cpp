@@ -1,10 +1,13 @@
 // The DİİB check and the line matching over a pre-declaration of 5,000
 // lines against a declaration of 999 items (and 999 permit lines), each
-// against the same statements run bare through QSqlQuery in the same
-// process: the statements the tool issued are recorded with their bound
+// against the same statements run bare through the sqlite3 library in the
+// same process: the statements the tool issued are recorded with their bound
 // values and replayed as they ran (in one transaction), the reads stepping
-// through every value. Rounds alternate which side runs first.
+// through every value (see barereplay.h). Rounds alternate which side runs
+// first; the ratios are taken on the thread's processor time.
 
+#include "bench/barereplay.h"
+#include "bench/benchclock.h"
 #include "bench/predecl_tools.h"
 
 #include "core/datamodule.h"
@@ -14,10 +17,6 @@
 #include "predeclarations/tovaneslestirme.h"
 #include "tests/support/scriptedports.h"
 
-#include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -102,61 +101,35 @@ Sample generate(Database &db, int lines, int items)
     return s;
 }
 
-struct Statement {
-    QString sql;
-    QVariantList binds;
-};
+using Statement = barereplay::Recorded;
 
 // The statements a routine issues, as the connection ran them.
 QList<Statement> record(Database &db, const std::function<void()> &run)
 {
     QList<Statement> out;
-    db.setStatementObserver([&](const QString &sql, const Binds &b) { out << Statement{sql, b.list}; });
+    db.setStatementObserver([&](const QString &sql, const Binds &b) { out << Statement{sql, b}; });
     run();
     db.setStatementObserver({});
     return out;
 }
 
-void bare(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+// The recorded statements with the bulk insert, which the connection reports
+// once with its first row, run once for each of its rows.
+QList<Statement> expandBulk(const QList<Statement> &statements, const QString &bulkInsert, const QList<QVariantList> &rows)
 {
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    if (q.isSelect()) {
-        const int n = q.record().count();
-        while (q.next())
-            for (int i = 0; i < n; ++i)
-                q.value(i);
-    }
-}
-
-// Replays recorded statements bare; rows replaces the single bound row the
-// bulk insert reports with all its rows.
-void replay(Database &db, const QList<Statement> &statements, const QString &bulkInsert = {},
-            const QList<QVariantList> &rows = {})
-{
-    // The recorded statements include the transaction's begin and commit.
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
+    QList<Statement> out;
     for (const Statement &s : statements) {
         if (!bulkInsert.isEmpty() && s.sql.startsWith(bulkInsert)) {
-            if (!q.prepare(s.sql))
-                throw DbError(q.lastError().text());
-            for (const QVariantList &r : rows) {
-                for (int i = 0; i < r.size(); ++i)
-                    q.bindValue(i, r[i]);
-                if (!q.exec())
-                    throw DbError(q.lastError().text());
-            }
+            for (const QVariantList &r : rows)
+                out << Statement{s.sql, Binds(r)};
             continue;
         }
-        bare(q, s.sql, s.binds);
+        out << s;
     }
+    return out;
 }
 
+// Processor time of this thread summed over the rounds.
 struct Timing {
     qint64 tool = 0, bare = 0;
     double ratio() const { return bare > 0 ? double(tool) / double(bare) : 0; }
@@ -164,7 +137,7 @@ struct Timing {
 
 void print(const char *what, const Timing &t, int rounds, const QString &detail)
 {
-    std::printf("%s: %s, %d rounds: tool %.1f ms, bare %.1f ms a run, ratio %.2f\n", what, qPrintable(detail), rounds,
+    std::printf("%s: %s, %d rounds: tool %.1f ms, bare sqlite3 %.1f ms a run (processor time), ratio %.2f\n", what, qPrintable(detail), rounds,
                 double(t.tool) / 1e6 / rounds, double(t.bare) / 1e6 / rounds, t.ratio());
 }
 
@@ -190,18 +163,18 @@ double benchDiibCheckAndMatching(int lines, int rounds)
     const QList<DiibCheck::Row> computed = DiibCheck::compute(db, s.pd, type);
     const QList<QVariantList> workRows = DiibCheck::workRows(db, computed, dm.KullaniciId);
     const QList<Statement> diibStatements = record(db, [&] { DiibCheck::fill(db, s.pd, type, dm.KullaniciId); });
-    const QString insert = QStringLiteral("INSERT INTO VLQ_DIIBBakiyeRapor");
+    const QList<Statement> diibBare = expandBulk(diibStatements, QStringLiteral("INSERT INTO VLQ_DIIBBakiyeRapor"), workRows);
     Timing diib;
-    QElapsedTimer t;
+    benchclock::Watch t;
     for (int r = 0; r < rounds; ++r) {
         for (int side = 0; side < 2; ++side) {
             const bool tool = (side == 0) == (r % 2 == 0);
-            t.start();
+            t.restart();
             if (tool)
                 DiibCheck::fill(db, s.pd, type, dm.KullaniciId);
             else
-                replay(db, diibStatements, insert, workRows);
-            (tool ? diib.tool : diib.bare) += t.nsecsElapsed();
+                barereplay::Replayer(db).replay(diibBare);
+            (tool ? diib.tool : diib.bare) += t.elapsed().cpu;
         }
     }
     const int written = db.scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_DIIBBakiyeRapor")).toInt();
@@ -212,18 +185,18 @@ double benchDiibCheckAndMatching(int lines, int rounds)
     const auto unmatch = [&] { db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET KalemDigerID = NULL, KalemSiraNo = 0")); };
     unmatch();
     int matched = 0;
-    const QList<Statement> matchStatements = record(db, [&] { matched = TovanEslestirme::match(db, s.pd, s.file); });
+    const QList<Statement> matchStatements = record(db, [&] { matched = TovanEslestirme::match(db, s.pd, s.file).matched; });
     Timing match;
     for (int r = 0; r < rounds; ++r) {
         for (int side = 0; side < 2; ++side) {
             const bool tool = (side == 0) == (r % 2 == 0);
             unmatch();
-            t.start();
+            t.restart();
             if (tool)
                 TovanEslestirme::match(db, s.pd, s.file);
             else
-                replay(db, matchStatements);
-            (tool ? match.tool : match.bare) += t.nsecsElapsed();
+                barereplay::Replayer(db).replay(matchStatements);
+            (tool ? match.tool : match.bare) += t.elapsed().cpu;
         }
     }
     print("line matching", match, rounds,

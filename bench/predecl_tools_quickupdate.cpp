@@ -2,9 +2,11 @@
 // the quick update (its transaction begun, transfer quantities set, the lines
 // read), then every line's quantity is changed through the window's model
 // class and the transaction committed; against it the same 5,000 updates as
-// one bare prepared statement executed per line in one transaction and
-// committed. Rounds alternate which side runs first.
+// one bare sqlite3 prepared statement executed per line in one transaction
+// and committed. Rounds alternate which side runs first; the times are the
+// thread's processor time.
 
+#include "bench/benchclock.h"
 #include "bench/predecl_tools.h"
 
 #include "core/datamodule.h"
@@ -12,11 +14,10 @@
 #include "predeclarations/pdquickupdate.h"
 #include "tests/support/scriptedports.h"
 
-#include <QElapsedTimer>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -66,41 +67,44 @@ double benchQuickUpdate(int n, int rounds)
             ids << q.value(0).toInt();
     }
 
+    // Processor time of this thread, summed over the rounds.
     qint64 toolNs = 0, bareNs = 0, openNs = 0;
-    QElapsedTimer t;
+    benchclock::Watch t;
     double value = 1000;
     const auto tool = [&] {
-        QElapsedTimer o;
-        o.start();
+        t.restart();
         PDQuickUpdate q(db, pd);
-        openNs += o.nsecsElapsed();
+        openNs += t.elapsed().cpu;
         value += 1;
         t.restart();
         for (int r = 0; r < q.rowCount(); ++r)
             q.setValue(r, QStringLiteral("quantity"), value + r);
         q.commit();
-        toolNs += t.nsecsElapsed();
+        toolNs += t.elapsed().cpu;
     };
+    sqlite3 *raw = db.sqliteHandle();
     const auto bare = [&] {
         value += 1;
         t.restart();
-        db.begin();
-        QSqlQuery u(db.handle());
-        if (!u.prepare(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET quantity = ? WHERE PreDeclarationLineID = ?"))) {
-            std::fprintf(stderr, "prepare: %s\n", qPrintable(u.lastError().text()));
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *u = nullptr;
+        const char *sql = "UPDATE VLQ_PreDeclarationLine SET quantity = ? WHERE PreDeclarationLineID = ?";
+        if (sqlite3_prepare_v2(raw, sql, -1, &u, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(raw));
             std::exit(1);
         }
         for (int r = 0; r < ids.size(); ++r) {
-            u.addBindValue(value + r);
-            u.addBindValue(ids[r]);
-            if (!u.exec()) {
-                std::fprintf(stderr, "update: %s\n", qPrintable(u.lastError().text()));
+            sqlite3_bind_double(u, 1, value + r);
+            sqlite3_bind_int64(u, 2, ids[r]);
+            if (sqlite3_step(u) != SQLITE_DONE) {
+                std::fprintf(stderr, "update: %s\n", sqlite3_errmsg(raw));
                 std::exit(1);
             }
+            sqlite3_reset(u);
         }
-        u.finish();
-        db.commit();
-        bareNs += t.nsecsElapsed();
+        sqlite3_finalize(u);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        bareNs += t.elapsed().cpu;
     };
     tool(); // warm-up of both sides
     bare();
@@ -117,7 +121,7 @@ double benchQuickUpdate(int n, int rounds)
     const double ratio = bareNs > 0 ? double(toolNs) / double(bareNs) : 0;
     std::printf("quick update: %d changed lines posted and committed in %.1f ms (opening the window's data %.1f ms)\n",
                 n, toolNs / 1e6 / rounds, openNs / 1e6 / rounds);
-    std::printf("quick update: the same updates as bare prepared statements in one transaction %.1f ms\n",
+    std::printf("quick update: the same updates as one bare sqlite3 prepared statement in one transaction %.1f ms (processor time)\n",
                 bareNs / 1e6 / rounds);
     std::printf("quick update: ratio %.2f\n", ratio);
     db.close();

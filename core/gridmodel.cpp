@@ -18,6 +18,10 @@ GridModel::GridModel(Dataset *source, QList<GridColumn> columns, QObject *parent
     connect(source, &QAbstractItemModel::dataChanged, this, [this] {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     });
+    // A window often holds its dataset as a member, which dies before the
+    // views the window's base class frees: from then on the grid reads
+    // nothing. Quietly, for the window that would be told is half gone.
+    connect(source, &QObject::destroyed, this, [this] { m_source = nullptr; });
     rebuild();
 }
 

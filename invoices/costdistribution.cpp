@@ -1,5 +1,7 @@
 #include "invoices/costdistribution.h"
 
+#include <QStringDecoder>
+
 #include "core/kur.h"
 #include "invoices/distribution.h"
 
@@ -252,6 +254,36 @@ QString modeWord(int mode)
     if (mode == Freight)
         return QStringLiteral("Navlun");
     return {};
+}
+
+Chosen choose(Database &db, const Criteria &c, const QStringList &numbers)
+{
+    Chosen out;
+    out.invoices = select(db, c);
+    if (!numbers.isEmpty()) {
+        out.absent = missing(out.invoices, numbers);
+        if (!out.absent.isEmpty()) {
+            out.invoices.clear();
+            out.error = missingText(out.absent);
+            return out;
+        }
+        out.invoices = select(db, c, numbers);
+    }
+    if (out.invoices.isEmpty())
+        out.error = QStringLiteral("HATA: Dağıtım yapılacak herhangi bir fatura bulunamadı!");
+    return out;
+}
+
+QString listFileText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
 }
 
 } // namespace CostDistribution

@@ -42,6 +42,20 @@ QList<Invoice> select(Database &db, const Criteria &c, const QStringList &number
 // The numbers of the list that the selection does not hold.
 QStringList missing(const QList<Invoice> &selected, const QStringList &numbers);
 
+// The invoices a document is distributed over: those of the criteria, or,
+// with a list, those of the list, which must all be among them (otherwise
+// error names the missing ones); none found is an error too.
+struct Chosen {
+    QList<Invoice> invoices;
+    QStringList absent; // the listed numbers the criteria leave out
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+Chosen choose(Database &db, const Criteria &c, const QStringList &numbers);
+// The text of an invoice-list file: UTF-8, or Latin-1 when it is no UTF-8;
+// line ends as "\n", without a final one.
+QString listFileText(const QByteArray &bytes);
+
 struct Document {
     Mode mode = Insurance;
     QString belgeNo;

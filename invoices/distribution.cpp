@@ -42,21 +42,24 @@ Money sum(const QList<Money> &values)
     return s;
 }
 
-FobResult fob(const QList<Money> &lineAmounts, Money grossAmount, Money totAmount)
+FobResult fob(const QList<Money> &lineAmounts, Money grossAmount)
 {
     FobResult r;
-    if (grossAmount - sum(lineAmounts) <= Money::fromCents(99))
+    const Money lines = sum(lineAmounts);
+    if (grossAmount - lines <= Money::fromCents(99))
         return r;
-    if (totAmount.isZero()) {
+    if (lines.isZero()) {
         r.outcome = Outcome::Refused;
-        r.error = QStringLiteral("HATA: Fatura mal tutarı sıfır olduğundan dağıtım oranı hesaplanamaz!");
+        r.error = QStringLiteral("HATA: Fatura kalemlerinin tutar toplamı sıfır olduğundan dağıtım oranı hesaplanamaz!");
         return r;
     }
-    const Money difference = grossAmount - totAmount;
+    // Spread over the lines themselves: they add up to the FOB total even
+    // where the goods amount of the header differs from their sum.
+    const Money difference = grossAmount - lines;
     Money left = difference;
     r.amounts.reserve(lineAmounts.size());
     for (const Money &amount : lineAmounts) {
-        const Money inc = prorateR2(amount, difference, totAmount);
+        const Money inc = prorateR2(amount, difference, lines);
         r.increments << inc;
         r.amounts << amount + inc;
         left -= inc;

@@ -29,11 +29,12 @@ enum class Outcome {
 
 inline const QString NoNeedText = QStringLiteral("Herhangi bir dağıtım yapılmasına gerek yoktur !");
 
-// The difference between the invoice's FOB total (grossAmount) and its goods
-// amount (totAmount) spread over the line amounts in proportion to them:
-// each line gets its amount × difference ÷ goods amount in cents, the last
-// line also what the rounding left. Not needed unless the FOB total exceeds
-// the sum of the lines by more than 0.99. A goods amount of 0 is refused.
+// The difference between the invoice's FOB total (grossAmount) and the sum
+// of its line amounts spread over the lines in proportion to them: each line
+// gets its amount × difference ÷ sum in cents, the last line also what the
+// rounding left, so that the lines add up to the FOB total. Not needed
+// unless the FOB total exceeds the sum by more than 0.99. Lines that add up
+// to 0 are refused.
 struct FobResult {
     Outcome outcome = Outcome::NotNeeded;
     QList<Money> amounts;   // the new line amounts
@@ -41,7 +42,7 @@ struct FobResult {
     Money remainder;        // what the last line got on top of its increment
     QString error;
 };
-FobResult fob(const QList<Money> &lineAmounts, Money grossAmount, Money totAmount);
+FobResult fob(const QList<Money> &lineAmounts, Money grossAmount);
 
 // The header's gross and net weight spread over the lines by their share of
 // the FOB total (amount ÷ grossAmount), to four decimals; a positive

@@ -203,4 +203,33 @@ int copy(Database &db, const Source &source, const QList<int> &targets, const Op
     return written;
 }
 
+QString invoiceListSql(const QList<int> &invoiceIds)
+{
+    QStringList ids{QStringLiteral("0")};
+    for (int id : invoiceIds)
+        ids << QString::number(id);
+    return QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID IN (%1) "
+                          "AND ((deleted <> 1) or (deleted is null)) ORDER BY InvoiceID")
+        .arg(ids.join(u','));
+}
+
+QString costListSql(int invoiceId)
+{
+    return QStringLiteral("SELECT C.InvaddCostsID, F.ADI AS typeStr, C.amount, C.belgeNo, C.belgeTarihi "
+                          "FROM VLQ_InvAddCosts C WITH(NOLOCK) LEFT JOIN VLQ_FIYATLANDIRMAKOSULLARI F "
+                          "WITH(NOLOCK) ON F.KODU = C.type WHERE C.InvoiceID = %1 AND ((C.deleted <> 1) or "
+                          "(C.deleted is null)) ORDER BY C.InvaddCostsID")
+        .arg(invoiceId);
+}
+
+QString partnerListSql(int invoiceId)
+{
+    return QStringLiteral("SELECT P.PartnersID, T.ADI AS partnerTypeStr, P.addrNo, P.addrName, P.addrSreet, "
+                          "P.addrCity, P.addrCtry, P.addrState, P.addrZip FROM VLQ_Partners P WITH(NOLOCK) "
+                          "LEFT JOIN VLQ_MUHATAPTURLERI T WITH(NOLOCK) ON T.KODU = P.partnerType WHERE "
+                          "P.InvoiceID = %1 AND ((P.deleted <> 1) or (P.deleted is null)) ORDER BY "
+                          "P.PartnersID")
+        .arg(invoiceId);
+}
+
 } // namespace FieldCopy

@@ -46,6 +46,13 @@ struct Source {
 // The invoice's fields and its rows that are not deleted.
 Source readSource(Database &db, int invoiceId);
 
+// The window's lists: the chosen invoices that are not deleted, by id; and
+// the costs (with their type's name) and partners (with their kind's name)
+// of one invoice that are not deleted.
+QString invoiceListSql(const QList<int> &invoiceIds);
+QString costListSql(int invoiceId);
+QString partnerListSql(int invoiceId);
+
 struct Options {
     QStringList columns; // the ticked fields
     bool partners = false;

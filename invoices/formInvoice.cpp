@@ -168,13 +168,7 @@ TfrmInvoice::TfrmInvoice(QWidget *owner) : EntryDialog(invoiceQuery(), owner)
         TfrmFaturaBelgeler f(this);
         execModal(f);
     });
-    connect(AdvGlowButtonHizli, &QPushButton::clicked, this, [this] {
-        if (invoiceQuery().currentRow() < 0 || YeniKayit)
-            return;
-        DM1->KayitID = invoiceId();
-        openByRegistry(QStringLiteral("TfrmQuickUpdate"));
-        lines->reopen();
-    });
+    connect(AdvGlowButtonHizli, &QPushButton::clicked, this, &TfrmInvoice::quickUpdateClick);
     connect(BitBtnMDKontrol, &QPushButton::clicked, this, [this] { writeCheck(false); });
     connect(BitBtnSorunluGtip, &QPushButton::clicked, this, [this] { writeCheck(true); });
     connect(BitBtnSorunluGtipXls, &QPushButton::clicked, this, &TfrmInvoice::problemTariffSheet);
@@ -513,7 +507,7 @@ void TfrmInvoice::formShow()
     }
     if (DM1->FormOnlyInfo) {
         readOnlyView(QString(), {lines, fields, costs, partners}, BitBtn2);
-        for (QPushButton *b : {BitBtnIzinKopyala, BitBtnIzin})
+        for (QPushButton *b : {BitBtnIzinKopyala, BitBtnIzin, AdvGlowButtonHizli})
             b->setEnabled(false);
     }
     applyHighlights();
@@ -600,6 +594,21 @@ void TfrmInvoice::BitBtn1Click()
     } catch (const std::exception &e) {
         showError(e);
     }
+}
+
+void TfrmInvoice::quickUpdateClick()
+{
+    if (invoiceQuery().currentRow() < 0 || YeniKayit)
+        return;
+    // An invoice opened for information holds no lock: the quick update,
+    // which writes its lines, is refused.
+    if (DM1->FormOnlyInfo) {
+        Ports::dialogs().error(QStringLiteral("HATA: Bilgi amaçlı açılan faturada güncelleme yapılamaz!"));
+        return;
+    }
+    DM1->KayitID = invoiceId();
+    openByRegistry(QStringLiteral("TfrmQuickUpdate"));
+    lines->reopen();
 }
 
 void TfrmInvoice::formClose()

@@ -34,6 +34,7 @@ public:
 
     // "Ka&ydet".
     void BitBtn1Click();
+    void quickUpdateClick(); // "&Hızlı Güncelleme"
     // Opens (or closes) the four lists for the current invoice.
     void TablolariAc(bool state);
     // The invoice-type rules; writeFields when the row is in edit or insert state by the user's change.

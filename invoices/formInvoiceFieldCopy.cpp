@@ -25,7 +25,6 @@
 
 namespace {
 const QString Prompt = QStringLiteral("Hangi satırdaki bilgiler kopyalanacaksa, o satır üzerinde iki kez tıklayınız.");
-const QString Live = QStringLiteral(" AND ((deleted <> 1) or (deleted is null))");
 
 QTableView *grid(QWidget *parent, const QString &name, QAbstractItemModel *model)
 {
@@ -197,12 +196,8 @@ void TfrmInvoiceFieldCopy::showEvent(QShowEvent *event)
     m_shown = true;
     for (QCheckBox *c : m_ticks)
         c->setChecked(false);
-    QStringList ids{QStringLiteral("0")};
-    for (int id : DM1->master)
-        ids << QString::number(id);
     try {
-        m_invoices->setSql(QStringLiteral("SELECT * FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID IN (%1)").arg(ids.join(u','))
-                           + Live + QStringLiteral(" ORDER BY InvoiceID"));
+        m_invoices->setSql(FieldCopy::invoiceListSql(DM1->master));
         m_invoices->open();
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());
@@ -260,18 +255,9 @@ void TfrmInvoiceFieldCopy::focusRow()
         }
     }
     try {
-        m_costs->setSql(QStringLiteral("SELECT C.InvaddCostsID, F.ADI AS typeStr, C.amount, C.belgeNo, C.belgeTarihi "
-                                       "FROM VLQ_InvAddCosts C WITH(NOLOCK) LEFT JOIN VLQ_FIYATLANDIRMAKOSULLARI F "
-                                       "WITH(NOLOCK) ON F.KODU = C.type WHERE C.InvoiceID = %1 AND ((C.deleted <> 1) or "
-                                       "(C.deleted is null)) ORDER BY C.InvaddCostsID")
-                            .arg(id));
+        m_costs->setSql(FieldCopy::costListSql(id));
         m_costs->open();
-        m_partners->setSql(QStringLiteral("SELECT P.PartnersID, T.ADI AS partnerTypeStr, P.addrNo, P.addrName, P.addrSreet, "
-                                          "P.addrCity, P.addrCtry, P.addrState, P.addrZip FROM VLQ_Partners P WITH(NOLOCK) "
-                                          "LEFT JOIN VLQ_MUHATAPTURLERI T WITH(NOLOCK) ON T.KODU = P.partnerType WHERE "
-                                          "P.InvoiceID = %1 AND ((P.deleted <> 1) or (P.deleted is null)) ORDER BY "
-                                          "P.PartnersID")
-                               .arg(id));
+        m_partners->setSql(FieldCopy::partnerListSql(id));
         m_partners->open();
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());

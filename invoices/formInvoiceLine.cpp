@@ -376,8 +376,8 @@ void TfrmInvoiceLine::formShow()
         }
     }
     if (YeniKayit) {
-        const Dataset &ln = dataset();
-        beginRecord(true, InvoiceRules::newLinePresets(invoice.invoiceId, ln.isOpen() ? ln.recordCount() : 0));
+        beginRecord(true, InvoiceRules::newLinePresets(invoice.invoiceId,
+                                                       InvoiceRules::highestLineNo(DM1->TovanDB, invoice.invoiceId)));
         cbUnit->clearName();
         TablolariAc(false);
     } else {
@@ -391,11 +391,17 @@ void TfrmInvoiceLine::formShow()
         BitBtn2->setEnabled(true);
         DBEditDuzenlenebilir(edtLineNo, false);
     }
-    if (DM1->FormOnlyInfo) {
+    if (DM1->FormOnlyInfo && m_byId) {
         readOnlyView(QStringLiteral("DBEdit6;DBEdit13;DBEdit14;DBEdit15;DBEdit16;DBEdit9;Button3;Button1;Button4;Button5;"
                                     "BitBtn5;BitBtn4;BitBtn3;BitBtn2;BitBtn1;CheckBox2;CheckBox2;cxDBNavigator;"),
                      {bwh, lineFields}, BitBtn2);
         permissions->setReadOnlyView(true);
+        permissions->grid()->setEnabled(true);
+    } else if (DM1->FormOnlyInfo) {
+        // A line of an invoice opened for information (no lock taken): nothing
+        // of it can be changed, its permission rows included.
+        permissions->opensRows = false; // the permission window does not follow the information mode
+        readOnlyView(QString(), {bwh, lineFields, permissions}, BitBtn2);
         permissions->grid()->setEnabled(true);
     }
     // The origin of a line that has one is changed only by the full-rights user.

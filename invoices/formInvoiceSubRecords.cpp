@@ -299,6 +299,13 @@ TfrmFaturaBelgeler::TfrmFaturaBelgeler(QWidget *owner) : QDialog(owner)
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());
     }
+    // The documents of an invoice opened for information are only listed.
+    if (DM1->FormOnlyInfo) {
+        m_list->opensRows = false;
+        m_list->setReadOnlyView(false);
+        for (QPushButton *b : box.group->findChildren<QPushButton *>())
+            b->setEnabled(b == kapat);
+    }
 }
 
 TfrmFaturaBelgeler::~TfrmFaturaBelgeler()

@@ -216,9 +216,10 @@ void TfrmJobOrderLine::formShow()
         }
     }
     if (yeniKayit) {
-        Dataset &ln = dataset();
-        beginRecord(true, JobOrderRules::newLinePresets(jobOrderId, ln.isOpen() ? ln.recordCount() : 0,
-                                                        GuidToHex32(QUuid::createUuid())));
+        const Dataset &ln = dataset();
+        const int highest = jobOrderId > 0 ? JobOrderRules::highestLineNo(DM1->TovanDB, jobOrderId)
+                                           : (ln.isOpen() ? ln.recordCount() : 0);
+        beginRecord(true, JobOrderRules::newLinePresets(jobOrderId, highest, GuidToHex32(QUuid::createUuid())));
         TablolariAc(false);
     } else {
         beginRecord(false);
@@ -294,22 +295,13 @@ void TfrmJobOrderLine::FaturaSatiriClick()
 {
     const Dataset &d = dataset();
     try {
-        QSqlQuery inv = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WITH(NOLOCK) "
-                                                         "WHERE invGUID = ? ORDER BY InvoiceID"),
-                                          {d.text(QStringLiteral("invGUID"))});
-        if (!inv.next())
-            return;
-        const int invoiceId = inv.value(0).toInt();
-        const QString invoiceNo = inv.value(1).toString();
-        QSqlQuery line = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceLineID, line_No FROM VLQ_InvoiceLine WITH(NOLOCK) "
-                                                          "WHERE InvoiceID = %1 AND line_No = ?")
-                                               .arg(invoiceId),
-                                           {d.field(QStringLiteral("line_No"))});
-        if (!line.next() || line.value(0).toInt() <= 0)
+        const auto line = JobOrderRules::invoiceLineOf(DM1->TovanDB, d.text(QStringLiteral("invGUID")),
+                                                       d.field(QStringLiteral("line_No")));
+        if (!line)
             return;
         const bool info = DM1->FormOnlyInfo;
-        TfrmInvoiceLine::Edit(QStringLiteral("info"), QString(), line.value(0).toInt(),
-                              invoiceNo + QStringLiteral(" nolu İthalat Faturanın ") + line.value(1).toString()
+        TfrmInvoiceLine::Edit(QStringLiteral("info"), QString(), line->invoiceLineId,
+                              line->invoiceNo + QStringLiteral(" nolu İthalat Faturanın ") + QString::number(line->lineNo)
                                   + QStringLiteral(" Kalemi "));
         DM1->FormOnlyInfo = info;
     } catch (const DbError &e) {
@@ -375,14 +367,10 @@ int TfrmJobOrderLine::Edit(const QString &EditType, const QString &TransType, in
             return 0;
         }
         // The line's own job order decides its direction and read-only state.
-        QSqlQuery jo = DM1->TovanDB.exec(QStringLiteral("SELECT J.JobOrderID, J.processType, J.fromCustomer FROM "
-                                                        "VLQ_JobOrderLine AS JL WITH(NOLOCK) INNER JOIN VLQ_JobOrder AS J "
-                                                        "WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID WHERE JL.JobOrderLineID = %1")
-                                             .arg(OrderNo));
-        if (jo.next()) {
-            f.jobOrderId = jo.value(0).toInt();
-            f.processType = jo.value(1).toString();
-            f.fromCustomer = flagSet(jo.value(2));
+        if (const auto jo = JobOrderRules::jobOrderOfLine(DM1->TovanDB, OrderNo)) {
+            f.jobOrderId = jo->jobOrderId;
+            f.processType = jo->processType;
+            f.fromCustomer = jo->fromCustomer;
         }
     } catch (const DbError &e) {
         DM1->FormOnlyInfo = false;

@@ -310,21 +310,13 @@ void TfrmNavlunSigortaDagit::distributeClick()
     DM1->KuraEsasTarih = Ports::clock().now();
     DM1->BeyanTuru = QStringLiteral("DEFAULT");
     try {
-        const Criteria c = criteriaOf(*this);
-        QList<Invoice> invoices = select(db, c);
         const QStringList numbers = listNumbers(MemoFaturaListe->toPlainText());
-        if (!numbers.isEmpty()) {
-            const QStringList absent = missing(invoices, numbers);
-            if (!absent.isEmpty()) {
-                fail(missingText(absent), MemoFaturaListe);
-                return;
-            }
-            invoices = select(db, c, numbers);
-        }
-        if (invoices.isEmpty()) {
-            fail(QStringLiteral("HATA: Dağıtım yapılacak herhangi bir fatura bulunamadı!"), nullptr);
+        const Chosen chosen = choose(db, criteriaOf(*this), numbers);
+        if (!chosen.ok()) {
+            fail(chosen.error, chosen.absent.isEmpty() ? nullptr : MemoFaturaListe);
             return;
         }
+        const QList<Invoice> &invoices = chosen.invoices;
         if (!Ports::dialogs().confirm(confirmation(invoices)))
             return;
         Plan p;
@@ -412,15 +404,7 @@ void TfrmNavlunSigortaDagit::textListClick()
         Ports::dialogs().error(QStringLiteral("HATA: ") + file + QStringLiteral(" dosyası okunamadı."));
         return;
     }
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    MemoFaturaListe->setPlainText(text);
+    MemoFaturaListe->setPlainText(CostDistribution::listFileText(f.readAll()));
 }
 
 void TfrmNavlunSigortaDagit::sheetListClick()

@@ -25,14 +25,20 @@ QVariantMap newInvoicePresets(const QDate &today, const QString &guid, const QSt
             {"ATRDURUMU", 0}};
 }
 
-QVariantMap newLinePresets(int invoiceId, int listedLines)
+QVariantMap newLinePresets(int invoiceId, int highestUsed)
 {
-    QVariantMap p{{"InvoiceID", invoiceId}, {"line_No", listedLines + 1}, {"lineFOCFlag", "0"}, {"deleted", 0}};
+    QVariantMap p{{"InvoiceID", invoiceId}, {"line_No", highestUsed + 1}, {"lineFOCFlag", "0"}, {"deleted", 0}};
     for (const char *flag : {"iprOrNot", "subjectToHandling", "banderolePartsExist", "rdCenterDocUsage",
                              "exemptionCommitment", "imeiPartsExist", "navigationExists", "rulvantoExists",
                              "mapCommanderShip", "ozonePermission"})
         p.insert(QString::fromLatin1(flag), QStringLiteral("0"));
     return p;
+}
+
+int highestLineNo(Database &db, int invoiceId)
+{
+    return db.scalar(QStringLiteral("SELECT MAX(line_No) FROM VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceID = %1").arg(invoiceId))
+        .toInt();
 }
 
 QString caption(const QString &invoiceType, bool isNew)

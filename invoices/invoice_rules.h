@@ -11,14 +11,21 @@
 #include <QVariantMap>
 #include <optional>
 
+class Database;
+
 namespace InvoiceRules {
 
 // A new invoice: dates today, not deleted, not received, "IM", by hand,
 // free of charge, a new GUID, company 1402, plant 1521, operation group 4,
 // the settings' bank code, no branch, ATR state 0.
 QVariantMap newInvoicePresets(const QDate &today, const QString &guid, const QString &bankCode);
-// A new line: the next number after the listed lines, the flags "0", not deleted.
-QVariantMap newLinePresets(int invoiceId, int listedLines);
+// A new line: the number after the highest one used, the flags "0", not deleted.
+QVariantMap newLinePresets(int invoiceId, int highestUsed);
+// The highest line number the invoice has ever used, deleted lines included
+// (0 for none): a new line takes the next one, so that no two lines share a
+// number and every look-up by number (job-order lines, the quick update's
+// and the permission imports) finds one line.
+int highestLineNo(Database &db, int invoiceId);
 
 // "İthalat Faturası Girişi" / "İhracat Faturası Güncelleme".
 QString caption(const QString &invoiceType, bool isNew);

@@ -5,6 +5,8 @@
 #include "core/records/rules.h"
 #include "core/turkish.h"
 
+#include <QSqlQuery>
+
 namespace JobOrderRules {
 
 QVariantMap newJobOrderPresets(const QDate &today, const QString &creator)
@@ -16,10 +18,10 @@ QVariantMap newJobOrderPresets(const QDate &today, const QString &creator)
             {"processCompleted", 0}};
 }
 
-QVariantMap newLinePresets(int jobOrderId, int listedLines, const QString &guid)
+QVariantMap newLinePresets(int jobOrderId, int highestUsed, const QString &guid)
 {
     return {{"JobOrderID", jobOrderId},
-            {"jobOrderLine", listedLines + 1},
+            {"jobOrderLine", highestUsed + 1},
             {"removedLine", 0},
             {"deleted", 0},
             {"invGUID", guid}};
@@ -69,6 +71,49 @@ bool lineInPreDeclaration(Database &db, int jobOrderLineId)
                          .arg(jobOrderLineId))
                .toInt()
         > 0;
+}
+
+int highestLineNo(Database &db, int jobOrderId)
+{
+    return db.scalar(QStringLiteral("SELECT MAX(jobOrderLine) FROM VLQ_JobOrderLine WITH(NOLOCK) WHERE JobOrderID = %1")
+                         .arg(jobOrderId))
+        .toInt();
+}
+
+std::optional<LinkedInvoice> invoiceOfGuid(Database &db, const QString &guid)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WITH(NOLOCK) "
+                                         "WHERE invGUID = ? AND ISNULL(deleted, 0) = 0 ORDER BY InvoiceID"),
+                          {guid});
+    if (!q.next() || q.value(0).toInt() <= 0)
+        return std::nullopt;
+    return LinkedInvoice{q.value(0).toInt(), q.value(1).toString(), 0, 0};
+}
+
+std::optional<LinkedInvoice> invoiceLineOf(Database &db, const QString &guid, const QVariant &lineNo)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT I.InvoiceID, I.InvoiceNo, IL.InvoiceLineID, IL.line_No "
+                                         "FROM VLQ_Invoice AS I WITH(NOLOCK) "
+                                         "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceID = I.InvoiceID "
+                                         "WHERE I.invGUID = ? AND IL.line_No = ? AND ISNULL(I.deleted, 0) = 0 "
+                                         "AND ISNULL(IL.deleted, 0) = 0 ORDER BY I.InvoiceID, IL.InvoiceLineID"),
+                          {guid, lineNo});
+    if (!q.next() || q.value(2).toInt() <= 0)
+        return std::nullopt;
+    return LinkedInvoice{q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt()};
+}
+
+std::optional<LineJobOrder> jobOrderOfLine(Database &db, int jobOrderLineId)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT J.JobOrderID, J.processType, J.fromCustomer FROM "
+                                         "VLQ_JobOrderLine AS JL WITH(NOLOCK) INNER JOIN VLQ_JobOrder AS J "
+                                         "WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID WHERE JL.JobOrderLineID = %1")
+                              .arg(jobOrderLineId));
+    if (!q.next())
+        return std::nullopt;
+    const QString flag = q.value(2).toString().trimmed().toLower();
+    const bool received = !(q.value(2).isNull() || flag.isEmpty() || flag == u"0" || flag == u"false");
+    return LineJobOrder{q.value(0).toInt(), q.value(1).toString(), received};
 }
 
 const QString CancelRightsRefusal = QStringLiteral("HATA: Bu bölüm sadece tam yetkili kullanıcılar tarafından kullanılabilir.");

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 class Database;
 
@@ -19,7 +20,7 @@ namespace JobOrderRules {
 // A new job order: today, not deleted, "IM", created by the user, not completed.
 QVariantMap newJobOrderPresets(const QDate &today, const QString &creator);
 // A new line: the next number after the listed lines, a new invoice GUID.
-QVariantMap newLinePresets(int jobOrderId, int listedLines, const QString &guid);
+QVariantMap newLinePresets(int jobOrderId, int highestUsed, const QString &guid);
 
 // "İthalat İş Emri Girişi" / "İhracat İş Emri Güncelleme".
 QString caption(const QString &processType, bool isNew);
@@ -36,6 +37,31 @@ QString lineRestoredNote(const QString &logon, const QString &name, const QDateT
 QString lineDeletedNote(const QString &logon, const QString &name, const QDateTime &now);
 // Whether a pre-declaration line refers to the job-order line.
 bool lineInPreDeclaration(Database &db, int jobOrderLineId);
+
+// The highest line number the job order has ever used, deleted lines
+// included (0 for none): a new line takes the next one, so that no two lines
+// share a number.
+int highestLineNo(Database &db, int jobOrderId);
+
+// The invoice of a GUID and the invoice line of a job-order line (the GUID
+// and the line number it names): deleted invoices and lines are passed
+// over; among several, the lowest invoice id, then the lowest line id.
+struct LinkedInvoice {
+    int invoiceId = 0;
+    QString invoiceNo;
+    int invoiceLineId = 0; // 0 for the invoice alone
+    int lineNo = 0;
+};
+std::optional<LinkedInvoice> invoiceOfGuid(Database &db, const QString &guid);
+std::optional<LinkedInvoice> invoiceLineOf(Database &db, const QString &guid, const QVariant &lineNo);
+
+// The job order of a job-order line: its id, direction and received flag.
+struct LineJobOrder {
+    int jobOrderId = 0;
+    QString processType;
+    bool fromCustomer = false;
+};
+std::optional<LineJobOrder> jobOrderOfLine(Database &db, int jobOrderLineId);
 
 // The manual cancel ("İş Emri İptal").
 extern const QString CancelRightsRefusal;   // only the full-rights user

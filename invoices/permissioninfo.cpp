@@ -1,48 +1,32 @@
 #include "invoices/permissioninfo.h"
 
-#include "core/config.h"
 #include "core/datamodule.h"
-#include "core/fonksiyonlar.h"
-#include "core/journal.h"
 #include "core/ports/ports.h"
-#include "core/settings.h"
 #include "services/impexp/impexpinterface.h"
-#include "services/serviceclients.h"
-#include "services/soap/istekxml.h"
-#include "services/soap/soaperror.h"
+#include "services/send/sender.h"
 
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace Permission {
 
 namespace {
 
-soap::SoapDateTime outgoing(const QDateTime &d)
-{
-    soap::SoapDateTime v = soap::SoapDateTime::fromDateTime(withoutMilliseconds(d));
-    v.omitZeroMilliseconds();
-    return v;
-}
+// The permission window as the send path sees it: only the preview is
+// shown; it has no XML tab, status bar or message list.
+class RowUi : public MessageUi {
+public:
+    explicit RowUi(const std::function<bool(const QString &)> &preview) : m_preview(preview) {}
+    bool confirmFindings(const QString &) override { return true; }
+    bool previewXml(const QString &file) override { return m_preview && m_preview(file); }
+    void showXml(const QString &) override {}
+    void setStatus(const QString &) override {}
+    void setProgress(int, int) override {}
+    void setBusy(bool) override {}
+    void refreshMessages() override {}
 
-JournalAnswer callImpExp(const impexp::ImpExpInterface &request)
-{
-    const auto res = GetosImpExpInterface()->call(request);
-    JournalAnswer answer;
-    answer.result = res->result.value();
-    if (res->errors.specified()) {
-        const auto &errors = res->errors.value();
-        for (qsizetype i = 0; i < errors.size(); ++i)
-            answer.errors.append({errors[i].errorCode.value(), errors[i].errorDescription.value()});
-    }
-    return answer;
-}
-
-RowSender::Call &call()
-{
-    static RowSender::Call c = callImpExp;
-    return c;
-}
+private:
+    const std::function<bool(const QString &)> &m_preview;
+};
 
 // The invoice line, invoice, job-order line and job order a saved
 // permission row is sent with.
@@ -56,7 +40,11 @@ struct Context {
     bool haveJobOrder = false;
 };
 
-Context contextOf(int permissionId, int jobOrderId)
+// The job order is the one of the line's job-order line (by the invoice's
+// GUID and the line number), whatever window opened the row; a line with no
+// live job-order line, or whose job order is deleted, has none. Among several
+// job-order lines one with a live job order comes first, then the lowest id.
+Context contextOf(int permissionId)
 {
     Context c;
     if (permissionId <= 0)
@@ -67,12 +55,13 @@ Context contextOf(int permissionId, int jobOrderId)
                        "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PI.InvoiceLineID "
                        "AND ISNULL(IL.deleted, 0) = 0 "
                        "JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID AND ISNULL(I.deleted, 0) = 0 "
-                       "JOIN VLQ_JobOrderLine AS JOL WITH(NOLOCK) ON JOL.invGUID = I.invGUID AND JOL.line_No = IL.line_No "
-                       "AND ISNULL(JOL.deleted, 0) = 0 "
-                       "LEFT JOIN VLQ_JobOrder AS JO WITH(NOLOCK) ON JO.JobOrderID = %2 AND ISNULL(JO.deleted, 0) = 0 "
-                       "WHERE PI.PermissionInformationID = %1")
-            .arg(permissionId)
-            .arg(jobOrderId));
+                       "LEFT JOIN VLQ_JobOrderLine AS JOL WITH(NOLOCK) ON JOL.invGUID = I.invGUID "
+                       "AND JOL.line_No = IL.line_No AND ISNULL(JOL.deleted, 0) = 0 "
+                       "LEFT JOIN VLQ_JobOrder AS JO WITH(NOLOCK) ON JO.JobOrderID = JOL.JobOrderID "
+                       "AND ISNULL(JO.deleted, 0) = 0 "
+                       "WHERE PI.PermissionInformationID = %1 "
+                       "ORDER BY CASE WHEN JO.JobOrderID IS NULL THEN 1 ELSE 0 END, JOL.JobOrderLineID")
+            .arg(permissionId));
     if (!q.next())
         return c;
     c.found = true;
@@ -98,6 +87,13 @@ QString actionCode(const QString &status)
     if (status == u"30")
         return QStringLiteral("PCN");
     return {};
+}
+
+soap::SoapDateTime outgoingDate(const QDateTime &value)
+{
+    soap::SoapDateTime v = soap::SoapDateTime::fromDateTime(withoutMilliseconds(value));
+    v.omitZeroMilliseconds();
+    return v;
 }
 
 QDateTime withoutMilliseconds(const QDateTime &value)
@@ -155,17 +151,17 @@ void fillElement(impexp::permissionInformation &e, const TVLQPermissionInformati
     e.applicationStatus = row.applicationStatus;
     e.appliedAuthority = row.appliedAuthority;
     if (row.applicationDate.isValid())
-        e.applicationDate = outgoing(row.applicationDate);
+        e.applicationDate = outgoingDate(row.applicationDate);
     e.applicationCode = row.applicationCode;
     e.applicantName = row.applicantName;
     if (row.applicationStatus != u"10") {
         if (row.applicationResultDate.isValid())
-            e.applicationResultDate = outgoing(row.applicationResultDate);
+            e.applicationResultDate = outgoingDate(row.applicationResultDate);
         e.permissionDocNo = row.applicationStatus == u"30" ? CancelDocNo : row.permissionDocNo;
         if (row.permissionValidFrom.isValid())
-            e.permissionValidFrom = outgoing(row.permissionValidFrom);
+            e.permissionValidFrom = outgoingDate(row.permissionValidFrom);
         if (row.permissionValidTo.isValid())
-            e.permissionValidTo = outgoing(row.permissionValidTo);
+            e.permissionValidTo = outgoingDate(row.permissionValidTo);
     }
 }
 
@@ -192,11 +188,6 @@ Marks marksAfter(const TVLQPermissionInformationType &row, const QString &code, 
     return m;
 }
 
-void RowSender::setCall(Call c)
-{
-    call() = c ? std::move(c) : Call(callImpExp);
-}
-
 Marks RowSender::send(const Input &in)
 {
     m_accepted = false;
@@ -221,7 +212,7 @@ Marks RowSender::send(const Input &in)
         dialogs.information(QStringLiteral("HATA: İzin gönderilemez; başvuru durumu belirlenmemiş!"));
         return {};
     }
-    const Context c = contextOf(row.PermissionInformationID, in.jobOrderId);
+    const Context c = contextOf(row.PermissionInformationID);
     if (!c.found) {
         dialogs.information(QStringLiteral("Bu faturaya ait izin bilgilerine ulaşılamıyor?"));
         return {};
@@ -236,12 +227,14 @@ Marks RowSender::send(const Input &in)
         return {};
     }
 
-    impexp::ImpExpInterface request;
-    const QString requestId = GuidToHex32(QUuid::createUuid());
-    request.actionCode = code;
-    request.webServiceReqId = requestId;
-    request.processType = QStringLiteral("IM");
-    request.cb = CbKoduGetir();
+    StepPackage package;
+    impexp::ImpExpInterface &request = beginImpExpPackage(package, PackageKind::ImpExpPermission, QString(), code,
+                                                          QStringLiteral("IM"), 1, in.preDeclarationId);
+    // The journal keeps the type of the current invoice as the process type.
+    package.processType = in.invoiceType;
+    package.hvtJobOrderId = c.hvtJobOrderId;
+    package.invoiceId = c.invoiceId;
+    package.acceptedText = QStringLiteral("Mesajınız başarılı bir şekilde gönderilmiştir.");
     request.jobOrder = std::make_unique<impexp::jobOrder>();
     request.jobOrder.value()->jobOrderId = c.hvtJobOrderId;
     impexp::invoice &inv = request.invoice.append();
@@ -250,55 +243,14 @@ Marks RowSender::send(const Input &in)
     line.lineNo = c.lineNo;
     line.jobOrderLine = c.jobOrderLine;
     fillElement(line.permissionInformation.edit().append(), row);
+    serialise(package);
 
-    const QString xml = IstekXmlOlustur(request, QStringLiteral("ImpExpInterface"));
-    const QString file = DM1->AppPath + QStringLiteral("test.xml");
-    IstekXmlKaydet(xml, file);
-    if (!preview || !preview(file))
+    RowUi ui(preview);
+    OnlineSender sender(ui, false);
+    m_accepted = sender.deliver(package) == u"OK";
+    if (!m_accepted)
         return {};
-
-    JournalAnswer answer;
-    bool answered = false;
-    try {
-        answer = call()(request);
-        answered = true;
-    } catch (const soap::SoapError &e) {
-        dialogs.information(e.text());
-    } catch (const ConfigError &e) {
-        dialogs.information(QStringLiteral("Ayar hatası oluştu. Hata Mesajı : ") + e.text);
-    } catch (const DbError &e) {
-        dialogs.information(QStringLiteral("Veritabanı hatası oluştu. Hata Mesajı : ") + e.text());
-    }
-    const QDateTime arrived = Ports::clock().now();
-    for (const JournalError &e : std::as_const(answer.errors))
-        dialogs.information(e.errorCode + QStringLiteral("   ") + e.errorDescription);
-    m_accepted = answered && (answer.result == u"OK" || (answer.result.isEmpty() && answer.errors.isEmpty()));
-    if (!m_accepted) {
-        dialogs.information(QStringLiteral("HATA: paket gönderilemedi!"));
-        return {};
-    }
-    const Marks marks = marksAfter(row, code, arrived);
-
-    // The message and its two relations are written all or none.
-    int messageId = 0;
-    try {
-        TransactionGuard tx(DM1->TovanDB);
-        messageId = MesajKaydetCevapId(QStringLiteral("IMPEXP"), code, requestId, in.invoiceType, QStringLiteral("GIDEN"),
-                                       c.hvtJobOrderId, xml, answer, 0, QStringLiteral("DECL"), in.preDeclarationId);
-        if (messageId >= 1)
-            messageId = MesajKaydetCevapId(QStringLiteral("IMPEXP"), code, requestId, in.invoiceType,
-                                           QStringLiteral("GIDEN"), c.hvtJobOrderId, xml, answer, messageId,
-                                           QStringLiteral("INV"), c.invoiceId);
-        if (messageId >= 1)
-            tx.commit();
-    } catch (const std::exception &) {
-        messageId = 0;
-    }
-    if (messageId < 1)
-        dialogs.information(QStringLiteral("HATA: Mesajınız <Mesaj> tablosuna yazılırken bir hata oluştu!"));
-    else
-        dialogs.information(QStringLiteral("Mesajınız başarılı bir şekilde gönderilmiştir."));
-    return marks;
+    return marksAfter(row, code, Ports::clock().now());
 }
 
 } // namespace Permission

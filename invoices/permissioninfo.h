@@ -6,8 +6,8 @@
 // the pre-declaration and the invoice. No widgets: the window hands in the
 // values on screen and applies the marks it is given back.
 
-#include "core/journal.h"
 #include "core/records/records.h"
+#include "services/soap/soapvalues.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,7 +15,6 @@
 #include <memory>
 
 namespace impexp {
-class ImpExpInterface;
 class permissionInformation;
 }
 
@@ -30,6 +29,8 @@ inline const QString CancelDocNo = QStringLiteral("İPTAL");
 
 // A date-time as it goes out: without milliseconds.
 QDateTime withoutMilliseconds(const QDateTime &value);
+// The element value of a permission date: without milliseconds.
+soap::SoapDateTime outgoingDate(const QDateTime &value);
 
 // The row's current values read from a query positioned on it (the edit
 // buffer included: the values on screen, saved or not).
@@ -69,19 +70,17 @@ public:
     struct Input {
         TVLQPermissionInformationType row; // the values on screen; its id as saved
         int preDeclarationId = 0;
-        int jobOrderId = 0;
+        int jobOrderId = 0; // the opening window's; 0 refuses. The message's job order is the line's own.
         QString invoiceType; // the data module's current invoice (the journal's process type)
     };
 
     // The XML preview of the written request file: true for "Gönder".
     std::function<bool(const QString &file)> preview;
-    // The service call; replaceable in tests. Throws soap::SoapError (or a
-    // settings error) when no answer came.
-    using Call = std::function<JournalAnswer(const impexp::ImpExpInterface &request)>;
-    static void setCall(Call call);
 
-    // Runs the command; the marks to post on the row when the answer
-    // accepted the message (changed false otherwise or when nothing went).
+    // Runs the command; the request goes, is shown and journalled through
+    // the send path of the step messages (OnlineSender). The marks to post
+    // on the row when the answer accepted the message (changed false
+    // otherwise or when nothing went).
     Marks send(const Input &input);
     // Whether the last send got an accepted answer.
     bool accepted() const { return m_accepted; }

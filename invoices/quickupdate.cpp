@@ -344,7 +344,7 @@ void QuickUpdate::distributeFob()
     QList<Money> amounts;
     for (int r = 0; r < lineCount(); ++r)
         amounts << money(r, QStringLiteral("amount"));
-    const Distribution::FobResult res = Distribution::fob(amounts, m_header.grossAmount, m_header.totAmount);
+    const Distribution::FobResult res = Distribution::fob(amounts, m_header.grossAmount);
     if (res.outcome == Distribution::Outcome::NotNeeded) {
         Ports::dialogs().information(Distribution::NoNeedText);
         return;

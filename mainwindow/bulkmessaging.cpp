@@ -1,5 +1,6 @@
 #include "mainwindow/bulkmessaging.h"
 
+#include "core/autobox.h"
 #include "core/datamodule.h"
 #include "core/ports/ports.h"
 #include "core/records/rules.h"
@@ -62,6 +63,17 @@ bool run(const Rows &rows)
     return stopped;
 }
 
+QString summary(bool stopped, const QStringList &boxes)
+{
+    QString text = stopped ? MsgStopped : MsgDone;
+    if (boxes.isEmpty())
+        return text;
+    text += QStringLiteral("\r\rGönderim sırasında gösterilen mesajlar:");
+    for (const QString &box : boxes)
+        text += QStringLiteral("\r- ") + box.trimmed();
+    return text;
+}
+
 } // namespace BulkMessaging
 
 BulkMessagingCommand::BulkMessagingCommand(TfrmMain *main, PreDeclarationPage *page, PreDeclarationRecordCommands *records)
@@ -110,8 +122,9 @@ void BulkMessagingCommand::BitBtn39Click()
         bar->setValue(value);
         bar->repaint();
     };
+    AutoBox::take();
     const bool stopped = BulkMessaging::run(rows);
-    Ports::dialogs().information(stopped ? BulkMessaging::MsgStopped : BulkMessaging::MsgDone);
+    Ports::dialogs().information(BulkMessaging::summary(stopped, AutoBox::take()));
     bar->setMaximum(0);
     try {
         m_page->OnBeyannameSelect();

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class PreDeclarationPage;
@@ -41,6 +42,10 @@ struct Rows {
 // Walks the rows from the first until one ends with the automatic switch
 // cleared; true when the run was stopped so.
 bool run(const Rows &rows);
+
+// The closing message of a run: stopped or done, followed by what the boxes
+// that closed themselves during the run said.
+QString summary(bool stopped, const QStringList &boxes);
 
 } // namespace BulkMessaging
 

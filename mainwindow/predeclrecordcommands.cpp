@@ -1,4 +1,6 @@
 #include "mainwindow/predeclrecordcommands.h"
+#include "invoices/joborder_rules.h"
+#include "mainwindow/predeclrecords.h"
 
 #include "core/datamodule.h"
 #include "core/gridmodel.h"
@@ -120,15 +122,9 @@ bool PreDeclarationRecordCommands::openPreDeclaration(int preDeclarationId, int 
 {
     if (preDeclarationId <= 0 || !WindowRegistry::hasOpener(PreDeclWindows::Window))
         return false;
-    Dataset &pd = preDeclarations();
-    if (!pd.isOpen() || !pd.locate(QStringLiteral("PreDeclarationID"), preDeclarationId)) {
-        // Not in the browser's list: the pre-declaration alone.
-        pd.close();
-        pd.setSql(QStringLiteral("SELECT * FROM VLQ_PreDeclaration WITH(NOLOCK) WHERE PreDeclarationID = %1").arg(preDeclarationId));
-        pd.open();
-        if (!pd.locate(QStringLiteral("PreDeclarationID"), preDeclarationId))
-            return false;
-    }
+    // Not in the browser's list: the pre-declaration alone.
+    if (!PreDeclRecords::locate(preDeclarations(), nullptr, preDeclarationId))
+        return false;
     if (!KayitKilitle(KilitOnBeyanname, preDeclarationId))
         return false;
     // The lock lives exactly as long as the window, also when it fails.
@@ -238,15 +234,11 @@ void PreDeclarationRecordCommands::N25Click()
     if (guid.isEmpty() || !RelatedWindows::available())
         return;
     try {
-        QSqlQuery q = DM1->TovanDB.exec(
-            QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WITH(NOLOCK) WHERE invGUID = ? ORDER BY InvoiceID "),
-            {guid});
-        if (!q.next())
+        const auto invoice = JobOrderRules::invoiceOfGuid(DM1->TovanDB, guid);
+        if (!invoice || !KayitKilitle(KilitFatura, invoice->invoiceId))
             return;
-        const int id = q.value(0).toInt();
-        if (id <= 0 || !KayitKilitle(KilitFatura, id))
-            return;
-        RelatedWindows::invoice(QStringLiteral("edit"), id, q.value(1).toString() + QStringLiteral(" nolu İthalat Faturası... "));
+        RelatedWindows::invoice(QStringLiteral("edit"), invoice->invoiceId,
+                                invoice->invoiceNo + QStringLiteral(" nolu İthalat Faturası... "));
     } catch (const std::exception &e) {
         PageCommon::reportError(e);
     }
@@ -267,11 +259,10 @@ void PreDeclarationRecordCommands::N28Click()
     if (jo.isEmpty() || !RelatedWindows::available())
         return;
     try {
-        QSqlQuery q = DM1->TovanDB.exec(
-            QStringLiteral("SELECT JobOrderID, HVTJobOrderID FROM VLQ_JobOrder WITH(NOLOCK) WHERE JobOrderID = %1").arg(jo.toInt()));
-        if (!q.next() || q.value(0).toInt() <= 0)
+        const auto found = PreDeclRecords::jobOrder(DM1->TovanDB, jo.toInt());
+        if (!found)
             return;
-        RelatedWindows::jobOrder(q.value(0).toInt(), q.value(1).toString() + QStringLiteral("nolu İş Emri Görme..."));
+        RelatedWindows::jobOrder(found->first, found->second + QStringLiteral("nolu İş Emri Görme..."));
     } catch (const std::exception &e) {
         PageCommon::reportError(e);
     }

@@ -1,5 +1,6 @@
 #include "mainwindow/recordcommands.h"
 
+#include "mainwindow/recordactions.h"
 #include "core/datamodule.h"
 #include "core/entry/entrydialog.h"
 #include "core/entry/radiogroup.h"
@@ -369,17 +370,14 @@ void RecordCommands::BitBtn4Click()
     const bool restoring = inv.boolean(QStringLiteral("deleted"));
     const QString question = restoring ? no + QStringLiteral(" nolu Faturayı Gerimi almak istiyor musunuz ?")
                                        : no + QStringLiteral(" nolu Faturayı Silmek İstiyor musunuz ?");
+    const int id = inv.integer(QStringLiteral("InvoiceID"));
     if (Ports::dialogs().confirm(question)) {
         try {
-            inv.edit();
-            inv.setField(QStringLiteral("deleted"), restoring ? 0 : 1);
-            inv.post();
+            RecordActions::setInvoiceDeleted(DM1->TovanDB, id, !restoring);
         } catch (const DbError &e) {
-            inv.cancel();
             Ports::dialogs().error(e.text());
         }
     }
-    const int id = inv.integer(QStringLiteral("InvoiceID"));
     try {
         inv.refresh();
     } catch (const DbError &e) {
@@ -495,22 +493,15 @@ void RecordCommands::BitBtn9Click()
     const bool restoring = jo.boolean(QStringLiteral("deleted"));
     const QString question = restoring ? no + QStringLiteral(" nolu iş emrini GERİ almak istiyor sunuz ?")
                                        : no + QStringLiteral(" nolu iş emrini SİLMEK İstiyor musunuz ?");
+    const int id = jo.integer(QStringLiteral("JobOrderID"));
     if (Ports::dialogs().confirm(question)) {
         try {
             // A restore brings back the lines and partners that a cancel marked with the job order.
-            TransactionGuard tx(DM1->TovanDB);
-            jo.edit();
-            jo.setField(QStringLiteral("deleted"), restoring ? 0 : 1);
-            jo.post();
-            if (restoring)
-                JobOrderRules::restoreChildren(DM1->TovanDB, jo.integer(QStringLiteral("JobOrderID")));
-            tx.commit();
+            RecordActions::setJobOrderDeleted(DM1->TovanDB, id, !restoring);
         } catch (const DbError &e) {
-            jo.cancel();
             Ports::dialogs().error(e.text());
         }
     }
-    const int id = jo.integer(QStringLiteral("JobOrderID"));
     m_jobOrders->BitBtn6Click();
     focus(m_jobOrderTab, id);
 }
@@ -563,8 +554,7 @@ void RecordCommands::openChosenPreDeclaration(int id, int kind, const QDateTime 
     KilitKaldir(KilitOnBeyanname, id, DM1->KullaniciId);
 }
 
-void RecordCommands::relatedCounts(const Tab &t, const QString &firstField, const QString &firstSql,
-                                   const QString &secondSql)
+void RecordCommands::relatedCounts(const Tab &t, const QString &firstField, bool invoices)
 {
     Dataset &ds = DM1->query(t.query);
     if (!ds.isOpen())
@@ -573,21 +563,15 @@ void RecordCommands::relatedCounts(const Tab &t, const QString &firstField, cons
     QProgressBar *bar = m_main->ProgressBar1;
     bar->setRange(0, std::max(0, n - 1));
     BusyCursor busy;
-    // Both counts of every listed record in two grouped statements per
-    // chunk of ids, not two statements per row.
-    QHash<int, int> first, second;
+    QList<int> ids;
+    ids.reserve(n);
+    for (int r = 0; r < n; ++r)
+        ids << ds.value(r, t.key).toInt();
+    RecordActions::RelatedCounts counts;
     try {
-        for (int from = 0; from < n; from += 2000) {
-            QStringList ids;
-            for (int r = from; r < std::min(n, from + 2000); ++r)
-                ids << QString::number(ds.value(r, t.key).toInt());
-            for (auto [sql, into] : {std::pair{&firstSql, &first}, std::pair{&secondSql, &second}}) {
-                QSqlQuery q = DM1->TovanDB.exec(sql->arg(ids.join(u',')));
-                while (q.next())
-                    into->insert(q.value(0).toInt(), q.value(1).toInt());
-            }
-            bar->setValue(std::min(n, from + 2000) - 1);
-        }
+        const auto progress = [bar](int counted) { bar->setValue(counted - 1); };
+        counts = invoices ? RecordActions::invoiceCounts(DM1->TovanDB, ids, progress)
+                          : RecordActions::jobOrderCounts(DM1->TovanDB, ids, progress);
     } catch (const DbError &e) {
         bar->setValue(0);
         Ports::dialogs().error(e.text());
@@ -595,9 +579,8 @@ void RecordCommands::relatedCounts(const Tab &t, const QString &firstField, cons
     }
     QHash<int, QVariant> a, b;
     for (int r = 0; r < n; ++r) {
-        const int id = ds.value(r, t.key).toInt();
-        a.insert(r, first.value(id));
-        b.insert(r, second.value(id));
+        a.insert(r, counts.first.value(ids.at(r)));
+        b.insert(r, counts.second.value(ids.at(r)));
     }
     t.masterModel->setColumnValues(firstField, a);
     t.masterModel->setColumnValues(QStringLiteral("preDeclCountStr"), b);
@@ -608,25 +591,12 @@ void RecordCommands::relatedCounts(const Tab &t, const QString &firstField, cons
 
 void RecordCommands::BitBtn33Click()
 {
-    relatedCounts(m_invoiceTab, QStringLiteral("jobOrderCountStr"),
-                  QStringLiteral("SELECT I.InvoiceID, COUNT(DISTINCT JL.JobOrderID) AS joordersay FROM VLQ_Invoice AS I WITH(NOLOCK) "
-                                 "INNER JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceID = I.InvoiceID "
-                                 "INNER JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.invGUID = I.invGUID AND JL.line_No = IL.line_No "
-                                 "WHERE I.InvoiceID IN (%1) GROUP BY I.InvoiceID"),
-                  QStringLiteral("SELECT IL.InvoiceID, COUNT(DISTINCT PL.PreDeclarationID) AS predecsayisi FROM VLQ_InvoiceLine AS IL "
-                                 "WITH(NOLOCK) INNER JOIN VLQ_PreDeclarationLine AS PL WITH(NOLOCK) ON PL.InvoiceLineID = IL.InvoiceLineID "
-                                 "WHERE IL.InvoiceID IN (%1) GROUP BY IL.InvoiceID"));
+    relatedCounts(m_invoiceTab, QStringLiteral("jobOrderCountStr"), true);
 }
 
 void RecordCommands::BitBtn34Click()
 {
-    relatedCounts(m_jobOrderTab, QStringLiteral("invCountStr"),
-                  QStringLiteral("SELECT JL.JobOrderID, COUNT(DISTINCT I.InvoiceID) AS invoicesay FROM VLQ_JobOrderLine AS JL WITH(NOLOCK) "
-                                 "INNER JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = JL.invGUID "
-                                 "WHERE JL.JobOrderID IN (%1) GROUP BY JL.JobOrderID"),
-                  QStringLiteral("SELECT JL.JobOrderID, COUNT(DISTINCT PL.PreDeclarationID) AS predecsayisi FROM VLQ_JobOrderLine AS JL "
-                                 "WITH(NOLOCK) INNER JOIN VLQ_PreDeclarationLine AS PL WITH(NOLOCK) ON PL.jobOrderLineID = JL.JobOrderLineID "
-                                 "WHERE JL.JobOrderID IN (%1) GROUP BY JL.JobOrderID"));
+    relatedCounts(m_jobOrderTab, QStringLiteral("invCountStr"), false);
 }
 
 void RecordCommands::I1Click()
@@ -636,15 +606,13 @@ void RecordCommands::I1Click()
         return;
     const QString guid = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("invGUID")).toString();
     try {
-        QSqlQuery q = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WITH(NOLOCK) WHERE invGUID = ? "
-                                                       "ORDER BY InvoiceID "),
-                                        {guid});
-        if (!q.next() || q.value(0).toInt() <= 0)
+        const auto invoice = JobOrderRules::invoiceOfGuid(DM1->TovanDB, guid);
+        if (!invoice)
             return;
-        const int id = q.value(0).toInt();
+        const int id = invoice->invoiceId;
         if (!KayitKilitle(KilitFatura, id))
             return;
-        TfrmInvoice::Edit(QStringLiteral("edit"), QString(), id, q.value(1).toString() + QStringLiteral(" nolu İthalat Faturası... "));
+        TfrmInvoice::Edit(QStringLiteral("edit"), QString(), id, invoice->invoiceNo + QStringLiteral(" nolu İthalat Faturası... "));
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());
     }
@@ -658,19 +626,11 @@ void RecordCommands::lgiliFaturaSatr1Click()
     const QString guid = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("invGUID")).toString();
     const QVariant lineNo = m_jobOrders->detailModel()->value(line.row(), QStringLiteral("line_No"));
     try {
-        QSqlQuery q = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WITH(NOLOCK) WHERE invGUID = ? "
-                                                       "ORDER BY InvoiceID "),
-                                        {guid});
-        if (!q.next() || q.value(0).toInt() <= 0)
+        const auto l = JobOrderRules::invoiceLineOf(DM1->TovanDB, guid, lineNo);
+        if (!l)
             return;
-        const QString invoiceNo = q.value(1).toString();
-        QSqlQuery l = DM1->TovanDB.exec(QStringLiteral("SELECT InvoiceLineID, line_No FROM VLQ_InvoiceLine WITH(NOLOCK) "
-                                                       "WHERE InvoiceID = ? AND line_No= ?"),
-                                        {q.value(0).toInt(), lineNo});
-        if (!l.next())
-            return;
-        TfrmInvoiceLine::Edit(QStringLiteral("info"), QString(), l.value(0).toInt(),
-                              invoiceNo + QStringLiteral(" nolu İthalat Faturanın ") + l.value(1).toString()
+        TfrmInvoiceLine::Edit(QStringLiteral("info"), QString(), l->invoiceLineId,
+                              l->invoiceNo + QStringLiteral(" nolu İthalat Faturanın ") + QString::number(l->lineNo)
                                   + QStringLiteral(" Kalemi "));
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());

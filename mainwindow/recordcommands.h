@@ -103,7 +103,8 @@ private:
     bool positionFocused(const Tab &t);
     void openInformationChoice(bool declaration, bool record, const QDateTime &created, const Tab &recordTab);
     Tab m_invoiceTab, m_jobOrderTab;
-    void relatedCounts(const Tab &t, const QString &firstField, const QString &firstSql, const QString &secondSql);
+    // The related-record counts of the listed invoices (or job orders) into two columns.
+    void relatedCounts(const Tab &t, const QString &firstField, bool invoices);
 
     TfrmMain *m_main;
     InvoicePage *m_invoices;

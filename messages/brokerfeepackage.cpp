@@ -162,7 +162,7 @@ BuiltFee FeeBuilder::build()
     d.operationCode = ctx.operationGroup;
     static const QStringList ownKinds = {QStringLiteral("EB"), QStringLiteral("TF"), QStringLiteral("MI")};
     d.documentType = ownKinds.contains(b.BeyanTuruFix) ? b.BeyanTuruFix : QStringLiteral("Invoice");
-    d.declarationDate = SoapDateTime::fromDateTime(b.TescilTarihi);
+    d.declarationDate = declpkg::registrationDate(b.TescilTarihi);
     d.declarationType = b.BeyanTuru;
     d.declarationNo = b.TescilNo;
     if (ctx.vendorNo.isEmpty())

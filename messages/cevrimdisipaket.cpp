@@ -11,25 +11,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace CevrimdisiPaket {
 
 namespace {
 
 const QString ReadFailed = QStringLiteral("Paket okuma işlemi sırasında hata oluştu! İŞLEM GERÇEKLEŞTİRİLEMEDİ.");
-
-// Whether the XML declaration at the start of the bytes names UTF-8.
-bool declaresUtf8(const QByteArray &bytes)
-{
-    if (!bytes.startsWith("<?xml"))
-        return false;
-    const qsizetype end = bytes.indexOf("?>");
-    if (end < 0)
-        return false;
-    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']\\s*utf-?8\\s*[\"']"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return encoding.match(QString::fromLatin1(bytes.left(end))).hasMatch();
-}
 
 QString dateTimeText(QStringView name, const QString &fileText)
 {
@@ -323,24 +311,51 @@ QString decode(const QByteArray &bytes)
                                                                    : QStringConverter::Utf16BE);
         return d.decode(bytes.mid(bom));
     }
-    if (bom > 0 || declaresUtf8(bytes) || TextReader::validUtf8(bytes))
+    // A declaration of UTF-8 in front of code-page 1254 bytes is not believed.
+    if (bom > 0 || TextReader::validUtf8(bytes))
         return QString::fromUtf8(bytes.mid(bom));
     return TextReader::fromWindows1254(bytes);
 }
 
-QString prepare(const QString &text)
+QString prepare(QString text)
 {
-    QString t = text;
-    t.replace(QStringLiteral("<nm:ImpExpInterfaceCF"), QStringLiteral("<ImpExpInterface"));
-    t.replace(QStringLiteral("</nm:ImpExpInterfaceCF"), QStringLiteral("</ImpExpInterface"));
-    t.replace(QStringLiteral("<partnersInv"), QStringLiteral("<partners"));
-    t.replace(QStringLiteral("</partnersInv"), QStringLiteral("</partners"));
-    QStringList kept;
-    const QStringList lines = t.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (const QString &line : lines)
-        if (!line.startsWith(u"<urn:osImpExpInterface") && !line.startsWith(u"</urn:osImpExpInterface"))
-            kept << line;
-    return kept.join(u'\n');
+    // In place: a package is read with as few copies of its text as can be.
+    text.replace(QStringLiteral("<nm:ImpExpInterfaceCF"), QStringLiteral("<ImpExpInterface"));
+    text.replace(QStringLiteral("</nm:ImpExpInterfaceCF"), QStringLiteral("</ImpExpInterface"));
+    text.replace(QStringLiteral("<partnersInv"), QStringLiteral("<partners"));
+    text.replace(QStringLiteral("</partnersInv"), QStringLiteral("</partners"));
+    // The operation wrapper's lines are dropped; the other lines are joined
+    // by LF whatever their ends were.
+    QChar *d = text.data();
+    const qsizetype n = text.size();
+    qsizetype out = 0;
+    bool first = true;
+    for (qsizetype start = 0; start <= n;) {
+        qsizetype end = start;
+        while (end < n && d[end] != u'\n' && d[end] != u'\r')
+            ++end;
+        const QStringView line(d + start, end - start);
+        if (!line.startsWith(u"<urn:osImpExpInterface") && !line.startsWith(u"</urn:osImpExpInterface")) {
+            if (!first)
+                d[out++] = u'\n';
+            first = false;
+            if (out != start) // moves left, never past what is still to be read
+                std::copy(d + start, d + end, d + out);
+            out += end - start;
+        }
+        if (end == n)
+            break;
+        start = end + (d[end] == u'\r' && end + 1 < n && d[end + 1] == u'\n' ? 2 : 1);
+        if (start == n) {
+            // A line end at the very end leaves an empty last line.
+            if (!first)
+                d[out++] = u'\n';
+            break;
+        }
+    }
+    text.truncate(out);
+    text.squeeze();
+    return text;
 }
 
 TXMLImpExpInterface read(const QString &fileName, QDomDocument &document)
@@ -348,11 +363,20 @@ TXMLImpExpInterface read(const QString &fileName, QDomDocument &document)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw ReadModelError(QStringLiteral("Dosya açılamadı: %1").arg(fileName));
-    if (file.size() > MaxInterfaceDocumentSize)
-        throw ReadModelError(QStringLiteral("Dosya çok büyük (en çok %1 MB okunur): %2")
-                                 .arg(MaxInterfaceDocumentSize / (1024 * 1024))
+    if (file.size() > MaxPackageSize)
+        throw ReadModelError(QStringLiteral("Dosya çok büyük (en çok %1 MB okunur; çevrimdışı paketler bu boyuta "
+                                            "ulaşmaz): %2")
+                                 .arg(MaxPackageSize / (1024 * 1024))
                                  .arg(fileName));
-    ParseInterfaceDocument(prepare(decode(file.readAll())), document);
+    // One step at a time, so each copy is freed before the next is made.
+    QString text;
+    {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        text = decode(bytes);
+    }
+    text = prepare(std::move(text));
+    ParseInterfaceDocument(text, document);
     return GetImpExpInterface(document);
 }
 

@@ -24,9 +24,14 @@ namespace CevrimdisiPaket {
 // bytes are valid UTF-8, otherwise in the Turkish code page (1254).
 QString decode(const QByteArray &bytes);
 
+// The largest package file read. A package holds one job order's invoices,
+// a few megabytes at most; its document tree takes many times the file's
+// size, so a larger file is refused before it is read.
+inline constexpr qint64 MaxPackageSize = 16ll * 1024 * 1024;
+
 // The document text of a package: the operating firm's root and partner tags
 // renamed to the interface's, the lines of an operation wrapper dropped.
-QString prepare(const QString &text);
+QString prepare(QString text);
 
 // Reads the file (size-checked, decoded, prepared, parsed) into `document`
 // and binds it; raises ReadModelError with a message the user can read.

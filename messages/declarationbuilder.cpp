@@ -15,6 +15,13 @@ using soap::SoapDecimal;
 
 namespace declpkg {
 
+soap::SoapDateTime registrationDate(const QDateTime &date)
+{
+    if (date.isValid())
+        return soap::SoapDateTime::fromDateTime(date);
+    return soap::SoapDateTime::fromText(QStringLiteral("1899-12-30T00:00:00"));
+}
+
 QString rateKindOf(const QString &beyanTuru)
 {
     return beyanTuru == u"IM" || beyanTuru == u"EX" ? beyanTuru : QStringLiteral("DEFAULT");
@@ -291,9 +298,7 @@ void Builder::fillHead(decl::head &h)
     }
     h.cbReferenceNo = file.str(COL("REFERANSNUMARASI"));
     h.declarationNo = file.str(COL("TESCILNO"));
-    // An empty registration date has no date-time to send.
-    if (!file.isNull(COL("TESCILTARIHI")))
-        h.declarationDate = dateOf(file, COL("TESCILTARIHI"));
+    h.declarationDate = file.isNull(COL("TESCILTARIHI")) ? registrationDate({}) : dateOf(file, COL("TESCILTARIHI"));
     h.declarationType = rejimKodu == u"TREX" ? QStringLiteral("TX") : beyanTuru;
     h.declCustOfficeCode = file.str(COL("GONDERILENGUMRUKKODU"));
     h.declCustOffice = name(names, "GUMRUKLER", file.str(COL("GONDERILENGUMRUKKODU")));
@@ -436,8 +441,7 @@ void Builder::fillGuarantee(decl::head &h)
 
     auto r = std::make_unique<decl::repr>();
     r->repPlace = form.str(COL("BEYANYERITESCILTARIHI"));
-    if (!file.isNull(COL("TESCILTARIHI")))
-        r->repDate = dateOf(file, COL("TESCILTARIHI"));
+    r->repDate = file.isNull(COL("TESCILTARIHI")) ? registrationDate({}) : dateOf(file, COL("TESCILTARIHI"));
     r->repCBId = file.str(COL("TESCILEGIDENBILGEKODU"));
     const SourceRow user = src.representative.first();
     if (user.exists()) {

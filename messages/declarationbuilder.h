@@ -36,6 +36,11 @@ struct BuiltDeclaration {
 
 BuiltDeclaration buildDeclaration(declsource::DeclarationSource &source, const DeclarationContext &context);
 
+// A registration date that is always sent (the declaration's and the
+// representative's): the date, or for a file not registered yet the
+// system's empty date 30.12.1899, written without a zone.
+soap::SoapDateTime registrationDate(const QDateTime &date);
+
 // The rate kind of the conversions: the file's BEYANTURU when it is "IM" or
 // "EX", else "DEFAULT".
 QString rateKindOf(const QString &beyanTuru);

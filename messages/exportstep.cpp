@@ -9,7 +9,6 @@
 #include "messages/steps.h"
 #include "services/impexp/impexpinterface.h"
 
-#include <QUuid>
 
 namespace {
 
@@ -85,23 +84,10 @@ struct ExportPackageBuilder::State {
     void startDocument(const TVLQPre_DeclarationLineType &l)
     {
         package = std::make_unique<StepPackage>();
-        auto request = std::make_unique<impexp::ImpExpInterface>();
-        doc = request.get();
-        package->document = std::move(request);
-        ++counter;
-        package->kind = PackageKind::ImpExp;
-        package->messageType = o.messageType;
-        package->actionCode = action;
-        package->requestId = GuidToHex32(QUuid::createUuid());
-        package->processType = QStringLiteral("EX");
-        package->number = counter;
-        package->preDeclarationId = d.record.PreDecleration.PreDeclarationID;
+        doc = &beginImpExpPackage(*package, PackageKind::ImpExp, o.messageType, action, QStringLiteral("EX"), ++counter,
+                                  d.record.PreDecleration.PreDeclarationID);
         package->hvtJobOrderId = l.HVTJobOrderID;
         package->fileKey = l.HVTJobOrderID;
-        doc->actionCode = action;
-        doc->webServiceReqId = package->requestId;
-        doc->processType = package->processType;
-        doc->cb = CbKoduGetir();
         // Every export request names its job order, an empty one included.
         doc->jobOrder = std::make_unique<impexp::jobOrder>();
         impexp::jobOrder &jo = *doc->jobOrder.value();

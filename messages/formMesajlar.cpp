@@ -475,16 +475,22 @@ void TfrmDosyaBakimi::BitBtn1Click()
     BitBtn3->setEnabled(true);
     BitBtn1->setEnabled(false);
     try {
-        DosyaBakimi::fillJobOrderIds(DM1->TovanDB, {[this, start](int done, int total, const QString &text) {
-                                         if (!text.isEmpty())
-                                             EditAksiyon->setText(text);
-                                         EditTamamlanan->setText(QString::number(done));
-                                         EditKalan->setText(QString::number(std::max(start, total) - done));
-                                         ProgressBar1->setMaximum(std::max(total, 1));
-                                         ProgressBar1->setValue(done);
-                                         QApplication::processEvents();
-                                         return Devam;
-                                     }});
+        DosyaBakimi::Progress progress;
+        progress.step = [this, start](int done, int total, const QString &text) {
+            if (!text.isEmpty())
+                EditAksiyon->setText(text);
+            EditTamamlanan->setText(QString::number(done));
+            EditKalan->setText(QString::number(std::max(start, total) - done));
+            ProgressBar1->setMaximum(std::max(total, 1));
+            ProgressBar1->setValue(done);
+            QApplication::processEvents();
+            return Devam;
+        };
+        const DosyaBakimi::JobOrderResult r = DosyaBakimi::fillJobOrderIds(DM1->TovanDB, progress);
+        if (!r.error.isEmpty()) {
+            EditTamamlanan->setText(QString::number(r.done));
+            Ports::dialogs().error(DosyaBakimi::failureText(r.error, r.done, r.total));
+        }
     } catch (const std::exception &e) {
         Ports::dialogs().error(QString::fromUtf8(e.what()));
     }
@@ -508,18 +514,27 @@ void TfrmDosyaBakimi::BitBtn4Click()
                                    QStringLiteral(" Adet RÖB bilgisi için işlem yapılacaktır. Devam etmek istiyor musunuz?")))
         return;
     BitBtn4->setEnabled(false);
+    bool failed = true;
     try {
-        const auto r = DosyaBakimi::deleteDuplicateRegimeSpecific(DM1->TovanDB, {[this](int done, int, const QString &) {
-                                                                       EditIslenen->setText(QString::number(done));
-                                                                       ProgressBar1->setValue(done);
-                                                                       QApplication::processEvents();
-                                                                       return true;
-                                                                   }});
+        DosyaBakimi::Progress progress;
+        progress.step = [this](int done, int, const QString &) {
+            EditIslenen->setText(QString::number(done));
+            ProgressBar1->setValue(done);
+            QApplication::processEvents();
+            return true;
+        };
+        const auto r = DosyaBakimi::deleteDuplicateRegimeSpecific(DM1->TovanDB, progress);
         EditSilinen->setText(QString::number(r.deleted));
+        failed = !r.error.isEmpty();
+        if (failed) {
+            EditIslenen->setText(QString::number(r.processed));
+            Ports::dialogs().error(DosyaBakimi::failureText(r.error, r.processed, total));
+        }
     } catch (const std::exception &e) {
         Ports::dialogs().error(QString::fromUtf8(e.what()));
     }
     BitBtn4->setEnabled(true);
-    Ports::dialogs().information(QStringLiteral("İşlem tamamlandı."));
+    if (!failed)
+        Ports::dialogs().information(QStringLiteral("İşlem tamamlandı."));
     ProgressBar1->setValue(0);
 }

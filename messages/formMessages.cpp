@@ -1,5 +1,6 @@
 #include "messages/formMessages.h"
 
+#include "core/autobox.h"
 #include "core/datamodule.h"
 #include "core/entry/codebox.h"
 #include "core/entry/typing.h"
@@ -121,7 +122,7 @@ TfrmMessages::TfrmMessages(QWidget *parent) : QDialog(parent)
         businessCode->refreshName();
         fillJobOrders(isEmriListesi(m_pd.PreDeclarationID));
     } catch (const DbError &e) {
-        Ports::dialogs().error(e.text());
+        AutoBox::error(e.text());
     }
 }
 
@@ -240,9 +241,13 @@ void TfrmMessages::buildControls()
     BitBtn1 = new QPushButton(QStringLiteral("Gönder"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setFixedWidth(75);
+    // Enter presses "Gönder"; the switch to offline work, which asks for a
+    // re-logon, is pressed on purpose only.
+    BitBtn1->setDefault(true);
     SpeedButton1 = new QPushButton(QStringLiteral("ÇEVRİMDIŞI Çalış"), this);
     SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setCheckable(true);
+    SpeedButton1->setAutoDefault(false);
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmMessages::SpeedButton1Click);
     BitBtn2 = new QPushButton(QStringLiteral("&Kapat"), this);
     BitBtn2->setObjectName("BitBtn2");
@@ -403,7 +408,7 @@ void TfrmMessages::FormShow()
     try {
         SabitleriYukle();
     } catch (const DbError &e) {
-        Ports::dialogs().error(e.text());
+        AutoBox::error(e.text());
     }
     if (const QScreen *s = screen())
         resize(GenislikSinirla(1177, s->availableGeometry()), height());
@@ -413,7 +418,7 @@ void TfrmMessages::FormShow()
     try {
         marks = steps::stepMarks(m_pd.PreDeclarationID);
     } catch (const DbError &e) {
-        Ports::dialogs().error(e.text());
+        AutoBox::error(e.text());
     }
     const StepControls c = stepControls(m_pd, marks, *DM1);
     Panel12->setVisible(c.importGroup);
@@ -601,9 +606,9 @@ void TfrmMessages::BitBtn1Click()
         try {
             dispatcher.press(selection, run);
         } catch (const DbError &e) {
-            Ports::dialogs().error(e.text());
+            AutoBox::error(e.text());
         } catch (const std::exception &e) {
-            Ports::dialogs().error(QString::fromUtf8(e.what()));
+            AutoBox::error(QString::fromUtf8(e.what()));
         }
     }
     // The automatic mode closes the window after the press.
@@ -659,7 +664,7 @@ void TfrmMessages::MesajSorgula()
             jobOrders << ComboBox1->itemText(i);
         Memo2->setPlainText(messageSummary(listedMessages(*m_messages), jobOrders).join(u'\n'));
     } catch (const DbError &e) {
-        Ports::dialogs().error(e.text());
+        AutoBox::error(e.text());
     }
     DBGrid1->setEnabled(true);
     if (m_messageModel->rowCount() > 0)
@@ -676,7 +681,7 @@ void TfrmMessages::messageChosen()
     try {
         m_errors->open({m_messageModel->value(i.row(), QStringLiteral("MessageID"))});
     } catch (const DbError &e) {
-        Ports::dialogs().error(e.text());
+        AutoBox::error(e.text());
     }
 }
 
@@ -764,10 +769,21 @@ void TfrmMessages::setProgress(int value, int maximum)
 
 void TfrmMessages::setBusy(bool busy)
 {
+    const bool was = m_busy > 0;
     m_busy += busy ? 1 : -1;
     const bool on = m_busy > 0;
+    if (on == was)
+        return;
+    // The control that had the focus (the pressed "Gönder") gets it back
+    // after the work, instead of whatever the disabled buttons passed it to.
+    if (on)
+        m_focusBeforeBusy = QApplication::focusWidget();
     BitBtn1->setEnabled(!on);
+    SpeedButton1->setEnabled(!on);
     BitBtn2->setEnabled(!on);
+    if (!on && m_focusBeforeBusy && m_focusBeforeBusy->isEnabled() && m_focusBeforeBusy->isVisible()
+        && m_focusBeforeBusy->window() == this)
+        m_focusBeforeBusy->setFocus();
 }
 
 void TfrmMessages::processEvents()

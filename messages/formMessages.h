@@ -7,9 +7,10 @@
 // the send path reports.
 
 #include "messages/dispatcher.h"
-#include "messages/sender.h"
+#include "services/send/sender.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -117,5 +118,6 @@ private:
     bool m_shown = false;
     bool m_autoPressed = false;
     int m_busy = 0;
+    QPointer<QWidget> m_focusBeforeBusy;
     std::function<int()> m_reLogon;
 };

@@ -10,17 +10,8 @@
 #include "services/impexp/impexpinterface.h"
 
 #include <QHash>
-#include <QUuid>
 
 namespace {
-
-// A date counts as given when it is later than 30.12.2000.
-bool dateSet(const QDateTime &d)
-{
-    // Compared on the wall clock: no offset of the time zone is needed.
-    static const QDate limit(2000, 12, 30);
-    return d.isValid() && (d.date() > limit || (d.date() == limit && d.time() > QTime(0, 0)));
-}
 
 QString decimalText(double v)
 {
@@ -123,10 +114,6 @@ void appendRegimeSpecific(const ImportStepData &data, const TVLQPre_DeclarationL
     }
 }
 
-bool stepDateSet(const QDateTime &d)
-{
-    return dateSet(d);
-}
 
 // ---------------------------------------------------------------- builder
 
@@ -198,21 +185,8 @@ struct ImportPackageBuilder::State {
     void startDocument(const TVLQPre_DeclarationLineType &l)
     {
         package = std::make_unique<StepPackage>();
-        auto request = std::make_unique<impexp::ImpExpInterface>();
-        doc = request.get();
-        package->document = std::move(request);
-        ++counter;
-        package->kind = PackageKind::ImpExp;
-        package->messageType = o.messageType;
-        package->actionCode = action;
-        package->requestId = GuidToHex32(QUuid::createUuid());
-        package->processType = QStringLiteral("IM");
-        package->number = counter;
-        package->preDeclarationId = d.record.PreDecleration.PreDeclarationID;
-        doc->actionCode = action;
-        doc->webServiceReqId = package->requestId;
-        doc->processType = package->processType;
-        doc->cb = CbKoduGetir();
+        doc = &beginImpExpPackage(*package, PackageKind::ImpExp, o.messageType, action, QStringLiteral("IM"), ++counter,
+                                  d.record.PreDecleration.PreDeclarationID);
         // A line without a job order leaves the job order out of its own
         // request only; the requests of other job orders keep theirs.
         if (!l.HVTJobOrderID.isEmpty()) {
@@ -307,7 +281,7 @@ struct ImportPackageBuilder::State {
                 x.registrationNumber = row.registrationNumber;
             else
                 find(linePlace + QStringLiteral("Beyanname Bilgileri :: (registrationNumber) Beyanname Numarası eksik"));
-            if (dateSet(row.registrationDate))
+            if (stepDateSet(row.registrationDate))
                 x.registrationDate = xmlDate(row.registrationDate);
             else
                 find(linePlace + QStringLiteral("Beyanname Bilgileri :: (registrationDate) Beyanname Tarihi eksik"));
@@ -324,7 +298,7 @@ struct ImportPackageBuilder::State {
             else if (lineRules)
                 find(linePlace + QStringLiteral("Beyanname Bilgileri :: (lineInformation) Beyanname Hat bilgisi eksik"));
             if (is7 && oneOf(row.registrationType, {u"AN", u"AT", u"IM", u"EX", u"TR", u"TX"})) {
-                if (dateSet(row.closureDate))
+                if (stepDateSet(row.closureDate))
                     x.closureDate = xmlDate(row.closureDate);
                 else
                     find(linePlace + QStringLiteral("Beyanname Bilgileri :: (closureDate) Beyanname Kapanış Tarihi eksik"));
@@ -355,7 +329,7 @@ struct ImportPackageBuilder::State {
                 x.registrationNumber = row.registrationNumber;
             else if (identity)
                 find(linePlace + QStringLiteral("Beyanname Bilgileri : (registrationNumber) Beyanname Numarası eksik"));
-            if (dateSet(row.registrationDate))
+            if (stepDateSet(row.registrationDate))
                 x.registrationDate = xmlDate(row.registrationDate);
             else if (identity)
                 find(linePlace + QStringLiteral("Beyanname Bilgileri : (registrationDate) Beyanname Tarihi eksik"));
@@ -391,7 +365,7 @@ struct ImportPackageBuilder::State {
                     find(linePlace + QStringLiteral("Beyanname Bilgileri : (lineInformation) Beyanname Hat bilgisi eksik"));
             }
             if (is7 && oneOf(type, {u"AN", u"IM", u"EX", u"TR", u"TX"})) {
-                if (dateSet(row.closureDate))
+                if (stepDateSet(row.closureDate))
                     x.closureDate = xmlDate(row.closureDate);
                 else
                     find(linePlace + QStringLiteral("Beyanname Bilgileri : (closureDate) Beyanname Kapanış Tarihi eksik"));
@@ -405,7 +379,7 @@ struct ImportPackageBuilder::State {
         const TVLQPre_DeclarationType &pd = d.record.PreDecleration;
         auto fields = std::make_unique<impexp::processBasedFields3>();
         impexp::processBasedFields3 &p = *fields;
-        if (dateSet(d.activity.AntrepoyaAlinmaZamani))
+        if (stepDateSet(d.activity.AntrepoyaAlinmaZamani))
             p.bwhUnloadingDate = xmlDate(d.activity.AntrepoyaAlinmaZamani);
         else if (twoOn71)
             find(linePlace + QStringLiteral("pBF Bilgileri :  (bwhUnloadingDate) Antrepoya alım tarih Bilgisi eksik"));
@@ -413,17 +387,17 @@ struct ImportPackageBuilder::State {
             if (d.file.found) {
                 if (!d.activity.VergiMakbuzlariNo.isEmpty())
                     p.taxReceiptNo = d.activity.VergiMakbuzlariNo;
-                if (dateSet(d.activity.VergiMakbuzlariAlinmaZamani))
+                if (stepDateSet(d.activity.VergiMakbuzlariAlinmaZamani))
                     p.taxReceiptDate = xmlDate(d.activity.VergiMakbuzlariAlinmaZamani);
                 else
                     find(linePlace + QStringLiteral("pBF Bilgileri : (taxReceiptDate)  Vergi dekont tarihi eksik"));
-            } else if (dateSet(lastLocalClosure)) {
+            } else if (stepDateSet(lastLocalClosure)) {
                 p.taxReceiptDate = xmlDate(lastLocalClosure);
             }
         }
         if (tOnNcts || twoOn71) {
             const QDateTime arrival = cpc == u"7100" ? d.activity.AracGelisZamani : pd.truckArrivalDate;
-            if (dateSet(arrival))
+            if (stepDateSet(arrival))
                 p.truckArrivalDate = xmlDate(arrival);
             else
                 find(linePlace + QStringLiteral("pBF Bilgileri : (truckarrivalDate) araç varış tarihi eksik"));
@@ -483,7 +457,7 @@ struct ImportPackageBuilder::State {
             f.value = value;
         };
         if ((is6 || is7) && (left == u"53" || left == u"58")) {
-            if (dateSet(l.TempStockExpiryDate))
+            if (stepDateSet(l.TempStockExpiryDate))
                 add(QStringLiteral("TEMPSTOCKEXPIRYDATE"), l.TempStockExpiryDate.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" 00:00:00"));
             else
                 find(linePlace + QStringLiteral("Geçici İthalat Süre sonu/ATA KARNE Süre sonu <TEMPSTOCKEXPIRYDATE> girilmemiştir. "));
@@ -496,7 +470,7 @@ struct ImportPackageBuilder::State {
             else
                 find(linePlace + QStringLiteral("Ek Bilgiler : <TRANSFERQUANTITY> TRIM/NCTS Transfer Miktarı GİRİLMEMİŞ!..."));
         }
-        if (is2 && dateSet(pd.truckArrivalDate)) {
+        if (is2 && stepDateSet(pd.truckArrivalDate)) {
             const QDateTime t = cpc == u"7100" && d.file.found ? d.activity.AracGelisZamani : pd.truckArrivalDate;
             add(QStringLiteral("TRACKARRIVALTIME"), t.toString(QStringLiteral("HHmmss")));
         }

@@ -11,8 +11,8 @@
 // the step as the message window runs it.
 
 #include "core/records/records.h"
-#include "messages/sender.h"
 #include "messages/steprun.h"
+#include "services/send/sender.h"
 
 #include <QHash>
 #include <QString>
@@ -125,5 +125,3 @@ void sendStepPackages(const StepRun &run, const QString &messageType, int progre
 
 // The job-order line's regime-specific rows that go out with an invoice line.
 void appendRegimeSpecific(const ImportStepData &data, const TVLQPre_DeclarationLineType &l, impexp::invoiceLine &line);
-// A date counts as given when it is later than 30.12.2000.
-bool stepDateSet(const QDateTime &d);

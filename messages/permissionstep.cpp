@@ -9,7 +9,6 @@
 #include "invoices/permissioninfo.h"
 #include "services/impexp/impexpinterface.h"
 
-#include <QUuid>
 
 namespace {
 
@@ -17,20 +16,6 @@ std::function<QString(QWidget *)> &dialogHook()
 {
     static std::function<QString(QWidget *)> hook;
     return hook;
-}
-
-// A date counts as given when it lies after 30.12.2000.
-bool dateSet(const QDateTime &d)
-{
-    static const QDateTime limit(QDate(2000, 12, 30), QTime(0, 0));
-    return d.isValid() && d > limit;
-}
-
-soap::SoapDateTime outgoing(const QDateTime &d)
-{
-    soap::SoapDateTime v = soap::SoapDateTime::fromDateTime(Permission::withoutMilliseconds(d));
-    v.omitZeroMilliseconds();
-    return v;
 }
 
 void fillStepElement(impexp::permissionInformation &e, const TVLQPermissionInformationType &p, const QString &action,
@@ -43,8 +28,8 @@ void fillStepElement(impexp::permissionInformation &e, const TVLQPermissionInfor
             findings.append(false, missing);
     };
     auto date = [&](soap::Optional<soap::SoapDateTime> &field, const QDateTime &value, const QString &missing) {
-        if (dateSet(value))
-            field = outgoing(value);
+        if (stepDateSet(value))
+            field = Permission::outgoingDate(value);
         else
             findings.append(false, missing);
     };
@@ -121,21 +106,9 @@ void PermissionPackageBuilder::build(const std::function<void(StepPackage &)> &r
         const bool starts = i == 0 || l.HVTJobOrderID != lines.at(i - 1).HVTJobOrderID || l.invGUID != lines.at(i - 1).invGUID;
         if (starts) {
             package = std::make_unique<StepPackage>();
-            auto request = std::make_unique<impexp::ImpExpInterface>();
-            doc = request.get();
-            package->document = std::move(request);
-            package->kind = PackageKind::ImpExpPermission;
+            doc = &beginImpExpPackage(*package, PackageKind::ImpExpPermission, QStringLiteral("S5"), m_action,
+                                      QStringLiteral("IM"), ++counter, m_preDeclarationId);
             package->prompt = FindingsPrompt::Question;
-            package->messageType = QStringLiteral("S5");
-            package->actionCode = m_action;
-            package->requestId = GuidToHex32(QUuid::createUuid());
-            package->processType = QStringLiteral("IM");
-            package->preDeclarationId = m_preDeclarationId;
-            package->number = ++counter;
-            doc->actionCode = m_action;
-            doc->webServiceReqId = package->requestId;
-            doc->processType = package->processType;
-            doc->cb = CbKoduGetir();
             doc->jobOrder = std::make_unique<impexp::jobOrder>();
             doc->jobOrder.value()->jobOrderId = l.HVTJobOrderID;
             package->hvtJobOrderId = l.HVTJobOrderID;

@@ -7,8 +7,8 @@
 // written with the journal once the user confirms the e-mail.
 
 #include "core/records/records.h"
-#include "messages/sender.h"
 #include "messages/steprun.h"
+#include "services/send/sender.h"
 
 #include <QDateTime>
 #include <QString>

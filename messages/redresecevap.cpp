@@ -7,9 +7,9 @@
 #include "core/records/recordio.h"
 #include "core/config.h"
 #include "core/settings.h"
-#include "messages/sender.h"
 #include "services/impexp/impexpinterface.h"
 #include "services/impexp/impexpreadmodel.h"
+#include "services/send/sender.h"
 #include "services/soap/istekxml.h"
 #include "services/soap/soaperror.h"
 

@@ -6,56 +6,66 @@
 #include "messages/importstep.h"
 #include "services/impexp/impexpinterface.h"
 
-#include <QUuid>
+#include <QHash>
 
-void RedressPackageBuilder::build(const std::function<void(StepPackage &)> &ready) const
-{
-    const TVLQPreDeclerationLine_Array_Type &lines = m_record.PreDecleration.PreDeclarationLine;
+namespace {
+
+// The redress lines as the request order walks them: no invoice records.
+struct RedressData {
+    const TVLQPreDeclerationLine_Array_Type &rows;
+    QHash<int, TVLQInvoiceInfoType> invoices;
+    const TVLQPreDeclerationLine_Array_Type &lines() const { return rows; }
+};
+
+struct RedressState {
+    int preDeclarationId = 0;
+    const TVLQInvoiceInfoType *invoiceRecord = nullptr;
+    QString place;
+    int counter = 0;
+    int lineIndex = -1; // of the line last added
     std::unique_ptr<StepPackage> package;
     impexp::ImpExpInterface *doc = nullptr;
     impexp::invoice *inv = nullptr;
     QString prevGuid;
-    for (int i = 0; i < lines.count; ++i) {
-        const TVLQPre_DeclarationLineType &l = lines.PreDeclerationLine.at(i);
-        if (i == 0 || l.HVTJobOrderID != lines.PreDeclerationLine.at(i - 1).HVTJobOrderID) {
-            package = std::make_unique<StepPackage>();
-            auto request = std::make_unique<impexp::ImpExpInterface>();
-            doc = request.get();
-            package->document = std::move(request);
-            package->kind = PackageKind::ImpExp;
-            // The findings go to the user as a question before the send.
-            package->prompt = FindingsPrompt::Question;
-            package->messageType = QStringLiteral("R");
-            package->actionCode = QStringLiteral("R");
-            package->requestId = GuidToHex32(QUuid::createUuid());
-            package->processType = QStringLiteral("IM");
-            package->preDeclarationId = m_record.PreDecleration.PreDeclarationID;
-            package->hvtJobOrderId = l.HVTJobOrderID;
-            package->fileKey = l.HVTJobOrderID;
-            doc->actionCode = package->actionCode;
-            doc->webServiceReqId = package->requestId;
-            doc->processType = package->processType;
-            doc->cb = CbKoduGetir();
-            doc->jobOrder = std::make_unique<impexp::jobOrder>();
-            doc->jobOrder.value()->jobOrderId = l.HVTJobOrderID;
-            doc->jobOrder.value()->jobOrderComments = l.declJoComments;
-            inv = nullptr;
-        }
-        if (!inv || l.invGUID != prevGuid) {
-            inv = &doc->invoice.append();
-            prevGuid = l.invGUID;
-            if (package->fileKey.isEmpty())
-                package->fileKey = l.invGUID;
-            if (!l.invGUID.isEmpty())
-                inv->invGUID = l.invGUID;
-            else
-                package->findings.append(false, QStringLiteral("fatura invGUID eksik"));
-        }
+    bool haveGuid = false;
+
+    void find(const QString &text) { package->findings.append(false, text); }
+
+    void startDocument(const TVLQPre_DeclarationLineType &l)
+    {
+        package = std::make_unique<StepPackage>();
+        doc = &beginImpExpPackage(*package, PackageKind::ImpExp, QStringLiteral("R"), QStringLiteral("R"),
+                                  QStringLiteral("IM"), ++counter, preDeclarationId);
+        // The findings go to the user as a question before the send.
+        package->prompt = FindingsPrompt::Question;
+        package->hvtJobOrderId = l.HVTJobOrderID;
+        package->fileKey = l.HVTJobOrderID;
+        doc->jobOrder = std::make_unique<impexp::jobOrder>();
+        doc->jobOrder.value()->jobOrderId = l.HVTJobOrderID;
+        doc->jobOrder.value()->jobOrderComments = l.declJoComments;
+        haveGuid = false;
+        inv = nullptr;
+    }
+
+    void startInvoice(const TVLQPre_DeclarationLineType &l)
+    {
+        inv = &doc->invoice.append();
+        if (package->fileKey.isEmpty())
+            package->fileKey = l.invGUID;
+        if (!l.invGUID.isEmpty())
+            inv->invGUID = l.invGUID;
+        else
+            find(QStringLiteral("fatura invGUID eksik"));
+    }
+
+    void addLine(const TVLQPre_DeclarationLineType &l)
+    {
+        ++lineIndex;
         impexp::invoiceLine &line = inv->invoiceLine.append();
         if (l.line_No != 0)
             line.lineNo = l.line_No;
         else
-            package->findings.append(false, QStringLiteral("fatura satırı : (lineNo) satır numarası eksik"));
+            find(QStringLiteral("fatura satırı : (lineNo) satır numarası eksik"));
         if (l.jobOrderLine != 0)
             line.jobOrderLine = l.jobOrderLine;
         const TVLQRegistrationInfo_Array_Type &ri = l.RegistrationInfo;
@@ -68,23 +78,30 @@ void RedressPackageBuilder::build(const std::function<void(StepPackage &)> &read
             if (!row.registrationNumber.isEmpty())
                 x.registrationNumber = row.registrationNumber;
             else
-                package->findings.append(
-                    false, QStringLiteral("Beyanname Bilgileri :: (registrationNumber) Beyanname Numarası eksik"));
+                find(QStringLiteral("Beyanname Bilgileri :: (registrationNumber) Beyanname Numarası eksik"));
             if (stepDateSet(row.registrationDate))
                 x.registrationDate = soap::SoapDateTime::fromDateTime(row.registrationDate);
             else
-                package->findings.append(false,
-                                         QStringLiteral("Beyanname Bilgileri :: (registrationDate) Beyanname Tarihi eksik"));
-        }
-        const bool last = i + 1 >= lines.count;
-        if (last || lines.PreDeclerationLine.at(i + 1).HVTJobOrderID != l.HVTJobOrderID) {
-            package->number = i;
-            ready(*package);
-            package.reset();
-            doc = nullptr;
-            inv = nullptr;
+                find(QStringLiteral("Beyanname Bilgileri :: (registrationDate) Beyanname Tarihi eksik"));
         }
     }
+};
+
+} // namespace
+
+void RedressPackageBuilder::build(const std::function<void(StepPackage &)> &ready) const
+{
+    RedressData data{m_record.PreDecleration.PreDeclarationLine, {}};
+    RedressState s;
+    s.preDeclarationId = m_record.PreDecleration.PreDeclarationID;
+    buildPerJobOrder(
+        s, data,
+        [&](StepPackage &package) {
+            // Its number is the position of its last line.
+            package.number = s.lineIndex;
+            ready(package);
+        },
+        {}, [&](const TVLQPre_DeclarationLineType &l) { s.addLine(l); });
 }
 
 void stepREDRESEII(const StepRun &run)

@@ -4,8 +4,8 @@
 // in one request per job order (action code "R", process type "IM").
 
 #include "core/records/records.h"
-#include "messages/sender.h"
 #include "messages/steprun.h"
+#include "services/send/sender.h"
 
 #include <functional>
 

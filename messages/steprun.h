@@ -3,7 +3,7 @@
 // press: the pre-declaration, the window's choices and the send path.
 
 #include "messages/prechecks.h"
-#include "messages/sender.h"
+#include "services/send/sender.h"
 
 #include <QString>
 

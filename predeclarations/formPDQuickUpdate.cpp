@@ -268,7 +268,20 @@ TfrmPDQuickUpdate::TfrmPDQuickUpdate(int preDeclarationId, QWidget *owner) : QDi
     summarise();
 }
 
-TfrmPDQuickUpdate::~TfrmPDQuickUpdate() = default;
+TfrmPDQuickUpdate::~TfrmPDQuickUpdate()
+{
+    // The model, its two filters and summarise() read m_data, a member that
+    // dies before the dialog's base class frees its children. The views and
+    // the models go first, without telling this window: the filters before
+    // the model, so that losing their source makes nothing re-read.
+    for (QObject *o : {static_cast<QObject *>(m_model), static_cast<QObject *>(m_filter1),
+                       static_cast<QObject *>(m_filter2)})
+        o->disconnect(this);
+    delete m_stack; // both views
+    delete m_filter1;
+    delete m_filter2;
+    delete m_model;
+}
 
 QTableView *TfrmPDQuickUpdate::visibleView() const
 {

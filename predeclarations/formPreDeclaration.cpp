@@ -1,5 +1,6 @@
 #include "predeclarations/formPreDeclaration.h"
 
+#include "core/autobox.h"
 #include "core/datamodule.h"
 #include "core/entry/childlist.h"
 #include "core/entry/codebox.h"
@@ -239,7 +240,7 @@ TfrmPreDeclaration::TfrmPreDeclaration(QWidget *owner) : EntryDialog(header(), o
         binder().bind(DBLookupComboBox1, QStringLiteral("SorumluPersonelID"), ids);
         IptalButonDurum();
     } catch (const DbError &e) {
-        Ports::dialogs().error(e.text());
+        AutoBox::error(e.text());
     }
     enableCommands();
 }
@@ -725,7 +726,7 @@ void TfrmPreDeclaration::AdvGlowButton1Click()
     const QString refusal =
         PreDeclWindowRules::sendRefusal(h.text(QStringLiteral("cpcCode")), h.text(QStringLiteral("bwhCode")));
     if (!refusal.isEmpty()) {
-        Ports::dialogs().information(refusal);
+        AutoBox::information(refusal);
         cbAntrepo->edit()->setFocus();
     } else if (BitBtn1Click(false)) {
         DM1->KayitID = preDeclarationId();

@@ -125,9 +125,11 @@ void TfrmTovanEsleme::SpeedButton2Click()
     Memo1->appendPlainText(QString::number(m_matchable) + QStringLiteral(" Adet eşleme yapılıyor..."));
     try {
         WaitCursor wait;
-        const int matched = TovanEslestirme::match(DM1->TovanDB, m_preDeclarationId, m_dosyaId);
-        Memo1->appendPlainText(QStringLiteral("SONUÇ: ") + QString::number(matched)
+        const TovanEslestirme::MatchResult r = TovanEslestirme::match(DM1->TovanDB, m_preDeclarationId, m_dosyaId);
+        Memo1->appendPlainText(QStringLiteral("SONUÇ: ") + QString::number(r.matched)
                                + QStringLiteral(" Adet ön beyanname kaydı tovan dosyası ile eşlenmiştir."));
+        for (const QString &line : r.unmatched)
+            Memo1->appendPlainText(line);
         SpeedButton2->setEnabled(false);
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text());

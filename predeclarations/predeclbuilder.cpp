@@ -621,11 +621,10 @@ PreDeclarationBuilder::Outcome PreDeclarationBuilder::build(const Request &r, co
     if (jo && !r.regimeCode.startsWith(QLatin1String("71"))) {
         QSet<QPair<int, int>> pairs;
         for (const JobOrderLineSource &j : rows.jobOrderLines) {
-            for (const InvoiceLineSource &l : j.invoices) {
-                if (!pairs.contains({j.JobOrderID, l.InvoiceID})) {
-                    pairs.insert({j.JobOrderID, l.InvoiceID});
-                    h.numberOfPackages += l.numberOfPackages;
-                }
+            const InvoiceLineSource *l = j.invoice();
+            if (l && !pairs.contains({j.JobOrderID, l->InvoiceID})) {
+                pairs.insert({j.JobOrderID, l->InvoiceID});
+                h.numberOfPackages += l->numberOfPackages;
             }
         }
     }

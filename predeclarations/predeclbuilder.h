@@ -43,8 +43,22 @@ struct JobOrderLineSource {
     Decimal4 quantity, iprQuantity;
     QList<InvoiceLineSource> invoices;
 
-    // The invoice the line belongs to: the first one with its GUID.
-    const InvoiceLineSource *invoice() const { return invoices.isEmpty() ? nullptr : &invoices.first(); }
+    // The invoice the line belongs to: the first live one with its GUID (a
+    // deleted invoice that shares the GUID is passed over), on its live line
+    // of the number when it has one; none when every invoice is deleted.
+    const InvoiceLineSource *invoice() const
+    {
+        const InvoiceLineSource *live = nullptr;
+        for (const InvoiceLineSource &l : invoices) {
+            if (l.invoiceDeleted || (live && live->InvoiceID != l.InvoiceID))
+                continue;
+            if (!live)
+                live = &l;
+            if (l.found && !l.lineDeleted)
+                return &l;
+        }
+        return live;
+    }
 };
 
 // Moved in memory as they are when their lists grow.

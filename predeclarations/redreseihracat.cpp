@@ -82,13 +82,15 @@ CheckResult check(const QList<Line> &lines, const QString &invoiceNo, bool closi
 {
     CheckResult r;
     int count = 0;
+    // Lines taken out by an earlier removal are gone: they keep no item
+    // number alive and are no lines of the invoice.
     QSet<int> otherItems;
     for (const Line &l : lines)
-        if (l.Cal_InvoiceNo != invoiceNo)
+        if (l.Cal_InvoiceNo != invoiceNo && !l.RedreseIleCikarildi)
             otherItems.insert(l.KalemSiraNo);
     QList<int> losing;
     for (const Line &l : lines) {
-        if (l.Cal_InvoiceNo != invoiceNo)
+        if (l.Cal_InvoiceNo != invoiceNo || l.RedreseIleCikarildi)
             continue;
         ++count;
         if (!otherItems.contains(l.KalemSiraNo) && !losing.contains(l.KalemSiraNo))

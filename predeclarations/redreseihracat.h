@@ -41,7 +41,8 @@ extern const QString NotRegistered;    // the refusal of an unregistered or canc
 bool registered(Database &db, int tovanDosyaId);
 // The closing information (export step "IN") of the pre-declaration went out.
 bool closingSent(Database &db, int preDeclarationId);
-// The check of the invoice's lines.
+// The check of the invoice's lines: refused when an item number would be
+// left without a line; lines taken out before count as gone.
 CheckResult check(const QList<Line> &lines, const QString &invoiceNo, bool closingInformationSent);
 
 // The memo of the confirmation window.

@@ -51,6 +51,16 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
                                Money::fromVariant(r.at(4)).raw()};
                    candidates[k].append({id, r.at(6).toInt()});
                });
+    // The unlinked lines with the rows that fit them; the rows the linked
+    // lines hold are no candidates for another line.
+    struct Unlinked {
+        int id = 0;
+        QList<Candidate> found;
+        QString details;
+        bool onlyHeldRows = false; // every row that fits is held by another line
+    };
+    QList<Unlinked> unlinked;
+    QSet<int> held;
     db.forEach(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.KalemDigerID, PDL.quantity, J.HVTJobOrderID, "
                               "JL.jobOrderLine, I.InvoiceNo, IL.line_No, IL.itemNo, PDL.hsCode, PDL.unit "
                               "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
@@ -65,34 +75,59 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
                    const int kalemDiger = r.at(1).toInt();
                    if (kalemDiger > 0 && ofFile.contains(kalemDiger)) {
                        ++a.linked;
+                       held.insert(kalemDiger);
                        return;
                    }
                    ++a.unlinked;
                    const Key k{text(r.at(3)), text(r.at(5)), text(r.at(7)), text(r.at(9)),
                                Money::fromVariant(r.at(2)).raw()};
-                   const QList<Candidate> found = candidates.value(k);
-                   if (found.size() == 1) {
-                       ++a.matchable;
-                       a.matches.insert(r.at(0).toInt(), found.first());
-                       return;
-                   }
-                   ++a.notMatchable;
-                   a.findings << (found.isEmpty() ? QStringLiteral("HATA: Eşlenemez. Kayıt yok! İş Emri No: ")
-                                                  : QStringLiteral("HATA: Eşlenemez. Fazla alternatif! İş Emri No: "))
-                                         + details(r);
+                   unlinked.append({r.at(0).toInt(), candidates.value(k), details(r)});
                });
+    // A row is given to one line at most: the rows linked lines hold are
+    // passed over, and a row that is the one free candidate of several lines
+    // goes to none of them.
+    QHash<int, int> wanted;
+    for (Unlinked &u : unlinked) {
+        QList<Candidate> free;
+        for (const Candidate &c : std::as_const(u.found))
+            if (!held.contains(c.kalemDigerId))
+                free << c;
+        u.onlyHeldRows = free.isEmpty() && !u.found.isEmpty();
+        u.found = free;
+        if (free.size() == 1)
+            ++wanted[free.first().kalemDigerId];
+    }
+    for (const Unlinked &u : std::as_const(unlinked)) {
+        QString finding;
+        if (u.onlyHeldRows)
+            finding = QStringLiteral("HATA: Eşlenemez. Kayıt başka bir satıra bağlı! İş Emri No: ");
+        else if (u.found.isEmpty())
+            finding = QStringLiteral("HATA: Eşlenemez. Kayıt yok! İş Emri No: ");
+        else if (u.found.size() > 1)
+            finding = QStringLiteral("HATA: Eşlenemez. Fazla alternatif! İş Emri No: ");
+        else if (wanted.value(u.found.first().kalemDigerId) > 1)
+            finding = QStringLiteral("HATA: Eşlenemez. Kayda birden fazla satır uyuyor! İş Emri No: ");
+        if (finding.isEmpty()) {
+            ++a.matchable;
+            a.matches.insert(u.id, u.found.first());
+        } else {
+            ++a.notMatchable;
+            a.findings << finding + u.details;
+        }
+    }
     return a;
 }
 
-int match(Database &db, int preDeclarationId, int tovanDosyaId)
+MatchResult match(Database &db, int preDeclarationId, int tovanDosyaId, int blockSize)
 {
     const Analysis a = analyse(db, preDeclarationId, tovanDosyaId);
     QList<int> lines = a.matches.keys();
     std::sort(lines.begin(), lines.end());
     // Set-based: one statement per block of lines, every value an id or an
     // item number read from the database.
-    constexpr int Block = 500;
-    int matched = 0;
+    const int Block = std::max(blockSize, 1);
+    MatchResult result;
+    int &matched = result.matched;
     TransactionGuard tx(db);
     for (qsizetype from = 0; from < lines.size(); from += Block) {
         QString detail, item;
@@ -108,7 +143,8 @@ int match(Database &db, int preDeclarationId, int tovanDosyaId)
                                   .arg(detail, item, ids.join(u',')));
     }
     tx.commit();
-    return matched;
+    result.unmatched = a.findings;
+    return result;
 }
 
 QStringList analysisReport(const Analysis &a)

@@ -41,28 +41,38 @@ soap::Binding valdrestWS()
 
 } // namespace servicebindings
 
-static const QString &pick(const ServiceSettings &s, const QString &live, const QString &test)
+// The live or the test address, and the name of its setting.
+static std::pair<QString, QString> pick(const ServiceSettings &s, const QString &live, const QString &test,
+                                        const char *liveName)
 {
-    return s.TestProd != 0 ? live : test;
+    const QString name = QString::fromLatin1(liveName);
+    return s.TestProd != 0 ? std::pair{live, name} : std::pair{test, name + QStringLiteral("TEST")};
+}
+
+template<class Client>
+static std::shared_ptr<Client> make(const ServiceSettings &s, soap::Binding binding,
+                                    const std::pair<QString, QString> &address)
+{
+    auto client = std::make_shared<Client>(std::move(binding), address.first, s.RioUser, s.RioPassword, s.timeoutMs,
+                                           s.maxAnswerBytes);
+    client->setAddressSetting(address.second);
+    return client;
 }
 
 std::shared_ptr<osImpExpInterface> GetosImpExpInterface(const ServiceSettings &s)
 {
-    return std::make_shared<osImpExpInterface>(servicebindings::impExp(s), pick(s, s.WSA_IMPEXP, s.WSA_IMPEXPTEST),
-                                               s.RioUser, s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
+    return make<osImpExpInterface>(s, servicebindings::impExp(s), pick(s, s.WSA_IMPEXP, s.WSA_IMPEXPTEST, "WSA_IMPEXP"));
 }
 
 std::shared_ptr<osTirelDeclWS> GetosTirelDeclWS(const ServiceSettings &s)
 {
-    return std::make_shared<osTirelDeclWS>(servicebindings::declaration(s),
-                                           pick(s, s.WSA_DECLARATION, s.WSA_DECLARATIONTEST), s.RioUser,
-                                           s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
+    return make<osTirelDeclWS>(s, servicebindings::declaration(s),
+                               pick(s, s.WSA_DECLARATION, s.WSA_DECLARATIONTEST, "WSA_DECLARATION"));
 }
 
 std::shared_ptr<osTirelCBFeeWS> GetosTirelCBFeeWS(const ServiceSettings &s)
 {
-    return std::make_shared<osTirelCBFeeWS>(servicebindings::cbFee(s), pick(s, s.WSA_CBFEE, s.WSA_CBFEETEST),
-                                            s.RioUser, s.RioPassword, s.timeoutMs, s.maxAnswerBytes);
+    return make<osTirelCBFeeWS>(s, servicebindings::cbFee(s), pick(s, s.WSA_CBFEE, s.WSA_CBFEETEST, "WSA_CBFEE"));
 }
 
 std::shared_ptr<IValdrestWS> GetIValdrestWS(const ServiceSettings &s)

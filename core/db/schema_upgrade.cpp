@@ -307,12 +307,25 @@ void createDeclarationProductTables(Database &db)
     for (const Table &t : declarationProductTables()) {
         if (!catalogue.hasTable(t.name)) {
             db.exec(Ddl::createTable(db.dialect(), t));
-            continue;
+        } else {
+            // An embedded database of an older build gets the columns added since.
+            for (const Column &c : t.columns) {
+                if (c.type != Type::Identity && !catalogue.column(t.name, c.name))
+                    db.exec(Ddl::addColumn(db.dialect(), t.name, c, {}));
+            }
         }
-        // An embedded database of an older build gets the columns added since.
+        // A file's rows and its items' rows are read by the file's and the
+        // items' ids (the items in their order), which the product's own
+        // server indexes; without an index each read would go through the
+        // whole table.
         for (const Column &c : t.columns) {
-            if (c.type != Type::Identity && !catalogue.column(t.name, c.name))
-                db.exec(Ddl::addColumn(db.dialect(), t.name, c, {}));
+            if (c.type == Type::Identity || (c.name != u"DOSYAID" && c.name != u"KALEMID"))
+                continue;
+            Index i{t.name, u"EMB_%1_%2_IDX"_qs.arg(t.name, c.name), {c.name}};
+            if (t.name == u"KALEMLER" && c.name == u"DOSYAID")
+                i.columns << u"KALEMSIRANO"_qs;
+            if (!catalogue.hasIndex(i.table, i.name))
+                db.exec(Ddl::createIndex(db.dialect(), i, i.name, true));
         }
     }
     if (!catalogue.hasTable(u"FTFATURA"_qs))

@@ -1,5 +1,6 @@
 #include "core/entry/entrydialog.h"
 
+#include "core/autobox.h"
 #include "core/entry/childlist.h"
 #include "core/formayar.h"
 #include "core/ports/ports.h"
@@ -107,11 +108,11 @@ void EntryDialog::setModalRunner(ModalRunner r)
 void EntryDialog::showError(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const DbError *>(&e))
-        Ports::dialogs().error(db->text());
+        AutoBox::error(db->text());
     else if (const auto *en = dynamic_cast<const EntryError *>(&e))
-        Ports::dialogs().error(en->text());
+        AutoBox::error(en->text());
     else
-        Ports::dialogs().error(QString::fromUtf8(e.what()));
+        AutoBox::error(QString::fromUtf8(e.what()));
 }
 
 void EntryDialog::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #include "core/import/import.h"
 
+#include "core/db/schema.h"
 #include "core/fonksiyonlar_db.h"
 #include "core/import/textreader.h"
 #include "core/records/rules.h"
@@ -214,6 +215,11 @@ void TextSource::read(int firstRow, const std::function<bool(const SheetRow &)> 
     TextReader::read(
         m_file,
         [&](int number, const QString &line) {
+            if (number == 1 && m_header && !m_header(TextReader::split(line, m_sep, m_terminated)))
+                throw std::runtime_error(QStringLiteral("HATA: Dosyanın ilk satırı beklenen başlık satırı değil "
+                                                        "(%1).\nİlk satır: \"%2\"")
+                                             .arg(m_expected, line.left(80))
+                                             .toStdString());
             if (number < firstRow)
                 return true;
             SheetRow row;
@@ -255,6 +261,19 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
     }
     if (keyIndexes.isEmpty())
         throw ImportError(QStringLiteral("HATA: Yükleme tanımında anahtar alan yok."));
+    // The sizes of the text columns: SQLite stores a longer text whole and
+    // SQL Server refuses it, so a longer value is refused here with its row.
+    QList<int> maxLengths;
+    const Schema::Table *table = Schema::findTable(map.table);
+    for (const Column &col : map.columns) {
+        int max = col.maxLength;
+        if (max <= 0 && table && (col.kind == Kind::Key || col.kind == Kind::Text)) {
+            const Schema::Column *declared = table->column(col.field);
+            if (declared && declared->isVarchar())
+                max = declared->size;
+        }
+        maxLengths << max;
+    }
 
     Result result;
     TransactionGuard transaction(db);
@@ -271,7 +290,7 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
     bool lastAdded = false;
 
     // Parses one cell; on Value the value is in out.
-    auto parse = [&](const Column &col, const QString &raw, QVariant &out, QString &why) -> Parsed {
+    auto parse = [&](const Column &col, int max, const QString &raw, QVariant &out, QString &why) -> Parsed {
         auto bad = [&](const QString &what) {
             why = QStringLiteral("\"%1\" alanının değeri okunamadı: \"%2\"").arg(col.label.isEmpty() ? col.field : col.label, what);
             switch (col.onInvalid) {
@@ -293,6 +312,13 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
                 t = QStringLiteral("");
             if (col.transform)
                 t = col.transform(t);
+            if (max > 0 && t.size() > max) {
+                why = QStringLiteral("\"%1\" alanının değeri en çok %2 karakter olabilir, dosyadaki %3 karakter.")
+                          .arg(col.label.isEmpty() ? col.field : col.label)
+                          .arg(max)
+                          .arg(t.size());
+                return Parsed::Refuse;
+            }
             out = t;
             return Parsed::Value;
         }
@@ -359,7 +385,7 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
         for (int c = 0; c < n; ++c) {
             const Column &col = map.columns[c];
             values[c] = QVariant();
-            const Parsed p = parse(col, cellText(row, cells[c]), values[c], why);
+            const Parsed p = parse(col, maxLengths[c], cellText(row, cells[c]), values[c], why);
             switch (p) {
             case Parsed::Value: mask[c] = '1'; break;
             case Parsed::Keep: mask[c] = '0'; break;

@@ -18,7 +18,7 @@
 // Kinds: a key is compared and stored as read (trimmed when asked) and a
 // row without one is skipped; several key columns make one key together (a
 // row is skipped when all of them are blank); a text is stored as read (an empty cell
-// empties the column); a number is read in the Turkish form ("1.250,5",
+// empties the column; a value longer than the column refuses the row); a number is read in the Turkish form ("1.250,5",
 // "18,5", "7"); a date by the shared date reader (15.03.2024, 15/03/2024,
 // 15-03-2024); a flag stores "X" for any non-blank cell and an empty text
 // otherwise. Numbers and dates that cannot be read, and blank numbers, do
@@ -59,6 +59,10 @@ struct Column {
     // Texts and keys: applied to the cell's text before it is stored.
     std::function<QString(const QString &)> transform;
     QString label;       // the column's name in messages; empty: the field
+    // Keys and texts: the most characters the column holds; a longer value
+    // refuses its row. 0: the size the schema declares for the table's column
+    // (none when the table or column is not declared there).
+    int maxLength = 0;
 
     Column &at(int cell) { source = cell; return *this; }
     Column &named(const QString &caption) { label = caption; return *this; }
@@ -152,12 +156,22 @@ public:
     virtual qint64 total() const { return 0; }
 };
 
-// A ";"-separated (or other) text file; each line is one row.
+// A ";"-separated (or other) text file; each line is one row. A file that
+// is not text (see TextReader::read) stops the import.
 class TextSource : public Source {
 public:
     // terminated: only fields closed by the separator count (see TextReader::split).
     explicit TextSource(QString file, QChar separator = u';', bool terminated = false)
         : m_file(std::move(file)), m_sep(separator), m_terminated(terminated) {}
+    // For a format whose first line is a header: the import stops unless
+    // check accepts the first line's fields; expected names the header in
+    // the message.
+    TextSource &header(std::function<bool(const QStringList &fields)> check, QString expected)
+    {
+        m_header = std::move(check);
+        m_expected = std::move(expected);
+        return *this;
+    }
     void read(int firstRow, const std::function<bool(const SheetRow &)> &sink) override;
     qint64 done() const override { return m_done; }
     qint64 total() const override { return m_total; }
@@ -166,6 +180,8 @@ private:
     QString m_file;
     QChar m_sep;
     bool m_terminated;
+    std::function<bool(const QStringList &)> m_header;
+    QString m_expected;
     qint64 m_done = 0, m_total = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -37,6 +38,45 @@ char16_t cp1254(unsigned char b)
 std::runtime_error openError(const QString &file)
 {
     return std::runtime_error(QStringLiteral("HATA: Dosya açılamadı: %1").arg(file).toStdString());
+}
+
+// Whether the bytes look like UTF-16 text: NUL bytes on one side of the
+// byte pairs (the high half of Latin and Turkish letters) and hardly any on
+// the other.
+bool looksUtf16(const QByteArray &head)
+{
+    qsizetype even = 0, odd = 0;
+    const qsizetype pairs = head.size() / 2;
+    for (qsizetype i = 0; i < pairs * 2; i += 2) {
+        even += head[i] == '\0';
+        odd += head[i + 1] == '\0';
+    }
+    const qsizetype most = std::max(even, odd), least = std::min(even, odd);
+    return pairs > 0 && most * 4 >= pairs && least * 8 <= most;
+}
+
+// Text files of the imports hold no control characters but tab and the
+// line ends; anything else is a file of another kind (a picture, a
+// spreadsheet renamed .csv) or text in an encoding the file does not mark.
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F;
+}
+
+[[noreturn]] void notText(const QString &file, const QByteArray &head, bool marked, int line)
+{
+    if (!marked && looksUtf16(head))
+        throw std::runtime_error(
+            QStringLiteral("HATA: %1 bayt sırası işareti (BOM) olmayan UTF-16 metin; bu haliyle okunamaz. "
+                           "Dosyayı UTF-8 ya da işaretli Unicode olarak kaydedip yeniden deneyin.")
+                .arg(file)
+                .toStdString());
+    throw std::runtime_error(
+        QStringLiteral("HATA: %1 bir metin dosyası değil: %2. satırda metin olmayan bayt var.")
+            .arg(file)
+            .arg(line)
+            .toStdString());
 }
 } // namespace
 
@@ -159,10 +199,15 @@ void read(const QString &file, const std::function<bool(int, const QString &)> &
     else if (enc == Encoding::Utf16BE)
         decoder.emplace(QStringDecoder::Utf16BE);
 
+    const QByteArray head = f.peek(4096);
     QString buffer;
     int number = 0;
     qint64 consumed = bom;
     bool go = true;
+    // Where the search for the next line end goes on: the characters before
+    // it were looked at already, so a long line is scanned once, not once
+    // per chunk.
+    qsizetype scanned = 0;
     while (go) {
         const QByteArray chunk = f.read(ChunkSize);
         const bool atEnd = chunk.isEmpty();
@@ -171,19 +216,25 @@ void read(const QString &file, const std::function<bool(int, const QString &)> &
             buffer += decoder ? QString(decoder->decode(chunk)) : fromWindows1254(chunk);
         qsizetype start = 0;
         const qsizetype n = buffer.size();
-        for (qsizetype i = 0; i < n && go; ++i) {
-            const QChar c = buffer[i];
-            if (c != u'\n' && c != u'\r')
+        const QChar *d = buffer.constData();
+        qsizetype i = scanned;
+        for (; i < n && go; ++i) {
+            const QChar c = d[i];
+            if (c != u'\n' && c != u'\r') {
+                if (isControl(c))
+                    notText(file, head, bom > 0, number + 1);
                 continue;
+            }
             // A CR at the end of the buffer may be the first half of CR LF.
             if (c == u'\r' && i + 1 == n && !atEnd)
                 break;
             go = onLine(++number, buffer.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && buffer[i + 1] == u'\n')
+            if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n')
                 ++i;
             start = i + 1;
         }
         buffer.remove(0, start);
+        scanned = std::max<qsizetype>(0, i - start);
         if (onBytes)
             onBytes(consumed, total);
         if (atEnd) {

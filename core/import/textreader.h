@@ -25,7 +25,11 @@ QString fromWindows1254(const QByteArray &bytes);
 // Calls onLine for every line with its 1-based number until it returns
 // false or the file ends; onBytes, when given, with the bytes read so far
 // and the file's size. A file that cannot be opened raises std::runtime_error
-// with the message the user sees ("HATA: Dosya açılamadı: ...").
+// with the message the user sees ("HATA: Dosya açılamadı: ..."), and so does
+// a file that is not text: control characters other than tab and the line
+// ends (a picture or a spreadsheet renamed .txt), or UTF-16 without its
+// byte-order mark; the lines before the first such character have been
+// delivered by then.
 void read(const QString &file, const std::function<bool(int number, const QString &line)> &onLine,
           const std::function<void(qint64 done, qint64 total)> &onBytes = {});
 

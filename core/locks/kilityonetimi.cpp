@@ -1,5 +1,6 @@
 #include "core/locks/kilityonetimi.h"
 
+#include "core/autobox.h"
 #include "core/datamodule.h"
 #include "core/fonksiyonlar_db.h"
 #include "core/ports/ports.h"
@@ -92,7 +93,8 @@ QString KilitMesaji(int tabloKodu, int kullaniciId, const QDateTime &zaman)
 
 void KilitMesajiGoster(int tabloKodu, int kullaniciId, const QDateTime &zaman)
 {
-    Ports::dialogs().information(KilitMesaji(tabloKodu, kullaniciId, zaman));
+    // A bulk run skips the pre-declaration without waiting at the box.
+    AutoBox::information(KilitMesaji(tabloKodu, kullaniciId, zaman));
 }
 
 bool KayitKilitle(int tabloKodu, int kayitId)

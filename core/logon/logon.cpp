@@ -4,12 +4,14 @@
 #include "core/datamodule.h"
 #include "core/logon/formLogon.h"
 #include "core/ports/ports.h"
+#include "core/ports/processargs.h"
 #include "core/turkish.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
+#include <optional>
 
 namespace {
 QString stdinPassword()
@@ -59,7 +61,7 @@ LogonIslemi::Baslangic LogonIslemi::hazirla(const QStringList &args)
     if (!args.isEmpty() && !args.first().startsWith(QStringLiteral("Path:"))) {
         b.kullanici = args.at(0);
         if (args.size() > 1)
-            b.sifre = args.at(1) == u"-" ? m_sifreKaynagi() : args.at(1);
+            b.sifre = SifreArgumani(args) < 0 ? m_sifreKaynagi() : args.at(1);
     }
     b.otomatik = !b.kullanici.isEmpty() && !b.sifre.isEmpty();
     return b;
@@ -154,4 +156,30 @@ void KullaniciGirisi(TDM1 &dm, const QStringList &args)
     f.exec();
 }
 
-void KullaniciGirisi(TDM1 &dm) { KullaniciGirisi(dm, QCoreApplication::arguments().mid(1)); }
+namespace {
+std::optional<QStringList> &keptArguments()
+{
+    static std::optional<QStringList> args;
+    return args;
+}
+} // namespace
+
+int SifreArgumani(const QStringList &args)
+{
+    if (args.size() < 2 || args.first().startsWith(QStringLiteral("Path:")) || args.at(1) == u"-")
+        return -1;
+    return 1;
+}
+
+void ProgramArgumanlariniAl(const QStringList &args, int argc, char **argv)
+{
+    keptArguments() = args;
+    const int i = SifreArgumani(args);
+    if (i >= 0 && argc == args.size() + 1 && argv && QString::fromLocal8Bit(argv[i + 1]) == args.at(i))
+        ProcessArguments::overwrite(argv[i + 1]);
+}
+
+void KullaniciGirisi(TDM1 &dm)
+{
+    KullaniciGirisi(dm, keptArguments() ? *keptArguments() : QCoreApplication::arguments().mid(1));
+}

@@ -65,7 +65,18 @@ private:
     std::function<QString()> m_sifreKaynagi;
 };
 
+// The index in args (the program's arguments after its name) of a password
+// given on the command line; -1 when there is none, or when it is "-" (read
+// from the standard input).
+int SifreArgumani(const QStringList &args);
+// Keeps the program's arguments (after its name) for the logon and
+// overwrites a password among them in argv, the memory the process list
+// shows, at once. argv is main()'s, as the application left it (argc + 1
+// entries matching args).
+void ProgramArgumanlariniAl(const QStringList &args, int argc, char **argv);
+
 // Start-up step 13: shows the logon dialog; its outcome is DM1->LogonOK.
 void KullaniciGirisi(TDM1 &dm, const QStringList &args);
-// The same with the program's own command line.
+// The same with the program's own command line (as kept by
+// ProgramArgumanlariniAl, else as the application has it).
 void KullaniciGirisi(TDM1 &dm);

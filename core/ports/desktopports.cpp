@@ -80,6 +80,21 @@ bool DesktopDialogs::confirm(const QString &text, const QString &caption)
         == 0;
 }
 
+bool DesktopDialogs::confirmNamed(const QString &text, const QString &caption, Icon icon, const QString &okText,
+                                  const QString &cancelText)
+{
+    QMessageBox::Icon shown = QMessageBox::Question;
+    switch (icon) {
+    case Icon::Information: shown = QMessageBox::Information; break;
+    case Icon::Warning: shown = QMessageBox::Warning; break;
+    case Icon::Error: shown = QMessageBox::Critical; break;
+    case Icon::Question: shown = QMessageBox::Question; break;
+    }
+    return showBox(shown, captionOr(caption, "Onay"), text,
+                   {{okText, QMessageBox::AcceptRole}, {cancelText, QMessageBox::RejectRole}})
+        == 0;
+}
+
 void DesktopDialogs::timedInformation(const QString &text, int milliseconds, const QString &caption)
 {
     showBox(QMessageBox::Information, captionOr(caption, "Bilgi"), text,

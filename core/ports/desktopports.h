@@ -10,6 +10,8 @@ public:
     void error(const QString &text, const QString &caption) override;
     bool question(const QString &text, const QString &caption) override;
     bool confirm(const QString &text, const QString &caption) override;
+    bool confirmNamed(const QString &text, const QString &caption, Icon icon, const QString &okText,
+                      const QString &cancelText) override;
     void timedInformation(const QString &text, int milliseconds, const QString &caption) override;
     int choice(const QString &text, const QStringList &choices, const QString &caption) override;
 };

@@ -23,6 +23,17 @@ public:
     virtual bool question(const QString &text, const QString &caption = {}) = 0;
     // OK/Cancel confirmation; true for OK.
     virtual bool confirm(const QString &text, const QString &caption = {}) = 0;
+    enum class Icon { Information, Warning, Error, Question };
+    // An OK/Cancel question under the given icon whose two buttons carry the
+    // captions its text names; true for the first.
+    virtual bool confirmNamed(const QString &text, const QString &caption, Icon icon, const QString &okText,
+                              const QString &cancelText)
+    {
+        Q_UNUSED(icon)
+        Q_UNUSED(okText)
+        Q_UNUSED(cancelText)
+        return confirm(text, caption);
+    }
     // An information box that closes itself after the given milliseconds.
     virtual void timedInformation(const QString &text, int milliseconds, const QString &caption = {}) = 0;
     // A task dialog with OK and Cancel: the text above radio choices, the

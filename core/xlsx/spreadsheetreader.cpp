@@ -2,10 +2,13 @@
 
 #include "core/turkish.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QXmlStreamReader>
 #include <QRegularExpression>
 #include <algorithm>
@@ -895,7 +898,9 @@ QString freexlText(const FreeXL_CellValue &v)
     }
 }
 
-void readXls(const QString &file, int firstRow, const std::function<bool(const SheetRow &)> &onRow, int sheetIndex)
+} // namespace
+
+void readXlsHere(const QString &file, int firstRow, const std::function<bool(const SheetRow &)> &onRow, int sheetIndex)
 {
     const void *h = nullptr;
     const int rc = freexl_open(QFile::encodeName(file).constData(), &h);
@@ -934,7 +939,105 @@ void readXls(const QString &file, int firstRow, const std::function<bool(const S
     }
 }
 
+namespace {
+
+const QString NotXls = QStringLiteral("Dosya geçerli bir .xls dosyası değil.");
+
+// The helper program that reads .xls files: beside the program, or where
+// VALDREST_XLS_HELPER names it (the test run's build folders).
+QString xlsHelper()
+{
+    const QString set = qEnvironmentVariable("VALDREST_XLS_HELPER");
+    if (!set.isEmpty())
+        return set;
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("valdrest-xls.exe");
+#else
+    const QString name = QStringLiteral("valdrest-xls");
+#endif
+    return QCoreApplication::applicationDirPath() + u'/' + name;
+}
+
+// The old format is read by a library that trusts what the file says about
+// its own layout; a crafted file can make it read memory it does not own.
+// So it runs in a short-lived child process, whose rows come back over its
+// standard output: whatever goes wrong in there, the program only sees that
+// the file was not readable.
+void readXls(const QString &file, int firstRow, const std::function<bool(const SheetRow &)> &onRow, int sheetIndex)
+{
+    const QString helper = xlsHelper();
+    QProcess child;
+    child.setProgram(helper);
+    child.setArguments({file, QString::number(sheetIndex), QString::number(firstRow)});
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.start(QIODevice::ReadOnly);
+    if (!child.waitForStarted(30000))
+        throw SpreadsheetError(Unreadable.arg(
+            file, QStringLiteral(".xls dosyalarını okuyan yardımcı program başlatılamadı: %1").arg(helper)));
+    // A sheet of the old format holds at most 65,536 rows of 256 cells;
+    // its rows are taken whole before they are handed on.
+    const bool finished = child.waitForFinished(XlsTimeoutMs);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    const QByteArray out = child.readAllStandardOutput();
+    if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw SpreadsheetError(Unreadable.arg(file, NotXls));
+    QDataStream in(out);
+    in.setVersion(QDataStream::Qt_6_0);
+    QList<SheetRow> rows;
+    for (;;) {
+        quint8 tag = 0;
+        in >> tag;
+        if (in.status() != QDataStream::Ok)
+            break;
+        if (tag == 'R') {
+            SheetRow row;
+            qint32 number = 0;
+            in >> number >> row.cells;
+            row.number = number;
+            if (in.status() != QDataStream::Ok)
+                break;
+            rows << row;
+        } else if (tag == 'E') {
+            QString text;
+            in >> text;
+            if (in.status() != QDataStream::Ok)
+                break;
+            throw SpreadsheetError(text);
+        } else if (tag == 'Z') {
+            for (const SheetRow &row : std::as_const(rows)) {
+                if (!onRow(row))
+                    return;
+            }
+            return;
+        } else {
+            break;
+        }
+    }
+    // Cut short or garbled: the child did not get to its end.
+    throw SpreadsheetError(Unreadable.arg(file, NotXls));
+}
+
 } // namespace
+
+void writeXlsRows(const QString &file, int firstRow, int sheetIndex, QIODevice &out)
+{
+    QDataStream s(&out);
+    s.setVersion(QDataStream::Qt_6_0);
+    try {
+        readXlsHere(file, firstRow, [&](const SheetRow &row) {
+            s << quint8('R') << qint32(row.number) << row.cells;
+            return true;
+        }, sheetIndex);
+        s << quint8('Z');
+    } catch (const SpreadsheetError &e) {
+        s << quint8('E') << e.text();
+    }
+}
 
 void read(const QString &file, int firstRow, const std::function<bool(const SheetRow &)> &onRow, int sheetIndex)
 {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QIODevice;
+
 class SpreadsheetError : public std::runtime_error {
 public:
     explicit SpreadsheetError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
@@ -46,6 +48,16 @@ void read(const QString &file, int firstRow, const std::function<bool(const Shee
 // sheet's end; the empty rows of the final run are left out. More than
 // MaxCollectedCells cells in all is an error.
 QList<SheetRow> rows(const QString &file, int firstRow = 2, int emptyRunLimit = 8, int sheetIndex = 0);
+// The older .xls format is read in a child process (the helper program
+// valdrest-xls beside the program), so that a crafted file cannot reach the
+// program's memory; whatever makes the child fail or end early is reported
+// as "Dosya geçerli bir .xls dosyası değil.". Longest a child may take:
+constexpr int XlsTimeoutMs = 120000;
+// The helper's side: reads the .xls file in this process and writes its
+// rows (or the error) to out in the form read() takes them back.
+void writeXlsRows(const QString &file, int firstRow, int sheetIndex, QIODevice &out);
+// Reads an .xls file in this process (the helper's work).
+void readXlsHere(const QString &file, int firstRow, const std::function<bool(const SheetRow &)> &onRow, int sheetIndex);
 // The text a cell shows for a number, given whether its format is a date
 // format and whether it shows a time (1900 or 1904 date system). A number
 // outside the dates Excel knows (up to 31.12.9999) shows as a number.

@@ -1,7 +1,7 @@
 #include "mainwindow/pages/pagecommon.h"
 
+#include "core/autobox.h"
 #include "core/db/database.h"
-#include "core/ports/ports.h"
 #include "core/turkish.h"
 #include "mainwindow/gridcolumns.h"
 
@@ -84,9 +84,9 @@ void applyDesignedVisibility(QTableView *view)
 void reportError(const std::exception &e)
 {
     if (auto *db = dynamic_cast<const DbError *>(&e))
-        Ports::dialogs().error(db->text());
+        AutoBox::error(db->text());
     else
-        Ports::dialogs().error(QString::fromUtf8(e.what()));
+        AutoBox::error(QString::fromUtf8(e.what()));
 }
 
 } // namespace PageCommon

@@ -1,4 +1,5 @@
 #include "mainwindow/predeclcreate/createcommand.h"
+#include "mainwindow/predeclrecords.h"
 
 #include "core/datamodule.h"
 #include "core/gridmodel.h"
@@ -140,17 +141,7 @@ void PreDeclarationCreateCommand::showCreated(int id, int typeIndex)
     // The new pre-declaration by its id: when the browser's criteria leave it
     // out, the browser shows it alone.
     try {
-        if (!pd.isOpen() || !pd.locate(QStringLiteral("PreDeclarationID"), id)) {
-            pd.close();
-            pd.setSql(QStringLiteral("SELECT * FROM VLQ_PreDeclaration WITH(NOLOCK) WHERE PreDeclarationID = %1").arg(id));
-            pd.open();
-            Dataset &lines = DM1->query(QStringLiteral("AQVLQ_PreDeclarationLine2"));
-            lines.close();
-            lines.setSql(QStringLiteral("SELECT * FROM VLQ_PreDeclarationLine WITH(NOLOCK) WHERE PreDeclarationID = %1 "
-                                        "ORDER BY PreDeclarationID,KalemSiraNo,LineFOCFlag")
-                             .arg(id));
-            lines.open();
-        }
+        PreDeclRecords::locate(pd, &DM1->query(QStringLiteral("AQVLQ_PreDeclarationLine2")), id);
     } catch (const std::exception &e) {
         PageCommon::reportError(e);
         return;

@@ -1,5 +1,7 @@
 #include "referencedata/imports/masterdataimport.h"
 
+#include "core/turkish.h"
+
 namespace MasterDataImport {
 
 namespace {
@@ -92,6 +94,30 @@ Import::Column column(const QString &name, Kind kind)
     return c;
 }
 
+// The text file's first line names the columns; its first field names the
+// part code, written as the column ("PARCAKODU") or as a caption ("Parça
+// Kodu"), in any case.
+bool isHeader(const QStringList &fields)
+{
+    if (fields.isEmpty())
+        return false;
+    QString folded;
+    for (QChar c : TrUpperCase(fields.first())) {
+        switch (c.unicode()) {
+        case u'Ç': c = u'C'; break;
+        case u'Ğ': c = u'G'; break;
+        case u'İ': c = u'I'; break;
+        case u'Ö': c = u'O'; break;
+        case u'Ş': c = u'S'; break;
+        case u'Ü': c = u'U'; break;
+        default: break;
+        }
+        if (c >= u'A' && c <= u'Z')
+            folded += c;
+    }
+    return folded == u"PARCAKODU";
+}
+
 QString noteShortCode(const SheetRow &row, const QString &key)
 {
     return key.size() < 4 ? shortCodeWarning(key, row.number) : QString();
@@ -181,6 +207,7 @@ Import::Result importText(Database &db, const QString &file, const QString &uplo
                           bool deleteFirst, const Import::ProgressFn &progress)
 {
     Import::TextSource source(file);
+    source.header(isHeader, QStringLiteral("ilk alanı PARCAKODU olmalıdır"));
     Import::Options o;
     o.firstRow = 2;
     o.deleteFirst = deleteFirst;

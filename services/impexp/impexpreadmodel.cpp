@@ -1,5 +1,7 @@
 #include "services/impexp/impexpreadmodel.h"
 
+#include "services/soap/xmldepth.h"
+
 #include <QTextStream>
 #include <QXmlStreamReader>
 
@@ -32,6 +34,10 @@ void ParseInterfaceDocument(const QString &text, QDomDocument &document)
                 break;
         }
     }
+    // Stored documents and the redress answers come from outside: nested no
+    // deeper than the SOAP reader allows.
+    if (soap::nestedDeeperThan(text))
+        throw ReadModelError(QStringLiteral("Belgede elemanlar %1 seviyeden derin.").arg(soap::MaxXmlDepth));
     QDomDocument parsed;
     QString message;
     int line = 0;

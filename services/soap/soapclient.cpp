@@ -3,8 +3,10 @@
 #include "services/soap/httppost.h"
 #include "services/soap/istekxml.h"
 #include "services/soap/soapfault.h"
+#include "services/soap/xmldepth.h"
 
 #include <QDomDocument>
+#include <QHostAddress>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -25,35 +27,27 @@ QDomElement firstChildNamed(const QDomElement &parent, QStringView name)
     return {};
 }
 
-// The DOM reader slows down with the square of the nesting depth (and
-// frees a tree recursively), while a SOAP answer is a few levels deep: a
-// deeper one is refused before it is read into a tree.
-constexpr int MaxAnswerDepth = 256;
-
-bool nestedDeeperThan(const QByteArray &body, int limit)
-{
-    QXmlStreamReader reader(body);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > limit)
-                return true;
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 QString displayAddress(const QUrl &url)
 {
     return url.toString(QUrl::RemoveUserInfo);
 }
+
+} // namespace
+
+// Basic credentials travel readable: only over https, or over plain http to
+// a service on this computer (a stand-in the office runs locally).
+bool mayCarryCredentials(const QUrl &url)
+{
+    if (url.scheme().compare(u"https", Qt::CaseInsensitive) == 0)
+        return true;
+    const QString host = url.host();
+    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+namespace {
 
 } // namespace
 
@@ -135,9 +129,9 @@ QByteArray SoapClient::envelopeOfText(QByteArrayView text) const
 
 void SoapClient::readAnswer(const QByteArray &body, int httpStatus, SoapObject &answer) const
 {
-    if (nestedDeeperThan(body, MaxAnswerDepth))
+    if (nestedDeeperThan(body))
         throw SoapError(SoapError::Kind::InvalidAnswer,
-                        QStringLiteral("Sunucunun cevabında elemanlar %1 seviyeden derin.").arg(MaxAnswerDepth));
+                        QStringLiteral("Sunucunun cevabında elemanlar %1 seviyeden derin.").arg(MaxXmlDepth));
     QDomDocument doc;
     const bool parsed = !body.isEmpty() && doc.setContent(body, true);
     const QDomElement envelope = doc.documentElement();
@@ -208,6 +202,13 @@ void SoapClient::post(const QByteArray &body, SoapObject &answer)
                                                                                             : displayAddress(url)));
 
     const bool withCredentials = !m_user.isEmpty();
+    if (withCredentials && !mayCarryCredentials(url))
+        throw SoapError(SoapError::Kind::Transport,
+                        QStringLiteral("Kullanıcı adı ve parola şifresiz bağlantıyla gönderilmez: \"%1\" ayarındaki "
+                                       "adres (%2) http ile başlıyor. Adresi https ile yazınız; http yalnızca bu "
+                                       "bilgisayardaki bir servis için kullanılabilir.")
+                            .arg(m_addressSetting.isEmpty() ? QStringLiteral("servis adresi") : m_addressSetting,
+                                 displayAddress(url)));
 
     HttpHeaders headers{{"Content-Type", "text/xml; charset=utf-8"},
                         {"SOAPAction", '"' + m_binding.soapAction.toUtf8() + '"'}};

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <memory>
 
 namespace soap {
@@ -38,6 +39,10 @@ inline constexpr int DefaultTimeoutMs = 180000;
 // errors; this leaves room for thousands of them.
 inline constexpr qint64 DefaultMaxAnswerBytes = 4 * 1024 * 1024;
 
+// Whether basic credentials may go to this address: https, or plain http to
+// this computer (localhost or a loopback address).
+bool mayCarryCredentials(const QUrl &url);
+
 class SoapClient {
 public:
     SoapClient(Binding binding, QString address, QString user, QString password, int timeoutMs,
@@ -45,6 +50,9 @@ public:
     virtual ~SoapClient();
     SoapClient(const SoapClient &) = delete;
     SoapClient &operator=(const SoapClient &) = delete;
+
+    // The name of the setting the address comes from, for messages about it.
+    void setAddressSetting(const QString &name) { m_addressSetting = name; }
 
     const Binding &binding() const { return m_binding; }
     const QString &address() const { return m_address; }
@@ -91,6 +99,7 @@ private:
     QString m_address;
     QString m_user;
     QString m_password;
+    QString m_addressSetting;
     int m_timeoutMs;
     qint64 m_maxAnswerBytes;
 };

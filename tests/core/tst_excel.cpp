@@ -73,6 +73,8 @@ private Q_SLOTS:
     void readerStopsAfterEmptyRows();
     void badFilesGiveClearErrors_data();
     void badFilesGiveClearErrors();
+    void xlsIsReadInAChildProcess_data();
+    void xlsIsReadInAChildProcess();
     void numberTexts_data();
     void numberTexts();
 
@@ -297,6 +299,56 @@ void TestExcel::numberTexts()
     bool isDate = false, hasTime = false;
     SpreadsheetReader::classifyFormat(format, isDate, hasTime);
     QCOMPARE(SpreadsheetReader::numberText(value, isDate, hasTime), text);
+}
+
+// The rows of an .xls file come from the helper program's output; a helper
+// that crashes, ends early or writes garbage gives the usual refusal. The
+// helpers here are scripts that act as the real one would in each case.
+void TestExcel::xlsIsReadInAChildProcess_data()
+{
+    QTest::addColumn<QByteArray>("script"); // the helper's body (sh)
+    QTest::addColumn<QList<QStringList>>("cells");
+    QTest::addColumn<QString>("error"); // after "HATA: Excel dosyası okunamadı: <file>\n"; empty: none
+    // Rows as the reader takes them back: 'R', the row number, the cells
+    // (count, then each as its UTF-16 length in bytes and its characters), 'Z' at the end.
+    const QByteArray twoRows = "printf 'R\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\2\\0A\\0\\0\\0\\4\\001\\137\\0B'; "
+                               "printf 'R\\0\\0\\0\\3\\0\\0\\0\\0Z'";
+    QTest::newRow("rows") << twoRows << QList<QStringList>{{"A", QStringLiteral("şB")}} << "";
+    QTest::newRow("crash") << QByteArray("kill -SEGV $$") << QList<QStringList>{} << "Dosya geçerli bir .xls dosyası değil.";
+    QTest::newRow("exit status") << QByteArray("exit 3") << QList<QStringList>{} << "Dosya geçerli bir .xls dosyası değil.";
+    QTest::newRow("cut short, no end mark") << QByteArray("printf 'R\\0\\0\\0\\2\\0\\0'") << QList<QStringList>{}
+                                            << "Dosya geçerli bir .xls dosyası değil.";
+    QTest::newRow("garbage") << QByteArray("printf 'hello'") << QList<QStringList>{} << "Dosya geçerli bir .xls dosyası değil.";
+    QTest::newRow("nothing") << QByteArray("true") << QList<QStringList>{} << "Dosya geçerli bir .xls dosyası değil.";
+}
+
+void TestExcel::xlsIsReadInAChildProcess()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QList<QStringList>, cells);
+    QFETCH(QString, error);
+    const QString helper = dir.filePath(QStringLiteral("helper.sh"));
+    QFile h(helper);
+    QVERIFY(h.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    h.write("#!/bin/sh\n" + script + "\n");
+    h.close();
+    QVERIFY(h.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString file = dir.filePath(QStringLiteral("eski.xls"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    f.close();
+    const QByteArray before = qgetenv("VALDREST_XLS_HELPER");
+    qputenv("VALDREST_XLS_HELPER", QFile::encodeName(helper));
+    try {
+        const QList<SheetRow> rows = SpreadsheetReader::rows(file, 1, 8);
+        QVERIFY2(error.isEmpty(), "read");
+        QCOMPARE(cellsOf(rows), cells); // the empty last row is left out
+        QCOMPARE(rows.first().number, 2);
+    } catch (const SpreadsheetError &e) {
+        QCOMPARE(e.text(), QStringLiteral("HATA: Excel dosyası okunamadı: %1\n%2").arg(file, error));
+    }
+    qputenv("VALDREST_XLS_HELPER", before);
 }
 
 QTEST_MAIN(TestExcel)

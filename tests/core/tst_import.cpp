@@ -52,6 +52,9 @@ private Q_SLOTS:
     void refusedRowsAndNotesCarryTheirRowNumbers();
     void updateOnlyStampsAndFirstOfDuplicateKeys();
     void progressReportsTheTextFilesBytes();
+    void fileThatIsNotTextStopsTheImport_data();
+    void fileThatIsNotTextStopsTheImport();
+    void longLineAcrossChunksAndCrLfAtTheirEdge();
 
 private:
     QString writeFile(const QByteArray &bytes);
@@ -353,6 +356,71 @@ void TestImport::progressReportsTheTextFilesBytes()
     QCOMPARE(calls.last().rows, 1200);
     QCOMPARE(calls.last().done, qint64(bytes.size()));
     QCOMPARE(calls.last().total, qint64(bytes.size()));
+}
+
+// A picture, a spreadsheet or unmarked UTF-16 renamed .csv: the import stops
+// with the file's name, the table keeps what it had (the old rows too, with
+// delete-first), and no junk row is written.
+void TestImport::fileThatIsNotTextStopsTheImport_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // %1: the file
+    const QString binary = QStringLiteral("HATA: %1 bir metin dosyası değil: %2. satırda metin olmayan bayt var.");
+    const QString utf16 = QStringLiteral("HATA: %1 bayt sırası işareti (BOM) olmayan UTF-16 metin; bu haliyle okunamaz. "
+                                         "Dosyayı UTF-8 ya da işaretli Unicode olarak kaydedip yeniden deneyin.");
+    QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24) << binary.arg("%1", "2");
+    QTest::newRow("xlsx renamed") << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 16) << binary.arg("%1", "1");
+    QTest::newRow("binary after good lines") << QByteArray("P1;a\nP2;b\nP3;\x01c\n") << binary.arg("%1", "3");
+    QTest::newRow("utf-8 mark, then binary") << QByteArray("\xEF\xBB\xBFP1;a\n\0\0", 10) << binary.arg("%1", "2");
+    QByteArray le, be;
+    for (QChar c : QStringLiteral("KOD;AD\r\nP1;Şişe\r\n")) {
+        le += char(c.unicode() & 0xFF), le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8), be += char(c.unicode() & 0xFF);
+    }
+    QTest::newRow("utf-16 le without mark") << le << utf16;
+    QTest::newRow("utf-16 be without mark") << be << utf16;
+}
+
+void TestImport::fileThatIsNotTextStopsTheImport()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    Database &db = m_t->dm.TovanDB;
+    db.exec("INSERT INTO T_Parca (KOD, AD) VALUES ('ESKI', 'x')");
+    ColumnMap m;
+    m.table = "T_Parca";
+    m.columns = {key("KOD"), text("AD")};
+    const QString name = writeFile(bytes);
+    TextSource src(name);
+    Options o;
+    o.deleteFirst = true;
+    try {
+        run(db, m, src, o);
+        QFAIL("the file was imported");
+    } catch (const ImportError &e) {
+        QCOMPARE(e.text(), message.arg(name) + QStringLiteral("\n\nYükleme iptal edildi; hiçbir kayıt değiştirilmedi."));
+    }
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM T_Parca").toInt(), 1);
+    QCOMPARE(db.scalar("SELECT KOD FROM T_Parca").toString(), QStringLiteral("ESKI"));
+}
+
+// A line several chunks long comes whole, and so does a CR LF cut by a
+// chunk's end.
+void TestImport::longLineAcrossChunksAndCrLfAtTheirEdge()
+{
+    const QByteArray longLine(200000, 'x');
+    // The second line's CR is the last byte of the fourth chunk.
+    const int second = 4 * 65536 - 1 - (200000 + 2);
+    QByteArray bytes = longLine + "\r\n" + QByteArray(second, 'y') + "\r\nson";
+    QStringList got;
+    TextReader::read(writeFile(bytes), [&](int, const QString &l) {
+        got << l;
+        return true;
+    });
+    QCOMPARE(got.size(), 3);
+    QCOMPARE(got[0], QString::fromLatin1(longLine));
+    QCOMPARE(got[1].size(), second);
+    QCOMPARE(got[2], QStringLiteral("son"));
 }
 
 QTEST_GUILESS_MAIN(TestImport)

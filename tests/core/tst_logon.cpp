@@ -40,6 +40,8 @@ private Q_SLOTS:
     void sixthPressEnds();
     void automaticLogon_data();
     void automaticLogon();
+    void commandLinePasswordLeavesTheProcessList_data();
+    void commandLinePasswordLeavesTheProcessList();
     void desktopUserProposed_data();
     void desktopUserProposed();
     void labelsAndTyping();
@@ -161,6 +163,39 @@ void TestLogon::automaticLogon()
         QCOMPARE(ports->dialogs->texts(), QStringList{WrongPassword});
     else
         QVERIFY(ports->dialogs->shown.isEmpty());
+}
+
+// The bytes the process list shows: the password among them is overwritten
+// as soon as the arguments are taken; the logon still gets it.
+void TestLogon::commandLinePasswordLeavesTheProcessList_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("shown"); // the arguments as the process list shows them after
+    QTest::newRow("user and password") << QStringList{"ALI", "gizli1"} << QStringList{"ALI", ""};
+    QTest::newRow("Turkish letters") << QStringList{"ALİ", "şİfre"} << QStringList{"ALİ", ""};
+    QTest::newRow("password from the standard input") << QStringList{"ALI", "-"} << QStringList{"ALI", "-"};
+    QTest::newRow("user only") << QStringList{"ALI"} << QStringList{"ALI"};
+    QTest::newRow("Path: argument") << QStringList{"Path:/tmp/x/", "gizli1"} << QStringList{"Path:/tmp/x/", "gizli1"};
+}
+
+void TestLogon::commandLinePasswordLeavesTheProcessList()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, shown);
+    QList<QByteArray> memory{QByteArray("valdrest")};
+    for (const QString &a : args)
+        memory << a.toLocal8Bit();
+    QList<char *> argv;
+    for (QByteArray &m : memory)
+        argv << m.data();
+    ProgramArgumanlariniAl(args, int(argv.size()), argv.data());
+    QStringList after;
+    for (int i = 1; i < memory.size(); ++i) {
+        after << QString::fromLocal8Bit(memory[i].constData()); // up to the first zero byte
+        QCOMPARE(memory[i].size(), args[i - 1].toLocal8Bit().size()); // overwritten in place, nothing beyond
+    }
+    QCOMPARE(after, shown);
+    QCOMPARE(SifreArgumani(args) >= 0, shown != args);
 }
 
 void TestLogon::desktopUserProposed_data()

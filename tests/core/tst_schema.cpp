@@ -72,6 +72,8 @@ private Q_SLOTS:
     void emptyDatabaseGetsKeysForeignKeysAndNoDefaults();
     void emptyDatabaseGetsIndexesAndPlants();
     void secondStartIssuesNoChange();
+    void declarationProductReadsOfAFileUseIndexes_data();
+    void declarationProductReadsOfAFileUseIndexes();
     void olderShapesReachTheCurrentOne_data();
     void olderShapesReachTheCurrentOne();
     void olderTaxReportGetsOnlyTheMissingTaxCode();
@@ -264,6 +266,31 @@ void TestSchema::secondStartIssuesNoChange()
     QCOMPARE(db().statementCount() - statements, 3);
     QCOMPARE(catalogueText(db()), before);
     QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt(), 7);
+}
+
+void TestSchema::declarationProductReadsOfAFileUseIndexes_data()
+{
+    // The declaration package's reads of one file: its items in order and the
+    // items' sub-records; none may read a whole table or sort in a temporary tree.
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("items in order") << u"SELECT * FROM KALEMLER WHERE DOSYAID = 1 ORDER BY KALEMSIRANO"_qs;
+    QTest::newRow("file rows") << u"SELECT * FROM BEYANNAME1 WHERE DOSYAID = 1"_qs;
+    for (const char *t : {"KALEMGIDENVERGILER", "BELGELER", "MARKA", "TAMAMLAYICIBILGILER", "KONTEYNER"})
+        QTest::newRow(t) << u"SELECT * FROM %1 WHERE KALEMID IN (SELECT KALEMID FROM KALEMLER WHERE DOSYAID = 1)"_qs.arg(
+            QString::fromLatin1(t));
+}
+
+void TestSchema::declarationProductReadsOfAFileUseIndexes()
+{
+    QFETCH(QString, sql);
+    createDeclarationProductTables(db());
+    createAndUpgrade(db());
+    QSqlQuery q = db().exec(u"EXPLAIN QUERY PLAN "_qs + sql);
+    QStringList plan;
+    while (q.next())
+        plan << q.value(3).toString();
+    const QString text = plan.join(u" | ");
+    QVERIFY2(!text.contains(u"SCAN") && !text.contains(u"TEMP B-TREE"), qPrintable(text));
 }
 
 void TestSchema::olderShapesReachTheCurrentOne_data()

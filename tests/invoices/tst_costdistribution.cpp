@@ -58,6 +58,10 @@ private Q_SLOTS:
     void plan();
     void repeatedDocumentUpdatesItsRows();
     void headerModesAndDeletion();
+    void invoicesChosenByCriteriaAndList_data();
+    void invoicesChosenByCriteriaAndList();
+    void listFileText_data();
+    void listFileText();
     void windowChecks_data();
     void windowChecks();
     void windowDistributesOverTheList();
@@ -116,6 +120,52 @@ void TestCostDistribution::plan()
     QCOMPARE(p.error, error);
     QCOMPARE(text(p.shares), shares);
     QCOMPARE(text(p.amounts), amounts);
+}
+
+void TestCostDistribution::invoicesChosenByCriteriaAndList_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("criteria alone") << "" << "A;B" << "";
+    QTest::newRow("the listed ones") << "B" << "B" << "";
+    QTest::newRow("a listed one outside the criteria")
+        << "B\nC" << ""
+        << "HATA: Fatura listesinde bulunan\nC\nnolu faturalar sorgu sonucunda bulunamadı! İşleme devam edilemez.";
+}
+
+void TestCostDistribution::invoicesChosenByCriteriaAndList()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, chosen);
+    QFETCH(QString, error);
+    InvoiceFixture f;
+    const QString day = QStringLiteral("2024-03-01 10:00:00.000");
+    for (const char *no : {"A", "B"})
+        f.insert("VLQ_Invoice", {{"invGUID", "G"}, {"InvoiceNo", no}, {"customsDate", day}, {"billOfLading", "K1"}});
+    f.insert("VLQ_Invoice", {{"invGUID", "G"}, {"InvoiceNo", "C"}, {"customsDate", day}, {"billOfLading", "K2"}});
+    const Criteria c{QDate(2024, 3, 1), QDate(2024, 3, 1), false, QStringLiteral("K1"), QString()};
+    const Chosen got = choose(f.db(), c, listNumbers(list));
+    QStringList numbers;
+    for (const Invoice &i : got.invoices)
+        numbers << i.invoiceNo;
+    QCOMPARE(numbers.join(u';'), chosen);
+    QCOMPARE(got.error, error);
+}
+
+void TestCostDistribution::listFileText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8, CRLF, final line end") << QByteArray("F\xc4\xb0" "1\r\nF2\r\n") << QString("Fİ1\nF2");
+    QTest::newRow("Latin-1") << QByteArray("F\xe9" "1\nF2") << QString("Fé1\nF2");
+}
+
+void TestCostDistribution::listFileText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(CostDistribution::listFileText(bytes), text);
 }
 
 void TestCostDistribution::repeatedDocumentUpdatesItsRows()

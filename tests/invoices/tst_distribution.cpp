@@ -43,38 +43,35 @@ void TestDistribution::fob_data()
 {
     QTest::addColumn<QString>("lines");
     QTest::addColumn<QString>("gross");
-    QTest::addColumn<QString>("goods");
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("remainder");
     const int done = int(Outcome::Done), no = int(Outcome::NotNeeded), refused = int(Outcome::Refused);
-    QTest::newRow("two lines, no remainder") << "600;300" << "1000" << "900" << done
-                                             << "666.6700;333.3300" << "0.0000";
+    QTest::newRow("two lines, no remainder") << "600;300" << "1000" << done << "666.6700;333.3300" << "0.0000";
     QTest::newRow("three equal lines, last takes 0.01")
-        << "300;300;300" << "1000" << "900" << done << "333.3300;333.3300;333.3400" << "0.0100";
-    QTest::newRow("difference exactly 0.99 is not spread") << "600;300.01" << "901" << "900" << no << "" << "0.0000";
-    QTest::newRow("difference 0.9901 is spread") << "600;300.0099" << "901" << "900" << done
-                                                 << "600.6700;300.3399" << "0.0000";
-    QTest::newRow("negative difference") << "600;500" << "1000" << "900" << no << "" << "0.0000";
-    QTest::newRow("zero goods amount refused") << "600;300" << "1000" << "0" << refused << "" << "0.0000";
+        << "300;300;300" << "1000" << done << "333.3300;333.3300;333.3400" << "0.0100";
+    QTest::newRow("difference exactly 0.99 is not spread") << "600;300.01" << "901" << no << "" << "0.0000";
+    QTest::newRow("difference 0.9901 is spread") << "600;300.0099" << "901" << done << "600.6600;300.3400" << "0.0001";
+    QTest::newRow("negative difference") << "600;500" << "1000" << no << "" << "0.0000";
+    QTest::newRow("lines below the goods amount") << "500;300" << "1000" << done << "625.0000;375.0000" << "0.0000";
+    QTest::newRow("lines without amounts refused") << "0;0" << "1000" << refused << "" << "0.0000";
 }
 
 void TestDistribution::fob()
 {
     QFETCH(QString, lines);
     QFETCH(QString, gross);
-    QFETCH(QString, goods);
     QFETCH(int, outcome);
     QFETCH(QString, expected);
     QFETCH(QString, remainder);
-    const FobResult r = Distribution::fob(list(lines), Money::fromText(gross), Money::fromText(goods));
+    const FobResult r = Distribution::fob(list(lines), Money::fromText(gross));
     QCOMPARE(int(r.outcome), outcome);
     QCOMPARE(text(r.amounts), expected);
     QCOMPARE(r.remainder.toString(4), remainder);
-    if (r.outcome == Outcome::Done) // the lines grew by exactly the difference
-        QCOMPARE(sum(r.amounts) - sum(list(lines)), Money::fromText(gross) - Money::fromText(goods));
+    if (r.outcome == Outcome::Done) // the lines add up to the FOB total
+        QCOMPARE(sum(r.amounts), Money::fromText(gross));
     if (r.outcome == Outcome::Refused)
-        QCOMPARE(r.error, QStringLiteral("HATA: Fatura mal tutarı sıfır olduğundan dağıtım oranı hesaplanamaz!"));
+        QCOMPARE(r.error, QStringLiteral("HATA: Fatura kalemlerinin tutar toplamı sıfır olduğundan dağıtım oranı hesaplanamaz!"));
 }
 
 void TestDistribution::weights_data()

@@ -5,6 +5,8 @@
 #include "invoices/formInvoiceFieldCopy.h"
 #include "tests/invoices/invoicefixture.h"
 
+#include <QSqlQuery>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +21,7 @@ private Q_SLOTS:
     void rowsAreAddedOnlyWhenNotThere_data();
     void rowsAreAddedOnlyWhenNotThere();
     void valueThatDoesNotConvertWritesNothing();
+    void listsLeaveDeletedRowsOut();
     void windowChoosesTheSourceAndCopies();
 
 private:
@@ -120,6 +123,26 @@ void TestFieldCopy::valueThatDoesNotConvertWritesNothing()
     QVERIFY_THROWS_EXCEPTION(DbError, FieldCopy::copy(f->db(), FieldCopy::readSource(f->db(), src), {t1, t2}, o));
     QCOMPARE(f->row("VLQ_Invoice", "InvoiceID", t1).value("ATRNO").toString(), QString("X"));
     QVERIFY(!f->db().inTransaction());
+}
+
+void TestFieldCopy::listsLeaveDeletedRowsOut()
+{
+    const int live = invoice({{"InvoiceNo", "L"}});
+    const int gone = invoice({{"InvoiceNo", "D"}, {"deleted", 1}});
+    cost(live, "SIG", "1", "B1", "2024-03-01");
+    cost(live, "SIG", "2", "B2", "2024-03-01", 1);
+    f->insert("VLQ_Partners", {{"InvoiceID", live}, {"partnerType", "SA"}, {"addrName", "P1"}, {"deleted", 0}});
+    f->insert("VLQ_Partners", {{"InvoiceID", live}, {"partnerType", "SA"}, {"addrName", "P2"}, {"deleted", 1}});
+    auto column = [this](const QString &sql, const char *name) {
+        QStringList out;
+        QSqlQuery q = f->db().exec(sql);
+        while (q.next())
+            out << q.value(QString::fromLatin1(name)).toString();
+        return out;
+    };
+    QCOMPARE(column(FieldCopy::invoiceListSql({live, gone}), "InvoiceNo"), QStringList{"L"});
+    QCOMPARE(column(FieldCopy::costListSql(live), "belgeNo"), QStringList{"B1"});
+    QCOMPARE(column(FieldCopy::partnerListSql(live), "addrName"), QStringList{"P1"});
 }
 
 void TestFieldCopy::windowChoosesTheSourceAndCopies()

@@ -3,6 +3,7 @@
 #include "core/entry/radiogroup.h"
 #include "core/locks/kilityonetimi.h"
 #include "core/money.h"
+#include "core/windows/windowregistry.h"
 #include "invoices/formInvoice.h"
 #include "invoices/formInvoiceLine.h"
 #include "invoices/formInvoiceSubRecords.h"
@@ -32,7 +33,10 @@ private Q_SLOTS:
     void typeRulesOfANewInvoice();
     void closingDropsEditsAndLeavesNoLock();
     void lineDeleteAndRestore();
+    void newLineTakesANumberNeverUsed_data();
+    void newLineTakesANumberNeverUsed();
     void receivedInvoiceKeepsItsNumbersAndInformationModeIsReadOnly();
+    void informationModeRefusesTheQuickUpdate();
     void lineActivationOpensTheNamedLine_data();
     void lineActivationOpensTheNamedLine();
     void documentsWaitForTheFirstSave();
@@ -342,6 +346,39 @@ void TestInvoiceWindows::lineDeleteAndRestore()
     w.reject();
 }
 
+// A new line is numbered after the highest number the invoice ever used,
+// deleted lines included, whether the list shows them or not.
+void TestInvoiceWindows::newLineTakesANumberNeverUsed_data()
+{
+    QTest::addColumn<QList<int>>("deleted");
+    QTest::addColumn<bool>("showDeleted");
+    QTest::addColumn<int>("number");
+    QTest::newRow("no line deleted") << QList<int>{} << false << 4;
+    QTest::newRow("middle line deleted, hidden") << QList<int>{2} << false << 4;
+    QTest::newRow("last line deleted, hidden") << QList<int>{3} << false << 4;
+    QTest::newRow("two deleted, shown") << QList<int>{1, 3} << true << 4;
+}
+
+void TestInvoiceWindows::newLineTakesANumberNeverUsed()
+{
+    QFETCH(QList<int>, deleted);
+    QFETCH(bool, showDeleted);
+    QFETCH(int, number);
+    const int id = invoiceWithLines({}, 3);
+    for (int n : deleted)
+        f->db().execute(QString("UPDATE VLQ_InvoiceLine SET deleted = 1 WHERE InvoiceID = %1 AND line_No = %2").arg(id).arg(n));
+    TfrmInvoice w;
+    w.show();
+    QCoreApplication::processEvents();
+    if (showDeleted)
+        w.findChild<QCheckBox *>("CheckBox19")->setChecked(true);
+    QString seen;
+    f->modal.step([&seen](QDialog &d) { seen = edit(dynamic_cast<TfrmInvoiceLine &>(d), "line_No")->text(); });
+    w.lines->newRow();
+    QCOMPARE(seen, QString::number(number));
+    w.reject();
+}
+
 void TestInvoiceWindows::receivedInvoiceKeepsItsNumbersAndInformationModeIsReadOnly()
 {
     invoiceWithLines({{"fromCustomer", 1}});
@@ -369,17 +406,57 @@ void TestInvoiceWindows::receivedInvoiceKeepsItsNumbersAndInformationModeIsReadO
         QCOMPARE(upd->text(), QString("&Gör"));
         QVERIFY(upd->isEnabled());
         QVERIFY(!w.findChild<QPushButton *>("BitBtn19")->isEnabled());
-        // "&Gör" opens the line read-only.
+        // "&Gör" opens the line read-only, its code boxes and "Ka&ydet" too:
+        // an invoice opened for information changes nothing.
         f->modal.step([](QDialog &d) {
             auto &l = dynamic_cast<TfrmInvoiceLine &>(d);
             QVERIFY(edit(l, "itemNo")->isReadOnly());
-            QVERIFY(!edit(l, "hsCode")->isReadOnly()); // kept by the line's information mode
-            QVERIFY(l.BitBtn1->isEnabled());
+            QVERIFY(edit(l, "hsCode")->isReadOnly());
+            QVERIFY(!l.BitBtn1->isEnabled());
+            QVERIFY(l.BitBtn2->isEnabled());
         });
         upd->click();
         QCOMPARE(f->modal.titles.last(), QString("İthalat Fatura Kalem Görme..."));
         w.reject();
     }
+}
+
+// The quick update is refused for an invoice opened for information: it
+// takes no lock, and the quick update would write the lines.
+void TestInvoiceWindows::informationModeRefusesTheQuickUpdate()
+{
+    int opened = 0;
+    WindowRegistry::setOpener(QStringLiteral("TfrmQuickUpdate"), [&opened](QWidget *) { ++opened; });
+    invoiceWithLines();
+    {
+        TfrmInvoice w;
+        w.show();
+        QCoreApplication::processEvents();
+        QVERIFY(w.AdvGlowButtonHizli->isEnabled());
+        w.AdvGlowButtonHizli->click();
+        QCOMPARE(opened, 1);
+        w.reject();
+    }
+    DM1->FormOnlyInfo = true;
+    TfrmInvoice w;
+    w.show();
+    QCoreApplication::processEvents();
+    QVERIFY(!w.AdvGlowButtonHizli->isEnabled());
+    w.quickUpdateClick();
+    QCOMPARE(opened, 1);
+    QCOMPARE(f->shown().last(), QString("HATA: Bilgi amaçlı açılan faturada güncelleme yapılamaz!"));
+    // Its documents are listed, not entered, changed or deleted.
+    QStringList enabled;
+    f->modal.step([&enabled](QDialog &d) {
+        for (QPushButton *b : dynamic_cast<TfrmFaturaBelgeler &>(d).findChildren<QPushButton *>())
+            if (b->isEnabled())
+                enabled << b->text();
+    });
+    w.AdvGlowButtonBelgeler->click();
+    QCOMPARE(enabled, QStringList{"&Kapat"});
+    w.reject();
+    WindowRegistry::clear();
+    DM1->FormOnlyInfo = false;
 }
 
 void TestInvoiceWindows::lineActivationOpensTheNamedLine_data()

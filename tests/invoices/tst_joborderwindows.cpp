@@ -31,12 +31,15 @@ private Q_SLOTS:
     void newJobOrderWithLineAndSubRecords();
     void lineDeleteAndRestoreRules_data();
     void lineDeleteAndRestoreRules();
+    void newLineTakesANumberNeverUsed_data();
+    void newLineTakesANumberNeverUsed();
     void receivedJobOrderIsReadOnlyWithItsKeepList();
     void manualCancelChecksStoresAndMarksChildren();
     void refusedCancelLeavesNothingMarked();
     void detailTextRoundTrip();
     void detailEditor();
     void redressMarkAndSurveillance();
+    void invoiceLineButtonSkipsDeletedRows();
 
 private:
     int jobOrder(const QVariantMap &more = {});
@@ -212,6 +215,39 @@ void TestJobOrderWindows::lineDeleteAndRestoreRules()
     row = f->row("VLQ_JobOrderLine", "JobOrderLineID", l1);
     QCOMPARE(row["deleted"].toInt(), 0);
     QVERIFY(row["Aciklama"].toString().startsWith("Silinen iş emri satırı geri alındı. Geri alan: AYSE(Ayşe Yılmaz)"));
+    w.reject();
+}
+
+// A new job-order line is numbered after the highest number the job order
+// ever used, deleted lines included, whether the list shows them or not.
+void TestJobOrderWindows::newLineTakesANumberNeverUsed_data()
+{
+    QTest::addColumn<QList<int>>("deleted");
+    QTest::addColumn<bool>("showDeleted");
+    QTest::addColumn<int>("number");
+    QTest::newRow("no line deleted") << QList<int>{} << false << 4;
+    QTest::newRow("middle line deleted, hidden") << QList<int>{2} << false << 4;
+    QTest::newRow("last line deleted, hidden") << QList<int>{3} << false << 4;
+    QTest::newRow("two deleted, shown") << QList<int>{1, 3} << true << 4;
+}
+
+void TestJobOrderWindows::newLineTakesANumberNeverUsed()
+{
+    QFETCH(QList<int>, deleted);
+    QFETCH(bool, showDeleted);
+    QFETCH(int, number);
+    const int id = jobOrder();
+    for (int n = 1; n <= 3; ++n)
+        line(id, n, {{"deleted", deleted.contains(n) ? 1 : 0}});
+    TfrmJobOrder w;
+    w.show();
+    QCoreApplication::processEvents();
+    if (showDeleted)
+        w.findChild<QCheckBox *>("CheckBox1")->setChecked(true);
+    QString seen;
+    f->modal.step([&seen](QDialog &d) { seen = edit(dynamic_cast<TfrmJobOrderLine &>(d), "jobOrderLine")->text(); });
+    w.lines->newRow();
+    QCOMPARE(seen, QString::number(number));
     w.reject();
 }
 
@@ -455,6 +491,32 @@ void TestJobOrderWindows::redressMarkAndSurveillance()
     DM1->SuperKullanici = 0;
     w.GozetimDegistirClick();
     QCOMPARE(f->shown().last(), JobOrderRules::SurveillanceRightsRefusal);
+    w.reject();
+}
+
+// The line's invoice line: the live invoice of its GUID, the live line of
+// its number, passing over deleted ones that come first.
+void TestJobOrderWindows::invoiceLineButtonSkipsDeletedRows()
+{
+    const int old = f->insert("VLQ_Invoice", {{"InvoiceNo", "F-0"}, {"invGUID", "GUID100"}, {"InvoiceType", "IM"}, {"deleted", 1}});
+    f->insert("VLQ_InvoiceLine", {{"InvoiceID", old}, {"line_No", 2}, {"deleted", 0}});
+    const int inv = f->insert("VLQ_Invoice", {{"InvoiceNo", "F-1"}, {"invGUID", "GUID100"}, {"InvoiceType", "IM"}, {"deleted", 0}});
+    f->insert("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"line_No", 2}, {"deleted", 1}});
+    const int live = f->insert("VLQ_InvoiceLine", {{"InvoiceID", inv}, {"line_No", 2}, {"deleted", 0}});
+    const int id = jobOrder();
+    const int l2 = line(id, 2);
+    Dataset &lines = DM1->query("AQVLQ_JobOrderLine");
+    lines.close();
+    lines.setSql(QString("SELECT * FROM VLQ_JobOrderLine WHERE JobOrderLineID = %1").arg(l2));
+    lines.open();
+    TfrmJobOrderLine w;
+    w.show();
+    QCoreApplication::processEvents();
+    int seen = 0;
+    f->modal.step([&seen](QDialog &d) { seen = dynamic_cast<EntryDialog &>(d).dataset().integer("InvoiceLineID"); });
+    w.FaturaSatiriClick();
+    QCOMPARE(seen, live);
+    QCOMPARE(f->modal.titles.last(), QString("F-1 nolu İthalat Faturanın 2 Kalemi "));
     w.reject();
 }
 

@@ -109,11 +109,19 @@ void TestQuickUpdate::bulkOperations_data()
     QTest::newRow("FOB difference of exactly 0.99")
         << QVariantMap{{"grossAmount", "900.99"}, {"totAmount", "900"}} << two << "fob" << false << "amount"
         << QStringList{"600.00", "300.00", "5.00"} << QStringList{NoNeed};
+    // The difference is spread over the sum of the lines, so that they add
+    // up to the FOB total whatever the goods amount says.
+    QTest::newRow("FOB, goods amount above the lines")
+        << fob << QStringList{"500/0/0/", "300/0/0/"} << "fob" << false << "amount"
+        << QStringList{"625.00", "375.00", "5.00"} << QStringList{Distributed};
     QTest::newRow("FOB with zero goods amount")
         << QVariantMap{{"grossAmount", "1000"}, {"totAmount", "0"}} << two << "fob" << false << "amount"
-        << QStringList{"600.00", "300.00", "5.00"}
-        << QStringList{"HATA: Fatura mal tutarı sıfır olduğundan dağıtım oranı hesaplanamaz!\nDağıtım işlemi başarısız "
-                       "oldu, tekrar deneyiniz!"};
+        << QStringList{"666.67", "333.33", "5.00"} << QStringList{Distributed};
+    QTest::newRow("FOB over lines without amounts")
+        << fob << QStringList{"0/0/0/", "0/0/0/"} << "fob" << false << "amount"
+        << QStringList{"0.00", "0.00", "5.00"}
+        << QStringList{"HATA: Fatura kalemlerinin tutar toplamı sıfır olduğundan dağıtım oranı hesaplanamaz!\nDağıtım "
+                       "işlemi başarısız oldu, tekrar deneyiniz!"};
     QTest::newRow("weights spread by amount") << fob << two << "weights" << false << "gWeight"
                                               << QStringList{"60.00", "40.00", "5.00"} << QStringList{Distributed};
     QTest::newRow("weights already agree") << fob << QStringList{"600/60/50/", "300/40/30/"} << "weights" << false

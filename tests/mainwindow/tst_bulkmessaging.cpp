@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -289,16 +292,49 @@ void TestBulkMessaging::unattendedRunStopsAfterTheSecond()
 
 void TestBulkMessaging::lockedPreDeclarationIsSkipped()
 {
-    // A pre-declaration another user holds open is skipped with the lock
-    // message and the run goes on. That message is a plain box: nobody at
-    // the desk, the run waits on it.
+    // Step CBFee over three pre-declarations: the second is held open by
+    // another user and is skipped with the lock message; the third's bill
+    // has no rates for its day, so its package carries a warning. Nobody
+    // is at the desk: every box closes itself, the run ends by itself, and
+    // its closing message names what those boxes said.
     MessagesFixture f;
     installWindowOpeners();
     f.dm().KILITYONETIMIAKTIF = true;
-    f.accept(2);
+    f.setting(QStringLiteral("WSA_CBFEETEST"), f.peer->url(QStringLiteral("/cbfee")));
+    {
+        QFile ini(f.dm().AppPath + QStringLiteral("Baglanti.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[CBFee]\r\nSaticiNo=12345678\r\n");
+    }
+    const QByteArray feeAccepted = FakeSoapPeer::envelope(
+        "<n:TirelCBFeeWS_Res xmlns:n=\"http://tirel.com.tr/Tirel/CBFee\"><webServiceReqId>R1</webServiceReqId>"
+        "<result>OK</result></n:TirelCBFeeWS_Res>");
+    f.peer->reply(feeAccepted);
+    f.peer->reply(feeAccepted);
     TfrmMain main(nullptr, QStringLiteral("Valdrest"));
     main.show();
     const QList<int> ids = listed(f, main);
+    QCOMPARE(ids.size(), 3);
+    f.insert(QStringLiteral("KURLAR"), {{"KURTARIHI", QDateTime(QDate(2024, 2, 1), QTime(0, 0))}, {"ALIS01", 30.1},
+                                         {"SATIS01", 30.5}});
+    // The third bill is dated a day without rates: its package carries a warning.
+    for (int i = 0; i < 3; ++i) {
+        const QDate registered = i == 2 ? QDate(2024, 2, 5) : QDate(2024, 2, 1);
+        const int invoice = f.insert(QStringLiteral("FTFATURA"), {{"FTFATURASERI", "ABC"}, {"FTFATURANO", 50 + i},
+                                                                  {"FTFATURATARIHI", QDateTime(QDate(2024, 2, 2), QTime())},
+                                                                  {"FTTESCILTARIHI", QDateTime(registered, QTime())},
+                                                                  {"FTLIRATURU", 1}, {"FTTOPLAMTUTAR", 118},
+                                                                  {"FTONTOPLAMTUTAR", 100}, {"FTKDVTUTARI", 18}});
+        const int receipt = f.insert(QStringLiteral("FTDEKONT"), {{"FTDSIRANO", 80 + i},
+                                                                  {"FTDTARIH", QDateTime(QDate(2024, 2, 3), QTime())},
+                                                                  {"FTDLIRATURU", 1}});
+        f.db().execute(QStringLiteral("UPDATE VLQ_PreDeclaration SET TovanFaturaID = ?, TovanDekontID = ? "
+                                      "WHERE PreDeclarationID = ?"),
+                       {invoice, receipt, ids.at(i)});
+    }
+    // The list again, with the links.
+    main.preDeclarationPage()->BitBtn22Click();
+    main.preDeclarationPage()->masterView()->selectAll();
     const int other = f.insert("KULLANICI", {{"LOGONADI", "VELI"}, {"ADISOYADI", "Veli Ali"}, {"SIFRE", ""},
                                              {"SUPERUSER", 0}, {"WINDOWSYETKILENDIRME", 0}});
     QDateTime since = QDateTime::currentDateTime();
@@ -306,17 +342,51 @@ void TestBulkMessaging::lockedPreDeclarationIsSkipped()
     f.db().execute(QStringLiteral("INSERT INTO KILITYONETIMI (TABLOKODU,KAYITID,KULLANICIID,ZAMAN) VALUES (?,?,?,?)"),
                    {int(KilitOnBeyanname), ids.at(1), other, since});
     const qsizetype before = f.dialogs().shown.size();
-    runStepT(f, main, 0);
 
+    // A window that waits for the user (any but those the run drives) is
+    // closed after a while and named.
+    static const QStringList driven{QStringLiteral("frmTopluMesajGonder"), QStringLiteral("frmPreDeclaration"),
+                                    QStringLiteral("frmMessages")};
+    QStringList waitedFor;
+    QPointer<QWidget> waiting;
+    QElapsedTimer upFor;
+    QTimer watchdog;
+    connect(&watchdog, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || driven.contains(modal->objectName()))
+            return;
+        if (modal != waiting) {
+            waiting = modal;
+            upFor.start();
+        } else if (upFor.elapsed() > 3000) {
+            waitedFor << modal->windowTitle();
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->reject();
+        }
+    });
+    watchdog.start(50);
+    driveDialog([](TfrmTopluMesajGonder &d) {
+        d.CB_StepCBFee->click();
+        d.BitBtn1->click();
+    });
+    main.findChild<BulkMessagingCommand *>()->BitBtn39Click();
+    watchdog.stop();
+
+    QCOMPARE(waitedFor, QStringList{});
     QCOMPARE(f.peer->requests.size(), 2);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(f.count("VLQ_MessageRelation", QStringLiteral("RelationType = 'DECL' AND RelationRecordId = %1").arg(ids.at(i))),
                  i == 1 ? 0 : 1);
-    QStringList information;
-    for (const ShownMessage &m : f.dialogs().shown.mid(before))
-        if (m.kind == u"information")
-            information << m.text;
-    QCOMPARE(information, (QStringList{KilitMesaji(KilitOnBeyanname, other, since), BulkMessaging::MsgDone}));
+    const QList<ShownMessage> shown = f.dialogs().shown.mid(before);
+    QVERIFY(!shown.isEmpty());
+    for (const ShownMessage &m : shown.first(shown.size() - 1))
+        QVERIFY2(m.kind == u"timed", qPrintable(m.kind + u": " + m.text));
+    const QString summary = shown.last().text;
+    QCOMPARE(shown.last().kind, QStringLiteral("information"));
+    QVERIFY2(summary.startsWith(BulkMessaging::MsgDone + QStringLiteral("\r\r")), qPrintable(summary));
+    QVERIFY2(summary.contains(KilitMesaji(KilitOnBeyanname, other, since)), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("UYARI: 05.02.2024 tarihli döviz kurları bulunamadı.")),
+             qPrintable(summary));
 }
 
 QTEST_MAIN(TestBulkMessaging)

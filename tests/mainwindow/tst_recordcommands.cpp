@@ -7,6 +7,8 @@
 #include "mainwindow/formMain.h"
 #include "mainwindow/pages/invoicepage.h"
 #include "mainwindow/pages/joborderpage.h"
+#include "mainwindow/recordactions.h"
+#include "mainwindow/recordactions.h"
 #include "mainwindow/recordcommands.h"
 #include "core/gridmodel.h"
 #include "reports/formInformation.h"
@@ -37,8 +39,11 @@ private Q_SLOTS:
     void tariffCheckFile();
     void jumpToAnOldInvoiceOpensItById();
     void relatedInvoiceOfAJobOrderLine();
+    void relatedInvoiceSkipsDeletedRows();
     void jumpToAPreDeclarationTakesItsLock();
     void relatedRecordCounts();
+    void deleteRestoreAndCountsWithoutTheWindow();
+    void deleteRestoreAndCountsWithoutTheWindow();
 
 private:
     int invoice(const QString &no, const QVariantMap &more = {});
@@ -302,6 +307,36 @@ void TestRecordCommands::relatedInvoiceOfAJobOrderLine()
     QCOMPARE(f->count("KILITYONETIMI"), 0);
 }
 
+// A deleted invoice and a deleted line that share the GUID and the line
+// number (with lower ids) are passed over by both related-record commands.
+void TestRecordCommands::relatedInvoiceSkipsDeletedRows()
+{
+    const int old = invoice("R-0", {{"invGUID", "GR"}, {"deleted", 1}});
+    f->insert("VLQ_InvoiceLine", {{"InvoiceID", old}, {"line_No", 3}, {"itemNo", "P"}, {"deleted", 0}});
+    const int id = invoice("R-1", {{"invGUID", "GR"}});
+    f->insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 3}, {"itemNo", "P"}, {"deleted", 1}});
+    const int line = f->insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 3}, {"itemNo", "P"}, {"deleted", 0}});
+    const int jo = f->insert("VLQ_JobOrder", {{"HVTJobOrderID", "HVT-R"}, {"processType", "IM"}, {"deleted", 0},
+                                              {"messageTime", Now.addDays(-1)}, {"JobOrderDate", Now.addDays(-1)}});
+    f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 1}, {"invGUID", "GR"}, {"line_No", 3}, {"deleted", 0}});
+    w = std::make_unique<TfrmMain>(nullptr, "Valdrest");
+    w->show();
+    f->fx.ports.dialogs->shown.clear(); // the first start's layout notice
+    rc = w->recordCommands();
+    w->PageControl1->setCurrentIndex(1);
+    w->PageControl1Change();
+    QTableView *lines = w->jobOrderPage()->detailView();
+    lines->setCurrentIndex(lines->model()->index(0, 0));
+    int seenLine = 0, seenInvoice = 0;
+    f->modal.step([&seenLine](QDialog &d) { seenLine = dynamic_cast<EntryDialog &>(d).dataset().integer("InvoiceLineID"); });
+    rc->lgiliFaturaSatr1Click();
+    QCOMPARE(seenLine, line);
+    f->modal.step([&seenInvoice](QDialog &d) { seenInvoice = dynamic_cast<TfrmInvoice &>(d).invoiceId(); });
+    rc->I1Click();
+    QCOMPARE(seenInvoice, id);
+    QCOMPARE(f->modal.titles, (QStringList{"R-1 nolu İthalat Faturanın 3 Kalemi ", "R-1 nolu İthalat Faturası... "}));
+}
+
 void TestRecordCommands::jumpToAPreDeclarationTakesItsLock()
 {
     const int pd = f->insert("VLQ_PreDeclaration", {{"PreDeclarationType", "IHRACAT (EX)"}, {"PreDeclarationYear", 2024},
@@ -372,6 +407,86 @@ void TestRecordCommands::relatedRecordCounts()
     // A new query forgets the counts.
     w->invoicePage()->BitBtn1Click();
     QVERIFY(!m->data(m->index(0, m->columnOf("jobOrderCountStr"))).isValid());
+}
+
+// The writes and counts behind the commands, without the window: a restore
+// brings back what the cancel marked, and fails as a whole.
+void TestRecordCommands::deleteRestoreAndCountsWithoutTheWindow()
+{
+    const int a = invoice("A", {{"invGUID", "GA"}});
+    f->insert("VLQ_InvoiceLine", {{"InvoiceID", a}, {"line_No", 1}, {"deleted", 0}});
+    RecordActions::setInvoiceDeleted(f->db(), a, true);
+    QCOMPARE(f->row("VLQ_Invoice", "InvoiceID", a)["deleted"].toInt(), 1);
+    RecordActions::setInvoiceDeleted(f->db(), a, false);
+    QCOMPARE(f->row("VLQ_Invoice", "InvoiceID", a)["deleted"].toInt(), 0);
+
+    const int jo = f->insert("VLQ_JobOrder", {{"HVTJobOrderID", "J"}, {"processType", "IM"}, {"deleted", 1}});
+    const int cancelled = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 1}, {"invGUID", "GA"}, {"line_No", 1},
+                                                         {"deleted", 1}, {"Aciklama", QString(JobOrderRules::CancelNotePrefix + "AYSE")}});
+    const int own = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 2}, {"invGUID", "GA"}, {"line_No", 2},
+                                                   {"deleted", 1}, {"Aciklama", "elle silindi"}});
+    f->db().exec(QString("CREATE TRIGGER fail_restore BEFORE UPDATE ON VLQ_JobOrderLine BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    QVERIFY_THROWS_EXCEPTION(DbError, RecordActions::setJobOrderDeleted(f->db(), jo, false));
+    QCOMPARE(f->row("VLQ_JobOrder", "JobOrderID", jo)["deleted"].toInt(), 1);
+    f->db().exec(QString("DROP TRIGGER fail_restore"));
+    RecordActions::setJobOrderDeleted(f->db(), jo, false);
+    QCOMPARE(f->row("VLQ_JobOrder", "JobOrderID", jo)["deleted"].toInt(), 0);
+    QCOMPARE(f->row("VLQ_JobOrderLine", "JobOrderLineID", cancelled)["deleted"].toInt(), 0);
+    QCOMPARE(f->row("VLQ_JobOrderLine", "JobOrderLineID", own)["deleted"].toInt(), 1);
+
+    const int pd = f->insert("VLQ_PreDeclaration", {{"PreDeclarationType", "ANTREPO"}, {"CreateTime", Now}});
+    f->insert("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"jobOrderLineID", cancelled},
+                                         {"InvoiceLineID", f->row("VLQ_InvoiceLine", "InvoiceID", a)["InvoiceLineID"]}});
+    const int b = invoice("B");
+    QList<int> progress;
+    const RecordActions::RelatedCounts inv =
+        RecordActions::invoiceCounts(f->db(), {a, b}, [&progress](int n) { progress << n; });
+    QCOMPARE(inv.first, (QHash<int, int>{{a, 1}}));
+    QCOMPARE(inv.second, (QHash<int, int>{{a, 1}}));
+    QCOMPARE(progress, QList<int>{2});
+    const RecordActions::RelatedCounts jobs = RecordActions::jobOrderCounts(f->db(), {jo});
+    QCOMPARE(jobs.first, (QHash<int, int>{{jo, 1}}));
+    QCOMPARE(jobs.second, (QHash<int, int>{{jo, 1}}));
+}
+
+// The writes and counts behind the commands, without the window: a restore
+// brings back what the cancel marked, and fails as a whole.
+void TestRecordCommands::deleteRestoreAndCountsWithoutTheWindow()
+{
+    const int a = invoice("A", {{"invGUID", "GA"}});
+    f->insert("VLQ_InvoiceLine", {{"InvoiceID", a}, {"line_No", 1}, {"deleted", 0}});
+    RecordActions::setInvoiceDeleted(f->db(), a, true);
+    QCOMPARE(f->row("VLQ_Invoice", "InvoiceID", a)["deleted"].toInt(), 1);
+    RecordActions::setInvoiceDeleted(f->db(), a, false);
+    QCOMPARE(f->row("VLQ_Invoice", "InvoiceID", a)["deleted"].toInt(), 0);
+
+    const int jo = f->insert("VLQ_JobOrder", {{"HVTJobOrderID", "J"}, {"processType", "IM"}, {"deleted", 1}});
+    const int cancelled = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 1}, {"invGUID", "GA"}, {"line_No", 1},
+                                                         {"deleted", 1}, {"Aciklama", JobOrderRules::CancelNotePrefix + "AYSE"}});
+    const int own = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 2}, {"invGUID", "GA"}, {"line_No", 2},
+                                                   {"deleted", 1}, {"Aciklama", "elle silindi"}});
+    f->db().exec(QString("CREATE TRIGGER fail_restore BEFORE UPDATE ON VLQ_JobOrderLine BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    QVERIFY_THROWS_EXCEPTION(DbError, RecordActions::setJobOrderDeleted(f->db(), jo, false));
+    QCOMPARE(f->row("VLQ_JobOrder", "JobOrderID", jo)["deleted"].toInt(), 1);
+    f->db().exec(QString("DROP TRIGGER fail_restore"));
+    RecordActions::setJobOrderDeleted(f->db(), jo, false);
+    QCOMPARE(f->row("VLQ_JobOrder", "JobOrderID", jo)["deleted"].toInt(), 0);
+    QCOMPARE(f->row("VLQ_JobOrderLine", "JobOrderLineID", cancelled)["deleted"].toInt(), 0);
+    QCOMPARE(f->row("VLQ_JobOrderLine", "JobOrderLineID", own)["deleted"].toInt(), 1);
+
+    const int pd = f->insert("VLQ_PreDeclaration", {{"PreDeclarationType", "ANTREPO"}, {"CreateTime", Now}});
+    f->insert("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"jobOrderLineID", cancelled},
+                                         {"InvoiceLineID", f->row("VLQ_InvoiceLine", "InvoiceID", a)["InvoiceLineID"]}});
+    const int b = invoice("B");
+    QList<int> progress;
+    const RecordActions::RelatedCounts inv =
+        RecordActions::invoiceCounts(f->db(), {a, b}, [&progress](int n) { progress << n; });
+    QCOMPARE(inv.first, (QHash<int, int>{{a, 1}}));
+    QCOMPARE(inv.second, (QHash<int, int>{{a, 1}}));
+    QCOMPARE(progress, QList<int>{2});
+    const RecordActions::RelatedCounts jobs = RecordActions::jobOrderCounts(f->db(), {jo});
+    QCOMPARE(jobs.first, (QHash<int, int>{{jo, 1}}));
+    QCOMPARE(jobs.second, (QHash<int, int>{{jo, 1}}));
 }
 
 QTEST_MAIN(TestRecordCommands)

@@ -6,7 +6,7 @@
 
 #include "core/settings.h"
 #include "messages/prechecks.h"
-#include "messages/sender.h"
+#include "services/send/sender.h"
 #include "tests/support/fakesoappeer.h"
 #include "tests/support/fixturedb.h"
 

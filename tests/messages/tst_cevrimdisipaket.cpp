@@ -87,9 +87,12 @@ void TestCevrimdisiPaket::encodings_data()
     const QString turkish = QStringLiteral("ĞÜŞİÖÇğüşıöç");
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + turkish.toUtf8() << turkish;
     QTest::newRow("UTF-8 without BOM") << turkish.toUtf8() << turkish;
-    QTest::newRow("declared UTF-8, one bad byte")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\xC4\xB0\xFD")
-        << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>İ") + QChar(0xFFFD);
+    QTest::newRow("declared UTF-8, holds UTF-8")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\xC5\x9E\xC4\xB0\xC4\x9E")
+        << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>ŞİĞ");
+    QTest::newRow("declared UTF-8, holds code page 1254")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xDE\xDD\xD0</a>")
+        << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><a>ŞİĞ</a>");
     QTest::newRow("code page 1254") << QByteArray("\xD0\xDC\xDE\xDD\xD6\xC7\xF0\xFC\xFE\xFD\xF6\xE7") << turkish;
     QByteArray utf16("\xFF\xFE");
     for (QChar c : turkish)
@@ -317,6 +320,11 @@ void TestCevrimdisiPaket::badFiles_data()
                       "</ImpExpInterface>")
         << qint64(0) << "HATA: Belge tipi tanımı (DOCTYPE)";
     QTest::newRow("100 MB") << QByteArray() << qint64(100) * 1024 * 1024 << "HATA: Dosya çok büyük";
+    // Packages are one job order's invoices, far below the limit; a larger
+    // file would take many times its size to read.
+    QTest::newRow("just over 16 MB") << QByteArray() << qint64(16) * 1024 * 1024 + 1
+                                     << "HATA: Dosya çok büyük (en çok 16 MB okunur; çevrimdışı paketler bu "
+                                        "boyuta ulaşmaz): ";
     QTest::newRow("other root") << QByteArray("<Paket/>") << qint64(0) << "HATA: Belgenin kök öğesi 'Paket'";
 }
 

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void statementsDoNotGrowWithItems();
     void brokerFeeEndToEnd();
     void brokerFeeWithoutLinkedFile();
+    void emptyRegistrationDateIsSent_data();
+    void emptyRegistrationDateIsSent();
 };
 
 void TestDeclarationPackage::builtEndToEnd()
@@ -329,6 +331,35 @@ void TestDeclarationPackage::brokerFeeWithoutLinkedFile()
     QCOMPARE(at(r, "documents/cbExplanation"), QStringLiteral("<none>"));
     QCOMPARE(at(r, "documents/insurance"), QStringLiteral("<none>"));
     QCOMPARE(at(r, "documents/vendorNo"), QStringLiteral("12345678"));
+}
+
+void TestDeclarationPackage::emptyRegistrationDateIsSent_data()
+{
+    QTest::addColumn<bool>("fee");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("declaration date") << false << "head/declarationDate";
+    QTest::newRow("representative's date") << false << "head/repr/repDate";
+    QTest::newRow("broker fee's declaration date") << true << "documents/declarationDate";
+}
+
+void TestDeclarationPackage::emptyRegistrationDateIsSent()
+{
+    // A file not yet registered still sends its registration date elements,
+    // with the empty date of the system.
+    QFETCH(bool, fee);
+    QFETCH(QString, path);
+    QString text;
+    if (fee) {
+        FeeFixture x;
+        x.f.db().exec(QStringLiteral("UPDATE DOSYALAR SET TESCILTARIHI = NULL"));
+        text = IstekXmlOlustur(*x.build({x.preDeclarationId, x.dosyaId, x.faturaId, x.dekontId}).request,
+                               cbfee::BrokerFeeTextRoot);
+    } else {
+        DeclarationFixture x;
+        x.f.db().exec(QStringLiteral("UPDATE DOSYALAR SET TESCILTARIHI = NULL"));
+        text = IstekXmlOlustur(*x.build().request, decl::DeclarationTextRoot);
+    }
+    QCOMPARE(at(parse(text), path), QStringLiteral("1899-12-30T00:00:00"));
 }
 
 QTEST_GUILESS_MAIN(TestDeclarationPackage)

@@ -37,6 +37,8 @@ private slots:
     void stopKeepsWhatWasDone();
     void duplicates_data();
     void duplicates();
+    void failureKeepsEarlierBlocks_data();
+    void failureKeepsEarlierBlocks();
 };
 
 void TestDosyaBakimi::jobOrderIds()
@@ -150,6 +152,76 @@ void TestDosyaBakimi::duplicates()
     QCOMPARE(got, want);
     // A second run finds nothing more.
     QCOMPARE(deleteDuplicateRegimeSpecific(fx.db()).deleted, 0);
+}
+
+void TestDosyaBakimi::failureKeepsEarlierBlocks_data()
+{
+    QTest::addColumn<bool>("duplicateBatch");
+    QTest::newRow("job-order ids") << false;
+    QTest::newRow("duplicate regime-specific rows") << true;
+}
+
+void TestDosyaBakimi::failureKeepsEarlierBlocks()
+{
+    // Rows in blocks of two; the fourth row walked cannot be written
+    // (another user's lock, say): the first block stays, the second is undone
+    // with the failing row, and the result says how far the batch got.
+    QFETCH(bool, duplicateBatch);
+    FixtureDb fx;
+    QList<int> walked; // in the batch's order
+    QString table, key;
+    if (duplicateBatch) {
+        table = QStringLiteral("VLQ_jolRegimeSpecific");
+        key = QStringLiteral("jolRegimeSpecificID");
+        const int jobOrder = insert(fx, "VLQ_JobOrder", {{"HVTJobOrderID", "J"}});
+        const int line = insert(fx, "VLQ_JobOrderLine", {{"JobOrderID", jobOrder}, {"invGUID", "G"}});
+        // Five equal rows: the newest is walked first and kept, the others are deleted.
+        for (int i = 0; i < 5; ++i)
+            walked.prepend(insert(fx, table, {{"JobOrderLineID", line}, {"refRegistrationNo", "R1"},
+                                              {"refRegistrationLineNo", 1}, {"refInvoiceNo", "F1"},
+                                              {"refInvoiceLineNo", 10}, {"fromCustomer", 1}, {"deleted", false}}));
+    } else {
+        table = QStringLiteral("VLQ_Message");
+        key = QStringLiteral("MessageID");
+        const QString xml =
+            QStringLiteral("<ImpExpInterface><jobOrder><jobOrderId>J</jobOrderId></jobOrder></ImpExpInterface>");
+        for (int i = 0; i < 5; ++i)
+            walked << insert(fx, table, {{"ActionCode", "T"}, {"InOut", "GIDEN"}, {"Status", 1}, {"MessageXML", xml},
+                                         {"MessageTime", QDateTime(QDate(2024, 3, 1), QTime(9, 0))}});
+    }
+    fx.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 WHEN NEW.%2 = %3 "
+                                   "BEGIN SELECT RAISE(ABORT, 'kayıt kilitli'); END")
+                        .arg(table, key)
+                        .arg(walked.at(3)));
+    Progress progress;
+    progress.blockRows = 2;
+    int done = 0;
+    QString error;
+    QList<int> changed; // committed
+    if (duplicateBatch) {
+        const DuplicateResult r = deleteDuplicateRegimeSpecific(fx.db(), progress);
+        done = r.processed;
+        error = r.error;
+        QCOMPARE(r.deleted, 1);
+        changed = {walked.at(1)};
+    } else {
+        const JobOrderResult r = fillJobOrderIds(fx.db(), progress);
+        done = r.done;
+        error = r.error;
+        QCOMPARE(r.total, 5);
+        changed = {walked.at(0), walked.at(1)};
+    }
+    QCOMPARE(done, 2);
+    QVERIFY2(error.contains(QStringLiteral("kayıt kilitli")), qPrintable(error));
+    const QString where = duplicateBatch ? QStringLiteral("deleted = 1") : QStringLiteral("HVTJobOrderID = 'J'");
+    QList<int> got;
+    fx.db().forEach(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(key, table, where), {},
+                    [&](const QVariantList &row) { got << row.at(0).toInt(); });
+    std::sort(got.begin(), got.end());
+    std::sort(changed.begin(), changed.end());
+    QCOMPARE(got, changed);
+    QCOMPARE(failureText(QStringLiteral("kayıt kilitli"), 2, 5),
+             QStringLiteral("kayıt kilitli\r\rİşlem 2 / 5 kayıttan sonra kesildi; işlenen 2 kayıt kaydedildi."));
 }
 
 QTEST_MAIN(TestDosyaBakimi)

@@ -8,6 +8,7 @@
 #include "tests/messages/messagesfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void automaticModePressesOnceAndCloses();
     void noClosingWhileAStepIsAtWork();
     void stopKeyEndsTheAutomaticRun();
+    void enterAfterASendNeverGoesOffline();
     void messageXmlOfTheList();
 };
 
@@ -205,6 +207,43 @@ void TestFormMessages::stopKeyEndsTheAutomaticRun()
     QVERIFY(!f.dm().Global_AutoSend);
     QVERIFY(!w.Timer1->isActive());
     QVERIFY(w.isVisible());
+}
+
+void TestFormMessages::enterAfterASendNeverGoesOffline()
+{
+    // "Gönder" pressed with the keyboard, then Enter twice: the switch to
+    // offline work is disabled while the step is at work and never takes
+    // an Enter; Enter stays with "Gönder".
+    MessagesFixture f;
+    f.current(f.twoJobOrders());
+    f.accept();
+    TfrmMessages w;
+    int switched = 0;
+    connect(w.SpeedButton1, &QPushButton::clicked, &w, [&] { ++switched; });
+    w.setReLogon([] { return 2; });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.BitBtn1->isDefault());
+    w.importItems->button(0)->click();
+    w.ComboBox1->setCurrentIndex(1);
+    QList<bool> switchEnabled;
+    f.dialogs().onShown = [&](const ShownMessage &m) {
+        if (m.kind == u"timed")
+            switchEnabled << w.SpeedButton1->isEnabled();
+    };
+    f.dialogs().answers << true << false << false; // the step's question, asked again by each Enter
+    w.BitBtn1->setFocus();
+    QTest::keyClick(w.BitBtn1, Qt::Key_Space);
+    QCOMPARE(f.peer->requests.size(), 1);
+    QCOMPARE(switchEnabled, QList<bool>{false});
+    QVERIFY(w.SpeedButton1->isEnabled());
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(switched, 0);
+    QCOMPARE(f.dialogs().shown.size(), 4);
+    QVERIFY(f.dialogs().answers.isEmpty());
+    QCOMPARE(f.peer->requests.size(), 1);
+    f.dialogs().onShown = {};
 }
 
 void TestFormMessages::messageXmlOfTheList()

@@ -9,6 +9,7 @@
 #include "messages/formMessages.h"
 #include "messages/formUserReLogon.h"
 #include "messages/importstep.h"
+#include "messages/steps.h"
 #include "tests/messages/messagesfixture.h"
 
 #include <QAbstractButton>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void theSwitch_data();
     void theSwitch();
     void sendPressGoesOffline();
+    void blockedPackageStaysHome();
 };
 
 void TestOffline::stepTByMail_data()
@@ -102,8 +104,9 @@ void TestOffline::stepTByMail()
     if (!mailClient) {
         QVERIFY(f.fx->ports.mail->sent.isEmpty());
         QCOMPARE(f.dialogs().texts(),
-                 QStringList{"HATA: ePosta gönderebilmeniz için bilgisayaranızda Microsoft Outlook'un kurulmuş olması "
-                             "gerekir!\rLütfen bilgisayarınıza Microsoft Outlook kurduktan sonra tekrar deneyiniz."});
+                 QStringList{"HATA: ePosta gönderebilmeniz için bu bilgisayarda xdg-email programının kurulu ve "
+                             "mailto: bağlantıları için bir ePosta programının ayarlı olması gerekir!\rLütfen "
+                             "bunları ayarladıktan sonra tekrar deneyiniz."});
         return;
     }
     // One mail with both packages.
@@ -122,6 +125,13 @@ void TestOffline::stepTByMail()
                          "Eğer göndermekten vazgeçtiyseniz VAZGEÇ tuşuna basınız!!!\r"
                          "   eğer postayı gönderdikten sonra VAZGEÇ tuşuna basarsanız, Gönderilmemiş gibi işlem "
                          "yapılacaktır."});
+    // The buttons are the ones the question names, under the warning icon.
+    for (const ShownMessage &shown : std::as_const(f.dialogs().shown)) {
+        if (shown.kind != u"confirm")
+            continue;
+        QCOMPARE(shown.buttons, (QStringList{QStringLiteral("TAMAM"), QStringLiteral("VAZGEÇ")}));
+        QCOMPARE(shown.icon, Dialogs::Icon::Warning);
+    }
     QCOMPARE(texts(f, QStringLiteral("information")),
              confirmed ? QStringList{"2 adet Mesajınız başarılı bir şekilde <Mesaj> tablosuna yazıldı! ."} : QStringList{});
     QCOMPARE(ui.refreshes, confirmed ? 1 : 0);
@@ -253,6 +263,40 @@ void TestOffline::sendPressGoesOffline()
     QCOMPARE(f.count("VLQ_Message"), 0);
     w.close();
     f.dm().CalismaTipi = true;
+}
+
+void TestOffline::blockedPackageStaysHome()
+{
+    // Step 2 of a "99" regime whose first line meets a registration before
+    // its summary declaration: the package is refused offline as online,
+    // with the same box, and nothing goes into the mail or the journal.
+    MessagesFixture f;
+    f.dm().CalismaTipi = false;
+    f.fx->ports.mail->present = true;
+    const int id = f.twoJobOrders();
+    f.db().execute(QStringLiteral("UPDATE VLQ_PreDeclaration SET cpcCode = '9900', TovanDosyaID = 0"));
+    QSqlQuery lines = f.db().exec(QStringLiteral("SELECT PreDeclarationLineID FROM VLQ_PreDeclarationLine "
+                                                 "ORDER BY PreDeclarationLineID"));
+    for (bool first = true; lines.next(); first = false) {
+        if (first)
+            f.registration(lines.value(0).toInt(), QStringLiteral("AN"));
+        f.registration(lines.value(0).toInt(), QStringLiteral("SD"));
+    }
+    ScriptedMessageUi ui;
+    OfflineSender sender(ui);
+    StepRun run;
+    run.pd = f.current(id);
+    run.jobOrder = QStringLiteral("J1");
+    run.ui = &ui;
+    run.sender = &sender;
+    run.runFlag = true;
+    stepIIT67(run, QStringLiteral("S2"), QStringLiteral("Step 2"));
+
+    QCOMPARE(f.dialogs().texts(), QStringList{QStringLiteral("\r\nÖzet Beyan : eksik! (Mesag gönderilemez)...")});
+    QVERIFY(f.fx->ports.mail->sent.isEmpty());
+    QVERIFY(sender.packages().isEmpty());
+    QCOMPARE(f.count("VLQ_Message"), 0);
+    QVERIFY(steps::stepMarks(id).isEmpty());
 }
 
 QTEST_MAIN(TestOffline)

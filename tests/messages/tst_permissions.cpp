@@ -104,8 +104,11 @@ private Q_SLOTS:
     void actionCodes_data();
     void actionCodes();
     void rowCycleAgainstPeer();
+    void rowGoesTheStepMessagesWay();
     void rowRefusals_data();
     void rowRefusals();
+    void rowJobOrderComesFromItsJobOrderLine_data();
+    void rowJobOrderComesFromItsJobOrderLine();
     void rowElement_data();
     void rowElement();
     void stepCycleOnline();
@@ -207,6 +210,28 @@ void TestPermissions::rowCycleAgainstPeer()
                                          u"PCN:DECL=" + pd, u"PCN:INV=" + inv}));
 }
 
+void TestPermissions::rowGoesTheStepMessagesWay()
+{
+    // The row's request takes the one send path of the step messages: the
+    // import/export call in place gets the very text that is journalled.
+    PermissionFixture f;
+    const int id = f.permission(f.lineA1, QStringLiteral("10"));
+    QList<QByteArray> posted;
+    OnlineSender::setImpExpCall([&](const QByteArray &text) {
+        posted << text;
+        JournalAnswer answer;
+        answer.result = QStringLiteral("OK");
+        return answer;
+    });
+    f.dialogs().answers.enqueue(true);
+    QVERIFY(sendRow(f, id).changed);
+    QVERIFY(f.peer->requests.isEmpty());
+    QCOMPARE(posted.size(), 1);
+    QCOMPARE(QString::fromUtf8(posted.first()), f.db().scalar(QStringLiteral("SELECT MessageXML FROM VLQ_Message")).toString());
+    QVERIFY(posted.first().contains("<actionCode>PAP</actionCode>"));
+    QCOMPARE(f.dialogs().last(), QStringLiteral("Mesajınız başarılı bir şekilde gönderilmiştir."));
+}
+
 void TestPermissions::rowRefusals_data()
 {
     QTest::addColumn<QString>("status");
@@ -252,6 +277,48 @@ void TestPermissions::rowRefusals()
     QCOMPARE(f.peer->requests.size(), answer.isEmpty() ? 0 : 1);
     QCOMPARE(f.marks(id), QString::number(sentMarks / 10) + QString::number(sentMarks % 10));
     QCOMPARE(f.count(QStringLiteral("VLQ_Message")), 0);
+}
+
+// The job order a row goes out with is the one of its invoice line's
+// job-order line, whatever job order the opening window named; a line with
+// no live job-order line (or whose job order is deleted) is refused with the
+// job-order message.
+void TestPermissions::rowJobOrderComesFromItsJobOrderLine_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("text"); // empty: sent
+    const QString noJobOrder = QStringLiteral("Bu faturaya ait bir iş emri atanmadığından izin bilgileri gönderilemez?");
+    QTest::newRow("window names another job order") << "other window" << "";
+    QTest::newRow("line without a job-order line") << "no line" << noJobOrder;
+    QTest::newRow("job-order line deleted") << "line deleted" << noJobOrder;
+    QTest::newRow("job order deleted") << "job order deleted" << noJobOrder;
+}
+
+void TestPermissions::rowJobOrderComesFromItsJobOrderLine()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, text);
+    PermissionFixture f;
+    const int other = f.jobOrder(QStringLiteral("J2"));
+    int line = f.lineA1;
+    if (setup == u"no line")
+        line = f.invoiceLine(f.invoiceA, 3);
+    else if (setup == u"line deleted")
+        f.db().execute(QStringLiteral("UPDATE VLQ_JobOrderLine SET deleted = 1 WHERE line_No = 1"));
+    else if (setup == u"job order deleted")
+        f.db().execute(QStringLiteral("UPDATE VLQ_JobOrder SET deleted = 1 WHERE JobOrderID = %1").arg(f.jo));
+    const int id = f.permission(line, QStringLiteral("10"));
+    f.accept();
+    f.dialogs().answers.enqueue(true);
+    const bool sent = sendRow(f, id, true, -1, other).changed;
+    QCOMPARE(sent, text.isEmpty());
+    if (!text.isEmpty()) {
+        QCOMPARE(f.dialogs().last(), text);
+        QCOMPARE(f.peer->requests.size(), 0);
+        return;
+    }
+    QVERIFY(body(f, 0).contains(QStringLiteral("<jobOrderId>J1</jobOrderId>")));
+    QVERIFY(body(f, 0).contains(QStringLiteral("<lineNo>1</lineNo><jobOrderLine>10</jobOrderLine>")));
 }
 
 void TestPermissions::rowElement_data()

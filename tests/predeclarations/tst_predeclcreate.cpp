@@ -56,6 +56,7 @@ private Q_SLOTS:
     void invoiceLinesEndToEnd();
     void exportInvoiceKeepsItsTariffAndTakesCif();
     void jobOrderLinesNarrowedByConditions();
+    void jobOrderLineTakesTheLiveInvoiceOfItsGuid();
     void headerBondedWarehouseAndPackages_data();
     void headerBondedWarehouseAndPackages();
     void lineChecks_data();
@@ -246,6 +247,28 @@ void TestPreDeclCreate::jobOrderLinesNarrowedByConditions()
         QCOMPARE(l["hsCode"].toString(), QString("870323191000"));
     }
     QCOMPARE(got, want);
+}
+
+// A deleted invoice that shares the GUID (with a lower id) is passed over:
+// the line points at the live invoice's line and the packages are counted
+// from the live invoice alone.
+void TestPreDeclCreate::jobOrderLineTakesTheLiveInvoiceOfItsGuid()
+{
+    const int gone = f->invoice("FD-0", {{"invGUID", "G-FD"}, {"deleted", 1}, {"numberOfPackages", 8}});
+    f->line(gone, 1);
+    f->balance(gone);
+    const int inv = f->invoice("FD-1", {{"invGUID", "G-FD"}, {"numberOfPackages", 2}});
+    const int live = f->line(inv, 1);
+    f->balance(inv);
+    const int jo = f->jobOrder("HVT-D");
+    const int jl = f->jobOrderLine(jo, 1, "G-FD", 1);
+    QVERIFY(create(jobOrders({jo}, {}), "4000"));
+    QCOMPARE(shown(), QStringList{});
+    const auto lines = f->rows("SELECT * FROM VLQ_PreDeclarationLine");
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0]["jobOrderLineID"].toInt(), jl);
+    QCOMPARE(lines[0]["InvoiceLineID"].toInt(), live);
+    QCOMPARE(f->rows("SELECT numberOfPackages FROM VLQ_PreDeclaration").value(0)["numberOfPackages"].toInt(), 2);
 }
 
 void TestPreDeclCreate::headerBondedWarehouseAndPackages_data()

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void matchingAnalysisAndMatch();
     void matchingWindowRunsOnceEach();
     void failedMatchLeavesEveryLineAsItWas();
+    void matchingGivesEachDetailRowToOneLine_data();
+    void matchingGivesEachDetailRowToOneLine();
     void exportRemovalCheck_data();
     void exportRemovalCheck();
     void exportRemovalWritesInOneTransaction();
@@ -357,7 +359,7 @@ void TestPreDeclLinks::matchingAnalysisAndMatch()
                          "Tovan dosyası ile eşlenebilecek kalem sayısı : 3", "Tovan dosyası ile eşlenemeyecek kalem sayısı : 2",
                          "SONUÇ: 3 Adet ön beyanname kaydı tovan dosya ile eşlenebilir."}));
 
-    QCOMPARE(TovanEslestirme::match(f->db(), s.pd, s.dosya), 3);
+    QCOMPARE(TovanEslestirme::match(f->db(), s.pd, s.dosya).matched, 3);
     const QList<QVariantMap> rows = f->rows(QStringLiteral("SELECT KalemDigerID, KalemSiraNo FROM VLQ_PreDeclarationLine "
                                                            "WHERE PreDeclarationID = %1 ORDER BY PreDeclarationLineID")
                                                 .arg(s.pd));
@@ -396,22 +398,79 @@ void TestPreDeclLinks::matchingWindowRunsOnceEach()
     QCOMPARE(f->shown().last(),
              QStringLiteral("3 Adet ön beyanname kaydı tovan dosyası ile eşleştirilecektir! Devam etmek istiyor musunuz?"));
     QVERIFY(!w.SpeedButton2->isEnabled());
+    // The lines left unmatched are named under the result.
     QVERIFY(w.Memo1->toPlainText().endsWith(
-        QStringLiteral("3 Adet eşleme yapılıyor...\nSONUÇ: 3 Adet ön beyanname kaydı tovan dosyası ile eşlenmiştir.")));
+        QStringLiteral("3 Adet eşleme yapılıyor...\nSONUÇ: 3 Adet ön beyanname kaydı tovan dosyası ile eşlenmiştir.\n"
+                       "HATA: Eşlenemez. Fazla alternatif! İş Emri No: IE-1 İş Emri Satır No: 3 Fatura No: F1 Fatura Satır "
+                       "No: 3 Malzeme No: P-3 GTİP No: 8703.23.19.10.00\n"
+                       "HATA: Eşlenemez. Kayıt yok! İş Emri No: IE-1 İş Emri Satır No: 4 Fatura No: F1 Fatura Satır No: 4 "
+                       "Malzeme No: P-4 GTİP No: 8703.23.19.10.00")));
 }
 
 void TestPreDeclLinks::failedMatchLeavesEveryLineAsItWas()
 {
     const MatchSample s = matchSample(*f);
-    // The third write fails.
+    // Written one line per statement: the third write fails after two went through.
     f->db().exec(QStringLiteral("CREATE TRIGGER fail_match BEFORE UPDATE ON VLQ_PreDeclarationLine "
                                 "WHEN NEW.PreDeclarationLineID = %1 BEGIN SELECT RAISE(ABORT, 'injected'); END")
                      .arg(s.lines[5]));
     const QList<QVariantMap> before =
         f->rows(QStringLiteral("SELECT * FROM VLQ_PreDeclarationLine ORDER BY PreDeclarationLineID"));
-    QVERIFY_THROWS_EXCEPTION(DbError, TovanEslestirme::match(f->db(), s.pd, s.dosya));
+    QVERIFY_THROWS_EXCEPTION(DbError, TovanEslestirme::match(f->db(), s.pd, s.dosya, 1));
     QVERIFY(!f->db().inTransaction());
     QCOMPARE(f->rows(QStringLiteral("SELECT * FROM VLQ_PreDeclarationLine ORDER BY PreDeclarationLineID")), before);
+}
+
+// Each detail row goes to one line at most: a row a line already holds is
+// not offered again, and a row two lines of the run both fit goes to
+// neither. The lines left unmatched are named in the result.
+void TestPreDeclLinks::matchingGivesEachDetailRowToOneLine_data()
+{
+    QTest::addColumn<int>("rows");       // detail rows of part P-1 in the file
+    QTest::addColumn<bool>("firstHolds"); // line 1 already holds the first row
+    QTest::addColumn<QList<int>>("taken"); // per line: index of the row it holds afterwards, -1 none
+    QTest::addColumn<QStringList>("unmatched");
+    const QString tail = QStringLiteral(" İş Emri No: IE-1 İş Emri Satır No: %1 Fatura No: F1 Fatura Satır No: %1 "
+                                        "Malzeme No: P-1 GTİP No: 8703.23.19.10.00");
+    const QString held = QStringLiteral("HATA: Eşlenemez. Kayıt başka bir satıra bağlı!") + tail;
+    const QString shared = QStringLiteral("HATA: Eşlenemez. Kayda birden fazla satır uyuyor!") + tail;
+    QTest::newRow("row held by another line") << 1 << true << QList<int>{0, -1} << QStringList{held.arg(2)};
+    QTest::newRow("held row passed over for the free one") << 2 << true << QList<int>{0, 1} << QStringList{};
+    QTest::newRow("two lines fit one row") << 1 << false << QList<int>{-1, -1} << QStringList{shared.arg(1), shared.arg(2)};
+}
+
+void TestPreDeclLinks::matchingGivesEachDetailRowToOneLine()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, firstHolds);
+    QFETCH(QList<int>, taken);
+    QFETCH(QStringList, unmatched);
+    const int dosya = f->insert(QStringLiteral("DOSYALAR"), {{"DOSYAYIL", 2024}, {"DOSYANO", 5}});
+    QList<int> details;
+    for (int i = 0; i < rows; ++i) {
+        const int k = f->insert(QStringLiteral("KALEMLER"), {{"DOSYAID", dosya}, {"KALEMSIRANO", i + 1}});
+        details << f->insert(QStringLiteral("KALEMDIGER"), {{"KALEMID", k}, {"TALIMATNO", "IE-1"}, {"GONDERICIFATURA", "F1"},
+                                                             {"STOKKODU", "P-1"}, {"STOKPARCAADETI", 10},
+                                                             {"STOKPARCAOLCUBIRIMI", "ADT"}});
+    }
+    const int pd = f->preDeclaration(QStringLiteral("IHRACAT (EX)"), QStringLiteral("1000"), {{"TovanDosyaID", dosya}});
+    const int inv = f->invoice(QStringLiteral("F1"));
+    const int jo = f->jobOrder(QStringLiteral("IE-1"));
+    QList<int> lines;
+    for (int n = 1; n <= 2; ++n) {
+        QVariantMap more{{"quantity", 10}};
+        if (n == 1 && firstHolds)
+            more.insert(QStringLiteral("KalemDigerID"), details.first());
+        lines << f->pdLine(pd, f->line(inv, n, {{"itemNo", "P-1"}}), f->jobOrderLine(jo, n, QStringLiteral("G-F1"), n), more);
+    }
+    const TovanEslestirme::MatchResult r = TovanEslestirme::match(f->db(), pd, dosya);
+    QCOMPARE(r.unmatched, unmatched);
+    for (int i = 0; i < lines.size(); ++i) {
+        const int holds = f->db().scalar(QStringLiteral("SELECT KalemDigerID FROM VLQ_PreDeclarationLine WHERE PreDeclarationLineID = %1")
+                                             .arg(lines[i]))
+                              .toInt();
+        QCOMPARE(holds, taken[i] < 0 ? 0 : details[taken[i]]);
+    }
 }
 
 namespace {
@@ -450,28 +509,38 @@ void TestPreDeclLinks::exportRemovalCheck_data()
 {
     QTest::addColumn<QString>("invoice");
     QTest::addColumn<bool>("closingSent");
+    QTest::addColumn<QString>("takenOut"); // an invoice whose lines were taken out before
     QTest::addColumn<bool>("removable");
     QTest::addColumn<QStringList>("texts");
     const QString refused = QStringLiteral("HATA: FATURA ÇIKARTMA İŞLEMİ YAPILAMAZ!");
-    QTest::newRow("items shared with other invoices") << "A" << false << true
+    QTest::newRow("items shared with other invoices") << "A" << false << "" << true
                                                       << QStringList{"FATURA ÇIKARTMA İŞLEMİ YAPILABİLİR."};
     QTest::newRow("only invoice of item 3")
-        << "B" << false << false
+        << "B" << false << "" << false
         << QStringList{refused, "B nolu faturaya ait bazı kalemler çıkarıldığında beyannamede kalem eksilmesine neden olmaktadır!",
                        "Kalem Sıra No(lar): 3"};
-    QTest::newRow("no line of the invoice") << "Z" << false << false
+    QTest::newRow("no line of the invoice") << "Z" << false << "" << false
                                             << QStringList{refused, "Z nolu faturaya ait kalem bulunamadı."};
-    QTest::newRow("closing information sent") << "A" << true << false
+    QTest::newRow("closing information sent") << "A" << true << "" << false
                                               << QStringList{refused, "Bu Ön Beyanname için intaç bilgisi gönderilmiştir."};
+    QTest::newRow("item left only to lines taken out")
+        << "C" << false << "A" << false
+        << QStringList{refused, "C nolu faturaya ait bazı kalemler çıkarıldığında beyannamede kalem eksilmesine neden olmaktadır!",
+                       "Kalem Sıra No(lar): 1"};
+    QTest::newRow("invoice taken out already") << "A" << false << "A" << false
+                                               << QStringList{refused, "A nolu faturaya ait kalem bulunamadı."};
 }
 
 void TestPreDeclLinks::exportRemovalCheck()
 {
     QFETCH(QString, invoice);
     QFETCH(bool, closingSent);
+    QFETCH(QString, takenOut);
     QFETCH(bool, removable);
     QFETCH(QStringList, texts);
     const ExportSample s = exportSample(*f);
+    if (!takenOut.isEmpty())
+        RedreseIhracat::remove(f->db(), RedreseIhracat::lines(f->db(), s.pd), takenOut);
     const RedreseIhracat::CheckResult r = RedreseIhracat::check(RedreseIhracat::lines(f->db(), s.pd), invoice, closingSent);
     QCOMPARE(r.removable, removable);
     QCOMPARE(r.texts, texts);

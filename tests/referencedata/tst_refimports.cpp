@@ -84,6 +84,10 @@ private Q_SLOTS:
     void masterDataText_data();
     void masterDataText();
     void masterDataTextTwiceKeepsTheFirstUploadId();
+    void masterDataTextHeader_data();
+    void masterDataTextHeader();
+    void valueLongerThanItsColumnIsRefused_data();
+    void valueLongerThanItsColumnIsRefused();
     void masterDataSheet_data();
     void masterDataSheet();
     void exporterDeclarationAndSurveillance();
@@ -164,10 +168,9 @@ void TestRefImports::vendorFile_data()
     const QByteArray full = "K1;K2;TUR;ADI;CAD;34000;IST;KAD;TR;VD;123;555;666;";
     const QString fullRow = "K1|K2|TUR|ADI|CAD|34000|IST|KAD|TR|VD|123|555|666";
     QTest::newRow("clean") << (full + "\r\n") << QStringList{} << QStringList{fullRow};
-    QTest::newRow("header row is a vendor")
-        << ("KOD1;KOD2;TURU;ADI;CADDE;POSTAKODU;IL;ILCE;ULKEKODU;VERGIDAIRESI;VERGINO;TELEFON;FAX;\n" + full)
-        << QStringList{}
-        << QStringList{"KOD1|KOD2|TURU|ADI|CADDE|POSTAKODU|IL|ILCE|ULKEKODU|VERGIDAIRESI|VERGINO|TELEFON|FAX", fullRow};
+    QTest::newRow("header row whose names fit is a vendor")
+        << ("KOD1;KOD2;TURU;ADI;CADDE;POSTA;IL;ILCE;UKD;VERGIDAIRESI;VERGINO;TELEFON;FAX;\n" + full) << QStringList{}
+        << QStringList{"KOD1|KOD2|TURU|ADI|CADDE|POSTA|IL|ILCE|UKD|VERGIDAIRESI|VERGINO|TELEFON|FAX", fullRow};
     QTest::newRow("blank lines make no vendor") << ("\r\n\r\n" + full + "\r\n   \r\n;;;\r\n") << QStringList{}
                                                 << QStringList{fullRow};
     QTest::newRow("too few fields") << QByteArray("K9;X;") << QStringList{} << QStringList{vendor({"K9", "X"})};
@@ -266,7 +269,7 @@ void TestRefImports::masterDataText()
 
 void TestRefImports::masterDataTextTwiceKeepsTheFirstUploadId()
 {
-    const QString name = file(QStringLiteral("başlık\nPARCA1;\nPARCA2;\n").toUtf8());
+    const QString name = file(QStringLiteral("Parça Kodu;Tanım\nPARCA1;\nPARCA2;\n").toUtf8());
     Import::Result r = MasterDataImport::importText(db(), name, QStringLiteral("ILK"), false, false);
     QCOMPARE(r.added, 2);
     r = MasterDataImport::importText(db(), name, QStringLiteral("IKINCI"), false, false);
@@ -281,6 +284,80 @@ void TestRefImports::masterDataTextTwiceKeepsTheFirstUploadId()
     r = MasterDataImport::importText(db(), file("PARCAKODU;\nYENI1;\n"), QStringLiteral("DORT"), false, true);
     QCOMPARE(r.deleted, 2);
     QCOMPARE(parts(), QStringList{part("YENI1")});
+}
+
+// The first line must be the header that names the part code; a file that
+// starts with a part stops before anything is written.
+void TestRefImports::masterDataTextHeader_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("column names") << mdLine({{1, "PARCAKODU"}, {2, "PARCATANIMIORJ"}}) << true;
+    QTest::newRow("caption, any case, blanks") << " parça kodu ;Tanım" << true;
+    QTest::newRow("caption, upper case") << "PARÇA KODU;" << true;
+    QTest::newRow("a part instead of the header") << mdLine({{1, "PARCA0"}, {3, "tanım"}}) << false;
+    QTest::newRow("another column first") << "GTIP;PARCAKODU;" << false;
+    QTest::newRow("empty first line") << "" << false;
+}
+
+void TestRefImports::masterDataTextHeader()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, accepted);
+    db().exec("INSERT INTO VLQ_MasterData (PARCAKODU) VALUES ('P0')");
+    const QString name = file((first + "\nPARCA1;\n").toUtf8());
+    try {
+        const Import::Result r = MasterDataImport::importText(db(), name, QStringLiteral("G"), false, true);
+        QVERIFY(accepted);
+        QCOMPARE(r.added, 1);
+        QCOMPARE(parts(), QStringList{part("PARCA1")});
+    } catch (const Import::ImportError &e) {
+        QVERIFY(!accepted);
+        QCOMPARE(e.text(), QStringLiteral("HATA: Dosyanın ilk satırı beklenen başlık satırı değil (ilk alanı PARCAKODU "
+                                          "olmalıdır).\nİlk satır: \"%1\"\n\nYükleme iptal edildi; hiçbir kayıt "
+                                          "değiştirilmedi.")
+                               .arg(first.left(80)));
+        QCOMPARE(parts(), QStringList{part("P0")});
+    }
+}
+
+// A text longer than its column (as the schema declares it) refuses its row,
+// named by row and column; the other rows are written.
+void TestRefImports::valueLongerThanItsColumnIsRefused_data()
+{
+    QTest::addColumn<bool>("vendors");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("vendor name of 101 characters")
+        << true << ("K1;;;" + QByteArray(101, 'A') + ";\nK2;;;" + QByteArray(100, 'B') + ";\n")
+        << QStringList{vendor({"K2", "", "", QString(100, u'B')})}
+        << "Satır 1: \"ADI\" alanının değeri en çok 100 karakter olabilir, dosyadaki 101 karakter.";
+    QTest::newRow("vendor header of column names")
+        << true << QByteArray("KOD1;KOD2;TURU;ADI;CADDE;POSTAKODU;IL;ILCE;ULKEKODU;VERGIDAIRESI;VERGINO;TELEFON;FAX;\nK1;;;a;")
+        << QStringList{vendor({"K1", "", "", "a"})}
+        << "Satır 1: \"POSTAKODU\" alanının değeri en çok 6 karakter olabilir, dosyadaki 9 karakter.";
+    QTest::newRow("vendor code of 16 characters, Turkish letters counted once")
+        << true << QStringLiteral("ŞŞŞŞŞŞŞŞŞŞŞŞŞŞŞŞ;;;a;\nŞŞŞŞŞŞŞŞŞŞŞŞŞŞŞ;;;b;\n").toUtf8()
+        << QStringList{vendor({QString(15, u'Ş'), "", "", "b"})}
+        << "Satır 1: \"KOD1\" alanının değeri en çok 15 karakter olabilir, dosyadaki 16 karakter.";
+    QTest::newRow("part description of 40,000 characters")
+        << false << ("PARCAKODU;\nPARCA1;;" + QByteArray(40000, 'x') + ";\nPARCA2;;" + QByteArray(255, 'y') + ";\n")
+        << QStringList{part("PARCA2", QString(255, u'y'))}
+        << "Satır 2: \"PARCATANIMITR\" alanının değeri en çok 255 karakter olabilir, dosyadaki 40000 karakter.";
+}
+
+void TestRefImports::valueLongerThanItsColumnIsRefused()
+{
+    QFETCH(bool, vendors);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, after);
+    QFETCH(QString, refused);
+    const Import::Result r = vendors ? VendorImport::run(db(), file(bytes))
+                                     : MasterDataImport::importText(db(), file(bytes), QStringLiteral("G"), false, false);
+    QCOMPARE(Import::describe(r.refused), refused);
+    QCOMPARE(r.added, 1);
+    QCOMPARE(vendors ? this->vendors() : parts(), after);
 }
 
 // ---- parts master data, spreadsheet

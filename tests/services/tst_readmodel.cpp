@@ -459,6 +459,21 @@ void TestReadModel::parserBounds_data()
            "<ImpExpInterface><cb>&x;</cb></ImpExpInterface>"
         << "DOCTYPE";
     QTest::newRow("too large") << QString(MaxInterfaceDocumentSize + 1, u' ') << "çok büyük";
+    // As deep as the SOAP reader allows and no deeper.
+    auto nested = [](int depth, bool closed) {
+        QString t = QStringLiteral("<ImpExpInterface>");
+        for (int i = 1; i < depth; ++i)
+            t += QStringLiteral("<a>");
+        if (closed) {
+            for (int i = 1; i < depth; ++i)
+                t += QStringLiteral("</a>");
+            t += QStringLiteral("</ImpExpInterface>");
+        }
+        return t;
+    };
+    QTest::newRow("257 levels") << nested(257, true) << "Belgede elemanlar 256 seviyeden derin.";
+    QTest::newRow("40,000 levels, never closed") << nested(40000, false) << "Belgede elemanlar 256 seviyeden derin.";
+    QTest::newRow("256 levels") << nested(256, true) << "";
 }
 
 void TestReadModel::parserBounds()
@@ -468,9 +483,9 @@ void TestReadModel::parserBounds()
     QDomDocument doc;
     try {
         ParseInterfaceDocument(text, doc);
-        QFAIL("parsed");
+        QVERIFY2(message.isEmpty(), "parsed");
     } catch (const ReadModelError &e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        QVERIFY2(!message.isEmpty() && e.message().contains(message), qPrintable(e.message()));
     }
 }
 

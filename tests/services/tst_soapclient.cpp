@@ -100,6 +100,8 @@ private Q_SLOTS:
     void requestTextIsPostedAsWritten_data();
     void requestTextIsPostedAsWritten();
     void noAuthorizationWithoutUser();
+    void credentialsOnlyOverHttpsOrToThisComputer_data();
+    void credentialsOnlyOverHttpsOrToThisComputer();
     void ownServiceNeverSendsCredentials();
     void answerIsRead();
     void timeoutIsClassified();
@@ -288,6 +290,55 @@ void TestSoapClient::requestTextIsPostedAsWritten()
     readFields(posted, e);
     QCOMPARE(posted.cb, empty ? QString() : QStringLiteral("CB01"));
     QCOMPARE(posted.invoice.size(), empty ? 0 : 1);
+}
+
+// Basic credentials are readable by anyone on the way: over plain http they
+// go only to a service on this computer. A refused call sends nothing.
+void TestSoapClient::credentialsOnlyOverHttpsOrToThisComputer_data()
+{
+    QTest::addColumn<int>("testProd");
+    QTest::addColumn<QString>("address"); // %1: the fake peer's port
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("refusal"); // empty: the call goes
+    const QString refusal = QStringLiteral(
+        "Bağlantı hatası oluştu. Hata Mesajı : Kullanıcı adı ve parola şifresiz bağlantıyla gönderilmez: \"%1\" "
+        "ayarındaki adres (%2) http ile başlıyor. Adresi https ile yazınız; http yalnızca bu bilgisayardaki bir "
+        "servis için kullanılabilir.");
+    QTest::newRow("http elsewhere, test") << 0 << "http://10.1.2.3/impexp" << "u"
+                                          << refusal.arg("WSA_IMPEXPTEST", "http://10.1.2.3/impexp");
+    QTest::newRow("http elsewhere, live, name") << 1 << "HTTP://ws.example.com:8080/impexp" << "u"
+                                                << refusal.arg("WSA_IMPEXP", "http://ws.example.com:8080/impexp");
+    QTest::newRow("user info not shown") << 0 << "http://a:b@10.1.2.3/impexp" << "u"
+                                         << refusal.arg("WSA_IMPEXPTEST", "http://10.1.2.3/impexp");
+    QTest::newRow("loopback address") << 0 << "http://127.0.0.1:%1/impexp" << "u" << "";
+    QTest::newRow("localhost") << 0 << "http://localhost:%1/impexp" << "u" << "";
+    QTest::newRow("no user: nothing to protect") << 0 << "http://127.0.0.1:%1/impexp" << "" << "";
+}
+
+void TestSoapClient::credentialsOnlyOverHttpsOrToThisComputer()
+{
+    QFETCH(int, testProd);
+    QFETCH(QString, address);
+    QFETCH(QString, user);
+    QFETCH(QString, refusal);
+    FakeSoapPeer peer;
+    peer.reply(okAnswer());
+    const QString port = QString::number(QUrl(peer.url()).port());
+    ServiceSettings s;
+    s.TestProd = testProd;
+    (testProd ? s.WSA_IMPEXP : s.WSA_IMPEXPTEST) = address.contains(u"%1") ? address.arg(port) : address;
+    s.RioUser = user;
+    s.RioPassword = QStringLiteral("gizli");
+    const auto failure = failureOf([&] { GetosImpExpInterface(s)->call(*smallRequest()); });
+    if (refusal.isEmpty()) {
+        QVERIFY2(!failure, failure ? qPrintable(failure->text()) : "");
+        QCOMPARE(peer.requests.size(), 1);
+    } else {
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), SoapError::Kind::Transport);
+        QCOMPARE(failure->text(), refusal);
+        QVERIFY(peer.requests.isEmpty());
+    }
 }
 
 void TestSoapClient::noAuthorizationWithoutUser()

@@ -15,6 +15,19 @@ bool ScriptedDialogs::answer(QStringView kind, const QString &text, const QStrin
 bool ScriptedDialogs::question(const QString &text, const QString &caption) { return answer(u"question", text, caption); }
 bool ScriptedDialogs::confirm(const QString &text, const QString &caption) { return answer(u"confirm", text, caption); }
 
+bool ScriptedDialogs::confirmNamed(const QString &text, const QString &caption, Icon icon, const QString &okText,
+                                   const QString &cancelText)
+{
+    shown.append({QStringLiteral("confirm"), text, caption, {okText, cancelText}, icon});
+    if (onShown)
+        onShown(shown.last());
+    if (answers.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted question: ") + text), __FILE__, __LINE__);
+        return false;
+    }
+    return answers.dequeue();
+}
+
 int ScriptedDialogs::choice(const QString &text, const QStringList &options, const QString &caption)
 {
     record(u"choice", text + u'\n' + options.join(u'\n'), caption);

@@ -16,6 +16,9 @@ struct ShownMessage {
     QString kind; // information, warning, error, question, confirm, timed
     QString text;
     QString caption;
+    // confirmNamed(): the button captions and the icon.
+    QStringList buttons;
+    Dialogs::Icon icon = Dialogs::Icon::Information;
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -32,6 +35,8 @@ public:
     void error(const QString &text, const QString &caption) override { record(u"error", text, caption); }
     bool question(const QString &text, const QString &caption) override;
     bool confirm(const QString &text, const QString &caption) override;
+    bool confirmNamed(const QString &text, const QString &caption, Icon icon, const QString &okText,
+                      const QString &cancelText) override;
     void timedInformation(const QString &text, int, const QString &caption) override { record(u"timed", text, caption); }
     int choice(const QString &text, const QStringList &options, const QString &caption) override;
 

@@ -1,13 +1,18 @@
-#include "messages/sender.h"
+#include "services/send/sender.h"
 
+#include "core/autobox.h"
 #include "core/config.h"
 #include "core/datamodule.h"
+#include "core/fonksiyonlar.h"
 #include "core/ports/ports.h"
+#include "core/settings.h"
+#include "services/impexp/impexpinterface.h"
 #include "services/serviceclients.h"
 #include "services/soap/istekxml.h"
 #include "services/soap/soaperror.h"
 
 #include <QFile>
+#include <QUuid>
 
 namespace {
 
@@ -80,11 +85,35 @@ OnlineSender::ImpExpCall &impExpCall()
 
 void My_ShowMessage(const QString &text)
 {
-    // In the automatic mode the box closes itself (only the box shown here).
-    if (DM1 && DM1->Global_AutoSend)
-        Ports::dialogs().timedInformation(text, 1000, QStringLiteral("Bilgi"));
-    else
-        Ports::dialogs().information(text);
+    AutoBox::information(text);
+}
+
+impexp::ImpExpInterface &beginImpExpPackage(StepPackage &package, PackageKind kind, const QString &messageType,
+                                            const QString &actionCode, const QString &processType, int number,
+                                            int preDeclarationId)
+{
+    auto request = std::make_unique<impexp::ImpExpInterface>();
+    impexp::ImpExpInterface &doc = *request;
+    package.document = std::move(request);
+    package.kind = kind;
+    package.messageType = messageType;
+    package.actionCode = actionCode;
+    package.requestId = GuidToHex32(QUuid::createUuid());
+    package.processType = processType;
+    package.number = number;
+    package.preDeclarationId = preDeclarationId;
+    doc.actionCode = actionCode;
+    doc.webServiceReqId = package.requestId;
+    doc.processType = processType;
+    doc.cb = CbKoduGetir();
+    return doc;
+}
+
+bool stepDateSet(const QDateTime &d)
+{
+    // Compared on the wall clock: no offset of the time zone is needed.
+    static const QDate limit(2000, 12, 30);
+    return d.isValid() && (d.date() > limit || (d.date() == limit && d.time() > QTime(0, 0)));
 }
 
 QString testXmlFile()
@@ -129,12 +158,20 @@ QString OnlineSender::deliver(StepPackage &package)
             My_ShowMessage(f.text());
             return {};
         }
-        const bool goOn = package.prompt == FindingsPrompt::Dialog
-                              ? m_ui.confirmFindings(f.text())
-                              : Ports::dialogs().confirm(f.text() + QStringLiteral("\r\nHatalara rağmen mesajı göndermek "
-                                                                                   "istiyormusunuz?"));
-        if (!goOn)
-            return {};
+        // The declaration and broker-fee builders find warnings only: an
+        // unattended run shows them in a box that closes itself and sends.
+        const bool warningsOnly = package.kind == PackageKind::Declaration || package.kind == PackageKind::BrokerFee;
+        if (warningsOnly && AutoBox::automatic()) {
+            AutoBox::warning(f.text().trimmed());
+        } else {
+            const bool goOn = package.prompt == FindingsPrompt::Dialog
+                                  ? m_ui.confirmFindings(f.text())
+                                  : Ports::dialogs().confirm(f.text()
+                                                             + QStringLiteral("\r\nHatalara rağmen mesajı göndermek "
+                                                                              "istiyormusunuz?"));
+            if (!goOn)
+                return {};
+        }
     }
     if (!m_sendWithoutPreview && !DM1->Global_AutoSend && !m_ui.previewXml(testXmlFile()))
         return {};
@@ -276,6 +313,8 @@ QString OnlineSender::sendMessagesV2(const StepPackage &p)
         });
         if (messageId < 1)
             My_ShowMessage(QStringLiteral("HATA: Mesajınız <Mesaj> tablosuna yazılırken bir hata oluştu!"));
+        else if (!p.acceptedText.isEmpty())
+            My_ShowMessage(p.acceptedText);
         else
             Ports::dialogs().timedInformation(basariliGonderimMetni(p.hvtJobOrderId), 1000, QStringLiteral("Bilgi"));
     } else {
@@ -295,8 +334,10 @@ QString offlinePackageFile(const StepPackage &p)
 
 QString mailClientMissingText()
 {
-    return QStringLiteral("HATA: ePosta gönderebilmeniz için bilgisayaranızda Microsoft Outlook'un kurulmuş olması "
-                          "gerekir!\rLütfen bilgisayarınıza Microsoft Outlook kurduktan sonra tekrar deneyiniz.");
+    // What DesktopMailClient::available() looks for.
+    return QStringLiteral("HATA: ePosta gönderebilmeniz için bu bilgisayarda xdg-email programının kurulu ve mailto: "
+                          "bağlantıları için bir ePosta programının ayarlı olması gerekir!\rLütfen bunları ayarladıktan "
+                          "sonra tekrar deneyiniz.");
 }
 
 QString mailSentQuestion(const QString &userName)
@@ -325,7 +366,12 @@ OfflineSender::OfflineSender(MessageUi &ui) : m_ui(ui) {}
 
 QString OfflineSender::deliver(StepPackage &p)
 {
-    // Findings neither stop nor show: the package goes to its file as it is.
+    // Findings that only warn neither stop nor show: the package goes to its
+    // file as it is. A package its builder refused stays home, as online.
+    if (!p.findings.mesajGonderilebilir) {
+        My_ShowMessage(p.findings.text());
+        return {};
+    }
     // Declaration and broker-fee packages were saved under their own name
     // when they were serialised.
     QString file = p.packageFile;
@@ -377,7 +423,10 @@ void OfflineSender::finish()
         arrayOfMassageOffLine.clear();
         return;
     }
-    const bool sent = Ports::dialogs().confirm(mailSentQuestion(DM1->KullaniciADI), QStringLiteral("Uyarı"));
+    // The question names its buttons "TAMAM" and "VAZGEÇ".
+    const bool sent = Ports::dialogs().confirmNamed(mailSentQuestion(DM1->KullaniciADI), QStringLiteral("Uyarı"),
+                                                    Dialogs::Icon::Warning, QStringLiteral("TAMAM"),
+                                                    QStringLiteral("VAZGEÇ"));
     if (sent)
         journalAll();
     deleteFiles();

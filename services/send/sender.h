@@ -5,12 +5,14 @@
 // decides what becomes of it. Online, the findings are shown, the request is
 // previewed, sent, its answer shown and the exchange journalled; offline
 // (a sender of its own) the package is written to a file for the e-mail.
-// Builders never call a service or a journal writer themselves.
+// Builders never call a service or a journal writer themselves; neither
+// does the permission window, which sends its single row the same way.
 
 #include "core/findings.h"
 #include "core/journal.h"
 #include "services/soap/soapobject.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -96,6 +98,9 @@ struct StepPackage {
     int number = 0;
     int preDeclarationId = 0; // related "DECL"
     int invoiceId = 0;        // permission messages: related "INV"
+    // Permission messages: the plain box after an accepted, journalled
+    // package instead of the self-closing one of the job order.
+    QString acceptedText;
     TMessageError_Array_Tipi findings;
     // The send marks the package leaves on its own rows (permission
     // packages); throws DbError when they cannot be written. Online the
@@ -103,6 +108,18 @@ struct StepPackage {
     // written with the journal, only after the user confirmed the mail.
     std::function<void()> statusMarks;
 };
+
+// Begins a package of the import/export interface: its kind, message type,
+// action and process code, a new request id, its number and the
+// pre-declaration it is journalled to; and its request with the same header
+// (action code, request id, process type) and the broker code. The request
+// is the package's document.
+impexp::ImpExpInterface &beginImpExpPackage(StepPackage &package, PackageKind kind, const QString &messageType,
+                                            const QString &actionCode, const QString &processType, int number,
+                                            int preDeclarationId);
+
+// A date of a request counts as given when it is later than 30.12.2000.
+bool stepDateSet(const QDateTime &d);
 
 // Writes the package's request text once and saves it as "test.xml" in the
 // program folder (the file the preview and the XML tab show), and as its
