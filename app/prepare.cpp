@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <cstdio>
 
 namespace {
@@ -71,6 +72,16 @@ void rename(const QString &from, const QString &to)
     // Fails when the name is taken: a prepared folder is never overwritten.
     if (!QFile::rename(from, to))
         throw Failure{QStringLiteral("Dosya yerine konamadı (klasör başka bir işlemle hazırlanmış olabilir): ") + to};
+}
+
+// A loopback port free now, for the local stand-in of the operating firm's
+// services (valdrest-standin), which listens on it with the program.
+quint16 freeLoopbackPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        throw Failure{QStringLiteral("Yerel servis için boş bir port bulunamadı: ") + probe.errorString()};
+    return probe.serverPort();
 }
 
 // Takes the folder's lock, waiting for a run that holds it. A lock file that
@@ -131,6 +142,13 @@ QString prepare(QString folder)
     installStartupSteps();
     const StartupHooks &hooks = startupHooks();
     const QString password = randomText(QStringLiteral("ABCDEFGHJKLMNPRSTUVYZ23456789"), 10);
+    QString gateway;
+    try {
+        gateway = QStringLiteral("http://127.0.0.1:%1").arg(freeLoopbackPort());
+    } catch (const Failure &) {
+        removeLeftovers(stagingDb, stagingKripto);
+        throw;
+    }
     try {
         Database db;
         db.openSqlite(stagingDb);
@@ -142,6 +160,7 @@ QString prepare(QString folder)
         SampleData::insertUser(db, QStringLiteral("OPERATOR"), QStringLiteral("Sistem Yöneticisi"),
                                SifreleCoz(password, keys.userKey, true), 1);
         SampleData::insertSampleRecords(db);
+        SampleData::insertSettings(db, gateway);
         tx.commit();
         // One self-contained file, with no journal beside it, takes the name.
         db.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));

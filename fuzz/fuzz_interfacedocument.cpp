@@ -22,12 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (root.HasNode(u"jobOrder"))
             (void)root.jobOrder().jobOrderId();
         const auto invoices = root.invoice();
-        for (int i = 0; i < invoices.Count(); ++i) {
+        const int invoiceCount = invoices.Count();
+        for (int i = 0; i < invoiceCount; ++i) {
             const auto invoice = invoices[i];
             (void)invoice.invGUID();
             (void)invoice.invoiceNo();
             const auto lines = invoice.invoiceLine();
-            for (int k = 0; k < lines.Count(); ++k)
+            const int lineCount = lines.Count();
+            for (int k = 0; k < lineCount; ++k)
                 (void)lines[k].text();
         }
     } catch (const ReadModelError &) {

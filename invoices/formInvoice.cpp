@@ -18,6 +18,7 @@
 #include "invoices/tariffcheck.h"
 #include "core/fonksiyonlar_db.h"
 #include "core/xlsx/texcel.h"
+#include "core/ports/openwritten.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -708,7 +709,7 @@ void TfrmInvoice::writeCheck(bool problemsOnly)
         return;
     }
     if (QFileInfo::exists(written))
-        Ports::opener().open(written);
+        Ports::openWritten(written);
 }
 
 void TfrmInvoice::problemTariffSheet()

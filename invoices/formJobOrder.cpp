@@ -30,7 +30,7 @@
 namespace {
 Dataset &jobOrderQuery() { return DM1->query(QStringLiteral("AQVLQ_JobOrder")); }
 
-QList<GridColumn> lineColumns()
+QList<GridColumn> jobOrderLineColumns()
 {
     return {{"JobOrderLineID", {}, true},
             {"JobOrderID", {}, true},
@@ -46,7 +46,7 @@ QList<GridColumn> lineColumns()
             {"RedreseIleCikarildiStr", QStringLiteral("Redrese İle Çıkarıldı")}};
 }
 
-QList<GridColumn> partnerColumns()
+QList<GridColumn> jobOrderPartnerColumns()
 {
     return {{"joPartnersID", {}, true}, {"JobOrderID", {}, true}, {"partnerTypeStr"}, {"addrNo"},
             {"addrName"},               {"addrSreet"},            {"addrCity"},       {"addrCtry"},
@@ -100,10 +100,10 @@ TfrmJobOrder::TfrmJobOrder(QWidget *owner) : EntryDialog(jobOrderQuery(), owner)
     // Lists.
     lines = new ChildList(DM1->query(QStringLiteral("AQVLQ_JobOrderLine")),
                           {QStringLiteral("VLQ_JobOrderLine"), QStringLiteral("JobOrderID"), QStringLiteral("JobOrderID"),
-                           lineColumns()},
+                           jobOrderLineColumns()},
                           QStringLiteral("DBGrid1"), this);
     partners = new ChildList(DM1->query(QStringLiteral("AQVLQ_joPartners")),
-                             {QStringLiteral("VLQ_joPartners"), QStringLiteral("JobOrderID"), QString(), partnerColumns()},
+                             {QStringLiteral("VLQ_joPartners"), QStringLiteral("JobOrderID"), QString(), jobOrderPartnerColumns()},
                              QStringLiteral("DBGrid2"), this);
     QGroupBox *gLines = lines->makeBox(this, {QStringLiteral("İş Emri Kalemleri"), "BitBtn1", "BitBtn2", "BitBtn3", "CheckBox1"}).group;
     LabelAciklama = new QLabel(gLines);

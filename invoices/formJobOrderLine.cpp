@@ -26,9 +26,9 @@
 #include <QVBoxLayout>
 
 namespace {
-Dataset &lineQuery() { return DM1->query(QStringLiteral("AQVLQ_JobOrderLine")); }
+Dataset &jobOrderLineQuery() { return DM1->query(QStringLiteral("AQVLQ_JobOrderLine")); }
 
-bool flagSet(const QVariant &v)
+bool jobOrderFlagSet(const QVariant &v)
 {
     const QString s = v.toString().trimmed().toLower();
     return !(v.isNull() || s.isEmpty() || s == u"0" || s == u"false");
@@ -43,7 +43,7 @@ QList<GridColumn> regimeColumns()
 }
 } // namespace
 
-TfrmJobOrderLine::TfrmJobOrderLine(QWidget *owner) : EntryDialog(lineQuery(), owner)
+TfrmJobOrderLine::TfrmJobOrderLine(QWidget *owner) : EntryDialog(jobOrderLineQuery(), owner)
 {
     setObjectName(QStringLiteral("frmJobOrderLine"));
     setWindowTitle(QStringLiteral("İş Emri Kalem Bilgileri Giriş & Güncelleme"));
@@ -128,7 +128,7 @@ TfrmJobOrderLine::TfrmJobOrderLine(QWidget *owner) : EntryDialog(lineQuery(), ow
     sDel->setEnabled(false);
 
     regimeRows->allowMark = [this](bool) {
-        if (flagSet(regimeRows->dataset().field(QStringLiteral("fromCustomer")))) {
+        if (jobOrderFlagSet(regimeRows->dataset().field(QStringLiteral("fromCustomer")))) {
             Ports::dialogs().error(QStringLiteral(" Bu Kayıt Harvane Tarafından Gönderilmiş bir kayıttır.\n"
                                                   " Bu veriyi Silemezsiniz!\n"
                                                   " Ancak bu veri üzerinde değişiklik yapabilirsiniz..."));
@@ -160,8 +160,8 @@ TfrmJobOrderLine::TfrmJobOrderLine(QWidget *owner) : EntryDialog(lineQuery(), ow
     };
     // The regime-specific rows the operating firm sent are drawn in the info colours.
     regimeRows->delegate()->setStyler([this](int row, int, QStyleOptionViewItem &opt, bool selected) {
-        if (flagSet(regimeRows->model()->value(row, QStringLiteral("fromCustomer")))
-            && !flagSet(regimeRows->model()->value(row, QStringLiteral("deleted")))) {
+        if (jobOrderFlagSet(regimeRows->model()->value(row, QStringLiteral("fromCustomer")))
+            && !jobOrderFlagSet(regimeRows->model()->value(row, QStringLiteral("deleted")))) {
             opt.backgroundBrush = FormRenk::InfoBk;
             opt.palette.setColor(QPalette::Text, Qt::black);
             opt.font.setBold(selected);
@@ -212,7 +212,7 @@ void TfrmJobOrderLine::formShow()
         if (jo.isOpen() && jo.currentRow() >= 0) {
             jobOrderId = jo.state() == Dataset::State::Insert ? 0 : jo.integer(QStringLiteral("JobOrderID"));
             processType = jo.text(QStringLiteral("processType"));
-            fromCustomer = flagSet(jo.field(QStringLiteral("fromCustomer")));
+            fromCustomer = jobOrderFlagSet(jo.field(QStringLiteral("fromCustomer")));
         }
     }
     if (yeniKayit) {
@@ -269,7 +269,7 @@ void TfrmJobOrderLine::CikarClick()
 {
     Dataset &d = dataset();
     try {
-        if (flagSet(d.field(QStringLiteral("RedreseIleCikarildi")))) {
+        if (jobOrderFlagSet(d.field(QStringLiteral("RedreseIleCikarildi")))) {
             if (!Ports::dialogs().question(JobOrderRules::RedressUndoQuestion))
                 return;
             if (JobOrderRules::firstPreDeclarationLineRemovedByRedress(DM1->TovanDB, lineId())) {
@@ -362,7 +362,7 @@ int TfrmJobOrderLine::Edit(const QString &EditType, const QString &TransType, in
     f.m_byId = true;
     DM1->FormOnlyInfo = true;
     try {
-        if (!openById(lineQuery(), OrderNo)) {
+        if (!openById(jobOrderLineQuery(), OrderNo)) {
             DM1->FormOnlyInfo = false;
             return 0;
         }
@@ -423,7 +423,7 @@ QString TfrmGozetimBilgiSil::aciklama() const
 }
 
 TfrmJobOrderLineGozetimDegistir::TfrmJobOrderLineGozetimDegistir(QWidget *owner)
-    : QDialog(owner), m_binder(new EntryBinder(lineQuery(), this))
+    : QDialog(owner), m_binder(new EntryBinder(jobOrderLineQuery(), this))
 {
     setObjectName(QStringLiteral("frmJobOrderLineGozetimDegistir"));
     setWindowTitle(QStringLiteral("Gözetim Belge Bilgileri Güncelleme"));
@@ -468,7 +468,7 @@ void TfrmJobOrderLineGozetimDegistir::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    Dataset &d = lineQuery();
+    Dataset &d = jobOrderLineQuery();
     if (d.state() == Dataset::State::Browse && d.currentRow() >= 0)
         d.edit();
     surveillenceCertNoOld = d.text(QStringLiteral("surveillanceCertNo"));
@@ -484,7 +484,7 @@ void TfrmJobOrderLineGozetimDegistir::showEvent(QShowEvent *event)
 
 void TfrmJobOrderLineGozetimDegistir::kaydet()
 {
-    Dataset &d = lineQuery();
+    Dataset &d = jobOrderLineQuery();
     if (DBEdit3->text().trimmed().isEmpty()) {
         Ports::dialogs().error(JobOrderRules::SurveillanceChangeNeedsText);
         DBEdit3->setFocus();
@@ -517,7 +517,7 @@ void TfrmJobOrderLineGozetimDegistir::done(int r)
 {
     if (!m_saved) {
         // What this dialog changed goes back; the line's other pending edits stay.
-        Dataset &d = lineQuery();
+        Dataset &d = jobOrderLineQuery();
         if (d.state() == Dataset::State::Edit) {
             d.setField(QStringLiteral("surveillanceCertNo"), m_rawNo);
             d.setField(QStringLiteral("surveillanceCertDate"), m_rawDate);

@@ -17,11 +17,11 @@
 #include <QVBoxLayout>
 
 namespace {
-Dataset &q(const char *name) { return DM1->query(QString::fromLatin1(name)); }
+Dataset &jobOrderSubQuery(const char *name) { return DM1->query(QString::fromLatin1(name)); }
 
-QVariant currentId(const char *query, const char *key)
+QVariant jobOrderCurrentId(const char *query, const char *key)
 {
-    const Dataset &d = q(query);
+    const Dataset &d = jobOrderSubQuery(query);
     return d.isOpen() && d.currentRow() >= 0 ? d.field(QString::fromLatin1(key)) : QVariant();
 }
 } // namespace
@@ -29,21 +29,21 @@ QVariant currentId(const char *query, const char *key)
 // ---- partners -------------------------------------------------------------------
 
 TfrmJoPartners::TfrmJoPartners(QWidget *owner)
-    : TfrmPartners(q("AQVLQ_joPartners"), owner, QStringLiteral("frmJoPartners"),
+    : TfrmPartners(jobOrderSubQuery("AQVLQ_joPartners"), owner, QStringLiteral("frmJoPartners"),
                    QStringLiteral("İş Emri - Muhattap Giriş&Güncelleme"), false)
 {
 }
 
 QVariantMap TfrmJoPartners::presets() const
 {
-    return {{"JobOrderID", currentId("AQVLQ_JobOrder", "JobOrderID")}, {"partnerType", "SA"}, {"addrRelation", "6"},
+    return {{"JobOrderID", jobOrderCurrentId("AQVLQ_JobOrder", "JobOrderID")}, {"partnerType", "SA"}, {"addrRelation", "6"},
             {"deleted", 0}};
 }
 
 // ---- regime-specific rows -----------------------------------------------------------
 
 TfrmJoRegimeSpecific::TfrmJoRegimeSpecific(QWidget *owner)
-    : RecordDialog(q("AQVLQ_jolRegimeSpecific"), owner, QStringLiteral("frmJoRegimeSpecific"),
+    : RecordDialog(jobOrderSubQuery("AQVLQ_jolRegimeSpecific"), owner, QStringLiteral("frmJoRegimeSpecific"),
                    QStringLiteral("İş Emri - Rejime Özel Bilgiler Gİriş&Güncelleme"), false)
 {
     EntryBinder &b = binder();
@@ -81,8 +81,8 @@ TfrmJoRegimeSpecific::TfrmJoRegimeSpecific(QWidget *owner)
 
 QVariantMap TfrmJoRegimeSpecific::presets() const
 {
-    const QVariant line = location == u"PreDeclaration" ? currentId("AQVLQ_PreDeclarationLine", "jobOrderLineID")
-                                                         : currentId("AQVLQ_JobOrderLine", "JobOrderLineID");
+    const QVariant line = location == u"PreDeclaration" ? jobOrderCurrentId("AQVLQ_PreDeclarationLine", "jobOrderLineID")
+                                                         : jobOrderCurrentId("AQVLQ_JobOrderLine", "JobOrderLineID");
     return {{"JobOrderLineID", line}, {"fromCustomer", 0}, {"deleted", 0}};
 }
 
@@ -203,7 +203,7 @@ void TfrmRegimeSpecificaddInfo::vazgec()
 // ---- additional fields and stock keys -------------------------------------------------
 
 TfrmJoAdditionalFields::TfrmJoAdditionalFields(QWidget *owner)
-    : RecordDialog(q("AQVLQ_jolAdditionalFields"), owner, QStringLiteral("frmJoAdditionalFields"),
+    : RecordDialog(jobOrderSubQuery("AQVLQ_jolAdditionalFields"), owner, QStringLiteral("frmJoAdditionalFields"),
                    QStringLiteral("İş Emri Ek Alanlar"), true)
 {
     EntryBinder &b = binder();
@@ -216,11 +216,11 @@ TfrmJoAdditionalFields::TfrmJoAdditionalFields(QWidget *owner)
 
 QVariantMap TfrmJoAdditionalFields::presets() const
 {
-    return {{"JobOrderLineID", currentId("AQVLQ_JobOrderLine", "JobOrderLineID")}, {"deleted", 0}};
+    return {{"JobOrderLineID", jobOrderCurrentId("AQVLQ_JobOrderLine", "JobOrderLineID")}, {"deleted", 0}};
 }
 
 TfrmJoOneToOneStock::TfrmJoOneToOneStock(QWidget *owner)
-    : RecordDialog(q("AQVLQ_jolOneToOneStock"), owner, QStringLiteral("frmJoOneToOneStock"),
+    : RecordDialog(jobOrderSubQuery("AQVLQ_jolOneToOneStock"), owner, QStringLiteral("frmJoOneToOneStock"),
                    QStringLiteral("Stok Anahtarı"), true)
 {
     FieldGrid g(fieldsArea(), 1);
@@ -231,5 +231,5 @@ TfrmJoOneToOneStock::TfrmJoOneToOneStock(QWidget *owner)
 
 void TfrmJoOneToOneStock::formClose()
 {
-    q("AQVLQ_jolOneToOneStock").close();
+    jobOrderSubQuery("AQVLQ_jolOneToOneStock").close();
 }

@@ -19,6 +19,7 @@
 #include "mainwindow/pages/predeclpage.h"
 #include "mainwindow/predeclcreate/lineselection.h"
 #include "reports/formInformation.h"
+#include "core/ports/openwritten.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -433,7 +434,7 @@ void RecordCommands::BitBtn37Click()
         Ports::dialogs().error(QStringLiteral("HATA: ") + DM1->AppPath + QStringLiteral("FMD_GTIP_Kontrol.txt dosyası yazılamadı."));
         return;
     }
-    Ports::opener().open(file);
+    Ports::openWritten(file);
 }
 
 bool RecordCommands::positionFocused(const Tab &t)

@@ -11,6 +11,7 @@
 #include "core/xlsx/texcel.h"
 #include "messages/dosyabakimi.h"
 #include "messages/mesajgunlugu.h"
+#include "core/ports/openwritten.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -104,7 +105,7 @@ void MesajXmlGoster(const QString &xml)
         f.commit();
     }
     if (QFile::exists(file))
-        Ports::opener().open(file);
+        Ports::openWritten(file);
 }
 
 // ---------------------------------------------------------------- history

@@ -15,6 +15,7 @@
 #include "messages/formViewerDlg.h"
 #include "messages/messagelist.h"
 #include "messages/windowrules.h"
+#include "core/ports/openwritten.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +87,7 @@ private:
     int m_centred;
 };
 
-QTableView *grid(QWidget *parent, const QString &name)
+QTableView *messagesGrid(QWidget *parent, const QString &name)
 {
     auto *g = new QTableView(parent);
     g->setObjectName(name);
@@ -290,8 +291,8 @@ void TfrmMessages::buildControls()
     PageControl1->setObjectName("PageControl1");
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName("TabSheet1");
-    DBGrid1 = grid(TabSheet1, QStringLiteral("DBGrid1"));
-    DBGrid8 = grid(TabSheet1, QStringLiteral("DBGrid8"));
+    DBGrid1 = messagesGrid(TabSheet1, QStringLiteral("DBGrid1"));
+    DBGrid8 = messagesGrid(TabSheet1, QStringLiteral("DBGrid8"));
     BitBtn5 = new QPushButton(QStringLiteral("Mesaj Göster"), TabSheet1);
     BitBtn5->setObjectName("BitBtn5");
     auto *listSplit = new QSplitter(Qt::Vertical, TabSheet1);
@@ -715,7 +716,7 @@ void TfrmMessages::BitBtn5Click()
         f.commit();
     }
     XmlBaslikEkle(file);
-    Ports::opener().open(file);
+    Ports::openWritten(file);
 }
 
 void TfrmMessages::browsTab()

@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QTableWidget *grid(QWidget *parent, const char *name, const QStringList &captions)
+QTableWidget *redressGrid(QWidget *parent, const char *name, const QStringList &captions)
 {
     auto *g = new QTableWidget(parent);
     g->setObjectName(QLatin1String(name));
@@ -38,7 +38,7 @@ QTableWidget *grid(QWidget *parent, const char *name, const QStringList &caption
     return g;
 }
 
-QPlainTextEdit *memo(QWidget *parent, const char *name)
+QPlainTextEdit *redressMemo(QWidget *parent, const char *name)
 {
     auto *m = new QPlainTextEdit(parent);
     m->setObjectName(QLatin1String(name));
@@ -67,7 +67,7 @@ RedressAnswerWindow::RedressAnswerWindow(QWidget *owner, RedreseCevap::Kind kind
     const RedreseCevap::Texts &t = RedreseCevap::texts(kind);
     setObjectName(name);
     setWindowTitle(t.caption);
-    DBGrid2 = grid(this, "DBGrid2", {QStringLiteral("Redrese ID"), QStringLiteral("Redrese Açıklama"), QStringLiteral("Geliş Zamanı"),
+    DBGrid2 = redressGrid(this, "DBGrid2", {QStringLiteral("Redrese ID"), QStringLiteral("Redrese Açıklama"), QStringLiteral("Geliş Zamanı"),
                                      QStringLiteral("Cevap Zamanı"), QStringLiteral("Statü")});
     const QStringList lineCaptions =
         kind == RedreseCevap::Kind::Redress
@@ -77,13 +77,13 @@ RedressAnswerWindow::RedressAnswerWindow(QWidget *owner, RedreseCevap::Kind kind
             : QStringList{QStringLiteral("İş Emri S.No"), QStringLiteral("Fatura GUID"), QStringLiteral("Fatura S.No"),
                           QStringLiteral("Ön Beyanname No"), QStringLiteral("Bey.Tescil No"),
                           QStringLiteral("İptal talep var mı?"), QStringLiteral("İptal yapıldı mı?")};
-    DBGrid1 = grid(this, "DBGrid1", lineCaptions);
-    WebBrowser1 = memo(this, "WebBrowser1");
-    MemoComments = memo(this, "MemoComments");
+    DBGrid1 = redressGrid(this, "DBGrid1", lineCaptions);
+    WebBrowser1 = redressMemo(this, "WebBrowser1");
+    MemoComments = redressMemo(this, "MemoComments");
     MemoComments->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     MemoComments->setMaximumHeight(70);
-    Memo1 = memo(this, "Memo1");
-    Memo2 = memo(this, "Memo2");
+    Memo1 = redressMemo(this, "Memo1");
+    Memo2 = redressMemo(this, "Memo2");
     Memo2->setStyleSheet(QStringLiteral("color: green;"));
     StringGrid1 = new QListWidget(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));

@@ -28,7 +28,7 @@ Dataset &lineQuery()
     return DM1->query(QStringLiteral("AQVLQ_PreDeclarationLine"));
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+QPushButton *preDeclLineButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -36,7 +36,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-QLineEdit *shown(QWidget *parent, const char *name)
+QLineEdit *preDeclLineShown(QWidget *parent, const char *name)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -95,7 +95,7 @@ TfrmPreDeclarationLine::TfrmPreDeclarationLine(QWidget *owner) : EntryDialog(lin
     b.bind(cbStatUnit->edit(), QStringLiteral("statisticalUom"));
     DBEditDuzenlenebilir(cbStatUnit->edit(), false);
     edtHsCode = fixed("hsCode");
-    edtFoc = shown(fields, "DBEditFoc");
+    edtFoc = preDeclLineShown(fields, "DBEditFoc");
     memoTicariTanim = b.memo(fields, QStringLiteral("DBMemo1"), QStringLiteral("TicariTanim"));
     memoTicariTanim->setReadOnly(true);
     memoTicariTanim->setMaximumHeight(48);
@@ -135,12 +135,12 @@ TfrmPreDeclarationLine::TfrmPreDeclarationLine(QWidget *owner) : EntryDialog(lin
     g.add(QString(), chkRedrese, 3);
 
     auto *invoice = new QGroupBox(QStringLiteral("Fatura Bilgileri"), this);
-    edtInvoiceNo = shown(invoice, "EditFaturaNo");
-    edtInvoiceDate = shown(invoice, "EditFaturaTarihi");
-    edtInvoiceLineNo = shown(invoice, "EditFaturaSatirNo");
-    edtInvoiceLineAmount = shown(invoice, "EditFaturaSatirTutar");
-    BitBtnFatura = button(invoice, "BitBtnFatura", QStringLiteral("Fatura"));
-    BitBtnFaturaKalem = button(invoice, "BitBtnFaturaKalem", QStringLiteral("Fatura Kalemi"));
+    edtInvoiceNo = preDeclLineShown(invoice, "EditFaturaNo");
+    edtInvoiceDate = preDeclLineShown(invoice, "EditFaturaTarihi");
+    edtInvoiceLineNo = preDeclLineShown(invoice, "EditFaturaSatirNo");
+    edtInvoiceLineAmount = preDeclLineShown(invoice, "EditFaturaSatirTutar");
+    BitBtnFatura = preDeclLineButton(invoice, "BitBtnFatura", QStringLiteral("Fatura"));
+    BitBtnFaturaKalem = preDeclLineButton(invoice, "BitBtnFaturaKalem", QStringLiteral("Fatura Kalemi"));
     FieldGrid gi(invoice, 3);
     gi.add(QStringLiteral("Fatura No"), edtInvoiceNo);
     gi.add(QStringLiteral("Fatura Tarihi"), edtInvoiceDate);
@@ -184,8 +184,8 @@ TfrmPreDeclarationLine::TfrmPreDeclarationLine(QWidget *owner) : EntryDialog(lin
     registrations->question = [](bool) { return ChildList::DeleteQuestion; };
     registrations->openRow = [this](bool isNew) { openRegistration(isNew); };
 
-    BitBtn1 = button(this, "BitBtn1", QStringLiteral("Ka&ydet"));
-    BitBtn2 = button(this, "BitBtn2", QStringLiteral("&Kapat"));
+    BitBtn1 = preDeclLineButton(this, "BitBtn1", QStringLiteral("Ka&ydet"));
+    BitBtn2 = preDeclLineButton(this, "BitBtn2", QStringLiteral("&Kapat"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);

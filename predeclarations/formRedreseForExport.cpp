@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+QPushButton *redressButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -42,8 +42,8 @@ TfrmRedreseForExportOnay::TfrmRedreseForExportOnay(QWidget *owner) : QDialog(own
     CheckBoxOnay = new QCheckBox(
         QStringLiteral("Yukarıdaki bilgilendirmeyi okudum. Fatura çıkarma işlemini onaylıyorum."), this);
     CheckBoxOnay->setObjectName(QStringLiteral("CheckBoxOnay"));
-    BitBtn1 = button(this, "BitBtn1", QStringLiteral("ONAYLA"));
-    BitBtn2 = button(this, "BitBtn2", QStringLiteral("&Vazgeç"));
+    BitBtn1 = redressButton(this, "BitBtn1", QStringLiteral("ONAYLA"));
+    BitBtn2 = redressButton(this, "BitBtn2", QStringLiteral("&Vazgeç"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
@@ -91,10 +91,10 @@ TfrmRedreseForExport::TfrmRedreseForExport(QWidget *owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("İhracat Tescillerinden Fatura Çıkarma İşlemleri (İhracat Redrese)"));
     EditFaturaNo = new QLineEdit(this);
     EditFaturaNo->setObjectName(QStringLiteral("EditFaturaNo"));
-    BitBtn1 = button(this, "BitBtn1", QStringLiteral("Fatura Çıkarılabilir mi?"));
-    BitBtn2 = button(this, "BitBtn2", QStringLiteral("Faturayı Beyannameden Çıkar"));
+    BitBtn1 = redressButton(this, "BitBtn1", QStringLiteral("Fatura Çıkarılabilir mi?"));
+    BitBtn2 = redressButton(this, "BitBtn2", QStringLiteral("Faturayı Beyannameden Çıkar"));
     BitBtn2->setEnabled(false);
-    BitBtn3 = button(this, "BitBtn3", QStringLiteral("&Kapat"));
+    BitBtn3 = redressButton(this, "BitBtn3", QStringLiteral("&Kapat"));
     MemoSonuc = new QTextEdit(this);
     MemoSonuc->setObjectName(QStringLiteral("MemoSonuc"));
     MemoSonuc->setReadOnly(true);

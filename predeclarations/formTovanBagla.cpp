@@ -23,14 +23,14 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+QPushButton *tovanButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     return b;
 }
 
-QLineEdit *edit(QWidget *parent, const char *name, bool readOnly = false)
+QLineEdit *tovanEdit(QWidget *parent, const char *name, bool readOnly = false)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -68,15 +68,15 @@ TovanSearchWindow::TovanSearchWindow(QWidget *owner, const QString &name, const 
     ComboBoxYil->setObjectName(QStringLiteral("ComboBoxYil"));
     for (int y = 1980; y <= 2040; ++y)
         ComboBoxYil->addItem(QString::number(y));
-    EditFirmaAdi = edit(this, "EditFirmaAdi", true);
-    EditVergiNo = edit(this, "EditVergiNo", true);
-    BitBtnFirma = button(this, "BitBtnFirma", QStringLiteral(">"));
-    BitBtnFirmaSil = button(this, "BitBtnFirmaSil", QStringLiteral("X"));
+    EditFirmaAdi = tovanEdit(this, "EditFirmaAdi", true);
+    EditVergiNo = tovanEdit(this, "EditVergiNo", true);
+    BitBtnFirma = tovanButton(this, "BitBtnFirma", QStringLiteral(">"));
+    BitBtnFirmaSil = tovanButton(this, "BitBtnFirmaSil", QStringLiteral("X"));
     for (QPushButton *b : {BitBtnFirma, BitBtnFirmaSil})
         b->setFixedWidth(28);
-    BitBtnSorgula = button(this, "BitBtnSorgula", QStringLiteral("S&orgula"));
-    BitBtnSec = button(this, "BitBtnSec", QStringLiteral("&Seç"));
-    BitBtnKapat = button(this, "BitBtnKapat", QStringLiteral("&Kapat"));
+    BitBtnSorgula = tovanButton(this, "BitBtnSorgula", QStringLiteral("S&orgula"));
+    BitBtnSec = tovanButton(this, "BitBtnSec", QStringLiteral("&Seç"));
+    BitBtnKapat = tovanButton(this, "BitBtnKapat", QStringLiteral("&Kapat"));
     DBGrid1 = new QTableWidget(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -219,10 +219,10 @@ void TovanSearchWindow::clearFirm()
 TfrmTovanDosyaBagla::TfrmTovanDosyaBagla(QWidget *owner)
     : TovanSearchWindow(owner, QStringLiteral("frmTovanDosyaBagla"), QStringLiteral("Tovan Dosya Bağla"))
 {
-    EditBeyanTuru = edit(this, "EditBeyanTuru", true);
-    EditRejim = edit(this, "EditRejim");
-    EditRejimAdi = edit(this, "EditRejimAdi", true);
-    BitBtnRejim = button(this, "BitBtnRejim", QStringLiteral(">"));
+    EditBeyanTuru = tovanEdit(this, "EditBeyanTuru", true);
+    EditRejim = tovanEdit(this, "EditRejim");
+    EditRejimAdi = tovanEdit(this, "EditRejimAdi", true);
+    BitBtnRejim = tovanButton(this, "BitBtnRejim", QStringLiteral(">"));
     BitBtnRejim->setFixedWidth(28);
     upperAsTyped(EditRejim);
     auto *c = new QHBoxLayout;
@@ -335,9 +335,9 @@ TfrmTovanFaturaBagla::TfrmTovanFaturaBagla(QWidget *owner)
         g->addWidget(r);
     }
     RadioGroup1->button(0)->setChecked(true);
-    EditTescilNo = edit(this, "EditTescilNo");
-    EditSeri = edit(this, "EditSeri");
-    EditNo = edit(this, "EditNo");
+    EditTescilNo = tovanEdit(this, "EditTescilNo");
+    EditSeri = tovanEdit(this, "EditSeri");
+    EditNo = tovanEdit(this, "EditNo");
     for (QLineEdit *e : {EditTescilNo, EditSeri, EditNo})
         upperAsTyped(e);
     auto *c = new QVBoxLayout;
@@ -433,8 +433,8 @@ TfrmTovanDekontBagla::TfrmTovanDekontBagla(QWidget *owner)
         g->addWidget(r);
     }
     RadioGroup1->button(0)->setChecked(true);
-    EditTescilNo = edit(this, "EditTescilNo");
-    EditDekontNo = edit(this, "EditDekontNo");
+    EditTescilNo = tovanEdit(this, "EditTescilNo");
+    EditDekontNo = tovanEdit(this, "EditDekontNo");
     for (QLineEdit *e : {EditTescilNo, EditDekontNo})
         upperAsTyped(e);
     auto *c = new QVBoxLayout;

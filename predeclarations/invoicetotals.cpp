@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/ports/ports.h"
+#include "core/ports/openwritten.h"
 
 #include <QFile>
 #include <QHash>
@@ -108,7 +109,7 @@ QString show(Database &db, const QString &folder, int preDeclarationId, const QS
         throw std::runtime_error(QStringLiteral("HATA: %1 yazılamadı: %2").arg(name, f.errorString()).toStdString());
     f.write(text(preDeclarationNoStr, totals).toUtf8());
     f.close();
-    Ports::opener().open(name);
+    Ports::openWritten(name);
     return name;
 }
 

@@ -88,7 +88,7 @@ void readLineColumns(const Row &r, InvoiceLineSource &l)
     l.amountCIF = r.decimal("amountCIF");
 }
 
-bool blank(const QString &s)
+bool predeclBlank(const QString &s)
 {
     return s.trimmed().isEmpty();
 }
@@ -215,7 +215,7 @@ void checkAmountsAndWeights(const InvoiceLineSource &l, const auto &fail)
         fail(QStringLiteral(" Net Ağırlığı alanı eksik!"));
     if (l.statisticalQuantity.isZero())
         fail(QStringLiteral(" İstatistiki Miktarı alanı eksik!"));
-    if (blank(l.statisticalUoM))
+    if (predeclBlank(l.statisticalUoM))
         fail(QStringLiteral(" İstatistiki Ölçü Birimi alanı eksik!"));
 }
 
@@ -230,7 +230,7 @@ QString tariffCode(const InvoiceLineSource &l, const TPartCodes &md, bool trimme
 
 bool originMissing(const QString &lineCoo, const TPartCodes &md)
 {
-    return blank(lineCoo) && (!md.found || blank(md.COO));
+    return predeclBlank(lineCoo) && (!md.found || predeclBlank(md.COO));
 }
 } // namespace
 
@@ -245,9 +245,9 @@ PreDeclLine invoiceLine(const InvoiceLineSource &l, const TPartCodes &md)
     if (!l.hasIprQuantity()) {
         if (l.quantity.isZero())
             fail(QStringLiteral(" Miktar alanı eksik!"));
-        if (blank(l.unit))
+        if (predeclBlank(l.unit))
             fail(QStringLiteral(" Birimi (unit) alanı eksik!"));
-    } else if (blank(l.iprUnit)) {
+    } else if (predeclBlank(l.iprUnit)) {
         fail(QStringLiteral(" Birimi (unit) alanı eksik!"));
     }
     checkAmountsAndWeights(l, fail);
@@ -255,7 +255,7 @@ PreDeclLine invoiceLine(const InvoiceLineSource &l, const TPartCodes &md)
     PreDeclLine p;
     p.InvoiceLineID = l.InvoiceLineID;
     p.numberPlate = l.billOfLading;
-    p.coo = blank(l.coo) ? md.COO : l.coo;
+    p.coo = predeclBlank(l.coo) ? md.COO : l.coo;
     p.hsCode = hs;
     if (l.hasIprQuantity()) {
         p.quantity = p.statisticalQuantity = l.iprQuantity;
@@ -284,7 +284,7 @@ QString originTag(const QList<RegimeSpecificRow> &rows)
 
 QString iprLineMismatch(const JobOrderLineSource &l, const TPartCodes &md)
 {
-    if (!md.found || blank(l.IPRLine))
+    if (!md.found || predeclBlank(l.IPRLine))
         return {};
     const QString code = GtipNoktaSil(l.IPRLine).trimmed();
     const QString s1 = GtipNoktaSil(md.SATIRKODU).trimmed();
@@ -308,14 +308,14 @@ PreDeclLine jobOrderLine(const JobOrderLineSource &j, const TPartCodes &md, cons
     if (tag.isEmpty() && originMissing(l.coo, md))
         fail(QStringLiteral(" Menşei alanı eksik!"));
     const QString hs = tariffCode(l, md, false);
-    if (blank(hs))
+    if (predeclBlank(hs))
         fail(QStringLiteral(" G.T.İ.P. No alanı eksik!"));
     if (!l.hasIprQuantity()) {
         if (l.quantity.isZero())
             fail(QStringLiteral(" Miktar alanı eksik!"));
-        if (blank(l.unit))
+        if (predeclBlank(l.unit))
             fail(QStringLiteral(" Birimi (unit) alanı eksik!"));
-    } else if (blank(l.iprUnit)) {
+    } else if (predeclBlank(l.iprUnit)) {
         fail(QStringLiteral(" Birimi (IPRUNITDELIVERY) alanı eksik!"));
     }
     checkAmountsAndWeights(l, fail);
@@ -341,7 +341,7 @@ PreDeclLine jobOrderLine(const JobOrderLineSource &j, const TPartCodes &md, cons
     p.InvoiceLineID = l.InvoiceLineID;
     p.jobOrderLineID = j.JobOrderLineID;
     p.numberPlate = l.billOfLading;
-    p.coo = !tag.isEmpty() ? tag : (blank(l.coo) ? md.COO : l.coo);
+    p.coo = !tag.isEmpty() ? tag : (predeclBlank(l.coo) ? md.COO : l.coo);
     p.hsCode = hs;
     p.quantity = s.quantity;
     p.unit = s.unit;
@@ -460,9 +460,13 @@ bool PreDeclarationBuilder::entryChecks(const Request &r, const SelectedRows &ro
 {
     Dialogs &d = Ports::dialogs();
     if (!r.selection.jobOrders && !ListedeVar(r.regimeCode.left(2), DM1->STD_FATURADANIZINVERILENREJIMLER)) {
-        d.error(QStringLiteral("Faturadan ön beyanname olurturmak için seçtiğiniz [Rejim Kodu] uygun değildir. "
-                               "Geçerli rejimler: ")
-                + DM1->STD_FATURADANIZINVERILENREJIMLER);
+        const QString allowed = DM1->STD_FATURADANIZINVERILENREJIMLER.trimmed();
+        d.error(QStringLiteral("Faturadan ön beyanname olurturmak için seçtiğiniz [Rejim Kodu] uygun değildir. ")
+                + (allowed.isEmpty()
+                       ? QStringLiteral("Faturadan ön beyannameye izin verilen rejim yok: Sabitler penceresinin \"Genel "
+                                        "Ayarlar\" sayfasında \"Faturadan Ön Beyannameye İzin verilecek rejim "
+                                        "kodlarının ilk iki rakamı\" ayarını doldurunuz.")
+                       : QStringLiteral("Geçerli rejimler: ") + DM1->STD_FATURADANIZINVERILENREJIMLER));
         return false;
     }
     const QList<int> invoices = invoicesOf(rows);
@@ -614,7 +618,7 @@ PreDeclarationBuilder::Outcome PreDeclarationBuilder::build(const Request &r, co
         h.hasBwhCode = true;
         h.bwhCode = DM1->HVTANTREPOKODU;
     }
-    if (!blank(preferred)) {
+    if (!predeclBlank(preferred)) {
         h.hasBwhCode = true;
         h.bwhCode = preferred;
     }

@@ -13,7 +13,7 @@
 #include "predeclarations/predecllines.h"
 
 namespace {
-Dataset &header() { return DM1->query(QStringLiteral("AQVLQ_PreDeclaration")); }
+Dataset &preDeclarationHeader() { return DM1->query(QStringLiteral("AQVLQ_PreDeclaration")); }
 Dataset &lines() { return DM1->query(QStringLiteral("AQVLQ_PreDeclarationLine")); }
 } // namespace
 
@@ -26,7 +26,7 @@ void registerPreDeclarationTools()
     });
     // "Sil" of the lines: the focused line of AQVLQ_PreDeclarationLine.
     WindowRegistry::setOpener(PreDeclWindows::LineDelete, [](QWidget *) {
-        Dataset &h = header();
+        Dataset &h = preDeclarationHeader();
         Dataset &l = lines();
         const bool onLine = l.isOpen() && l.currentRow() >= 0;
         PreDeclarationLineDelete::run(DM1->TovanDB, h.integer(QStringLiteral("PreDeclarationID")),
@@ -37,7 +37,7 @@ void registerPreDeclarationTools()
     // the cancel window; what it wrote is carried into the header row the
     // window edits, whose other edits stay unsaved as they were.
     WindowRegistry::setOpener(PreDeclWindows::Cancel, [](QWidget *owner) {
-        Dataset &h = header();
+        Dataset &h = preDeclarationHeader();
         const int id = h.integer(QStringLiteral("PreDeclarationID"));
         const QString refusal = PreDeclarationCancel::refusal(DM1->TovanDB, id);
         if (!refusal.isEmpty()) {
@@ -59,7 +59,7 @@ void registerPreDeclarationTools()
     });
     // "Özet &Bey.Bilgilerini  Kopyala": the pre-declaration of AQVLQ_PreDeclaration.
     WindowRegistry::setOpener(PreDeclWindows::RegistrationCopy, [](QWidget *owner) {
-        TfrmPreDeclarationCopy w(header().integer(QStringLiteral("PreDeclarationID")), owner);
+        TfrmPreDeclarationCopy w(preDeclarationHeader().integer(QStringLiteral("PreDeclarationID")), owner);
         w.exec();
     });
     // "A.K.": the focused line of AQVLQ_PreDeclarationLine is the source.
@@ -67,7 +67,7 @@ void registerPreDeclarationTools()
         Dataset &l = lines();
         if (!l.isOpen() || l.currentRow() < 0)
             return;
-        TfrmAlanKopyala w(l, header().integer(QStringLiteral("PreDeclarationID")), owner);
+        TfrmAlanKopyala w(l, preDeclarationHeader().integer(QStringLiteral("PreDeclarationID")), owner);
         w.exec();
     });
 }

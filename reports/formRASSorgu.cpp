@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPlainTextEdit *memo(QWidget *parent, const QString &name, int width = 160)
+QPlainTextEdit *rasMemo(QWidget *parent, const QString &name, int width = 160)
 {
     auto *m = new QPlainTextEdit(parent);
     m->setObjectName(name);
@@ -68,8 +68,8 @@ TfrmRASSorgu::TfrmRASSorgu(QWidget *owner)
     DateTimePicker2 = ReportUi::date(common, QStringLiteral("DateTimePicker2"), {});
     auto *reset = ReportUi::resetButton(common);
     cl->addLayout(ReportUi::dateRow(common, DateTimePicker1, DateTimePicker2, reset), 0, 0, 1, 4);
-    MemoRejimKodu = memo(common, QStringLiteral("MemoRejimKodu"), 90);
-    MemoParcaKodu = memo(common, QStringLiteral("MemoParcaKodu"));
+    MemoRejimKodu = rasMemo(common, QStringLiteral("MemoRejimKodu"), 90);
+    MemoParcaKodu = rasMemo(common, QStringLiteral("MemoParcaKodu"));
     cl->addWidget(new QLabel(QStringLiteral("Rejim Kodu"), common), 1, 0, Qt::AlignTop);
     cl->addWidget(MemoRejimKodu, 1, 1);
     cl->addWidget(new QLabel(QStringLiteral("Parça Kodu"), common), 1, 2, Qt::AlignTop);
@@ -91,15 +91,15 @@ TfrmRASSorgu::TfrmRASSorgu(QWidget *owner)
     PageControl1->addTab(surveillance, QStringLiteral("Gözetim No'dan Sorgu"));
     auto *btb = new QWidget(PageControl1);
     auto *bl = new QGridLayout(btb);
-    MemoBTBFormNo = memo(btb, QStringLiteral("MemoBTBFormNo"), 200);
+    MemoBTBFormNo = rasMemo(btb, QStringLiteral("MemoBTBFormNo"), 200);
     bl->addWidget(new QLabel(QStringLiteral("BTB Form No"), btb), 0, 0, Qt::AlignTop);
     bl->addWidget(MemoBTBFormNo, 0, 1);
     bl->addWidget(new QLabel(QStringLiteral("<TBF ID>"), btb), 0, 2, Qt::AlignTop);
     PageControl1->addTab(btb, QStringLiteral("BTB Form No'dan Sorgu (TBFID)"));
     auto *doc = new QWidget(PageControl1);
     auto *dl = new QGridLayout(doc);
-    MemoBelgeKodu = memo(doc, QStringLiteral("MemoBelgeKodu"), 90);
-    MemoBelgeReferansi = memo(doc, QStringLiteral("MemoBelgeReferansi"), 200);
+    MemoBelgeKodu = rasMemo(doc, QStringLiteral("MemoBelgeKodu"), 90);
+    MemoBelgeReferansi = rasMemo(doc, QStringLiteral("MemoBelgeReferansi"), 200);
     Button_BelgeKodu = new QToolButton(doc);
     Button_BelgeKodu->setObjectName(QStringLiteral("Button_BelgeKodu"));
     Button_BelgeKodu->setText(QStringLiteral(">"));

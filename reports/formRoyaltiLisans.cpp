@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 
 namespace {
-Dataset &liste()
+Dataset &royaltyList()
 {
     return DM1->query(QStringLiteral("AQVLQ_RoyaltiLisans"));
 }
@@ -60,7 +60,7 @@ TfrmRoyaltiLisans::TfrmRoyaltiLisans(QWidget *owner)
                     flagCol("ISIBITTI", QStringLiteral("Kapatıldı")), textCol("YUKLEMEGUID", QStringLiteral("Yükleme GUID")),
                     timeCol("YUKLEMEZAMANI", QStringLiteral("Yükleme Zamanı")),
                     textCol("YUKLEYENKULLANICIStr", QStringLiteral("Yükleyen Kullanıcı"))},
-                   QStringLiteral("cxGrid1DBTableView1"), &liste())
+                   QStringLiteral("cxGrid1DBTableView1"), &royaltyList())
 {
     showWindow = [](QDialog &w) { w.exec(); };
     auto *criteria = new QGroupBox(this);

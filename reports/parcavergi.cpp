@@ -363,7 +363,7 @@ private:
         return at;                                                                                                     \
     }())
 
-QString idList(const QSet<int> &ids)
+QString parcaVergiIdList(const QSet<int> &ids)
 {
     QList<int> all(ids.cbegin(), ids.cend());
     std::sort(all.begin(), all.end());
@@ -381,7 +381,7 @@ void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids
         r.adopt(nullptr);
         return;
     }
-    r.load(db, sql.arg(idList(ids)));
+    r.load(db, sql.arg(parcaVergiIdList(ids)));
 }
 
 struct SelRow {

@@ -11,7 +11,7 @@ namespace {
 
 using Labels = QList<QPair<const char16_t *, const char16_t *>>;
 
-const Labels Deleted = {{u"deletedStr", u"Silindi"}};
+const Labels DeletedLabel = {{u"deletedStr", u"Silindi"}};
 const Labels Iptal = {{u"IPTALSTR", u"Geçerlilik"}};
 const Labels PartFields = {{u"MDhsCodeStr", u"MD GTİP Numarası"}, {u"MDAmbargoluStr", u"Ambargo Durumu"}};
 const Labels LineFlags = {{u"removedLineStr", u"İş Emrinden Çıkarılan Kalem"}, {u"urgentFlagStr", u"Acil"}};
@@ -38,21 +38,21 @@ Labels labelsOf(const QString &n)
                       {u"AliciKoduStr", u"Alıcı Kodu"},  {u"AliciAdiStr", u"Alıcı Adı"},        {u"AliciUlkeStr", u"Alıcı Ülke"},
                       {u"SaticiKoduStr", u"Satıcı Kodu"}, {u"SaticiAdiStr", u"Mht. Satıcı Adı"}, {u"SaticiUlkeStr", u"Satıcı Ülke"},
                       {u"cooStr", u"Menşe"}}
-               + Deleted;
+               + DeletedLabel;
     if (n == u"AQVLQ_Partners" || n == u"AQVLQ_joPartners")
         return {{u"partnerTypeStr", u"Muhatap Türü"}, {u"addrRelationStr", u"Ticari İlişki"}};
     if (n == u"AQVLQ_InvAddCosts")
         return {{u"typeStr", u"Yan Masraf Türü"}};
     if (n == u"AQVLQ_InvoiceLine")
-        return Labels{{u"MDcooStr", u"MD Menşe"}, {u"cooNameStr", u"MD Menşe Adı"}} + Deleted;
+        return Labels{{u"MDcooStr", u"MD Menşe"}, {u"cooNameStr", u"MD Menşe Adı"}} + DeletedLabel;
     if (n == u"AQVLQ_InvoiceLine2")
-        return Labels{{u"MDcooStr", u"MD Menşe"}, {u"cooNameStr", u"MD Menşe Adı"}, {u"bwhStr", u"Antrepo"}} + Deleted;
+        return Labels{{u"MDcooStr", u"MD Menşe"}, {u"cooNameStr", u"MD Menşe Adı"}, {u"bwhStr", u"Antrepo"}} + DeletedLabel;
     if (n == u"AQVLQ_Inv_InvLines")
         return PartFields;
     if (n == u"AQVLQ_JobOrder")
-        return Labels{{u"paymentTypeStr", u"Ödeme"}, {u"SaticilarStr", u"Satıcılar/Alıcılar"}} + Deleted;
+        return Labels{{u"paymentTypeStr", u"Ödeme"}, {u"SaticilarStr", u"Satıcılar/Alıcılar"}} + DeletedLabel;
     if (n == u"AQVLQ_JobOrderLine")
-        return LineFlags + Deleted;
+        return LineFlags + DeletedLabel;
     if (n == u"AQVLQ_JobOrderLine2")
         return Labels{{u"addrNoStr", u"HVT Adres Kodu"},       {u"addrCtryStr", u"A/S Ülke Kodu"},
                       {u"addrNameStr", u"Satıcı/Alıcı"},       {u"addrAdresStr", u"Satıcı/Alıcı Adres"},
@@ -61,7 +61,7 @@ Labels labelsOf(const QString &n)
                       {u"mdhsCodeStr", u"MD G.T.İ.P. No"},     {u"billOfLadingStr", u"Plaka No"},
                       {u"InvoiceNoStr", u"Fatura  No"},        {u"paymentTypeStr", u"Ödeme"},
                       {u"bwhSTR", u"Antrepo"}}
-               + LineFlags + Deleted;
+               + LineFlags + DeletedLabel;
     if (n == u"AQVLQ_Jo_JoL")
         return {{u"InvoiceNoStr", u"Fatura No"}, {u"BTBFormNoStr", u"BTBForm No"}, {u"quantityStr", u"Miktar"},
                 {u"nWeightStr", u"Net Ağırlık"}, {u"gWeightStr", u"Brüt Ağırlık"},  {u"amountStr", u"Tutarı"},

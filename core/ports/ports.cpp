@@ -1,6 +1,9 @@
 #include "core/ports/ports.h"
 
 #include "core/ports/desktopports.h"
+#include "core/ports/openwritten.h"
+
+#include <QDir>
 
 namespace {
 template <class T, class Production>
@@ -39,3 +42,10 @@ void Ports::setMail(std::shared_ptr<MailClient> p) { mailSlot.set(std::move(p));
 void Ports::setDomainAuth(std::shared_ptr<DomainAuth> p) { authSlot.set(std::move(p)); }
 void Ports::setLauncher(std::shared_ptr<ProcessLauncher> p) { launcherSlot.set(std::move(p)); }
 void Ports::setClock(std::shared_ptr<Clock> p) { clockSlot.set(std::move(p)); }
+
+void Ports::openWritten(const QString &file)
+{
+    if (!opener().open(file))
+        dialogs().information(QStringLiteral("Dosya yazıldı, ancak açılamadı. Dosyanın yeri:\n")
+                              + QDir::toNativeSeparators(file));
+}

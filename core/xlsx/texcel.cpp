@@ -3,6 +3,7 @@
 #include "core/dataset.h"
 #include "core/db/schema.h"
 #include "core/ports/ports.h"
+#include "core/ports/openwritten.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -291,7 +292,7 @@ public:
         if (err != LXW_NO_ERROR)
             throw ExcelHatasi(QStringLiteral("HATA: Excel dosyası kaydedilemedi: %1\n%2")
                                   .arg(m_file, QString::fromUtf8(lxw_strerror(err))));
-        Ports::opener().open(m_file);
+        Ports::openWritten(m_file);
         return m_file;
     }
 

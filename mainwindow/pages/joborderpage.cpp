@@ -29,7 +29,7 @@ const QStringList JobOrderColumns = {
     "!JobOrderID", "!invCountStr", "!preDeclCountStr", "messageTime", "HVTJobOrderID", "SaticilarStr", "processType",
     "JobOrderDate", "JobOrderComments", "paymentTypeStr", "JobOrderCreator", "pBFofficeExport", "rdc_AciklamaStr",
     "deletedComments", "deletedStr", "!deleted", "fromCustomer", "!rdc_statuStr", "decl_statuStr", "!processCompleted"};
-const QStringList LineColumns = {
+const QStringList JobOrderLineColumns = {
     "!JobOrderLineID", "!JobOrderID", "jobOrderLine", "InvoiceNoStr", "line_No", "itemNoStr", "hvthsCodeStr",
     "mdhsCodeStr", "bwhSTR", "quantity", "cpcCode", "paymentTypeStr", "billOfLadingStr", "addrNoStr", "addrNameStr",
     "addrAdresStr", "addrCtryStr", "invGUID", "IPRCertificate", "IPRLine", "ENGINENUMBERStr", "VINNUMBERStr",
@@ -41,12 +41,12 @@ const QHash<QString, QString> JobOrderCaptions = {
     {"preDeclCountStr", "Ön Beyanname Sayısı"}, {"rdc_AciklamaStr", "RD/DC  Açıklama "},
     {"deleted", "Silindi İşareti"},        {"fromCustomer", "HVT'den Gelen"},
     {"rdc_statuStr", "RD/DC Statü"},       {"decl_statuStr", "DC Statü"}};
-const QHash<QString, QString> LineCaptions = {{"JobOrderLineID", "İş Emri Satır ID"},
+const QHash<QString, QString> JobOrderLineCaptions = {{"JobOrderLineID", "İş Emri Satır ID"},
                                               {"JobOrderID", "İş Emri ID"},
                                               {"urgentFlag", "Acil İşareti"},
                                               {"deleted", "Silindi İşareti"}};
 
-QPlainTextEdit *memo(QWidget *parent, const QString &name)
+QPlainTextEdit *jobOrderMemo(QWidget *parent, const QString &name)
 {
     auto *m = new QPlainTextEdit(parent);
     m->setObjectName(name);
@@ -76,14 +76,14 @@ JobOrderPage::JobOrderPage(QWidget *parent) : QWidget(parent)
     RadioGroup5 = new RadioGroup("RadioGroup5", {}, {"1 Gün", "3 Gün", "7 Gün"}, 0, this);
     RadioGroupIsEmriSiralama = new RadioGroup("RadioGroupIsEmriSiralama", " Sıralama ",
                                               {"İş Emri Zamanı", "İş Emri Geliş Zamanı"}, 1, this);
-    MemoPlaka2 = memo(this, "MemoPlaka2");
-    MemoRejim = memo(this, "MemoRejim");
-    MemoSatici = memo(this, "MemoSatici");
-    MemoFaturaNo = memo(this, "MemoFaturaNo");
-    MemoGozetimBelgeNo = memo(this, "MemoGozetimBelgeNo");
-    MemoMalzNo2 = memo(this, "MemoMalzNo2");
-    MemoDIIBSatirKodu = memo(this, "MemoDIIBSatirKodu");
-    MemoGTIP = memo(this, "MemoGTIP");
+    MemoPlaka2 = jobOrderMemo(this, "MemoPlaka2");
+    MemoRejim = jobOrderMemo(this, "MemoRejim");
+    MemoSatici = jobOrderMemo(this, "MemoSatici");
+    MemoFaturaNo = jobOrderMemo(this, "MemoFaturaNo");
+    MemoGozetimBelgeNo = jobOrderMemo(this, "MemoGozetimBelgeNo");
+    MemoMalzNo2 = jobOrderMemo(this, "MemoMalzNo2");
+    MemoDIIBSatirKodu = jobOrderMemo(this, "MemoDIIBSatirKodu");
+    MemoGTIP = jobOrderMemo(this, "MemoGTIP");
     LabelSatici = new QLabel(JobOrderBrowser::addressCaption(0), this);
     LabelSatici->setObjectName("LabelSatici");
 
@@ -135,7 +135,7 @@ JobOrderPage::JobOrderPage(QWidget *parent) : QWidget(parent)
     left->addStretch();
 
     m_masterModel = new GridModel(&DM1->query("AQVLQ_JobOrder"), designed(JobOrderColumns, JobOrderCaptions), this);
-    m_detailModel = new GridModel(&DM1->query("AQVLQ_JobOrderLine2"), designed(LineColumns, LineCaptions), this);
+    m_detailModel = new GridModel(&DM1->query("AQVLQ_JobOrderLine2"), designed(JobOrderLineColumns, JobOrderLineCaptions), this);
     m_detailModel->setRowFilter("JobOrderID", {});
     m_master = PageCommon::makeGrid(this, "cxGrid2DBTableView1", m_masterModel);
     m_detail = PageCommon::makeGrid(this, "cxGrid2DBTableView2", m_detailModel);

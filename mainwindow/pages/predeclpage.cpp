@@ -27,7 +27,7 @@ const QStringList PreDeclarationColumns = {
     "CreateTime", "!bwhStr", "StepTStr", "Step2Str", "!Step5BStr", "!Step5RStr", "!Step5KStr", "!Step5CStr",
     "StepKKStr", "Step6Str", "StepINStr", "Step7Str", "StepDStr", "StepCStr", "StepRstr", "StepDXStr", "Step3Str",
     "DCIleCikarildi", "EksikPaketSrt"};
-const QStringList LineColumns = {
+const QStringList PreDeclLineColumns = {
     "!PreDeclarationLineID", "!PreDeclarationID", "!InvoiceLineID", "!jobOrderLineID", "HVTJobOrderIDStr",
     "InvoiceNoStr", "jobOrderLineStr", "InvoiceLineStr", "invGUIDStr", "KalemDigerID", "KalemSiraNo", "bwhStr",
     "hsCode", "quantity", "unit", "amount", "nWeight", "gWeight", "coo", "lineFOCFlagStr", "!lineFOCFlag",
@@ -36,7 +36,7 @@ const QStringList LineColumns = {
 // Captions of the grids' own; the others are the queries' captions.
 const QHash<QString, QString> PreDeclarationCaptions = {
     {"PreDeclarationID", "Ön Beyanname ID"}, {"Step3Str", "A"}, {"DCIleCikarildi", "İptal"}, {"EksikPaketSrt", "EP"}};
-const QHash<QString, QString> LineCaptions = {{"PreDeclarationLineID", "Ön Beyanname Satır ID"},
+const QHash<QString, QString> PreDeclLineCaptions = {{"PreDeclarationLineID", "Ön Beyanname Satır ID"},
                                               {"PreDeclarationID", "Ön Beyanname ID"},
                                               {"lineFOCFlag", "Bedelsiz Kalem İşareti"}};
 } // namespace
@@ -86,7 +86,7 @@ PreDeclarationPage::PreDeclarationPage(QWidget *parent) : QWidget(parent)
     left->addStretch();
 
     m_masterModel = new GridModel(&DM1->query("AQVLQ_PreDeclaration"), designed(PreDeclarationColumns, PreDeclarationCaptions), this);
-    m_detailModel = new GridModel(&DM1->query("AQVLQ_PreDeclarationLine2"), designed(LineColumns, LineCaptions), this);
+    m_detailModel = new GridModel(&DM1->query("AQVLQ_PreDeclarationLine2"), designed(PreDeclLineColumns, PreDeclLineCaptions), this);
     m_detailModel->setRowFilter("PreDeclarationID", {});
     m_master = PageCommon::makeGrid(this, "cxGrid3DBBandedTableView1", m_masterModel);
     m_detail = PageCommon::makeGrid(this, "cxGrid3DBTableView2", m_detailModel);

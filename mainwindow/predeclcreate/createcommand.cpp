@@ -25,7 +25,7 @@ const QString PreDeclarationCreateCommand::MsgNothingSelectedInvoices =
 const QString PreDeclarationCreateCommand::MsgNothingSelectedJobOrders = QStringLiteral("Ön Beyanname oluşturulmadı...");
 
 namespace {
-const int TabOnBeyanname = 2;
+const int PreDeclarationTab = 2;
 
 void addMenuItem(QTableView *view, const QString &caption, const std::function<void()> &run)
 {
@@ -133,7 +133,7 @@ void PreDeclarationCreateCommand::run(bool jobOrders)
 void PreDeclarationCreateCommand::showCreated(int id, int typeIndex)
 {
     PreDeclarationPage *page = m_main->preDeclarationPage();
-    m_main->pageControl()->setCurrentIndex(TabOnBeyanname);
+    m_main->pageControl()->setCurrentIndex(PreDeclarationTab);
     m_main->PageControl1Change();
     page->RadioGroup3->setItemIndex(typeIndex);
     page->BitBtn22Click();

@@ -195,6 +195,14 @@ void SoapClient::post(const QByteArray &body, SoapObject &answer)
 {
     const QUrl url(m_address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
+    // No server to send to: the address's setting is to be filled.
+    if (!m_addressCaption.isEmpty() && url.host().isEmpty()
+        && (scheme.isEmpty() || scheme == u"http" || scheme == u"https"))
+        throw SoapError(SoapError::Kind::Transport,
+                        QStringLiteral("Servis adresinde sunucu yok: \"%1\". Sabitler penceresinin \"%2\" sayfasında "
+                                       "\"%3\" ayarını doldurunuz.")
+                            .arg(displayAddress(url).isEmpty() ? m_address : displayAddress(url), m_addressPage,
+                                 m_addressCaption));
     if (m_address.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty()
         || (scheme != u"http" && scheme != u"https"))
         throw SoapError(SoapError::Kind::Transport, QStringLiteral("Geçersiz servis adresi: \"%1\"")

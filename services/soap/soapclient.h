@@ -53,6 +53,13 @@ public:
 
     // The name of the setting the address comes from, for messages about it.
     void setAddressSetting(const QString &name) { m_addressSetting = name; }
+    // The setting the address comes from, by its page and caption in the
+    // settings window: an address without a server names it.
+    void setAddressCaption(const QString &page, const QString &caption)
+    {
+        m_addressPage = page;
+        m_addressCaption = caption;
+    }
 
     const Binding &binding() const { return m_binding; }
     const QString &address() const { return m_address; }
@@ -97,6 +104,8 @@ private:
 
     Binding m_binding;
     QString m_address;
+    QString m_addressPage;
+    QString m_addressCaption;
     QString m_user;
     QString m_password;
     QString m_addressSetting;

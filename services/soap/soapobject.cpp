@@ -114,7 +114,7 @@ void writeElement(XmlOut &out, const QString &name, const SoapObject &object)
     out.end();
 }
 
-static QString nameOf(const QDomElement &e)
+static QString elementNameOf(const QDomElement &e)
 {
     const QString local = e.localName();
     return local.isEmpty() ? e.tagName() : local;
@@ -133,7 +133,7 @@ void readFields(SoapObject &object, const QDomElement &element)
 {
     const Fields fields = object.fields();
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString name = nameOf(child);
+        const QString name = elementNameOf(child);
         for (const FieldDef &f : fields) {
             if (f.element == name) {
                 f.read(object, child);
@@ -154,7 +154,7 @@ namespace detail {
 static SoapError badValue(const QDomElement &e, const QString &what)
 {
     return SoapError(SoapError::Kind::InvalidAnswer,
-                     QStringLiteral("\"%1\" elemanında geçersiz %2 değeri: %3").arg(nameOf(e), what, e.text()));
+                     QStringLiteral("\"%1\" elemanında geçersiz %2 değeri: %3").arg(elementNameOf(e), what, e.text()));
 }
 
 void readValue(QString &v, const QDomElement &e)

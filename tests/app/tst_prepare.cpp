@@ -1,7 +1,15 @@
-// valdrest-prepare as the user runs it: the real program, in child processes.
+// valdrest-prepare as the user runs it: the real program, in child processes;
+// and its sample records going the whole road on the prepared folder, with
+// the stand-in of the operating firm's services that the run starts.
 #include "core/cipher.h"
 #include "core/config.h"
 #include "core/db/database.h"
+#include "core/settings.h"
+#include "messages/dispatcher.h"
+#include "messages/steps.h"
+#include "predeclarations/predeclcreation.h"
+#include "predeclarations/tovanlinks.h"
+#include "tests/messages/messagesfixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,6 +17,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +97,8 @@ private Q_SLOTS:
     void twoRunsAtOnceLeaveOneUser();
     void killedAtRandomPointsLeavesNothingOrAllOfIt();
     void lockFileWithoutItsRunIsTakenOver();
+    void sampleRecordsGoTheWholeRoad_data();
+    void sampleRecordsGoTheWholeRoad();
 
 private:
     // A prepared folder is complete and usable: its keys read, its tables and
@@ -224,7 +235,113 @@ void TestPrepare::killedAtRandomPointsLeavesNothingOrAllOfIt()
     qInfo("runs killed before completion: %d, completed: %d", leftUnprepared, leftPrepared);
 }
 
-QTEST_GUILESS_MAIN(TestPrepare)
+void TestPrepare::sampleRecordsGoTheWholeRoad_data()
+{
+    QTest::addColumn<bool>("jobOrders");
+    QTest::addColumn<QString>("sent"); // the success box
+    QTest::newRow("invoice series") << false << "İş Emri No:  -> Mesajınız başarılı bir şekilde gönderilmiştir.";
+    QTest::newRow("job-order series") << true
+                                      << "İş Emri No: HVT-ORN-0001 -> Mesajınız başarılı bir şekilde gönderilmiştir.";
+}
+
+// A copy of the prepared folder, as a newcomer finds it: its lines make a
+// transit pre-declaration without a word, the sample file links to it, and
+// step T is accepted by the stand-in that the run starts with the program.
+void TestPrepare::sampleRecordsGoTheWholeRoad()
+{
+    QFETCH(bool, jobOrders);
+    QFETCH(QString, sent);
+    FixtureDb fx(false);
+    fx.db().close();
+    QFile::remove(fx.dbFile());
+    QVERIFY(QFile::copy(m_reference + QStringLiteral("valdrest.db"), fx.dbFile()));
+    fx.db().openSqlite(fx.dbFile());
+    fx.dm.KullaniciId = 1;
+    fx.dm.SuperKullanici = 1;
+    fx.dm.CalismaTipi = true;
+    fx.dm.TestProd = TestProdOku(fx.appPath());
+    SabitleriYukle();
+
+    QProcess standIn;
+    standIn.start(QStringLiteral(VALDREST_STANDIN_BIN), {fx.appPath()});
+    QVERIFY(standIn.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        standIn.kill();
+        standIn.waitForFinished();
+    });
+    QVERIFY(standIn.waitForReadyRead(10000));
+    QVERIFY(QString::fromUtf8(standIn.readLine()).startsWith(QStringLiteral("Yerel servis: http://127.0.0.1:")));
+
+    // Select the lines and create the pre-declaration.
+    PreDeclarationSelection selection;
+    selection.jobOrders = jobOrders;
+    Database &db = fx.db();
+    QSqlQuery q = db.exec(jobOrders ? QStringLiteral("SELECT JobOrderID FROM VLQ_JobOrder")
+                                    : QStringLiteral("SELECT InvoiceID FROM VLQ_Invoice"));
+    while (q.next())
+        selection.masters << q.value(0).toInt();
+    {
+        PreDeclarationCreation creation(db, selection);
+        creation.load();
+        creation.setRegimeCode(QStringLiteral("NCTS"));
+        QVERIFY(creation.tamam(0));
+        QCOMPARE(fx.ports.dialogs->texts(), QStringList());
+        QVERIFY(creation.onBeyannameOlusturuldu);
+    }
+    const int id = DM1->KayitID;
+    QCOMPARE(db.scalar(QStringLiteral("SELECT PreDeclarationType FROM VLQ_PreDeclaration WHERE PreDeclarationID = ?"), {id})
+                 .toString(),
+             QStringLiteral("NCTS"));
+
+    // Link the sample file.
+    const int lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_PreDeclarationLine WHERE PreDeclarationID = ?"), {id})
+                          .toInt();
+    const BuiltQuery search =
+        TovanLinks::fileSearch(QStringLiteral("NCTS"), QDate::currentDate().year(), QStringLiteral("0"), QString());
+    QSqlQuery files = db.exec(search.sql, search.binds);
+    QVERIFY(files.next());
+    const int file = files.value(0).toInt();
+    QCOMPARE(TovanLinks::fileLinkRefusal(TovanLinks::fileCounts(db, file), lines), QString());
+    db.execute(QStringLiteral("UPDATE VLQ_PreDeclaration SET TovanDosyaID = ? WHERE PreDeclarationID = ?"), {file, id});
+
+    // Step T, as the message window sends it.
+    Dataset &pds = DM1->query(QStringLiteral("AQVLQ_PreDeclaration"));
+    pds.close();
+    pds.open();
+    QVERIFY(pds.locate(QStringLiteral("PreDeclarationID"), id));
+    StepRun run;
+    run.pd = MessagePreDeclaration::fromCurrentRow(pds);
+    run.reference = run.pd.reference();
+    ScriptedMessageUi ui;
+    OnlineSender sender(ui, true);
+    run.ui = &ui;
+    run.sender = &sender;
+    StepSelection pressed;
+    pressed.importItem = 0; // Step T
+    StepCheckInput checks;
+    checks.STEP5KONTROL = DM1->STEP5KONTROL;
+    checks.ITHALAT9999KONTROL = DM1->ITHALAT9999KONTROL;
+    checks.DOVIZHESAPLAMAZORUNLU = DM1->DOVIZHESAPLAMAZORUNLU;
+    fx.ports.dialogs->answers.enqueue(true); // "Mesajı göndermek istiyor musunuz?"
+    MessageDispatcher(checks).press(pressed, run);
+    // Nothing the sample records lack: what is left to warn of is entered
+    // in the pre-declaration window (arrival date, transfer quantities), and
+    // the user goes on.
+    QCOMPARE(ui.findingsShown.size(), 1);
+    const QStringList findings = ui.findingsShown.first().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(findings.size(), 2 * lines);
+    for (const QString &finding : findings)
+        QVERIFY2(finding.contains(QStringLiteral("(truckarrivalDate) araç varış tarihi eksik"))
+                     || finding.contains(QStringLiteral("<TRANSFERQUANTITY> TRIM/NCTS Transfer Miktarı GİRİLMEMİŞ!")),
+                 qPrintable(finding));
+    QCOMPARE(fx.ports.dialogs->shown.size(), 2);
+    QCOMPARE(fx.ports.dialogs->shown.at(1).text, sent);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_Message WHERE ActionCode = 'T' AND Status = 1")).toInt(), 1);
+    QVERIFY(steps::stepMarks(id).contains(QStringLiteral("StepTStr")));
+    pds.close();
+}
+
+QTEST_MAIN(TestPrepare)
 // A run stopped between creating its lock file and writing its name into
 // it leaves an empty lock file: the next run takes it over instead of
 // waiting for ever.

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void problemTariffReport_data();
     void problemTariffReport();
     void windowWritesAndOpensTheReports();
+    void reportNotOpenedSaysWhereItIs_data();
+    void reportNotOpenedSaysWhereItIs();
     void swapOfNumbers_data();
     void swapOfNumbers();
 };
@@ -176,6 +178,38 @@ void TestInvoiceChecks::windowWritesAndOpensTheReports()
     QVERIFY(!text.contains("Parça Kodu         : P-1"));
     QVERIFY(!text.contains("Uyarı              : Faturanın bu kalemi MasterData'da bulunamadı."));
     DM1->query("AQVLQ_Invoice").close();
+}
+
+void TestInvoiceChecks::reportNotOpenedSaysWhereItIs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Sorunlu GTIP'ler") << "BitBtnSorunluGtip" << "Sorunlu GTIP Listesi.txt";
+    QTest::newRow("M&D Kontrol") << "BitBtnMDKontrol" << "MD_Kontrol.txt";
+}
+
+// The desktop has no program for the written report: the user is told where it is.
+void TestInvoiceChecks::reportNotOpenedSaysWhereItIs()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    InvoiceFixture f;
+    f.fx.ports.opener->result = false;
+    const int id = f.insert("VLQ_Invoice", {{"InvoiceNo", "F-1"}, {"invGUID", "GUID1"}, {"InvoiceType", "IM"}, {"deleted", 0}});
+    f.insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 1}, {"itemNo", "P-1"}, {"hsCode", "8708"}, {"deleted", 0}});
+    Dataset &inv = DM1->query("AQVLQ_Invoice");
+    inv.close();
+    inv.setSql("SELECT * FROM VLQ_Invoice WITH(NOLOCK)");
+    inv.open();
+    {
+        TfrmInvoice w;
+        w.show();
+        w.findChild<QAbstractButton *>(button)->click();
+    }
+    const QString written = f.fx.appPath() + file;
+    QCOMPARE(f.fx.ports.opener->opened, QStringList{written});
+    QCOMPARE(f.fx.ports.dialogs->texts(), QStringList{"Dosya yazıldı, ancak açılamadı. Dosyanın yeri:\n" + written});
+    inv.close();
 }
 
 void TestInvoiceChecks::swapOfNumbers_data()

@@ -498,7 +498,7 @@ void TestFormMain::sampleRecordsShowInAllBrowsers()
     w->PageControl1->setCurrentIndex(1);
     w->PageControl1Change();
     QCOMPARE(w->jobOrderPage()->masterModel()->rowCount(), 1);
-    QCOMPARE(w->jobOrderPage()->detailModel()->rowCount(), 1);
+    QCOMPARE(w->jobOrderPage()->detailModel()->rowCount(), 3); // one for each invoice line
     w->PageControl1->setCurrentIndex(2);
     w->PageControl1Change();
     QCOMPARE(w->preDeclarationPage()->masterModel()->rowCount(), 1);

@@ -8,7 +8,6 @@
 #include "mainwindow/pages/invoicepage.h"
 #include "mainwindow/pages/joborderpage.h"
 #include "mainwindow/recordactions.h"
-#include "mainwindow/recordactions.h"
 #include "mainwindow/recordcommands.h"
 #include "core/gridmodel.h"
 #include "reports/formInformation.h"
@@ -37,12 +36,12 @@ private Q_SLOTS:
     void jobOrderRestoreBringsBackTheCancelledChildren();
     void tariffCheckFile_data();
     void tariffCheckFile();
+    void tariffCheckNotOpenedSaysWhereItIs();
     void jumpToAnOldInvoiceOpensItById();
     void relatedInvoiceOfAJobOrderLine();
     void relatedInvoiceSkipsDeletedRows();
     void jumpToAPreDeclarationTakesItsLock();
     void relatedRecordCounts();
-    void deleteRestoreAndCountsWithoutTheWindow();
     void deleteRestoreAndCountsWithoutTheWindow();
 
 private:
@@ -261,6 +260,22 @@ void TestRecordCommands::tariffCheckFile()
     QCOMPARE(DM1->KayitID2, 0);
 }
 
+void TestRecordCommands::tariffCheckNotOpenedSaysWhereItIs()
+{
+    const int id = invoice("T-1");
+    f->insert("VLQ_InvoiceLine", {{"InvoiceID", id}, {"line_No", 1}, {"itemNo", "P-1"}, {"hsCode", "8708"}, {"deleted", 0}});
+    f->fx.ports.opener->result = false;
+    w = std::make_unique<TfrmMain>(nullptr, "Valdrest");
+    w->show();
+    f->fx.ports.dialogs->shown.clear(); // the first start's layout notice
+    rc = w->recordCommands();
+    select(w->invoicePage()->masterView(), {0}, 0);
+    rc->BitBtn37Click();
+    const QString file = f->fx.appPath() + "FMD_GTIP_Kontrol.txt";
+    QCOMPARE(f->fx.ports.opener->opened, QStringList{file});
+    QCOMPARE(f->shown(), QStringList{"Dosya yazıldı, ancak açılamadı. Dosyanın yeri:\n" + file});
+}
+
 void TestRecordCommands::jumpToAnOldInvoiceOpensItById()
 {
     // Arrived sixty days ago: outside the invoice browser's 31 days.
@@ -423,46 +438,6 @@ void TestRecordCommands::deleteRestoreAndCountsWithoutTheWindow()
     const int jo = f->insert("VLQ_JobOrder", {{"HVTJobOrderID", "J"}, {"processType", "IM"}, {"deleted", 1}});
     const int cancelled = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 1}, {"invGUID", "GA"}, {"line_No", 1},
                                                          {"deleted", 1}, {"Aciklama", QString(JobOrderRules::CancelNotePrefix + "AYSE")}});
-    const int own = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 2}, {"invGUID", "GA"}, {"line_No", 2},
-                                                   {"deleted", 1}, {"Aciklama", "elle silindi"}});
-    f->db().exec(QString("CREATE TRIGGER fail_restore BEFORE UPDATE ON VLQ_JobOrderLine BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-    QVERIFY_THROWS_EXCEPTION(DbError, RecordActions::setJobOrderDeleted(f->db(), jo, false));
-    QCOMPARE(f->row("VLQ_JobOrder", "JobOrderID", jo)["deleted"].toInt(), 1);
-    f->db().exec(QString("DROP TRIGGER fail_restore"));
-    RecordActions::setJobOrderDeleted(f->db(), jo, false);
-    QCOMPARE(f->row("VLQ_JobOrder", "JobOrderID", jo)["deleted"].toInt(), 0);
-    QCOMPARE(f->row("VLQ_JobOrderLine", "JobOrderLineID", cancelled)["deleted"].toInt(), 0);
-    QCOMPARE(f->row("VLQ_JobOrderLine", "JobOrderLineID", own)["deleted"].toInt(), 1);
-
-    const int pd = f->insert("VLQ_PreDeclaration", {{"PreDeclarationType", "ANTREPO"}, {"CreateTime", Now}});
-    f->insert("VLQ_PreDeclarationLine", {{"PreDeclarationID", pd}, {"jobOrderLineID", cancelled},
-                                         {"InvoiceLineID", f->row("VLQ_InvoiceLine", "InvoiceID", a)["InvoiceLineID"]}});
-    const int b = invoice("B");
-    QList<int> progress;
-    const RecordActions::RelatedCounts inv =
-        RecordActions::invoiceCounts(f->db(), {a, b}, [&progress](int n) { progress << n; });
-    QCOMPARE(inv.first, (QHash<int, int>{{a, 1}}));
-    QCOMPARE(inv.second, (QHash<int, int>{{a, 1}}));
-    QCOMPARE(progress, QList<int>{2});
-    const RecordActions::RelatedCounts jobs = RecordActions::jobOrderCounts(f->db(), {jo});
-    QCOMPARE(jobs.first, (QHash<int, int>{{jo, 1}}));
-    QCOMPARE(jobs.second, (QHash<int, int>{{jo, 1}}));
-}
-
-// The writes and counts behind the commands, without the window: a restore
-// brings back what the cancel marked, and fails as a whole.
-void TestRecordCommands::deleteRestoreAndCountsWithoutTheWindow()
-{
-    const int a = invoice("A", {{"invGUID", "GA"}});
-    f->insert("VLQ_InvoiceLine", {{"InvoiceID", a}, {"line_No", 1}, {"deleted", 0}});
-    RecordActions::setInvoiceDeleted(f->db(), a, true);
-    QCOMPARE(f->row("VLQ_Invoice", "InvoiceID", a)["deleted"].toInt(), 1);
-    RecordActions::setInvoiceDeleted(f->db(), a, false);
-    QCOMPARE(f->row("VLQ_Invoice", "InvoiceID", a)["deleted"].toInt(), 0);
-
-    const int jo = f->insert("VLQ_JobOrder", {{"HVTJobOrderID", "J"}, {"processType", "IM"}, {"deleted", 1}});
-    const int cancelled = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 1}, {"invGUID", "GA"}, {"line_No", 1},
-                                                         {"deleted", 1}, {"Aciklama", JobOrderRules::CancelNotePrefix + "AYSE"}});
     const int own = f->insert("VLQ_JobOrderLine", {{"JobOrderID", jo}, {"jobOrderLine", 2}, {"invGUID", "GA"}, {"line_No", 2},
                                                    {"deleted", 1}, {"Aciklama", "elle silindi"}});
     f->db().exec(QString("CREATE TRIGGER fail_restore BEFORE UPDATE ON VLQ_JobOrderLine BEGIN SELECT RAISE(ABORT, 'injected'); END"));

@@ -448,6 +448,12 @@ void TestPreDeclCreate::entryChecksStop_data()
     QTest::newRow("regime not allowed for invoices")
         << "regime" << "Faturadan ön beyanname olurturmak için seçtiğiniz [Rejim Kodu] uygun değildir. "
                        "Geçerli rejimler: 40;71;99;";
+    // An empty list names the setting to fill instead of listing nothing.
+    QTest::newRow("no regime allowed for invoices")
+        << "regime-empty" << "Faturadan ön beyanname olurturmak için seçtiğiniz [Rejim Kodu] uygun değildir. "
+                             "Faturadan ön beyannameye izin verilen rejim yok: Sabitler penceresinin \"Genel "
+                             "Ayarlar\" sayfasında \"Faturadan Ön Beyannameye İzin verilecek rejim kodlarının ilk "
+                             "iki rakamı\" ayarını doldurunuz.";
     QTest::newRow("lines do not add up")
         << "amounts" << "Fatura No: FX-1 -> grossAmount: 100 <> Satırlar Toplam: 98,99\r\n\rİşleme devam edilemez!";
     QTest::newRow("incoterms that do not merge")
@@ -476,6 +482,8 @@ void TestPreDeclCreate::entryChecksStop()
     QString regime = "4000";
     if (scenario == "regime")
         regime = "5100";
+    if (scenario == "regime-empty")
+        f->db().execute("UPDATE VLQ_SABITLER SET STD_FATURADANIZINVERILENREJIMLER = ' '");
     if (scenario == "amounts")
         s = invoices({x}, {});
     if (scenario == "merge-jo" || scenario == "deleted-line") {

@@ -11,7 +11,6 @@
 #include "mainwindow/pages/radiogroup.h"
 #include "mainwindow/predeclrecordcommands.h"
 #include "mainwindow/predeclrecords.h"
-#include "mainwindow/predeclrecords.h"
 #include "predeclarations/predeclcommands.h"
 #include "tests/predeclarations/predeclwindowfixture.h"
 
@@ -36,8 +35,6 @@ private Q_SLOTS:
     void deleteCancelledAndDone();
     void copyHandsBackTheNewType();
     void relatedRecordsOfALine();
-    void sharedQueriesOnOnePreDeclaration_data();
-    void sharedQueriesOnOnePreDeclaration();
     void sharedQueriesOnOnePreDeclaration_data();
     void sharedQueriesOnOnePreDeclaration();
 
@@ -282,43 +279,6 @@ void TestPreDeclRecordCommands::relatedRecordsOfALine()
     EntryDialog::setModalRunner({});
     QCOMPARE(titles, (QStringList{QStringLiteral("F1 nolu İthalat Faturası... "), QStringLiteral("F1 nolu İthalat Faturanın 1 Kalemi "),
                                   QStringLiteral("HVT-9nolu İş Emri Görme..."), QStringLiteral("P-1nolu İthalat İş Emri Kalemi Görme...")}));
-}
-
-// The browser's queries are put on a pre-declaration: positioned when
-// listed, re-opened on it alone (with its lines) when not.
-void TestPreDeclRecordCommands::sharedQueriesOnOnePreDeclaration_data()
-{
-    QTest::addColumn<bool>("allListed");
-    QTest::addColumn<int>("wanted"); // index into the three; -1 none of them
-    QTest::addColumn<bool>("found");
-    QTest::addColumn<int>("listed");
-    QTest::addColumn<int>("lines");
-    QTest::newRow("listed: positioned, lines untouched") << true << 1 << true << 3 << 0;
-    QTest::newRow("not listed: alone with its lines") << false << 1 << true << 1 << 2;
-    QTest::newRow("unknown") << false << -1 << false << 0 << 0;
-}
-
-void TestPreDeclRecordCommands::sharedQueriesOnOnePreDeclaration()
-{
-    QFETCH(bool, allListed);
-    QFETCH(int, wanted);
-    QFETCH(bool, found);
-    threePreDeclarations();
-    Dataset &pd = f->dm().query("AQVLQ_PreDeclaration");
-    Dataset &lines = f->dm().query("AQVLQ_PreDeclarationLine2");
-    pd.close();
-    pd.setSql(allListed ? QString("SELECT * FROM VLQ_PreDeclaration")
-                        : QString("SELECT * FROM VLQ_PreDeclaration WHERE PreDeclarationID = %1").arg(m_pds[0]));
-    pd.open();
-    lines.close();
-    lines.setSql("SELECT * FROM VLQ_PreDeclarationLine WHERE 1 = 0");
-    lines.open();
-    const int id = wanted < 0 ? 999999 : m_pds[wanted];
-    QCOMPARE(PreDeclRecords::locate(pd, &lines, id), found);
-    QTEST(pd.recordCount(), "listed");
-    QTEST(lines.recordCount(), "lines");
-    if (found)
-        QCOMPARE(pd.field("PreDeclarationID").toInt(), id);
 }
 
 // The browser's queries are put on a pre-declaration: positioned when

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void failedSaveLeavesNoLineMarked();
     void invoiceTotalsOfTwoInvoices();
     void invoiceTotalsWithoutInvoices();
+    void invoiceTotalsNotOpenedSayWhereTheyAre();
     void detailListsByThePreDeclaration();
     void linksOfTheDeclarationProduct();
     void deleteRefusedByTheLinkedFile();
@@ -207,6 +208,19 @@ void TestPreDeclWindowRules::invoiceTotalsOfTwoInvoices()
     QCOMPARE(QString::fromUtf8(file.readAll()), expected);
     QCOMPARE(InvoiceTotals::currencyText(Money::fromText(QStringLiteral("-12.5000"))), QStringLiteral("-12,5"));
     QCOMPARE(InvoiceTotals::currencyText(Money()), QStringLiteral("0"));
+}
+
+void TestPreDeclWindowRules::invoiceTotalsNotOpenedSayWhereTheyAre()
+{
+    const int inv = f->invoice(QStringLiteral("F1"), {{"grossAmount", 300}});
+    const int pd = f->preDeclaration();
+    const int l = f->pdLine(pd, f->line(inv, 1), 0, {{"amount", 100}});
+    f->fx->ports.opener->result = false;
+    const QString name = InvoiceTotals::show(f->db(), f->fx->appPath(), pd, QStringLiteral("VLQ-2024-000001"), {l});
+    QCOMPARE(name, f->fx->appPath() + InvoiceTotals::FileName);
+    QCOMPARE(f->fx->ports.opener->opened, QStringList{name});
+    QCOMPARE(f->fx->ports.dialogs->texts(),
+             QStringList{QStringLiteral("Dosya yazıldı, ancak açılamadı. Dosyanın yeri:\n") + name});
 }
 
 void TestPreDeclWindowRules::invoiceTotalsWithoutInvoices()

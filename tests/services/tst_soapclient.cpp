@@ -605,7 +605,9 @@ void TestSoapClient::connectionRefused()
     s.WSA_IMPEXPTEST.clear();
     failure = failureOf([&] { GetosImpExpInterface(s)->call(*smallRequest()); });
     QVERIFY(failure);
-    QCOMPARE(failure->text(), QStringLiteral("Bağlantı hatası oluştu. Hata Mesajı : Geçersiz servis adresi: \"\""));
+    QCOMPARE(failure->text(), QStringLiteral("Bağlantı hatası oluştu. Hata Mesajı : Servis adresinde sunucu yok: \"\". "
+                                             "Sabitler penceresinin \"Web Servis Adresler\" sayfasında \"WS Adres: "
+                                             "İthalat İhracat Arayüzü (TEST)\" ayarını doldurunuz."));
 }
 
 void TestSoapClient::singlePost_data()

@@ -40,18 +40,20 @@ static QByteArray methodName(QHttpServerRequest::Method m)
     }
 }
 
-FakeSoapPeer::FakeSoapPeer()
+FakeSoapPeer::FakeSoapPeer(quint16 port)
     : m_server(std::make_unique<QHttpServer>())
 {
     m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         requests.append({methodName(request.method()), request.url().path(), request.headers(), request.body()});
         ScriptedReply r;
-        if (replies.isEmpty()) {
+        if (!replies.isEmpty()) {
+            r = replies.dequeue();
+        } else if (answerer) {
+            r = answerer(requests.last());
+        } else {
             r.status = 500;
             r.body = "no scripted reply";
             r.contentType = "text/plain";
-        } else {
-            r = replies.dequeue();
         }
         responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(r.status));
         responder.writeHeader("Content-Type", r.contentType);
@@ -59,8 +61,10 @@ FakeSoapPeer::FakeSoapPeer()
             responder.writeHeader(h.first, h.second);
         responder.writeHeader("Content-Length", QByteArray::number(r.body.size()));
         responder.writeBody(r.body);
+        if (answered)
+            answered(requests.last());
     });
-    m_port = m_server->listen(QHostAddress::LocalHost, 0);
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
 }
 
 FakeSoapPeer::~FakeSoapPeer() = default;

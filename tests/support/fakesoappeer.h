@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,15 +37,21 @@ struct ScriptedReply {
 
 class FakeSoapPeer {
 public:
-    FakeSoapPeer();
+    // Listens on 127.0.0.1 at the given port (0: any free one).
+    explicit FakeSoapPeer(quint16 port = 0);
     ~FakeSoapPeer();
 
+    bool listening() const { return m_port != 0; }
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:<port><path>"
     QString url(const QString &path = QStringLiteral("/")) const;
 
-    // Answers in order; without a scripted answer the peer answers 500.
+    // Answers in order; without a scripted answer the answerer answers, and
+    // without one the peer answers 500.
     QQueue<ScriptedReply> replies;
+    std::function<ScriptedReply(const RecordedRequest &)> answerer;
+    // Called with each request after it is answered.
+    std::function<void(const RecordedRequest &)> answered;
     QList<RecordedRequest> requests;
 
     void reply(const QByteArray &body, int status = 200) { replies.enqueue({status, body, {}, {}}); }

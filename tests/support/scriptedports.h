@@ -77,10 +77,11 @@ private:
 class RecordingOpener : public Opener {
 public:
     QStringList opened;
+    bool result = true; // false: the desktop has no program for the file
     bool open(const QString &file) override
     {
         opened << file;
-        return true;
+        return result;
     }
 };
 
