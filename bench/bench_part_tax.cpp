@@ -8,9 +8,12 @@
 // Prints, per size, the time of the run (wall clock and processor time), the
 // processor time per part line, the statements the run issued and the rows
 // it wrote; beside it, as the raw baseline of the same process, the
-// selection read and as many bare inserts of a narrow row. The last line is
-// the processor time per part line at 40,000 over that at 20,000: the run
-// stays linear when it is near 1.
+// selection read and the same full-width rows the report wrote inserted
+// through the direct insert path in one transaction, and the report's time
+// over that baseline. The per-line ratio is the processor time per part line
+// at 40,000 over that at 20,000 (the run stays linear when it is near 1).
+// The last line is the worse of the two ratios: the report over its baseline
+// at 40,000 part lines and the per-line ratio.
 //
 //   bench_part_tax [part lines of the smaller size, default 20000] [rounds, default 2]
 
@@ -148,11 +151,38 @@ void generate(Database &db, int partLines)
     tx.commit();
 }
 
-// The raw baseline: the selection read to its end and as many rows of the
-// user's id and the part line's id (as a number column) inserted with one prepared statement, in
-// one transaction.
-Timing bare(Database &db, int user)
+// The report's rows as written (every column but the identity), to be
+// written again by the baseline.
+struct Written {
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+Written written(Database &db, int user)
 {
+    Database::Result r = db.readAll(u"SELECT * FROM VLQ_ParcaVergiRapor WHERE KullaniciID = ?"_qs, Binds{user});
+    Written w;
+    const int id = int(r.columns.indexOf(u"ParcaVergiRaporID"_qs));
+    for (int c = 0; c < r.columns.size(); ++c) {
+        if (c != id)
+            w.columns << r.columns[c];
+    }
+    for (QVariantList &row : r.rows) {
+        if (id >= 0)
+            row.removeAt(id);
+        w.rows << row;
+    }
+    return w;
+}
+
+// The raw baseline: the selection read to its end and the same full-width
+// rows written with the database's direct insert path, in one transaction.
+Timing bare(Database &db, const Written &rows, int user)
+{
+    QList<QVariantList> mine = rows.rows;
+    const int owner = int(rows.columns.indexOf(u"KullaniciID"_qs));
+    for (QVariantList &r : mine)
+        r[owner] = user;
     QElapsedTimer t;
     t.start();
     const double cpu0 = cpuSeconds();
@@ -172,10 +202,13 @@ Timing bare(Database &db, int user)
         while (q.next())
             ids << q.value(0).toInt();
     }
-    Insert write(db, u"INSERT INTO VLQ_ParcaVergiRapor (KullaniciID, FaturaSira) VALUES (?, ?)"_qs);
-    for (int id : std::as_const(ids))
-        write({user, id});
+    for (qsizetype from = 0; from < mine.size(); from += 500)
+        db.insertRows(u"VLQ_ParcaVergiRapor"_qs, rows.columns, mine.mid(from, 500));
     tx.commit();
+    if (ids.size() != mine.size()) {
+        std::fprintf(stderr, "bare: %lld part lines, %lld rows\n", (long long)ids.size(), (long long)mine.size());
+        std::exit(1);
+    }
     return {t.nsecsElapsed() / 1e9, cpuSeconds() - cpu0};
 }
 
@@ -211,7 +244,7 @@ Measure measure(int partLines, int rounds)
         const Timing run{t.nsecsElapsed() / 1e9, cpuSeconds() - cpu0};
         if (run.cpu < m.best.cpu)
             m.best = run;
-        const Timing plain = bare(db, 200 + r);
+        const Timing plain = bare(db, written(db, 100 + r), 200 + r);
         if (plain.cpu < m.bareBest.cpu)
             m.bareBest = plain;
     }
@@ -232,17 +265,22 @@ int main(int argc, char **argv)
     const int small = std::max(PartsPerItem * ItemsPerFile, argc > 1 ? std::atoi(argv[1]) : 20000);
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
     double perLine[2] = {0, 0};
+    double overBare = 0;
     for (int n = 0; n < 2; ++n) {
         const int lines = small * (n + 1);
         const Measure m = measure(lines, rounds);
         perLine[n] = m.best.cpu / lines;
+        overBare = m.best.cpu / m.bareBest.cpu;
         std::printf("%d part lines: report %.2f s wall, %.2f s cpu, %.1f us cpu per part line, %lld statements, "
-                    "%.1f per 1,000 part lines, %d rows; bare selection and inserts %.2f s cpu (report/bare %.2f)\n",
+                    "%.1f per 1,000 part lines, %d rows; bare selection and full-width inserts %.2f s cpu "
+                    "(report/bare %.2f)\n",
                     lines, m.best.wall, m.best.cpu, perLine[n] * 1e6, (long long)m.result.okumalar,
-                    m.result.okumalar * 1000.0 / lines, m.result.yazilan,
-                    m.bareBest.cpu, m.best.cpu / m.bareBest.cpu);
+                    m.result.okumalar * 1000.0 / lines, m.result.yazilan, m.bareBest.cpu, overBare);
         std::fflush(stdout);
     }
-    std::printf("ratio %.2f\n", perLine[1] / perLine[0]);
+    const double linear = perLine[1] / perLine[0];
+    std::printf("report/bare at %d part lines %.2f (goal <= 1.50); per part line %d/%d %.2f (goal <= 1.15)\n",
+                small * 2, overBare, small * 2, small, linear);
+    std::printf("ratio %.2f\n", std::max(overBare, linear));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/fonksiyonlar_db.h"
 #include "core/kur.h"
 #include "core/ports/ports.h"
+#include "core/progressthrottle.h"
 #include "core/turkish.h"
 #include "core/xlsx/spreadsheetreader.h"
 #include "invoices/costdistribution.h"
@@ -415,10 +416,12 @@ void TfrmNavlunSigortaDagit::sheetListClick()
     MemoFaturaListe->clear();
     QStringList numbers;
     int emptyRun = 0;
+    ProgressThrottle repaint;
     try {
         SpreadsheetReader::read(file, 1, [&](const SheetRow &row) {
             const QString v = row.cells.value(0).trimmed();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (repaint.due())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             if (v.isEmpty())
                 return ++emptyRun < 8;
             emptyRun = 0;

@@ -4,6 +4,7 @@
 #include "core/entry/entrydialog.h"
 #include "core/formayar.h"
 #include "core/ports/ports.h"
+#include "core/progressthrottle.h"
 #include "core/turkish.h"
 #include "core/xlsx/texcel.h"
 #include "invoices/formparts.h"
@@ -397,7 +398,9 @@ void TfrmQuickUpdate::importClick()
     fields.itemNo = choice.checked(QStringLiteral("Malzeme No"));
     fields.hsCode = choice.checked(QStringLiteral("HVT GTİP No"));
     setBusy(true);
-    m_lines->importFile(file, firstRow, fields, [this](int rows) {
+    m_lines->importFile(file, firstRow, fields, [this, repaint = ProgressThrottle()](int rows) mutable {
+        if (!repaint.due())
+            return;
         ProgressBar1->setValue(rows % (ProgressBar1->maximum() + 1));
         QCoreApplication::processEvents();
     });

@@ -4,6 +4,7 @@
 #include "core/entry/typing.h"
 #include "core/fonksiyonlar_db.h"
 #include "core/ports/ports.h"
+#include "core/progressthrottle.h"
 #include "core/secim/formsecim.h"
 #include "predeclarations/predeclcopy.h"
 
@@ -130,7 +131,10 @@ void TfrmOnBeyanKopyala::BitBtn1Click()
         ProgressBar1->setRange(0, qMax(0, lines - 1));
         ProgressBar1->setValue(0);
     };
-    progress.line = [this](int index) {
+    // The bar follows the lines at most every 50 ms and at the last.
+    progress.line = [this, repaint = ProgressThrottle()](int index) mutable {
+        if (!repaint.due(index >= ProgressBar1->maximum()))
+            return;
         ProgressBar1->setValue(index);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };

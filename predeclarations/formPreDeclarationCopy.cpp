@@ -5,6 +5,7 @@
 #include "core/fonksiyonlar_db.h"
 #include "core/formayar.h"
 #include "core/ports/ports.h"
+#include "core/progressthrottle.h"
 #include "core/secim/formsecim.h"
 #include "core/turkish.h"
 #include "predeclarations/toolwidgets.h"
@@ -294,15 +295,18 @@ void TfrmPreDeclarationCopy::BitBtn1Click()
         } else {
             WaitCursor wait;
             ProgressBar1->setRange(0, int(m_invoices.size()));
+            ProgressThrottle repaint;
             for (int r = 0; r < m_invoices.size(); ++r) {
-                ProgressBar1->setValue(r);
+                if (repaint.due(r + 1, m_invoices.size())) {
+                    ProgressBar1->setValue(r);
+                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                }
                 if (skippedByPlate(EditPlaka->text(), m_invoices[r].plate))
                     continue;
                 QList<int> ids;
                 for (const Line &l : lines(db, m_id, m_invoices[r].id))
                     ids << l.id;
                 written += write(db, ids, v);
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
             ProgressBar1->setValue(0);
             Ports::dialogs().information(copyDone(true, written));

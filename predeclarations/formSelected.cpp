@@ -6,6 +6,7 @@
 #include "core/fonksiyonlar_db.h"
 #include "core/gridmodel.h"
 #include "core/ports/ports.h"
+#include "core/progressthrottle.h"
 #include "core/records/rules.h"
 #include "core/secim/formsecim.h"
 #include "core/turkish.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -417,10 +417,9 @@ void TfrmSelected::FormShow()
     m_creation->confirmReferences = [this](const QString &memo) { return TfrmMyShowMessage::onayla(memo, this); };
     // The bar and the line counter follow the build at most every 50 ms and
     // at its last line: a repaint for each line cost more than the build.
-    m_creation->progress = [this, shown = QElapsedTimer()](int done, int total) mutable {
-        if (done < total && shown.isValid() && shown.elapsed() < 50)
+    m_creation->progress = [this, repaint = ProgressThrottle()](int done, int total) mutable {
+        if (!repaint.due(done, total))
             return;
-        shown.start();
         ProgressBar->setValue(total > 0 ? int(qRound64(double(done) * ProgressBar->maximum() / total)) : 0);
         StatusPanel->setText(QStringLiteral("Ön Beyanname Satır =") + QString::number(done));
         QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/entry/typing.h"
 #include "core/fonksiyonlar_db.h"
+#include "core/import/importrunner.h"
 #include "core/ports/ports.h"
 #include "reports/reportui.h"
 
@@ -19,7 +20,8 @@
 #include <QVBoxLayout>
 
 TIhrListeWindow::TIhrListeWindow(QWidget *owner, const QString &name, const QString &caption,
-                                 const QList<ReportColumn> &columns, Dataset *list, const QString &deleteCaption)
+                                 const QList<ReportColumn> &columns, Dataset *list, const QString &deleteCaption,
+                                 const QVariantMap &presets)
     : ReportWindow(owner, name, caption, columns, QStringLiteral("cxGrid1DBTableView1"), list)
 {
     EditIlkSatir = new QLineEdit(QStringLiteral("2"), this);
@@ -34,7 +36,8 @@ TIhrListeWindow::TIhrListeWindow(QWidget *owner, const QString &name, const QStr
     BitBtn5->setMinimumSize(80, 30);
     BitBtn6 = ReportUi::button(this, QStringLiteral("BitBtn6"), QStringLiteral("X"));
     BitBtn6->setToolTip(QStringLiteral("Temizle"));
-    navigator = new ReportUi::Navigator(this, m_grid, m_model, [this] { insertRow(); });
+    navigator = new ReportUi::Navigator(this, m_grid, m_model, presets);
+    m_import = new ImportRunner(this);
     connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, &TIhrListeWindow::BitBtn4Click);
@@ -86,20 +89,17 @@ void TIhrListeWindow::BitBtn4Click()
         return;
     if (!Ports::dialogs().confirm(question(file)))
         return;
-    bool ok = false;
-    const int first = EditIlkSatir->text().trimmed().toInt(&ok);
-    if (!ok) {
-        Ports::dialogs().error(QStringLiteral("HATA: \"Excel İçin İlk Satır\" alanına bir tam sayı giriniz."));
+    int first = 0;
+    if (!ImportRunner::firstRow(EditIlkSatir, first))
         return;
-    }
-    ReportUi::runImport(
-        {BitBtn4, BitBtn3},
-        [&] {
-            m_ds->close();
-            const Import::Result r = import(file, first, CheckBoxSil->isChecked());
-            return ReportUi::ImportCounts{r.added, r.updated, r.skipped};
-        },
-        [this] { BitBtn5Click(); });
+    const bool deleteFirst = CheckBoxSil->isChecked();
+    const auto r = m_import->run([&](const Import::ProgressFn &progress) {
+        m_ds->close();
+        return import(file, first, deleteFirst, progress);
+    });
+    BitBtn5Click();
+    if (r)
+        ReportUi::importDone(*r);
 }
 
 void TIhrListeWindow::BitBtn2Click()
@@ -108,8 +108,6 @@ void TIhrListeWindow::BitBtn2Click()
 }
 
 namespace {
-const Import::ProgressFn KeepAlive = [](const Import::Progress &) { QApplication::processEvents(); };
-
 QLineEdit *filter(QWidget *parent, const QString &name)
 {
     auto *e = new QLineEdit(parent);
@@ -128,7 +126,8 @@ TfrmIhrBeyan::TfrmIhrBeyan(QWidget *owner)
                        dateCol("IHRBEYANTARIHI", QStringLiteral("Beyan Tarihi")), textCol("ACIKLAMA", QStringLiteral("Açıklama")),
                        flagCol("ISIBITTI", QStringLiteral("İşlem Tamam")),
                        timeCol("YUKLEMEZAMANI", QStringLiteral("Yükleme Zamanı"))},
-                      &DM1->query(QStringLiteral("AQVLQ_IhrBeyan")), QStringLiteral("Yükleme öncesi mevcut kayıtlar silinsin"))
+                      &DM1->query(QStringLiteral("AQVLQ_IhrBeyan")), QStringLiteral("Yükleme öncesi mevcut kayıtlar silinsin"),
+                      {{QStringLiteral("ISIBITTI"), 0}})
 {
     EditIrsaliyeNo = filter(this, QStringLiteral("EditIrsaliyeNo"));
     EditParcaNo = filter(this, QStringLiteral("EditParcaNo"));
@@ -177,9 +176,10 @@ QString TfrmIhrBeyan::question(const QString &file) const
     return file + QStringLiteral(" Dosyasından İhracatcı Beyan verileriniz yüklenecektir. Onaylıyor musunuz?");
 }
 
-Import::Result TfrmIhrBeyan::import(const QString &file, int firstRow, bool deleteFirst)
+Import::Result TfrmIhrBeyan::import(const QString &file, int firstRow, bool deleteFirst,
+                                    const Import::ProgressFn &progress)
 {
-    return IhrBeyanListesi::yukle(DM1->TovanDB, file, firstRow, deleteFirst, Ports::clock().now(), KeepAlive);
+    return IhrBeyanListesi::yukle(DM1->TovanDB, file, firstRow, deleteFirst, Ports::clock().now(), progress);
 }
 
 QString TfrmIhrBeyan::exportName() const
@@ -187,19 +187,13 @@ QString TfrmIhrBeyan::exportName() const
     return QStringLiteral("IhrBeyan_") + ReportUi::shortDate(Ports::clock().today()) + QStringLiteral(".xlsx");
 }
 
-void TfrmIhrBeyan::insertRow()
-{
-    m_ds->insert();
-    m_ds->setField(QStringLiteral("ISIBITTI"), 0);
-    m_ds->post();
-}
-
 // ---------------------------------------------------------------- export-control list
 
 TfrmIhracatKontrol::TfrmIhracatKontrol(QWidget *owner)
     : TIhrListeWindow(owner, QStringLiteral("frmIhracatKontrol"), QStringLiteral("İhracat Kontrol Listesi"),
                       {textCol("PARCAKODU", QStringLiteral("Parça Kodu")), textCol("PARCATANIMI", QStringLiteral("Parça Tanımı"))},
-                      &DM1->query(QStringLiteral("AQVLQ_IhrKontrol")), QStringLiteral("Yükleme öncesi mevcut kayıtları sil"))
+                      &DM1->query(QStringLiteral("AQVLQ_IhrKontrol")), QStringLiteral("Yükleme öncesi mevcut kayıtları sil"),
+                      {})
 {
     EditParcaKodu = filter(this, QStringLiteral("EditParcaKodu"));
     CheckBoxYildiz = new QCheckBox(QStringLiteral("Yükleme yaparken parça kodundaki * karakterlerini temizle"), this);
@@ -246,19 +240,13 @@ QString TfrmIhracatKontrol::question(const QString &file) const
     return file + QStringLiteral(" Dosyasından \"İhracat Kontrol Listesi\" verileriniz yüklenecektir. Onaylıyor musunuz?");
 }
 
-Import::Result TfrmIhracatKontrol::import(const QString &file, int firstRow, bool deleteFirst)
+Import::Result TfrmIhracatKontrol::import(const QString &file, int firstRow, bool deleteFirst,
+                                          const Import::ProgressFn &progress)
 {
-    return IhracatKontrolListesi::yukle(DM1->TovanDB, file, firstRow, deleteFirst, CheckBoxYildiz->isChecked(), KeepAlive);
+    return IhracatKontrolListesi::yukle(DM1->TovanDB, file, firstRow, deleteFirst, CheckBoxYildiz->isChecked(), progress);
 }
 
 QString TfrmIhracatKontrol::exportName() const
 {
     return QStringLiteral("IhracatKontrol_Liste_") + ReportUi::shortDate(Ports::clock().today()) + QStringLiteral(".xlsx");
-}
-
-void TfrmIhracatKontrol::insertRow()
-{
-    m_ds->insert();
-    m_ds->setField(QStringLiteral("PARCAKODU"), QString());
-    m_ds->post();
 }

@@ -6,6 +6,7 @@
 #include "reports/ihrlisteler.h"
 #include "reports/reportwindow.h"
 
+class ImportRunner;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -29,15 +30,19 @@ public:
     void BitBtn2Click();             // export
 
 protected:
+    // presets: the values of a row inserted with the navigator.
     TIhrListeWindow(QWidget *owner, const QString &name, const QString &caption, const QList<ReportColumn> &columns,
-                    Dataset *list, const QString &deleteCaption);
+                    Dataset *list, const QString &deleteCaption, const QVariantMap &presets);
     // The question before the import, the import itself and the export's name.
     virtual QString question(const QString &file) const = 0;
-    virtual Import::Result import(const QString &file, int firstRow, bool deleteFirst) = 0;
+    virtual Import::Result import(const QString &file, int firstRow, bool deleteFirst,
+                                  const Import::ProgressFn &progress) = 0;
     virtual QString exportName() const = 0;
-    virtual void insertRow() = 0;
     // Lays the window out with the window's own criteria and options.
     void build(QLayout *criteria, QWidget *extraOption, QWidget *modeSwitch);
+
+private:
+    ImportRunner *m_import;
 };
 
 class TfrmIhrBeyan : public TIhrListeWindow {
@@ -53,9 +58,8 @@ public:
 
 protected:
     QString question(const QString &file) const override;
-    Import::Result import(const QString &file, int firstRow, bool deleteFirst) override;
+    Import::Result import(const QString &file, int firstRow, bool deleteFirst, const Import::ProgressFn &progress) override;
     QString exportName() const override;
-    void insertRow() override;
 };
 
 class TfrmIhracatKontrol : public TIhrListeWindow {
@@ -72,8 +76,7 @@ public:
 
 protected:
     QString question(const QString &file) const override;
-    Import::Result import(const QString &file, int firstRow, bool deleteFirst) override;
+    Import::Result import(const QString &file, int firstRow, bool deleteFirst, const Import::ProgressFn &progress) override;
     QString exportName() const override;
-    void insertRow() override;
     void showEvent(QShowEvent *event) override;
 };

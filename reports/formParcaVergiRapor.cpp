@@ -5,6 +5,7 @@
 #include "core/entry/radiogroup.h"
 #include "core/fonksiyonlar_db.h"
 #include "core/ports/ports.h"
+#include "core/progressthrottle.h"
 #include "reports/reportui.h"
 
 #include <QApplication>
@@ -337,16 +338,28 @@ void TfrmParcaVergiRapor::BitBtn1Click()
         WaitCursor wait;
         try {
             ParcaVergi::Rapor rapor(DM1->TovanDB, DM1->KullaniciId);
-            sonuc = rapor.calistir(kriter(), [this](int taranan, int toplam) {
-                ProgressBar1->setMaximum(std::max(toplam, 1));
-                ProgressBar1->setValue(taranan);
-                LabelSayac->setText(QStringLiteral("Taranan: %1 / %2").arg(taranan).arg(toplam));
-                QApplication::processEvents();
+            ProgressThrottle repaint;
+            sonuc = rapor.calistir(kriter(), [this, &repaint](int taranan, int toplam) {
+                if (repaint.due(taranan, toplam)) {
+                    ProgressBar1->setMaximum(std::max(toplam, 1));
+                    ProgressBar1->setValue(taranan);
+                    LabelSayac->setText(QStringLiteral("Taranan: %1 / %2").arg(taranan).arg(toplam));
+                    QApplication::processEvents();
+                }
                 return !m_durdur;
             });
             ok = true;
         } catch (const std::exception &e) {
             ReportUi::reportError(e);
+        }
+        // A failed run leaves the rows of an earlier run behind, made under
+        // other criteria: they go, so the grid never shows them as this run's.
+        if (!ok) {
+            try {
+                ParcaVergi::Rapor(DM1->TovanDB, DM1->KullaniciId).kullaniciSatirlariniSil();
+            } catch (const std::exception &e) {
+                ReportUi::reportError(e);
+            }
         }
     }
     try {
@@ -366,6 +379,10 @@ void TfrmParcaVergiRapor::BitBtn1Click()
 
 void TfrmParcaVergiRapor::BitBtn3Click()
 {
+    if (model->rowCount() == 0) {
+        Ports::dialogs().error(QStringLiteral("HATA: İşleme esas kayıt bulunamadı! Devam edilemez."));
+        return;
+    }
     ReportUi::exportGrid(grid, QStringLiteral("Parça Vergi Rapor Verisi Excel'e Çıkar"),
                          QStringLiteral("ParcaVergi_") + ReportUi::shortDate(DateTimePicker1->date()) + u'_'
                              + ReportUi::shortDate(DateTimePicker2->date()) + QStringLiteral(".xlsx"),

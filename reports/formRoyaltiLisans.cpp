@@ -4,6 +4,7 @@
 #include "core/entry/radiogroup.h"
 #include "core/fonksiyonlar.h"
 #include "core/fonksiyonlar_db.h"
+#include "core/import/importrunner.h"
 #include "core/ports/ports.h"
 #include "reports/reportui.h"
 
@@ -112,12 +113,8 @@ TfrmRoyaltiLisans::TfrmRoyaltiLisans(QWidget *owner)
     AdvSmoothSlider1 = ReportUi::button(this, QStringLiteral("AdvSmoothSlider1"), QStringLiteral("Sadece Okunabilir"));
     AdvSmoothSlider1->setCheckable(true);
     AdvSmoothSlider1->setMinimumWidth(150);
-    navigator = new ReportUi::Navigator(this, m_grid, m_model, [] {
-        Dataset &ds = royaltyList();
-        ds.insert();
-        ds.setField(QStringLiteral("ISIBITTI"), 0);
-        ds.post();
-    });
+    navigator = new ReportUi::Navigator(this, m_grid, m_model, {{QStringLiteral("ISIBITTI"), 0}});
+    m_import = new ImportRunner(this);
     auto *bar = new QHBoxLayout;
     bar->addWidget(AdvSmoothSlider1);
     bar->addSpacing(12);
@@ -230,22 +227,18 @@ void TfrmRoyaltiLisans::BitBtn4Click()
     if (!Ports::dialogs().confirm(file + QStringLiteral(" Dosyasından Royalti Lisans Ekli Liste verileriniz yüklenecektir. "
                                                         "Onaylıyor musunuz?")))
         return;
-    bool ok = false;
-    const int first = EditIlkSatir->text().trimmed().toInt(&ok);
-    if (!ok) {
-        Ports::dialogs().error(QStringLiteral("HATA: \"Excel İçin İlk Satır\" alanına bir tam sayı giriniz."));
+    int first = 0;
+    if (!ImportRunner::firstRow(EditIlkSatir, first))
         return;
-    }
     const RoyaltiLisans::Yukleme y{GuidToHex32(QUuid::createUuid()), Ports::clock().now(), DM1->KullaniciId};
-    ReportUi::runImport(
-        {BitBtn4, BitBtn3},
-        [&] {
-            m_ds->close();
-            const Import::Result r = RoyaltiLisans::yukle(DM1->TovanDB, file, first, CheckBoxSil->isChecked(), y,
-                                                          [](const Import::Progress &) { QApplication::processEvents(); });
-            return ReportUi::ImportCounts{r.added, r.updated, r.skipped};
-        },
-        [this] { BitBtn5Click(); });
+    const bool deleteFirst = CheckBoxSil->isChecked();
+    const auto r = m_import->run([&](const Import::ProgressFn &progress) {
+        m_ds->close();
+        return RoyaltiLisans::yukle(DM1->TovanDB, file, first, deleteFirst, y, progress);
+    });
+    BitBtn5Click();
+    if (r)
+        ReportUi::importDone(*r);
 }
 
 void TfrmRoyaltiLisans::BitBtn2Click()

@@ -8,6 +8,7 @@
 #include "reports/reportwindow.h"
 #include "reports/royaltilisans.h"
 
+class ImportRunner;
 class QAction;
 class QCheckBox;
 class QDateEdit;
@@ -50,6 +51,7 @@ public:
 
 private:
     int currentRow() const;
+    ImportRunner *m_import;
     QString m_guid; // the upload asked for from the pop-up menu
 };
 

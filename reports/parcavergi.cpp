@@ -289,7 +289,9 @@ void setDate(Row &row, int slot, const QDateTime &d)
 
 QVariant money(Currency m) { return m.toDouble(); }
 
-// A fetched result with its columns looked up by name once.
+// A fetched result read by column position. The places that read a column
+// find its position once (POS below): every block loads a result with the
+// same statement, so the position holds for all of them.
 class Result {
 public:
     void load(Database &db, const QString &sql, const Binds &binds = {})
@@ -297,55 +299,45 @@ public:
         m_ds = std::make_unique<Dataset>(db, u"GeciciSorgu"_qs, sql);
         m_ds->setTimeout(180);
         m_ds->open(binds.list);
-        m_cols.clear();
     }
-    void adopt(std::unique_ptr<Dataset> ds)
-    {
-        m_ds = std::move(ds);
-        m_cols.clear();
-    }
+    void adopt(std::unique_ptr<Dataset> ds) { m_ds = std::move(ds); }
     int count() const { return m_ds ? m_ds->recordCount() : 0; }
-    QVariant v(int row, const QString &col) const
+    // The position of a column, -1 when the result lacks it.
+    int position(const QString &col) const { return m_ds ? m_ds->fieldIndex(col) : -1; }
+    QVariant v(int row, int c) const
     {
-        if (!m_ds || row < 0)
+        if (!m_ds || row < 0 || c < 0)
             return {};
-        auto it = m_cols.constFind(col);
-        int c;
-        if (it == m_cols.cend()) {
-            c = m_ds->fieldIndex(col);
-            m_cols.insert(col, c);
-        } else {
-            c = *it;
-        }
-        return c < 0 ? QVariant() : m_ds->value(row, c);
+        return m_ds->value(row, c);
     }
-    QString s(int row, const QString &col) const
+    QString s(int row, int c) const
     {
-        const QVariant x = v(row, col);
+        const QVariant x = v(row, c);
         return x.isNull() ? QString() : x.toString();
     }
-    int i(int row, const QString &col) const
+    int i(int row, int c) const
     {
-        const QVariant x = v(row, col);
+        const QVariant x = v(row, c);
         return x.isNull() ? 0 : x.toInt();
     }
-    double d(int row, const QString &col) const
+    double d(int row, int c) const
     {
-        const QVariant x = v(row, col);
+        const QVariant x = v(row, c);
         return x.isNull() ? 0.0 : x.toDouble();
     }
-    Currency m(int row, const QString &col) const { return Money::fromVariant(v(row, col)); }
-    QDateTime t(int row, const QString &col) const
+    Currency m(int row, int c) const { return Money::fromVariant(v(row, c)); }
+    QDateTime t(int row, int c) const
     {
-        const QVariant x = v(row, col);
+        const QVariant x = v(row, c);
         return x.isNull() ? QDateTime() : Database::parseDateTime(x);
     }
     // The first row of each key, in the result's order.
     QHash<qint64, int> firstBy(const QString &col) const
     {
         QHash<qint64, int> h;
+        const int c = position(col);
         for (int r = 0; r < count(); ++r) {
-            const qint64 k = v(r, col).toLongLong();
+            const qint64 k = v(r, c).toLongLong();
             if (!h.contains(k))
                 h.insert(k, r);
         }
@@ -354,15 +346,22 @@ public:
     QHash<qint64, QList<int>> allBy(const QString &col) const
     {
         QHash<qint64, QList<int>> h;
+        const int c = position(col);
         for (int r = 0; r < count(); ++r)
-            h[v(r, col).toLongLong()].append(r);
+            h[v(r, c).toLongLong()].append(r);
         return h;
     }
 
 private:
     std::unique_ptr<Dataset> m_ds;
-    mutable QHash<QString, int> m_cols;
 };
+
+// The position of a result's column, found at the first read of this place.
+#define POS(res, name)                                                                                                 \
+    ([&]() -> int {                                                                                                    \
+        static const int at = (res).position(QStringLiteral(name));                                                     \
+        return at;                                                                                                     \
+    }())
 
 QString parcaVergiIdList(const QSet<int> &ids)
 {
@@ -519,9 +518,9 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     // Invoice lines with their invoices, sellers, additional costs and job-order lines.
     QSet<int> lineIds, jolIds;
     for (int r = 0; r < b.pdl.count(); ++r) {
-        if (const int id = b.pdl.i(r, u"InvoiceLineID"_qs); id > 0)
+        if (const int id = b.pdl.i(r, POS(b.pdl, "InvoiceLineID")); id > 0)
             lineIds.insert(id);
-        if (const int id = b.pdl.i(r, u"JobOrderLineID"_qs); id > 0)
+        if (const int id = b.pdl.i(r, POS(b.pdl, "JobOrderLineID")); id > 0)
             jolIds.insert(id);
     }
     loadByIds(b.il, m_db,
@@ -532,7 +531,7 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     b.ilById = b.il.firstBy(u"InvoiceLineID"_qs);
     QSet<int> invIds;
     for (int r = 0; r < b.il.count(); ++r)
-        invIds.insert(b.il.i(r, u"InvoiceID"_qs));
+        invIds.insert(b.il.i(r, POS(b.il, "InvoiceID")));
     loadByIds(b.inv, m_db,
               u"SELECT InvoiceID, InvoiceNo, InvoiceDate, invGUID, billOfLading, incotermCode, pBFtradeCountry, "
               "numberofPackages, IHRBEYANTIPI, IHRBEYANNO, IHRBEYANTARIHI FROM VLQ_Invoice WITH(NOLOCK) "
@@ -541,7 +540,7 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     b.invById = b.inv.firstBy(u"InvoiceID"_qs);
     QSet<int> found;
     for (int r = 0; r < b.inv.count(); ++r)
-        found.insert(b.inv.i(r, u"InvoiceID"_qs));
+        found.insert(b.inv.i(r, POS(b.inv, "InvoiceID")));
     loadByIds(b.seller, m_db,
               u"SELECT InvoiceID, addrName FROM VLQ_Partners WITH(NOLOCK) WHERE InvoiceID IN (%1) "
               "AND partnerType = 'SA' AND ((deleted <> 1) or (deleted is null)) ORDER BY PartnersID"_qs,
@@ -559,12 +558,12 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     // order with the invoice's GUID and the line's number.
     QSet<QString> guids;
     for (int r = 0; r < b.pdl.count(); ++r) {
-        if (b.pdl.i(r, u"JobOrderLineID"_qs) != 0)
+        if (b.pdl.i(r, POS(b.pdl, "JobOrderLineID")) != 0)
             continue;
-        const int il = b.ilById.value(b.pdl.i(r, u"InvoiceLineID"_qs), -1);
-        const int inv = il < 0 ? -1 : b.invById.value(b.il.i(il, u"InvoiceID"_qs), -1);
-        if (inv >= 0 && !b.inv.s(inv, u"invGUID"_qs).isEmpty())
-            guids.insert(b.inv.s(inv, u"invGUID"_qs));
+        const int il = b.ilById.value(b.pdl.i(r, POS(b.pdl, "InvoiceLineID")), -1);
+        const int inv = il < 0 ? -1 : b.invById.value(b.il.i(il, POS(b.il, "InvoiceID")), -1);
+        if (inv >= 0 && !b.inv.s(inv, POS(b.inv, "invGUID")).isEmpty())
+            guids.insert(b.inv.s(inv, POS(b.inv, "invGUID")));
     }
     {
         QHash<QPair<QString, int>, QDateTime> newest;
@@ -586,12 +585,12 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     QSet<int> items, files, fileNos;
     QSet<QString> registrations, parts;
     for (int r = 0; r < b.det.count(); ++r) {
-        items.insert(b.det.i(r, u"KALEMID"_qs));
-        files.insert(b.det.i(r, u"DOSYAID"_qs));
-        fileNos.insert(b.det.i(r, u"DOSYANO"_qs));
-        if (const QString reg = b.det.s(r, u"TESCILNO"_qs); !reg.isEmpty())
+        items.insert(b.det.i(r, POS(b.det, "KALEMID")));
+        files.insert(b.det.i(r, POS(b.det, "DOSYAID")));
+        fileNos.insert(b.det.i(r, POS(b.det, "DOSYANO")));
+        if (const QString reg = b.det.s(r, POS(b.det, "TESCILNO")); !reg.isEmpty())
             registrations.insert(reg);
-        parts.insert(b.det.s(r, u"STOKKODU"_qs));
+        parts.insert(b.det.s(r, POS(b.det, "STOKKODU")));
     }
     items.remove(0);
     files.remove(0);
@@ -610,17 +609,17 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     b.answerByFile = b.answers.firstBy(u"DOSYAID"_qs);
     QSet<int> answerIds;
     for (auto it = b.answerByFile.cbegin(); it != b.answerByFile.cend(); ++it)
-        answerIds.insert(b.answers.i(it.value(), u"DOSYACEVAPID"_qs));
+        answerIds.insert(b.answers.i(it.value(), POS(b.answers, "DOSYACEVAPID")));
     loadByIds(b.itemAnswers, m_db,
               u"SELECT KALEMCEVAPID, DOSYACEVAPID, KALEMSIRANO FROM KALEMCEVAP WITH(NOLOCK) WHERE DOSYACEVAPID IN (%1) "
               "ORDER BY KALEMCEVAPID"_qs,
               answerIds);
     QSet<int> itemAnswerIds;
     for (int r = 0; r < b.itemAnswers.count(); ++r) {
-        const qint64 key = qint64(b.itemAnswers.i(r, u"DOSYACEVAPID"_qs)) * 100000 + b.itemAnswers.i(r, u"KALEMSIRANO"_qs);
+        const qint64 key = qint64(b.itemAnswers.i(r, POS(b.itemAnswers, "DOSYACEVAPID"))) * 100000 + b.itemAnswers.i(r, POS(b.itemAnswers, "KALEMSIRANO"));
         if (!b.itemAnswerByKey.contains(key)) {
             b.itemAnswerByKey.insert(key, r);
-            itemAnswerIds.insert(b.itemAnswers.i(r, u"KALEMCEVAPID"_qs));
+            itemAnswerIds.insert(b.itemAnswers.i(r, POS(b.itemAnswers, "KALEMCEVAPID")));
         }
     }
     loadByIds(b.approvedTaxes, m_db,
@@ -650,7 +649,7 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
               "WHERE FTDOSYANO IN (%1) AND FTIPTAL <> 1 AND FTISLEMDISI <> 1 ORDER BY FTFATURAID"_qs,
               fileNos);
     for (int r = 0; r < b.services.count(); ++r) {
-        const QPair<int, int> key{b.services.i(r, u"FTDOSYAYIL"_qs), b.services.i(r, u"FTDOSYANO"_qs)};
+        const QPair<int, int> key{b.services.i(r, POS(b.services, "FTDOSYAYIL")), b.services.i(r, POS(b.services, "FTDOSYANO"))};
         if (!b.serviceByFile.contains(key))
             b.serviceByFile.insert(key, r);
     }
@@ -676,10 +675,10 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
         const int pdl = b.pdlById.value(s.pdl, -1);
         if (det < 0 || pdl < 0)
             continue;
-        const int line = b.pdl.i(pdl, u"InvoiceLineID"_qs);
+        const int line = b.pdl.i(pdl, POS(b.pdl, "InvoiceLineID"));
         if (!b.ilById.contains(line))
             continue;
-        if (b.det.s(det, u"REJIMKODU"_qs).mid(2, 2) != u"71")
+        if (b.det.s(det, POS(b.det, "REJIMKODU")).mid(2, 2) != u"71")
             summaryLines.insert(line);
         else if (s.kalemDiger > 0)
             closingItems.insert(s.kalem);
@@ -700,7 +699,7 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     b.closingByItem = b.closings.firstBy(u"KALEMID"_qs);
     QSet<QString> closed;
     for (auto it = b.closingByItem.cbegin(); it != b.closingByItem.cend(); ++it)
-        closed.insert(b.closings.s(it.value(), u"ACILACAKBEYANNAMENUMARASI"_qs));
+        closed.insert(b.closings.s(it.value(), POS(b.closings, "ACILACAKBEYANNAMENUMARASI")));
     calc::eachByKey(u"SELECT K.KeyText, D.DOSYAID FROM %1 JOIN DOSYALAR AS D WITH(NOLOCK) ON D.TESCILNO = K.KeyText"_qs, closed,
                     [&](const Dataset &q, int r) {
                         const QString reg = calc::txt(q, r, u"KeyText"_qs);
@@ -720,7 +719,7 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     // Exporter declarations by the lines' delivery notes and parts.
     QSet<QStringList> wanted;
     for (int r = 0; r < b.il.count(); ++r) {
-        const QString note = b.il.s(r, u"delNoteNo"_qs), item = b.il.s(r, u"itemNo"_qs);
+        const QString note = b.il.s(r, POS(b.il, "delNoteNo")), item = b.il.s(r, POS(b.il, "itemNo"));
         if (!note.isEmpty() && !item.isEmpty())
             wanted.insert({note, item});
     }
@@ -740,8 +739,8 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
 DeclaredTax Run::declaredTax(int kalemId, const QString &code) const
 {
     for (int r : b.declaredByItem.value(kalemId)) {
-        if (b.declaredTaxes.s(r, u"VERGIKODU"_qs) == code)
-            return DeclaredTax{b.declaredTaxes.d(r, u"ORAN"_qs), b.declaredTaxes.m(r, u"MIKTAR"_qs), true};
+        if (b.declaredTaxes.s(r, POS(b.declaredTaxes, "VERGIKODU")) == code)
+            return DeclaredTax{b.declaredTaxes.d(r, POS(b.declaredTaxes, "ORAN")), b.declaredTaxes.m(r, POS(b.declaredTaxes, "MIKTAR")), true};
     }
     return {};
 }
@@ -762,24 +761,24 @@ Currency Run::derived(int kalemId, const QString &code, double vatRate, Currency
 // An amount of the item's foreign-cost currency in lira.
 Currency Run::inLira(int det, Currency amount, double rate)
 {
-    const QString invoiceCurrency = b.det.s(det, u"FATURADK"_qs);
-    const QString costCurrency = b.det.s(det, u"YURTDISIHARCAMALARDK"_qs);
+    const QString invoiceCurrency = b.det.s(det, POS(b.det, "FATURADK"));
+    const QString costCurrency = b.det.s(det, POS(b.det, "YURTDISIHARCAMALARDK"));
     if (rate > 0 && invoiceCurrency == costCurrency)
         return Money::fromDouble(amount.toDouble() * rate);
     Currency tl, usd, eur;
-    DovizCevir(b.det.s(det, u"BEYANTURU"_qs), costCurrency, tl, b.det.t(det, u"TESCILTARIHI"_qs).date(), amount, usd, eur);
+    DovizCevir(b.det.s(det, POS(b.det, "BEYANTURU")), costCurrency, tl, b.det.t(det, POS(b.det, "TESCILTARIHI")).date(), amount, usd, eur);
     return tl;
 }
 
 // KalemIndirilemeyecekKDVHesapla.
 Currency Run::nonDeductibleVat(int det)
 {
-    const int kalemId = b.det.i(det, u"KALEMID"_qs);
-    const int answer = b.answerByFile.value(b.det.i(det, u"DOSYAID"_qs), -1);
-    const double rate = answer < 0 ? 0.0 : b.answers.d(answer, u"FATURANINDOVIZSATISI"_qs);
+    const int kalemId = b.det.i(det, POS(b.det, "KALEMID"));
+    const int answer = b.answerByFile.value(b.det.i(det, POS(b.det, "DOSYAID")), -1);
+    const double rate = answer < 0 ? 0.0 : b.answers.d(answer, POS(b.answers, "FATURANINDOVIZSATISI"));
     const int foreign = b.foreignByItem.value(kalemId, -1);
-    const Currency surveillance = foreign < 0 ? Currency() : b.foreign.m(foreign, u"GOZETIMTUTARI"_qs);
-    const Currency difference = foreign < 0 ? Currency() : b.foreign.m(foreign, u"KALEMKAYITBELGEFARKI"_qs);
+    const Currency surveillance = foreign < 0 ? Currency() : b.foreign.m(foreign, POS(b.foreign, "GOZETIMTUTARI"));
+    const Currency difference = foreign < 0 ? Currency() : b.foreign.m(foreign, POS(b.foreign, "KALEMKAYITBELGEFARKI"));
     Currency G, D;
     if (surveillance > Currency())
         G = inLira(det, surveillance, rate);
@@ -813,15 +812,15 @@ Currency Run::nonDeductibleVat(int det)
     const Currency E = declaredTax(kalemId, u"39"_qs).miktar;
     QString reference;
     for (int r : b.documentsByItem.value(kalemId)) {
-        if (b.documents.s(r, u"BELGEKODU"_qs) == u"0301" && b.documents.s(r, u"VARLIGI"_qs) != u"Y") {
-            reference = b.documents.s(r, u"REFERANSI"_qs);
+        if (b.documents.s(r, POS(b.documents, "BELGEKODU")) == u"0301" && b.documents.s(r, POS(b.documents, "VARLIGI")) != u"Y") {
+            reference = b.documents.s(r, POS(b.documents, "REFERANSI"));
             break;
         }
     }
-    const QString origin = b.det.s(det, u"MENSEIULKEKODU"_qs);
-    const QString tariffOrigin = b.det.s(det, u"TARIFEMENSEIULKEKODU"_qs);
+    const QString origin = b.det.s(det, POS(b.det, "MENSEIULKEKODU"));
+    const QString tariffOrigin = b.det.s(det, POS(b.det, "TARIFEMENSEIULKEKODU"));
     const bool exempt = (m_k.kontrol11799 && UlkeListesiKontrol(reference, origin, tariffOrigin))
-        || (m_k.kontrol11973 && AbdGtipKontrol(b.det.s(det, u"GTIP"_qs), origin, tariffOrigin));
+        || (m_k.kontrol11973 && AbdGtipKontrol(b.det.s(det, POS(b.det, "GTIP")), origin, tariffOrigin));
     if (!exempt && E > Currency()) {
         total += kdv(E, s);
         total += derived(kalemId, u"60"_qs, s, Currency(), E, t60);
@@ -836,32 +835,32 @@ void Run::setUpItem(int det)
     Vergiler.clear();
     KalanVergiler.clear();
     m_itemKdv = nonDeductibleVat(det);
-    const int kalemSira = b.det.i(det, u"KALEMSIRANO"_qs);
+    const int kalemSira = b.det.i(det, POS(b.det, "KALEMSIRANO"));
     int itemAnswer = 0;
-    const int answer = b.answerByFile.value(b.det.i(det, u"DOSYAID"_qs), -1);
+    const int answer = b.answerByFile.value(b.det.i(det, POS(b.det, "DOSYAID")), -1);
     if (answer >= 0) {
-        const qint64 key = qint64(b.answers.i(answer, u"DOSYACEVAPID"_qs)) * 100000 + kalemSira;
+        const qint64 key = qint64(b.answers.i(answer, POS(b.answers, "DOSYACEVAPID"))) * 100000 + kalemSira;
         const int r = b.itemAnswerByKey.value(key, -1);
         if (r >= 0)
-            itemAnswer = b.itemAnswers.i(r, u"KALEMCEVAPID"_qs);
+            itemAnswer = b.itemAnswers.i(r, POS(b.itemAnswers, "KALEMCEVAPID"));
     }
     const QStringList kept = vergiGrubuKodlari(m_k.vergiGrubu);
     auto keep = [&](const QString &code) { return kept.isEmpty() || kept.contains(code); };
     if (itemAnswer >= 1) {
         const Result &t = b.approvedTaxes;
         for (int r : b.approvedByItemAnswer.value(itemAnswer)) {
-            const QString code = t.s(r, u"VERGIKODU"_qs);
+            const QString code = t.s(r, POS(t, "VERGIKODU"));
             if (keep(code))
-                KalanVergiEkle(KalanVergiler, kalemSira, code, t.s(r, u"TANIMI"_qs), t.m(r, u"VERGIMATRAHI"_qs),
-                               t.d(r, u"VERGININORANI"_qs), t.m(r, u"TUTARI"_qs), t.s(r, u"TIPI"_qs));
+                KalanVergiEkle(KalanVergiler, kalemSira, code, t.s(r, POS(t, "TANIMI")), t.m(r, POS(t, "VERGIMATRAHI")),
+                               t.d(r, POS(t, "VERGININORANI")), t.m(r, POS(t, "TUTARI")), t.s(r, POS(t, "TIPI")));
         }
     } else {
         const Result &t = b.declaredTaxes;
-        for (int r : b.declaredByItem.value(b.det.i(det, u"KALEMID"_qs))) {
-            const QString code = t.s(r, u"VERGIKODU"_qs);
+        for (int r : b.declaredByItem.value(b.det.i(det, POS(b.det, "KALEMID")))) {
+            const QString code = t.s(r, POS(t, "VERGIKODU"));
             if (keep(code))
-                KalanVergiEkle(KalanVergiler, kalemSira, code, t.s(r, u"ACIKLAMA"_qs), t.m(r, u"VERGIMATRAHI"_qs),
-                               t.d(r, u"ORAN"_qs), t.m(r, u"MIKTAR"_qs), t.s(r, u"TIPI"_qs));
+                KalanVergiEkle(KalanVergiler, kalemSira, code, t.s(r, POS(t, "ACIKLAMA")), t.m(r, POS(t, "VERGIMATRAHI")),
+                               t.d(r, POS(t, "ORAN")), t.m(r, POS(t, "MIKTAR")), t.s(r, POS(t, "TIPI")));
         }
     }
     Vergiler = KalanVergiler;
@@ -882,69 +881,69 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     row[COL("KullaniciID")] = m_user;
 
     // The invoice line, its invoice, seller, costs and job-order line.
-    const int il = b.ilById.value(b.pdl.i(pdlRow, u"InvoiceLineID"_qs), -1);
-    const int inv = il < 0 ? -1 : b.invById.value(b.il.i(il, u"InvoiceID"_qs), -1);
-    const QString beyanTuru = d.s(det, u"BEYANTURU"_qs);
+    const int il = b.ilById.value(b.pdl.i(pdlRow, POS(b.pdl, "InvoiceLineID")), -1);
+    const int inv = il < 0 ? -1 : b.invById.value(b.il.i(il, POS(b.il, "InvoiceID")), -1);
+    const QString beyanTuru = d.s(det, POS(d, "BEYANTURU"));
     if (il >= 0) {
-        row[COL("IsBirimi")] = b.il.s(il, u"businessUnitCodeReceived"_qs);
-        row[COL("FaturaSira")] = b.il.i(il, u"line_No"_qs);
-        row[COL("IrsaliyeNo")] = b.il.s(il, u"delNoteNo"_qs);
-        row[COL("VINNUMBER")] = b.il.s(il, u"VINNUMBER"_qs);
-        row[COL("ENGINENUMBER")] = b.il.s(il, u"ENGINENUMBER"_qs);
-        row[COL("PRODUCTIONNUMBER")] = b.il.s(il, u"PRODUCTIONNUMBER"_qs);
+        row[COL("IsBirimi")] = b.il.s(il, POS(b.il, "businessUnitCodeReceived"));
+        row[COL("FaturaSira")] = b.il.i(il, POS(b.il, "line_No"));
+        row[COL("IrsaliyeNo")] = b.il.s(il, POS(b.il, "delNoteNo"));
+        row[COL("VINNUMBER")] = b.il.s(il, POS(b.il, "VINNUMBER"));
+        row[COL("ENGINENUMBER")] = b.il.s(il, POS(b.il, "ENGINENUMBER"));
+        row[COL("PRODUCTIONNUMBER")] = b.il.s(il, POS(b.il, "PRODUCTIONNUMBER"));
         if (inv >= 0) {
-            row[COL("Plaka")] = b.inv.s(inv, u"billOfLading"_qs);
-            row[COL("FaturaNo")] = b.inv.s(inv, u"InvoiceNo"_qs);
-            setDate(row, COL("FaturaTarihi"), b.inv.t(inv, u"InvoiceDate"_qs));
-            row[COL("FaturaTeslimSekli")] = b.inv.s(inv, u"incotermCode"_qs);
-            row[COL("TicaretYapilanUlke")] = b.inv.s(inv, u"pBFtradeCountry"_qs);
-            row[COL("KAPADETI")] = b.inv.i(inv, u"numberofPackages"_qs);
-            const int invoiceId = b.inv.i(inv, u"InvoiceID"_qs);
+            row[COL("Plaka")] = b.inv.s(inv, POS(b.inv, "billOfLading"));
+            row[COL("FaturaNo")] = b.inv.s(inv, POS(b.inv, "InvoiceNo"));
+            setDate(row, COL("FaturaTarihi"), b.inv.t(inv, POS(b.inv, "InvoiceDate")));
+            row[COL("FaturaTeslimSekli")] = b.inv.s(inv, POS(b.inv, "incotermCode"));
+            row[COL("TicaretYapilanUlke")] = b.inv.s(inv, POS(b.inv, "pBFtradeCountry"));
+            row[COL("KAPADETI")] = b.inv.i(inv, POS(b.inv, "numberofPackages"));
+            const int invoiceId = b.inv.i(inv, POS(b.inv, "InvoiceID"));
             if (const int seller = b.sellerByInv.value(invoiceId, -1); seller >= 0)
-                row[COL("Tedarikci")] = b.seller.s(seller, u"addrName"_qs);
+                row[COL("Tedarikci")] = b.seller.s(seller, POS(b.seller, "addrName"));
             bool freight = false, insurance = false;
             for (int c : b.costsByInv.value(invoiceId)) {
-                const QString type = b.costs.s(c, u"type"_qs);
+                const QString type = b.costs.s(c, POS(b.costs, "type"));
                 if (type == u"FREIGHT" && !freight) {
                     freight = true;
-                    if (const QString no = b.costs.s(c, u"belgeNo"_qs); !no.isEmpty())
+                    if (const QString no = b.costs.s(c, POS(b.costs, "belgeNo")); !no.isEmpty())
                         row[COL("FaturaNavlunNo")] = no;
-                    setDate(row, COL("FaturaNavlunTarihi"), b.costs.t(c, u"belgeTarihi"_qs));
+                    setDate(row, COL("FaturaNavlunTarihi"), b.costs.t(c, POS(b.costs, "belgeTarihi")));
                 } else if (type == u"INSURANCE" && !insurance) {
                     insurance = true;
-                    if (const QString no = b.costs.s(c, u"belgeNo"_qs); !no.isEmpty())
+                    if (const QString no = b.costs.s(c, POS(b.costs, "belgeNo")); !no.isEmpty())
                         row[COL("FaturaSigortaNo")] = no;
-                    setDate(row, COL("FaturaSigortaTarihi"), b.costs.t(c, u"belgeTarihi"_qs));
+                    setDate(row, COL("FaturaSigortaTarihi"), b.costs.t(c, POS(b.costs, "belgeTarihi")));
                 }
             }
         }
         // The job-order line's procedure code.
-        const int jolId = b.pdl.i(pdlRow, u"JobOrderLineID"_qs);
+        const int jolId = b.pdl.i(pdlRow, POS(b.pdl, "JobOrderLineID"));
         if (jolId > 0) {
             if (const int j = b.jolByIdRow.value(jolId, -1); j >= 0)
-                row[COL("ParcaRejimKodu")] = b.jolById.s(j, u"cpcCode"_qs);
+                row[COL("ParcaRejimKodu")] = b.jolById.s(j, POS(b.jolById, "cpcCode"));
         } else if (jolId == 0 && inv >= 0) {
-            const QPair<QString, int> key{b.inv.s(inv, u"invGUID"_qs), b.il.i(il, u"line_No"_qs)};
+            const QPair<QString, int> key{b.inv.s(inv, POS(b.inv, "invGUID")), b.il.i(il, POS(b.il, "line_No"))};
             if (b.cpcByInvoiceLine.contains(key))
                 row[COL("ParcaRejimKodu")] = b.cpcByInvoiceLine.value(key);
         }
     }
 
     // The exporter's declaration: the list, else the invoice, else the master data.
-    const QString stokKodu = d.s(det, u"STOKKODU"_qs);
+    const QString stokKodu = d.s(det, POS(d, "STOKKODU"));
     if (beyanTuru != u"EX") {
-        const QString note = il >= 0 ? b.il.s(il, u"delNoteNo"_qs) : QString();
-        const QString item = il >= 0 ? b.il.s(il, u"itemNo"_qs) : QString();
+        const QString note = il >= 0 ? b.il.s(il, POS(b.il, "delNoteNo")) : QString();
+        const QString item = il >= 0 ? b.il.s(il, POS(b.il, "itemNo")) : QString();
         const auto ex = b.exporters.constFind(QStringList{note, item});
         const TVLQMasterDataType md = b.masterData.value(stokKodu);
         if (!note.isEmpty() && !item.isEmpty() && ex != b.exporters.cend()) {
             row[COL("IhracatciBeyanTipi")] = ex->tipi;
             row[COL("IhracatciBeyanNo")] = ex->no;
             setDate(row, COL("IhracatciBeyanTarihi"), ex->tarih);
-        } else if (inv >= 0 && !b.inv.s(inv, u"IHRBEYANTIPI"_qs).isEmpty()) {
-            row[COL("IhracatciBeyanTipi")] = b.inv.s(inv, u"IHRBEYANTIPI"_qs);
-            row[COL("IhracatciBeyanNo")] = b.inv.s(inv, u"IHRBEYANNO"_qs);
-            setDate(row, COL("IhracatciBeyanTarihi"), b.inv.t(inv, u"IHRBEYANTARIHI"_qs));
+        } else if (inv >= 0 && !b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI")).isEmpty()) {
+            row[COL("IhracatciBeyanTipi")] = b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI"));
+            row[COL("IhracatciBeyanNo")] = b.inv.s(inv, POS(b.inv, "IHRBEYANNO"));
+            setDate(row, COL("IhracatciBeyanTarihi"), b.inv.t(inv, POS(b.inv, "IHRBEYANTARIHI")));
         } else if (md.found && !md.BEYANTIPI.isEmpty()) {
             row[COL("IhracatciBeyanTipi")] = md.BEYANTIPI;
             row[COL("IhracatciBeyanNo")] = md.BEYANNO;
@@ -953,59 +952,66 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     }
 
     // The declaration file and item.
-    row[COL("MenseiUlke")] = d.s(det, u"MENSEIULKEKODU"_qs);
-    row[COL("BeyannameKalemMenseiUlke")] = d.s(det, u"MENSEIULKEKODU"_qs);
-    row[COL("TarifeMenseiUlke")] = d.s(det, u"TARIFEMENSEIULKEKODU"_qs);
-    row[COL("BeyannameKalemUluslararasiAnlasmaKodu")] = d.s(det, u"ULUSLARARASIANLASMAKODU"_qs);
-    row[COL("MuafiyetKodu1")] = d.s(det, u"ALTREJIM1KODU"_qs);
-    row[COL("MuafiyetKodu2")] = d.s(det, u"ALTREJIM2KODU"_qs);
-    row[COL("MuafiyetKodu3")] = d.s(det, u"ALTREJIM3KODU"_qs);
-    row[COL("MuafiyetKodu4")] = d.s(det, u"ALTREJIM4KODU"_qs);
-    row[COL("MuafiyetKodu5")] = d.s(det, u"ALTREJIM5KODU"_qs);
-    row[COL("BeyannameNo")] = d.s(det, u"TESCILNO"_qs);
-    setDate(row, COL("BeyannameTarihi"), d.t(det, u"TESCILTARIHI"_qs));
-    row[COL("VergiMakbuzlariNo")] = d.s(det, u"VERGIMAKBUZLARINO"_qs);
-    setDate(row, COL("VERGIMAKBUZLARIALINMAZAMANI"), d.t(det, u"VERGIMAKBUZLARIALINMAZAMANI"_qs));
-    setDate(row, COL("INTACTARIHI"), d.t(det, u"INTACTARIHI"_qs));
-    row[COL("HATDURUMU")] = d.v(det, u"HATDURUMU"_qs);
-    for (const char *name : {"GONDERILENGUMRUKKODU", "ALICISATICIILISKISIKODU", "CIKISULKEKODU", "GIDECEGIULKEKODU",
-                             "TALIMATNO", "BEYANTURU", "REJIMKODU", "SINIRDAKITASIMASEKLIKODU",
-                             "DAHILITASIMASEKLIKODU", "TESLIMYERI", "ODEMEARACIKODU", "BEDELLIBEDELSIZ",
-                             "KALEMISLEMNITELIGI", "ESYAGERIGELMESEBEBI", "ESYAGERIGELMESEBEBIACIKLAMASI",
-                             "KAPKONTEYNERMARKASI", "KAPCINSI"}) {
-        const QString n = QString::fromLatin1(name);
-        row[colIndex(n)] = d.s(det, n);
-    }
-    row[COL("BasitUsulKodu")] = d.s(det, u"BASITUSULKODU"_qs);
-    row[COL("KalemSiraNo")] = d.i(det, u"KALEMSIRANO"_qs);
-    row[COL("GTIP")] = d.s(det, u"GTIP"_qs);
-    row[COL("TicariTanimi")] = d.s(det, u"TICARITANIMI"_qs);
-    row[COL("BeyannameKalemSATIRKODU")] = d.s(det, u"SATIRKODU"_qs);
+    row[COL("MenseiUlke")] = d.s(det, POS(d, "MENSEIULKEKODU"));
+    row[COL("BeyannameKalemMenseiUlke")] = d.s(det, POS(d, "MENSEIULKEKODU"));
+    row[COL("TarifeMenseiUlke")] = d.s(det, POS(d, "TARIFEMENSEIULKEKODU"));
+    row[COL("BeyannameKalemUluslararasiAnlasmaKodu")] = d.s(det, POS(d, "ULUSLARARASIANLASMAKODU"));
+    row[COL("MuafiyetKodu1")] = d.s(det, POS(d, "ALTREJIM1KODU"));
+    row[COL("MuafiyetKodu2")] = d.s(det, POS(d, "ALTREJIM2KODU"));
+    row[COL("MuafiyetKodu3")] = d.s(det, POS(d, "ALTREJIM3KODU"));
+    row[COL("MuafiyetKodu4")] = d.s(det, POS(d, "ALTREJIM4KODU"));
+    row[COL("MuafiyetKodu5")] = d.s(det, POS(d, "ALTREJIM5KODU"));
+    row[COL("BeyannameNo")] = d.s(det, POS(d, "TESCILNO"));
+    setDate(row, COL("BeyannameTarihi"), d.t(det, POS(d, "TESCILTARIHI")));
+    row[COL("VergiMakbuzlariNo")] = d.s(det, POS(d, "VERGIMAKBUZLARINO"));
+    setDate(row, COL("VERGIMAKBUZLARIALINMAZAMANI"), d.t(det, POS(d, "VERGIMAKBUZLARIALINMAZAMANI")));
+    setDate(row, COL("INTACTARIHI"), d.t(det, POS(d, "INTACTARIHI")));
+    row[COL("HATDURUMU")] = d.v(det, POS(d, "HATDURUMU"));
+    // The columns of the same name: their cells and positions, found once.
+    static const std::vector<std::pair<int, int>> same = [&d] {
+        std::vector<std::pair<int, int>> out;
+        for (const char *name : {"GONDERILENGUMRUKKODU", "ALICISATICIILISKISIKODU", "CIKISULKEKODU", "GIDECEGIULKEKODU",
+                                 "TALIMATNO", "BEYANTURU", "REJIMKODU", "SINIRDAKITASIMASEKLIKODU",
+                                 "DAHILITASIMASEKLIKODU", "TESLIMYERI", "ODEMEARACIKODU", "BEDELLIBEDELSIZ",
+                                 "KALEMISLEMNITELIGI", "ESYAGERIGELMESEBEBI", "ESYAGERIGELMESEBEBIACIKLAMASI",
+                                 "KAPKONTEYNERMARKASI", "KAPCINSI"}) {
+            const QString n = QString::fromLatin1(name);
+            out.emplace_back(colIndex(n), d.position(n));
+        }
+        return out;
+    }();
+    for (const auto &[cell, at] : same)
+        row[cell] = d.s(det, at);
+    row[COL("BasitUsulKodu")] = d.s(det, POS(d, "BASITUSULKODU"));
+    row[COL("KalemSiraNo")] = d.i(det, POS(d, "KALEMSIRANO"));
+    row[COL("GTIP")] = d.s(det, POS(d, "GTIP"));
+    row[COL("TicariTanimi")] = d.s(det, POS(d, "TICARITANIMI"));
+    row[COL("BeyannameKalemSATIRKODU")] = d.s(det, POS(d, "SATIRKODU"));
     row[COL("ParcaNo")] = stokKodu;
-    const int kalemId = d.i(det, u"KALEMID"_qs);
+    const int kalemId = d.i(det, POS(d, "KALEMID"));
     QStringList payments;
     for (int r : b.paymentsByItem.value(kalemId))
-        payments << b.payments.s(r, u"ODEMESEKLIKODU"_qs);
+        payments << b.payments.s(r, POS(b.payments, "ODEMESEKLIKODU"));
     row[COL("KalemOdemeSekli")] = payments.join(u',');
-    row[COL("DOSYANO")] = EvrakNoFormatla2(d.i(det, u"DOSYAYIL"_qs), d.i(det, u"DOSYANO"_qs));
-    if (!d.v(det, u"ALIS01"_qs).isNull())
-        row[COL("DolarAlis")] = d.d(det, u"ALIS01"_qs);
-    if (!d.v(det, u"SATIS01"_qs).isNull())
-        row[COL("DolarSatis")] = d.d(det, u"SATIS01"_qs);
+    row[COL("DOSYANO")] = EvrakNoFormatla2(d.i(det, POS(d, "DOSYAYIL")), d.i(det, POS(d, "DOSYANO")));
+    if (!d.v(det, POS(d, "ALIS01")).isNull())
+        row[COL("DolarAlis")] = d.d(det, POS(d, "ALIS01"));
+    if (!d.v(det, POS(d, "SATIS01")).isNull())
+        row[COL("DolarSatis")] = d.d(det, POS(d, "SATIS01"));
 
     // The item's and the part's amounts.
     if (kalemId != lastKalem) {
-        const Currency values[6] = {d.m(det, u"NAVLUNTUTARI"_qs), d.m(det, u"SIGORTATUTARI"_qs),
-                                    d.m(det, u"YURTDISIHARCAMALARTUTARI"_qs), d.m(det, u"YURTICIHARCAMALARTUTARI"_qs),
-                                    d.m(det, u"CIFDOLAR"_qs), d.m(det, u"ISTATISTIKIKIYMET"_qs)};
-        row[COL("BeyannameKalemTutari")] = money(d.m(det, u"KFATURATUTARI"_qs));
-        row[COL("BeyannameKalemDoviz")] = d.s(det, u"FATURADK"_qs);
+        const Currency values[6] = {d.m(det, POS(d, "NAVLUNTUTARI")), d.m(det, POS(d, "SIGORTATUTARI")),
+                                    d.m(det, POS(d, "YURTDISIHARCAMALARTUTARI")), d.m(det, POS(d, "YURTICIHARCAMALARTUTARI")),
+                                    d.m(det, POS(d, "CIFDOLAR")), d.m(det, POS(d, "ISTATISTIKIKIYMET"))};
+        row[COL("BeyannameKalemTutari")] = money(d.m(det, POS(d, "KFATURATUTARI")));
+        row[COL("BeyannameKalemDoviz")] = d.s(det, POS(d, "FATURADK"));
         row[COL("BeyannameKalemNavlun")] = money(values[Freight]);
-        row[COL("BeyannameKalemNavlunDoviz")] = d.s(det, u"NAVLUNDK"_qs);
+        row[COL("BeyannameKalemNavlunDoviz")] = d.s(det, POS(d, "NAVLUNDK"));
         row[COL("BeyannameKalemSigorta")] = money(values[Insurance]);
-        row[COL("BeyannameKalemSigortaDoviz")] = d.s(det, u"SIGORTADK"_qs);
+        row[COL("BeyannameKalemSigortaDoviz")] = d.s(det, POS(d, "SIGORTADK"));
         row[COL("BeyannameKalemYurtDisi")] = money(values[ForeignCosts]);
-        row[COL("BeyannameKalemYurtDisiDoviz")] = d.s(det, u"YURTDISIHARCAMALARDK"_qs);
+        row[COL("BeyannameKalemYurtDisiDoviz")] = d.s(det, POS(d, "YURTDISIHARCAMALARDK"));
         row[COL("BeyannameKalemYurtIci")] = money(values[DomesticCosts]);
         row[COL("BKCIFDOLAR")] = money(values[CifDollars]);
         row[COL("ISTATISTIKIKIYMET")] = money(values[StatisticalValue]);
@@ -1013,15 +1019,15 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
             m_totals[i] = values[i];
     }
     if (sel.kalemDiger != lastKalemDiger) {
-        row[COL("Miktar")] = d.d(det, u"STOKPARCAADETI"_qs);
-        row[COL("MiktarBirimi")] = d.s(det, u"STOKPARCAOLCUBIRIMI"_qs);
-        row[COL("ParcaTutari")] = money(d.m(det, u"KDFATURATUTARI"_qs));
-        row[COL("ParcaDovizi")] = d.s(det, u"FATURADK"_qs);
-        row[COL("BrutKG")] = b.pdl.d(pdlRow, u"gWeight"_qs);
-        row[COL("NetKG")] = b.pdl.d(pdlRow, u"nWeight"_qs);
-        const Currency item[6] = {d.m(det, u"NAVLUNTUTARI"_qs), d.m(det, u"SIGORTATUTARI"_qs),
-                                  d.m(det, u"YURTDISIHARCAMALARTUTARI"_qs), d.m(det, u"YURTICIHARCAMALARTUTARI"_qs),
-                                  d.m(det, u"CIFDOLAR"_qs), d.m(det, u"ISTATISTIKIKIYMET"_qs)};
+        row[COL("Miktar")] = d.d(det, POS(d, "STOKPARCAADETI"));
+        row[COL("MiktarBirimi")] = d.s(det, POS(d, "STOKPARCAOLCUBIRIMI"));
+        row[COL("ParcaTutari")] = money(d.m(det, POS(d, "KDFATURATUTARI")));
+        row[COL("ParcaDovizi")] = d.s(det, POS(d, "FATURADK"));
+        row[COL("BrutKG")] = b.pdl.d(pdlRow, POS(b.pdl, "gWeight"));
+        row[COL("NetKG")] = b.pdl.d(pdlRow, POS(b.pdl, "nWeight"));
+        const Currency item[6] = {d.m(det, POS(d, "NAVLUNTUTARI")), d.m(det, POS(d, "SIGORTATUTARI")),
+                                  d.m(det, POS(d, "YURTDISIHARCAMALARTUTARI")), d.m(det, POS(d, "YURTICIHARCAMALARTUTARI")),
+                                  d.m(det, POS(d, "CIFDOLAR")), d.m(det, POS(d, "ISTATISTIKIKIYMET"))};
         static const int cells[6] = {COL("ParcaNavlun"), COL("ParcaSigorta"), COL("ParcaYurtDisi"),
                                      COL("ParcaYurtIci"), COL("ParcaCIFDOLAR"), COL("PARCAISTATISTIKIKIYMET")};
         for (int i = 0; i < 6; ++i) {
@@ -1032,9 +1038,9 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     }
 
     // The approved answer's rates and the lira amounts.
-    if (const int answer = b.answerByFile.value(d.i(det, u"DOSYAID"_qs), -1); answer >= 0) {
-        const double buying = b.answers.d(answer, u"FATURANINDOVIZALISI"_qs);
-        const double selling = b.answers.d(answer, u"FATURANINDOVIZSATISI"_qs);
+    if (const int answer = b.answerByFile.value(d.i(det, POS(d, "DOSYAID")), -1); answer >= 0) {
+        const double buying = b.answers.d(answer, POS(b.answers, "FATURANINDOVIZALISI"));
+        const double selling = b.answers.d(answer, POS(b.answers, "FATURANINDOVIZSATISI"));
         row[COL("FaturaninDovizAlisi")] = buying;
         row[COL("FaturaninDovizSatisi")] = selling;
         const double rate = beyanTuru == u"EX" ? buying : selling;
@@ -1047,12 +1053,12 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     }
 
     // The file's service invoice and the declaration's receipt.
-    const QPair<int, int> fileKey{d.i(det, u"DOSYAYIL"_qs), d.i(det, u"DOSYANO"_qs)};
+    const QPair<int, int> fileKey{d.i(det, POS(d, "DOSYAYIL")), d.i(det, POS(d, "DOSYANO"))};
     if (const int sv = b.serviceByFile.value(fileKey, -1); sv >= 0) {
-        row[COL("HIZMETFATURANO")] = b.services.s(sv, u"EFATURAINVOICEID"_qs);
-        setDate(row, COL("HIZMETFATURATARIHI"), b.services.t(sv, u"FTFATURATARIHI"_qs));
+        row[COL("HIZMETFATURANO")] = b.services.s(sv, POS(b.services, "EFATURAINVOICEID"));
+        setDate(row, COL("HIZMETFATURATARIHI"), b.services.t(sv, POS(b.services, "FTFATURATARIHI")));
     }
-    if (const auto rc = b.receipts.constFind(d.s(det, u"TESCILNO"_qs)); rc != b.receipts.cend()) {
+    if (const auto rc = b.receipts.constFind(d.s(det, POS(d, "TESCILNO"))); rc != b.receipts.cend()) {
         row[COL("BEYANNAMEDEKONTNO")] = rc->no;
         setDate(row, COL("BEYANNAMEDEKONTTARIHI"), rc->date);
     }
@@ -1070,44 +1076,44 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         {"0538", COL("B538REFERANSI"), COL("B538TARIH"), COL("B538VARLIGI")},
     };
     for (int r : b.documentsByItem.value(kalemId)) {
-        const QString code = b.documents.s(r, u"BELGEKODU"_qs);
+        const QString code = b.documents.s(r, POS(b.documents, "BELGEKODU"));
         bool taken = false;
         for (const Group &g : groups) {
             if (code != QLatin1String(g.code))
                 continue;
             if (row[g.ref].toString().isEmpty()) {
-                row[g.ref] = b.documents.s(r, u"REFERANSI"_qs);
-                setDate(row, g.date, b.documents.t(r, u"TAMAMLAMATARIHI"_qs));
-                row[g.present] = b.documents.s(r, u"VARLIGI"_qs);
+                row[g.ref] = b.documents.s(r, POS(b.documents, "REFERANSI"));
+                setDate(row, g.date, b.documents.t(r, POS(b.documents, "TAMAMLAMATARIHI")));
+                row[g.present] = b.documents.s(r, POS(b.documents, "VARLIGI"));
                 taken = true;
             }
             break;
         }
         if (!taken)
-            others << u"["_qs + code + u"-"_qs + b.documents.s(r, u"BELGEADI"_qs) + u" - "_qs
-                          + b.documents.s(r, u"REFERANSI"_qs) + u" - "_qs
-                          + documentDateText(b.documents.t(r, u"TAMAMLAMATARIHI"_qs)) + u" - "_qs
-                          + b.documents.s(r, u"VARLIGI"_qs) + u" ]"_qs;
+            others << u"["_qs + code + u"-"_qs + b.documents.s(r, POS(b.documents, "BELGEADI")) + u" - "_qs
+                          + b.documents.s(r, POS(b.documents, "REFERANSI")) + u" - "_qs
+                          + documentDateText(b.documents.t(r, POS(b.documents, "TAMAMLAMATARIHI"))) + u" - "_qs
+                          + b.documents.s(r, POS(b.documents, "VARLIGI")) + u" ]"_qs;
     }
     row[COL("BEYANBELGE")] = others.join(u", "_qs);
 
     // The summary declaration.
     if (il >= 0) {
-        if (d.s(det, u"REJIMKODU"_qs).mid(2, 2) != u"71") {
-            const int line = b.il.i(il, u"InvoiceLineID"_qs);
+        if (d.s(det, POS(d, "REJIMKODU")).mid(2, 2) != u"71") {
+            const int line = b.il.i(il, POS(b.il, "InvoiceLineID"));
             if (const int sm = b.summaryByInvoiceLine.value(line, -1); sm >= 0) {
-                row[COL("OZETBEYANNO")] = b.summaries.s(sm, u"registrationNumber"_qs);
-                setDate(row, COL("OZETBEYANTARIHI"), b.summaries.t(sm, u"registrationDate"_qs));
-                row[COL("OZETBEYANSIRANO")] = b.summaries.i(sm, u"registrationLineNo"_qs);
-                row[COL("OZETBEYANKAPADETI")] = b.summaries.i(sm, u"registrationPackageCount"_qs);
+                row[COL("OZETBEYANNO")] = b.summaries.s(sm, POS(b.summaries, "registrationNumber"));
+                setDate(row, COL("OZETBEYANTARIHI"), b.summaries.t(sm, POS(b.summaries, "registrationDate")));
+                row[COL("OZETBEYANSIRANO")] = b.summaries.i(sm, POS(b.summaries, "registrationLineNo"));
+                row[COL("OZETBEYANKAPADETI")] = b.summaries.i(sm, POS(b.summaries, "registrationPackageCount"));
             }
         } else if (sel.kalemDiger > 0) {
             if (const int cl = b.closingByItem.value(kalemId, -1); cl >= 0) {
-                const QString reg = b.closings.s(cl, u"ACILACAKBEYANNAMENUMARASI"_qs);
+                const QString reg = b.closings.s(cl, POS(b.closings, "ACILACAKBEYANNAMENUMARASI"));
                 const int file = b.closedFileByRegistration.value(reg, -1);
                 if (const int sm = b.closedSummaryByFile.value(file, -1); file >= 0 && sm >= 0) {
-                    row[COL("OZETBEYANNO")] = b.closedSummaries.s(sm, u"OZETBEYANNO"_qs);
-                    setDate(row, COL("OZETBEYANTARIHI"), b.closedSummaries.t(sm, u"OZETBEYANTARIHI"_qs));
+                    row[COL("OZETBEYANNO")] = b.closedSummaries.s(sm, POS(b.closedSummaries, "OZETBEYANNO"));
+                    setDate(row, COL("OZETBEYANTARIHI"), b.closedSummaries.t(sm, POS(b.closedSummaries, "OZETBEYANTARIHI")));
                 }
             }
         }
@@ -1157,41 +1163,39 @@ void Run::correct(Row &row)
         row[cells[i]] = money(Money::fromVariant(row[cells[i]]) + m_totals[i] - m_sums[i]);
 }
 
-// The prepared insert of the report rows.
+// The report rows, written in blocks through the database's direct insert
+// path; a text longer than its column is cut as the server's column holds it
+// instead of failing the insert.
 class Writer {
 public:
-    explicit Writer(Database &db) : m_db(db), m_q(db.handle())
-    {
-        const QStringList &cols = rowColumns();
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i)
-            marks << u"?"_qs;
-        const QString sql =
-            u"INSERT INTO VLQ_ParcaVergiRapor (%1) VALUES (%2)"_qs.arg(cols.join(u", "_qs), marks.join(u", "_qs));
-        m_q.setForwardOnly(true);
-        if (!m_q.prepare(db.adapt(sql)))
-            throw DbError(m_q.lastError().text());
-    }
-    void write(const Row &row)
+    static constexpr int BlockRows = 500;
+    explicit Writer(Database &db) : m_db(db) { m_block.reserve(BlockRows); }
+    void write(Row &&row)
     {
         const std::vector<int> &lengths = textLengths();
         for (int i = 0; i < row.size(); ++i) {
-            const QVariant &v = row[i];
-            if (lengths[size_t(i)] > 0 && !v.isNull() && v.toString().size() > lengths[size_t(i)])
-                m_q.bindValue(i, v.toString().left(lengths[size_t(i)]));
-            else
-                m_q.bindValue(i, m_db.bindValue(v));
+            const int len = lengths[size_t(i)];
+            if (len > 0 && row[i].typeId() == QMetaType::QString) {
+                const QString &t = *static_cast<const QString *>(row[i].constData());
+                if (t.size() > len)
+                    row[i] = t.left(len);
+            }
         }
-        if (!m_q.exec())
-            throw DbError(u"VLQ_ParcaVergiRapor: "_qs + m_q.lastError().text());
+        m_block.append(std::move(row));
         ++m_count;
+        if (m_block.size() >= BlockRows)
+            flush();
+    }
+    void flush()
+    {
+        m_db.insertRows(u"VLQ_ParcaVergiRapor"_qs, rowColumns(), m_block);
+        m_block.clear();
     }
     qint64 count() const { return m_count; }
-    void finish() { m_q.finish(); }
 
 private:
     Database &m_db;
-    QSqlQuery m_q;
+    QList<Row> m_block;
     qint64 m_count = 0;
 };
 
@@ -1228,8 +1232,8 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
     auto flush = [&](bool correct) {
         if (correct && !pending.empty())
             run.correct(pending.back());
-        for (const Row &r : pending)
-            writer.write(r);
+        for (Row &r : pending)
+            writer.write(std::move(r));
         pending.clear();
     };
 
@@ -1256,10 +1260,10 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
         const int det = run.b.detByKd.value(sel.kalemDiger, -1);
         const int pdl = run.b.pdlById.value(sel.pdl, -1);
         if (sel.pdl > 0 && det >= 0 && pdl >= 0) {
-            const Currency itemAmount = run.b.det.m(det, u"KFATURATUTARI"_qs);
-            const Currency partAmount = run.b.det.m(det, u"KDFATURATUTARI"_qs);
+            const Currency itemAmount = run.b.det.m(det, POS(run.b.det, "KFATURATUTARI"));
+            const Currency partAmount = run.b.det.m(det, POS(run.b.det, "KDFATURATUTARI"));
             run.share = itemAmount.isZero() ? 1.0 / run.groupParts : partAmount.toDouble() / itemAmount.toDouble();
-            const int kalemId = run.b.det.i(det, u"KALEMID"_qs);
+            const int kalemId = run.b.det.i(det, POS(run.b.det, "KALEMID"));
             if (kalemId != run.lastKalem)
                 run.setUpItem(det);
             if (run.Vergiler.isEmpty()) {
@@ -1291,7 +1295,7 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
         }
     }
     flush(false); // a stopped run keeps the rows of its unfinished item
-    writer.finish();
+    writer.flush();
     tx.commit();
     sonuc.yazilan = int(writer.count());
     sonuc.yazmalar = writer.count();

@@ -13,8 +13,9 @@
 // to the item's amounts and taxes.
 //
 // The run reads its selection once and the data of its part lines table by
-// table in blocks of items, never with a statement per part line; the
-// user's old rows are deleted and the new ones written in one transaction.
+// table in blocks of items, never with a statement per part line, each
+// column by its position; the user's old rows are deleted and the new ones
+// written, in blocks through the direct insert path, in one transaction.
 
 #include "core/db/database.h"
 #include "core/money.h"

@@ -3,6 +3,7 @@
 #include "core/db/schema.h"
 #include "core/ports/ports.h"
 #include "core/turkish.h"
+#include "core/xlsx/texcel.h"
 
 #include <QBrush>
 
@@ -19,6 +20,8 @@ ReportModel::ReportModel(Dataset *source, QList<ReportColumn> columns, QObject *
 {
     auto reset = [this] {
         beginResetModel();
+        m_inserting = false;
+        m_newRow.clear();
         rebuild();
         endResetModel();
     };
@@ -59,9 +62,83 @@ int ReportModel::columnOf(const QString &field) const
 
 QVariant ReportModel::value(int row, const QString &field) const
 {
+    if (m_inserting && row == sourceRows()) {
+        for (auto it = m_newRow.cbegin(); it != m_newRow.cend(); ++it) {
+            if (it.key().compare(field, Qt::CaseInsensitive) == 0)
+                return it.value();
+        }
+        return {};
+    }
     if (!m_source || !m_source->isOpen() || row < 0 || row >= m_source->recordCount() || !m_source->hasField(field))
         return {};
     return m_source->value(row, field);
+}
+
+int ReportModel::sourceRows() const
+{
+    return m_source && m_source->isOpen() ? m_source->recordCount() : 0;
+}
+
+QVariant ReportModel::stored(int row, int column) const
+{
+    if (!m_source || column < 0 || column >= m_columns.size())
+        return {};
+    if (m_inserting && row == sourceRows())
+        return value(row, m_columns[column].field);
+    const int sc = m_sourceColumn[size_t(column)];
+    if (sc < 0 || row < 0 || row >= m_source->recordCount())
+        return {};
+    return m_source->value(row, sc);
+}
+
+void ReportModel::startInsert(const QVariantMap &presets)
+{
+    if (!m_editable || m_inserting || !m_source || !m_source->isOpen())
+        return;
+    const int row = sourceRows();
+    beginInsertRows({}, row, row);
+    m_newRow = presets;
+    m_inserting = true;
+    endInsertRows();
+}
+
+bool ReportModel::finishInsert()
+{
+    if (!m_inserting)
+        return true;
+    const int row = sourceRows();
+    const QVariantMap values = m_newRow;
+    // The dataset adds the written row itself.
+    beginRemoveRows({}, row, row);
+    m_inserting = false;
+    m_newRow.clear();
+    endRemoveRows();
+    try {
+        m_source->insert();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            m_source->setField(it.key(), it.value());
+        m_source->post();
+    } catch (const DbError &e) {
+        m_source->cancel();
+        beginInsertRows({}, row, row);
+        m_newRow = values;
+        m_inserting = true;
+        endInsertRows();
+        Ports::dialogs().error(e.text());
+        return false;
+    }
+    return true;
+}
+
+void ReportModel::cancelInsert()
+{
+    if (!m_inserting)
+        return;
+    const int row = sourceRows();
+    beginRemoveRows({}, row, row);
+    m_inserting = false;
+    m_newRow.clear();
+    endRemoveRows();
 }
 
 QString ReportModel::format(const QVariant &v, ReportColumn::Kind kind)
@@ -120,29 +197,23 @@ QVariant ReportModel::typedValue(const QVariant &v, ReportColumn::Kind kind)
 
 QVariant ReportModel::typed(int row, int column) const
 {
-    if (!m_source || column < 0 || column >= m_columns.size())
+    if (column < 0 || column >= m_columns.size())
         return {};
-    const int sc = m_sourceColumn[size_t(column)];
-    if (sc < 0 || row < 0 || row >= m_source->recordCount())
-        return {};
-    return typedValue(m_source->value(row, sc), m_columns[column].kind);
+    return typedValue(stored(row, column), m_columns[column].kind);
 }
 
 QString ReportModel::shown(int row, int column) const
 {
-    if (!m_source || column < 0 || column >= m_columns.size())
+    if (column < 0 || column >= m_columns.size())
         return {};
-    const int sc = m_sourceColumn[size_t(column)];
-    if (sc < 0 || row < 0 || row >= m_source->recordCount())
-        return {};
-    return format(m_source->value(row, sc), m_columns[column].kind);
+    return format(stored(row, column), m_columns[column].kind);
 }
 
 int ReportModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_source || !m_source->isOpen())
         return 0;
-    return m_source->recordCount();
+    return m_source->recordCount() + (m_inserting ? 1 : 0);
 }
 
 int ReportModel::columnCount(const QModelIndex &parent) const
@@ -166,14 +237,14 @@ QVariant ReportModel::data(const QModelIndex &index, int role) const
         return {};
     }
     case Qt::ForegroundRole:
-        if (m_rowColour) {
+        if (m_rowColour && !(m_inserting && index.row() == sourceRows())) {
             const QColor c = m_rowColour(index.row());
             if (c.isValid())
                 return QBrush(c);
         }
         return {};
     case Qt::BackgroundRole:
-        if (m_rowBackground) {
+        if (m_rowBackground && !(m_inserting && index.row() == sourceRows())) {
             const QColor c = m_rowBackground(index.row());
             if (c.isValid())
                 return QBrush(c);
@@ -188,6 +259,9 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation == Qt::Horizontal && role == Qt::UserRole && section >= 0 && section < m_columns.size())
         return m_columns[section].field;
+    // Amounts go to a spreadsheet as numbers shown with two decimals.
+    if (orientation == Qt::Horizontal && role == NumberFormatRole && section >= 0 && section < m_columns.size())
+        return m_columns[section].kind == ReportColumn::Kind::Amount ? QVariant(QStringLiteral("#,##0.00")) : QVariant();
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const ReportColumn &c = m_columns[section];
@@ -200,6 +274,10 @@ void ReportModel::setEditable(bool editable)
 {
     beginResetModel();
     m_editable = editable;
+    if (!editable) {
+        m_inserting = false;
+        m_newRow.clear();
+    }
     endResetModel();
 }
 
@@ -257,6 +335,11 @@ bool ReportModel::setData(const QModelIndex &index, const QVariant &value, int r
         ok = true;
     if (!ok)
         return false;
+    if (m_inserting && index.row() == sourceRows()) {
+        m_newRow.insert(c.field, v);
+        Q_EMIT dataChanged(index, index);
+        return true;
+    }
     try {
         m_source->setCurrentRow(index.row());
         m_source->setField(c.field, v);

@@ -59,6 +59,14 @@ public:
     // (the dataset's base table); calculated columns stay read-only.
     void setEditable(bool editable);
     bool editable() const { return m_editable; }
+    // A new row typed in the grid: startInsert() shows it at the end with
+    // the presets, finishInsert() writes it (a refused row stays for
+    // correcting, after the error box), cancelInsert() drops it. Nothing is
+    // written before finishInsert().
+    bool inserting() const { return m_inserting; }
+    void startInsert(const QVariantMap &presets = {});
+    bool finishInsert();
+    void cancelInsert();
     // A typed text parsed by the column's kind; invalid when it does not read.
     static QVariant parse(const QString &text, ReportColumn::Kind kind, bool *ok);
 
@@ -79,7 +87,12 @@ public:
 
 private:
     void rebuild();
+    int sourceRows() const;
+    // The stored value of a cell, from the new row's values for its row.
+    QVariant stored(int row, int column) const;
     QPointer<Dataset> m_source;
+    bool m_inserting = false;
+    QVariantMap m_newRow;
     QList<ReportColumn> m_columns;
     bool m_allColumns = false;
     bool m_editable = false;

@@ -138,7 +138,7 @@ QString exportGrid(QTableView *grid, const QString &title, const QString &propos
     return {};
 }
 
-Navigator::Navigator(QWidget *parent, QTableView *grid, ReportModel *model, std::function<void()> insert)
+Navigator::Navigator(QWidget *parent, QTableView *grid, ReportModel *model, QVariantMap presets)
     : QObject(parent), m_grid(grid), m_model(model), m_layout(new QHBoxLayout)
 {
     auto add = [&](const char *name, const QString &text, const QString &hint) {
@@ -165,16 +165,16 @@ Navigator::Navigator(QWidget *parent, QTableView *grid, ReportModel *model, std:
     connect(prior, &QToolButton::clicked, this, [this] { move(m_grid->currentIndex().row() - 1); });
     connect(next, &QToolButton::clicked, this, [this] { move(m_grid->currentIndex().row() + 1); });
     connect(last, &QToolButton::clicked, this, [this] { move(m_model->rowCount() - 1); });
-    connect(ins, &QToolButton::clicked, this, [this, insert] {
-        try {
-            insert();
-        } catch (const std::exception &e) {
-            reportError(e);
-            return;
-        }
+    connect(ins, &QToolButton::clicked, this, [this, presets] {
+        m_model->startInsert(presets);
         move(m_model->rowCount() - 1);
     });
     connect(del, &QToolButton::clicked, this, [this] {
+        // The new row is not written yet: deleting it drops it.
+        if (m_model->inserting()) {
+            m_model->cancelInsert();
+            return;
+        }
         const int row = m_grid->currentIndex().row();
         if (row < 0 || !m_model->source())
             return;
@@ -185,9 +185,15 @@ Navigator::Navigator(QWidget *parent, QTableView *grid, ReportModel *model, std:
         if (m_grid->currentIndex().isValid())
             m_grid->edit(m_grid->currentIndex());
     });
-    // Leaving the cell editor (the click on the button) writes the cell.
-    connect(post, &QToolButton::clicked, this, [this] { m_grid->setFocus(); });
+    // Leaving the cell editor (the click on the button) writes the cell; a
+    // new row is written then.
+    connect(post, &QToolButton::clicked, this, [this] {
+        m_grid->setFocus();
+        if (m_model->inserting() && m_model->finishInsert())
+            move(m_model->rowCount() - 1);
+    });
     connect(cancel, &QToolButton::clicked, this, [this] {
+        m_model->cancelInsert();
         if (m_model->source())
             m_model->source()->cancel();
         m_grid->setFocus();
@@ -213,28 +219,12 @@ void Navigator::move(int row)
     m_grid->setCurrentIndex(m_model->index(row, std::max(0, m_grid->currentIndex().column())));
 }
 
-void runImport(const QList<QWidget *> &buttons, const std::function<ImportCounts()> &import,
-               const std::function<void()> &reopen)
+void importDone(const Import::Result &r)
 {
-    for (QWidget *b : buttons)
-        b->setEnabled(false);
-    ImportCounts r;
-    bool done = false;
-    try {
-        WaitCursor wait;
-        r = import();
-        done = true;
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
-    for (QWidget *b : buttons)
-        b->setEnabled(true);
-    reopen();
-    if (done)
-        Ports::dialogs().information(QStringLiteral("BİLGİ: Yükleme tamamlandı. Eklenen: %1, güncellenen: %2, atlanan: %3")
-                                         .arg(r.added)
-                                         .arg(r.updated)
-                                         .arg(r.skipped));
+    Ports::dialogs().information(QStringLiteral("BİLGİ: Yükleme tamamlandı. Eklenen: %1, güncellenen: %2, atlanan: %3")
+                                     .arg(r.added)
+                                     .arg(r.updated)
+                                     .arg(r.skipped));
 }
 
 void reportError(const std::exception &e)

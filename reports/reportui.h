@@ -4,12 +4,14 @@
 // spreadsheet export of a grid with the save dialog and the closing message,
 // and the error box of a failing run.
 
+#include "core/import/import.h"
 #include "reports/reportmodel.h"
 
 #include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <exception>
 #include <functional>
 
@@ -55,13 +57,13 @@ QString exportGrid(QTableView *grid, const QString &title, const QString &propos
                    const QString &filter = QStringLiteral("Excel Dosyaları (*.xlsx)"), bool message = true);
 
 // The record navigator of an editable grid: first, prior, next, last, insert,
-// delete, edit, post and cancel. insert adds the new row (with the window's
-// presets); delete asks "Kayıtı silmek istiyor musunuz?". setEditing(false)
-// leaves only the moves.
+// delete, edit, post and cancel. insert shows a new row at the end with the
+// window's presets, written only by post; cancel drops it. delete asks
+// "Kayıtı silmek istiyor musunuz?". setEditing(false) leaves only the moves.
 class Navigator : public QObject {
     Q_OBJECT
 public:
-    Navigator(QWidget *parent, QTableView *grid, ReportModel *model, std::function<void()> insert);
+    Navigator(QWidget *parent, QTableView *grid, ReportModel *model, QVariantMap presets = {});
     QHBoxLayout *layout() const { return m_layout; }
     void setEditing(bool editing);
 
@@ -76,15 +78,8 @@ private:
 // The general error box of a failing statement or file.
 void reportError(const std::exception &e);
 
-// An import run from a list window: the buttons are disabled and the wait
-// cursor shown while it runs; then the buttons are enabled again, the list
-// is reopened and the counts are told, or the error is shown.
-struct ImportCounts {
-    int added = 0;
-    int updated = 0;
-    int skipped = 0;
-};
-void runImport(const QList<QWidget *> &buttons, const std::function<ImportCounts()> &import,
-               const std::function<void()> &reopen);
+// The closing box of a list window's import: "BİLGİ: Yükleme tamamlandı.
+// Eklenen: <n>, güncellenen: <n>, atlanan: <n>".
+void importDone(const Import::Result &r);
 
 } // namespace ReportUi

@@ -421,6 +421,26 @@ QList<int> visibleColumns(const QTableView &grid)
     return cols;
 }
 
+// The number formats the columns name (NumberFormatRole), one format per code.
+QList<lxw_format *> numberFormats(SheetWriter &w, const QAbstractItemModel *m, const QList<int> &columns)
+{
+    QList<lxw_format *> out;
+    QHash<QString, lxw_format *> made;
+    for (int c : columns) {
+        const QString code = m ? m->headerData(c, Qt::Horizontal, NumberFormatRole).toString() : QString();
+        lxw_format *f = nullptr;
+        if (!code.isEmpty()) {
+            f = made.value(code);
+            if (!f) {
+                f = w.numberFormat(code);
+                made.insert(code, f);
+            }
+        }
+        out << f;
+    }
+    return out;
+}
+
 QVariant cell(const QAbstractItemModel &m, int row, int col)
 {
     return m.data(m.index(row, col), Qt::EditRole);
@@ -458,11 +478,12 @@ QString ExcExport(const TExcel &excel, const QTableView &grid)
     SheetWriter w(excel, rows >= BigGridRows);
     const QList<int> cols = visibleColumns(grid);
     const QList<CellKind> kinds = columnKinds(m, cols);
+    const QList<lxw_format *> formats = numberFormats(w, m, cols);
     for (int i = 0; i < cols.size(); ++i)
         w.write(0, i, caption(*m, cols[i]), CellKind::Text);
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < cols.size(); ++i)
-            w.write(r + 1, i, cell(*m, r, cols[i]), kinds[i], false);
+            w.write(r + 1, i, cell(*m, r, cols[i]), kinds[i], false, formats[i]);
     }
     return w.finish();
 }
@@ -477,6 +498,8 @@ QString ExcExport2Grid(const TExcel &excel, const QTableView &grid1, const QTabl
     const QList<int> c2 = visibleColumns(grid2);
     const QList<CellKind> k1 = columnKinds(m1, c1);
     const QList<CellKind> k2 = columnKinds(m2, c2);
+    const QList<lxw_format *> f1 = numberFormats(w, m1, c1);
+    const QList<lxw_format *> f2 = numberFormats(w, m2, c2);
     for (int i = 0; i < c1.size(); ++i)
         w.write(0, i, caption(*m1, c1[i]), CellKind::Text);
     for (int i = 0; i < c2.size(); ++i)
@@ -489,9 +512,9 @@ QString ExcExport2Grid(const TExcel &excel, const QTableView &grid1, const QTabl
     }
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < c1.size(); ++i)
-            w.write(r + 1, i, cell(*m1, r, c1[i]), k1[i], false);
+            w.write(r + 1, i, cell(*m1, r, c1[i]), k1[i], false, f1[i]);
         for (int i = 0; current2 >= 0 && i < c2.size(); ++i)
-            w.write(r + 1, int(c1.size()) + i, cell(*m2, current2, c2[i]), k2[i], false);
+            w.write(r + 1, int(c1.size()) + i, cell(*m2, current2, c2[i]), k2[i], false, f2[i]);
     }
     return w.finish();
 }

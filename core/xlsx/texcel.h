@@ -41,6 +41,11 @@ private:
     QString m_text;
 };
 
+// A grid's column may name the number format its numbers are written with
+// (an amount's "#,##0.00") as its header's data in this role; without one a
+// number is written as it is.
+constexpr int NumberFormatRole = Qt::UserRole + 1;
+
 // Each routine returns the saved file's name after handing it to the Opener.
 // Row 1: the captions of the grid's visible columns; from row 2 its rows.
 QString ExcExport(const TExcel &excel, const QTableView &grid);

@@ -185,12 +185,9 @@ void TfrmSepetData::ExceldenYukle()
         return;
     if (!Ports::dialogs().confirm(file + QStringLiteral(" Dosyasından Sepet verileriniz yüklenecektir. Onaylıyor musunuz?")))
         return;
-    bool ok = false;
-    const int row = EditIlkSatir->text().trimmed().toInt(&ok);
-    if (!ok || row < 1) {
-        Ports::dialogs().error(QStringLiteral("'%1' geçerli bir tam sayı değildir.").arg(EditIlkSatir->text()));
+    int row = 0;
+    if (!ImportRunner::firstRow(EditIlkSatir, row))
         return;
-    }
     if (auto *m = qobject_cast<DatasetGridModel *>(DBGrid1->model()))
         m->cancelInsert();
     const bool deleteFirst = CheckBoxSil->isChecked();

@@ -1,15 +1,10 @@
 #pragma once
-// The base of the windows that import files: a progress bar at the foot of
-// the window, and an import runner that shows the hourglass, disables the
-// window's controls and refuses to close the window while the import runs,
-// feeds the progress bar, keeps the window painted, and shows the failure
-// of an import (nothing was changed then).
+// The base of the reference-data windows that import files: a progress bar
+// at the foot of the window and the shared import runner over the window.
 
-#include "core/import/import.h"
+#include "core/import/importrunner.h"
 
 #include <QDialog>
-#include <functional>
-#include <optional>
 
 class QProgressBar;
 
@@ -18,22 +13,19 @@ class ImportWindow : public QDialog {
 public:
     explicit ImportWindow(QWidget *owner = nullptr);
 
-    bool importRunning() const { return m_running; }
+    bool importRunning() const { return m_runner->running(); }
     QProgressBar *progressBar() const { return m_bar; }
 
-    using ImportFn = std::function<Import::Result(const Import::ProgressFn &)>;
+    using ImportFn = ImportRunner::ImportFn;
     // Runs the import; nothing when it stopped (its message was shown).
-    std::optional<Import::Result> runImport(const ImportFn &import);
+    std::optional<Import::Result> runImport(const ImportFn &import) { return m_runner->run(import); }
 
-    // The refused rows and the warnings of a result, in one box each (none when empty).
-    static void showRowMessages(const Import::Result &result);
+    static void showRowMessages(const Import::Result &result) { ImportRunner::showRowMessages(result); }
 
+    // The window stays while an import runs, however it is asked to close.
     void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     QProgressBar *m_bar;
-    bool m_running = false;
+    ImportRunner *m_runner;
 };

@@ -256,6 +256,8 @@ TfrmMasterData::TfrmMasterData(QWidget *owner)
         RadioGuncelleme->setEnabled(false);
         // The edit window opens read-only from a double click.
         findChild<QPushButton *>(QStringLiteral("BitBtnGuncelle"))->setEnabled(false);
+        // Deleting an upload's parts needs full rights, as its refusal says.
+        ActionYuklemeSil->setEnabled(false);
     }
 
     reopen();
@@ -354,13 +356,7 @@ void TfrmMasterData::sortBy(int column)
 
 bool TfrmMasterData::firstRow(int &row)
 {
-    bool ok = false;
-    row = EditIlkSatir->text().trimmed().toInt(&ok);
-    if (!ok || row < 1) {
-        Ports::dialogs().error(QStringLiteral("'%1' geçerli bir tam sayı değildir.").arg(EditIlkSatir->text()));
-        return false;
-    }
-    return true;
+    return ImportRunner::firstRow(EditIlkSatir, row);
 }
 
 QString TfrmMasterData::chooseSheet(const QString &title, const QString &confirmText)

@@ -97,7 +97,7 @@ bool mayDeleteWithoutGtip(int superKullanici)
 
 bool mayDeleteUpload(int superKullanici)
 {
-    return superKullanici != -2;
+    return superKullanici == 1;
 }
 
 const Template &exporterDeclarationTemplate()

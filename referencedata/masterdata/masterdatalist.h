@@ -31,8 +31,8 @@ int deleteUpload(Database &db, const QString &uploadId);
 // "MasterData_" + dd.MM.yyyy + ".xlsx"
 QString exportFileName(const QDate &today);
 
-// Rights: full rights (1) may delete the parts without a tariff code; every
-// level but the restricted one (-2) may delete an upload.
+// Rights: only full rights (1) may delete the parts without a tariff code or
+// the parts of an upload.
 bool mayDeleteWithoutGtip(int superKullanici);
 bool mayDeleteUpload(int superKullanici);
 

@@ -223,7 +223,9 @@ void TestSchema::emptyDatabaseGetsIndexesAndPlants()
     QSet<QString> found;
     while (q.next())
         found << q.value(0).toString() + u'.' + q.value(1).toString();
-    QCOMPARE(found.size(), 23 + embeddedIndexes().size());
+    QCOMPARE(found.size(), 24 + embeddedIndexes().size());
+    // The per-part tax report finds a user's rows by its own index.
+    QVERIFY(found.contains(u"VLQ_ParcaVergiRapor.PVRKULLANICIID_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_MessageRelation.EMB_MRRELATIONRECORDID_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_Invoice.INVMESSAGETIME_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_Message.VLQ_Message_INVMESSAGETIME_IDX"_qs));

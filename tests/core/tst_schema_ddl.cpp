@@ -83,6 +83,14 @@ void TestSchemaDdl::sqlServer_data()
         << u"if not exists (select name from sysindexes where name = 'INVMESSAGETIME_IDX' and "
            "object_name(id) = 'VLQ_Message') CREATE NONCLUSTERED INDEX [INVMESSAGETIME_IDX] ON "
            "[dbo].[VLQ_Message] ([MessageTime] ASC) ON [PRIMARY]"_qs;
+    const Index userRows = indexes().last();
+    QTest::newRow("index of a user's report rows")
+        << Ddl::createIndex(d, userRows, Ddl::physicalIndexName(d, userRows), true)
+        << u"if not exists (select 1 from sys.indexes where type > 0 and name = 'PVRKULLANICIID_IDX' and "
+           "object_name(object_id) = 'VLQ_ParcaVergiRapor') CREATE NONCLUSTERED INDEX [PVRKULLANICIID_IDX] ON "
+           "[dbo].[VLQ_ParcaVergiRapor] ([KullaniciID] ASC) WITH (PAD_INDEX  = OFF, STATISTICS_NORECOMPUTE  = OFF, "
+           "SORT_IN_TEMPDB = OFF, IGNORE_DUP_KEY = OFF, DROP_EXISTING = OFF, ONLINE = OFF, ALLOW_ROW_LOCKS  "
+           "= ON, ALLOW_PAGE_LOCKS  = ON) ON [PRIMARY]"_qs;
     QTest::newRow("default plant")
         << Ddl::insertPlant(d)
         << u"insert into VLQ_PLANT (KODU, ADI, IPTAL) select ?, ?, 0 where not exists (select 1 from "
@@ -138,7 +146,7 @@ void TestSchemaDdl::declarationsAreConsistent()
     for (const Index &i : indexes())
         for (const QString &c : i.columns)
             QVERIFY2(findTable(i.table)->column(c), qPrintable(i.name));
-    QCOMPARE(indexes().size(), 23);
+    QCOMPARE(indexes().size(), 24);
     int foreignKeys = 0;
     for (const Table &t : invoicingTables())
         foreignKeys += t.foreignKeys.size();
@@ -153,7 +161,7 @@ void TestSchemaDdl::sqlServerRunOnAnEmptyDatabaseThenNothing()
         return std::count_if(first.cbegin(), first.cend(), [&](const QString &s) { return s.contains(start); });
     };
     QCOMPARE(count(u") create table [dbo]."_qs), 47);
-    QCOMPARE(count(u"CREATE NONCLUSTERED INDEX"_qs), 23);
+    QCOMPARE(count(u"CREATE NONCLUSTERED INDEX"_qs), 24);
     QCOMPARE(count(u"insert into VLQ_PLANT"_qs), 7);
     // Only the columns the CREATE statements lack are added ...
     QCOMPARE(count(u" add ["_qs), 2 + 1 + 4 + 1 + 3);

@@ -7,6 +7,9 @@
 #include "invoices/costdistribution.h"
 #include "invoices/formNavlunSigortaDagit.h"
 #include "tests/invoices/invoicefixture.h"
+#include "tests/support/eventloopturns.h"
+#include "tests/support/sheetwriter.h"
+#include "core/progressthrottle.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void windowChecks_data();
     void windowChecks();
     void windowDistributesOverTheList();
+    void invoiceListFromASheetRepaintsSeldom();
 };
 
 void TestCostDistribution::plan_data()
@@ -313,6 +317,26 @@ void TestCostDistribution::windowDistributesOverTheList()
                                      "Sigorta ek maliyetleri silinecektir! Onaylıyor musunuz?",
                                      "Silme işlemi tamamlandı. Toplam 2 adet Sigorta ek maliyet bilgisi silindi."}));
     QCOMPARE(f.count("VLQ_InvAddCosts"), 0);
+}
+
+void TestCostDistribution::invoiceListFromASheetRepaintsSeldom()
+{
+    InvoiceFixture f;
+    const QString file = f.fx.appPath() + QStringLiteral("liste.xlsx");
+    QList<QVariantList> sheet;
+    for (int i = 1; i <= 30; ++i)
+        sheet << QVariantList{QStringLiteral("F-%1").arg(i)};
+    writeTestSheet(file, sheet);
+    TfrmNavlunSigortaDagit w;
+    w.show();
+    f.fx.ports.files->answers << file;
+    // No 50 ms pass while the rows are read: the window is kept alive once.
+    ProgressThrottle::Ticks still;
+    EventLoopTurns loop;
+    w.sheetListClick();
+    QVERIFY2(loop.turns <= 1, qPrintable(QString::number(loop.turns)));
+    QCOMPARE(w.MemoFaturaListe->toPlainText().split(u'\n').size(), 30);
+    QCOMPARE(f.shown(), QStringList{"Excel dosyasından \"Fatura No\" yükleme işlemi tamamlandı."});
 }
 
 QTEST_MAIN(TestCostDistribution)

@@ -7,11 +7,14 @@
 #include "core/xlsx/texcel.h"
 #include "invoices/formQuickUpdate.h"
 #include "tests/invoices/invoicefixture.h"
+#include "core/progressthrottle.h"
 #include "tests/support/sheetwriter.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 
 namespace {
@@ -34,6 +37,7 @@ private Q_SLOTS:
     void refusedImportWritesNothing_data();
     void refusedImportWritesNothing();
     void importWindowAsksForTheColumns();
+    void importRepaintsSeldom();
 
 private:
     // An invoice with the header values and lines "amount/gross/net/coo/item/qty", ";"-separated.
@@ -415,6 +419,33 @@ void TestQuickUpdate::importWindowAsksForTheColumns()
     QVERIFY(w.BitBtnKaydet->isEnabled());
     w.BitBtnKapat->click(); // asks, then drops everything
     QCOMPARE(column(id, "gWeight"), QStringList({"1.00", "1.00", "5.00"}));
+}
+
+void TestQuickUpdate::importRepaintsSeldom()
+{
+    const int id = invoice({}, {"1/1/1/052"});
+    const QString file = f->fx.appPath() + "many.xlsx";
+    QList<QVariantList> sheet{{"Kalem No"}};
+    for (int i = 0; i < 600; ++i)
+        sheet << QVariantList{1, "", "", "", "", "", "", 2 + i % 3};
+    writeTestSheet(file, sheet);
+    f->modal.step([](QDialog &d) { d.findChild<QPushButton *>("BitBtnTamam")->click(); });
+    TfrmQuickUpdate w;
+    w.InvoiceID = id;
+    w.show();
+    f->fx.ports.files->answers.clear();
+    f->fx.ports.files->answers << file;
+    f->fx.ports.dialogs->answers.clear();
+    f->fx.ports.dialogs->answers << true << true;
+    // No 50 ms pass while the rows are read: the bar is painted once.
+    ProgressThrottle::Ticks still;
+    QSignalSpy painted(w.ProgressBar1, &QProgressBar::valueChanged);
+    w.BitBtnImport->click();
+    QList<int> values;
+    for (const QList<QVariant> &v : painted)
+        values << v.value(0).toInt();
+    QCOMPARE(values, (QList<int>{0, 200, 0}));
+    QCOMPARE(w.lines().money(0, "gWeight").toString(2), QString("4.00"));
 }
 
 QTEST_MAIN(TestQuickUpdate)

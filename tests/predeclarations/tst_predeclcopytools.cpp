@@ -6,12 +6,15 @@
 
 #include "core/datamodule.h"
 #include "core/turkish.h"
+#include "core/progressthrottle.h"
 #include "predeclarations/fieldcopy.h"
 #include "predeclarations/formAlanKopyala.h"
 #include "predeclarations/formPreDeclarationCopy.h"
 #include "predeclarations/registrationcopy.h"
 #include "tests/predeclarations/predeclwindowfixture.h"
 
+#include <QProgressBar>
+#include <QSignalSpy>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +32,7 @@ private Q_SLOTS:
     void invoiceListAndStatus();
     void bulkCopy_data();
     void bulkCopy();
+    void bulkCopyRepaintsSeldom();
     void copyTwiceThenDeleteBoth();
     void refusals_data();
     void refusals();
@@ -140,6 +144,28 @@ void TestPreDeclCopyTools::bulkCopy()
     QCOMPARE(r.value("registrationLineNo").toInt(), 3);
     QCOMPARE(r.value("registrationPackageCount").toInt(), 12);
     QCOMPARE(r.value("lineInformation").toString(), QStringLiteral("K"));
+}
+
+void TestPreDeclCopyTools::bulkCopyRepaintsSeldom()
+{
+    threeInvoices();
+    const int f4 = f->invoice(QStringLiteral("F4"), {{"billOfLading", "34AB12"}});
+    f->pdLine(m_pd, f->line(f4, 1));
+    TfrmPreDeclarationCopy w(m_pd);
+    w.CheckBox1->setChecked(true);
+    w.EditTuru->setText(QStringLiteral("SD"));
+    w.EditNo->setText(QStringLiteral("OB-1"));
+    f->fx->ports.dialogs->answers.enqueue(true);
+    // No 50 ms pass between the three invoices: the bar shows the first and
+    // the last, then goes back to 0.
+    ProgressThrottle::Ticks still;
+    QSignalSpy painted(w.ProgressBar1, &QProgressBar::valueChanged);
+    w.BitBtn1->click();
+    QCOMPARE(f->shown(), (QStringList{copyQuestion(true), copyDone(true, 4)}));
+    QList<int> values;
+    for (const QList<QVariant> &v : painted)
+        values << v.value(0).toInt();
+    QCOMPARE(values, (QList<int>{0, 2, 0}));
 }
 
 void TestPreDeclCopyTools::copyTwiceThenDeleteBoth()

@@ -161,17 +161,21 @@ void TestRefLists::restrictedUserSeesTheListOnly()
         QVERIFY(!e.ParcaKodu->isEnabled());
     });
     w.Guncelle();
-    // Deleting the parts without a tariff code is refused; an upload may be deleted.
+    // Deleting the parts without a tariff code or of an upload is refused
+    // (the upload's command is disabled, its refusal stands behind it), for
+    // a read-only user and for a restricted one alike.
+    QVERIFY(!w.ActionYuklemeSil->isEnabled());
     w.GtipBosSil();
     QCOMPARE(m_fx->ports.dialogs->texts(), QStringList{MasterDataList::MsgNoGtipAdminOnly});
-    m_fx->ports.dialogs->answers << false;
-    w.YuklemeSil();
-    QCOMPARE(m_fx->ports.dialogs->last(),
-             QStringLiteral("G1 Yükleme GUID'li tüm Master Data kayıtları silinecektir! Onaylıyor musunuz?"));
-    m_fx->dm.SuperKullanici = -2;
-    w.YuklemeSil();
-    QCOMPARE(m_fx->ports.dialogs->last(), MasterDataList::MsgUploadFullRightsOnly);
-    QCOMPARE(db().scalar("SELECT COUNT(*) FROM VLQ_MasterData").toInt(), 1);
+    for (int rights : {0, -2}) {
+        m_fx->dm.SuperKullanici = rights;
+        m_fx->ports.dialogs->shown.clear();
+        m_fx->ports.dialogs->answers << true;
+        w.YuklemeSil();
+        QCOMPARE(m_fx->ports.dialogs->texts(), QStringList{MasterDataList::MsgUploadFullRightsOnly});
+        QCOMPARE(db().scalar("SELECT COUNT(*) FROM VLQ_MasterData").toInt(), 1);
+        m_fx->ports.dialogs->answers.clear();
+    }
 }
 
 void TestRefLists::filteringSortsTheWholeListByTheClickedColumn()

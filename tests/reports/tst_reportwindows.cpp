@@ -15,6 +15,7 @@
 #include "reports/formROBRapor.h"
 #include "reports/formRoyaltiLisans.h"
 #include "reports/formVeriCikart.h"
+#include "reports/reportwindow.h"
 #include "tests/reports/reportfixture.h"
 #include "tests/support/sheetwriter.h"
 
@@ -22,17 +23,42 @@
 #include <QDateEdit>
 #include <QToolButton>
 #include "core/entry/radiogroup.h"
+#include "core/progressthrottle.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QFile>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <unzip.h>
 
 namespace {
 const QDate Day(2024, 3, 15);
+
+// A part of a written workbook, as stored.
+QString partOf(const QString &file, const char *part)
+{
+    unzFile z = unzOpen64(QFile::encodeName(file).constData());
+    QByteArray out;
+    if (z && unzLocateFile(z, part, 0) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
+        char buf[4096];
+        int n;
+        while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0)
+            out.append(buf, n);
+        unzCloseCurrentFile(z);
+    }
+    if (z)
+        unzClose(z);
+    return QString::fromUtf8(out);
 }
+} // namespace
 
 class TestReportWindows : public QObject {
     Q_OBJECT
@@ -41,6 +67,8 @@ private Q_SLOTS:
     void cleanup();
     void everyReportCommandHasItsWindow();
     void perPartTaxWindow();
+    void perPartTaxFailedRunShowsNoEarlierRows();
+    void perPartTaxRepaintsAtFirstAndLastLineOnly();
     void dataExtractionRefusals_data();
     void dataExtractionRefusals();
     void regimeReportOfThePreDeclaration();
@@ -49,7 +77,11 @@ private Q_SLOTS:
     void invoiceReportExport();
     void royaltyListCommands();
     void royaltyImportButton();
+    void listImportCannotBeCutOff_data();
+    void listImportCannotBeCutOff();
     void exporterDeclarationGridEdits();
+    void navigatorInsertWritesOnlyOnSave_data();
+    void navigatorInsertWritesOnlyOnSave();
 
 private:
     std::unique_ptr<ReportFixture> fx;
@@ -130,6 +162,57 @@ void TestReportWindows::perPartTaxWindow()
     // Closing empties the user's rows; another user's stay.
     QCOMPARE(fx->f.count("VLQ_ParcaVergiRapor", "KullaniciID = 7"), 0);
     QCOMPARE(fx->f.count("VLQ_ParcaVergiRapor"), 1);
+}
+
+void TestReportWindows::perPartTaxFailedRunShowsNoEarlierRows()
+{
+    const int march = fx->item(fx->file("PV-3", Day), 1, 3);
+    fx->part(march, "MART", 1);
+    const int april = fx->item(fx->file("PV-4", QDate(2024, 4, 10)), 1, 3);
+    fx->part(april, "NİSAN", 1);
+    TfrmParcaVergiRapor w;
+    w.show();
+    w.BitBtn1Click();
+    QCOMPARE(w.model->rowCount(), 1);
+    // The April run fails on its first row.
+    fx->db().exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON VLQ_ParcaVergiRapor "
+                                 "BEGIN SELECT RAISE(ABORT, 'boom'); END"));
+    w.DateTimePicker1->setDate(QDate(2024, 4, 1));
+    w.DateTimePicker2->setDate(QDate(2024, 4, 30));
+    fx->ports.dialogs->shown.clear();
+    w.BitBtn1Click();
+    QCOMPARE(fx->ports.dialogs->shown.size(), 1);
+    QVERIFY(fx->ports.dialogs->last().contains(QStringLiteral("boom")));
+    // Neither the grid nor the work table holds March's row under April's dates.
+    QCOMPARE(w.model->rowCount(), 0);
+    QCOMPARE(fx->f.count("VLQ_ParcaVergiRapor", "KullaniciID = 7"), 0);
+    QVERIFY(w.BitBtn1->isEnabled());
+    QVERIFY(!w.SpeedButton1->isEnabled());
+    // So nothing is saved as an April file.
+    const int asked = fx->ports.files->suggested.size();
+    w.BitBtn3Click();
+    QCOMPARE(fx->ports.files->suggested.size(), asked);
+    QCOMPARE(fx->ports.dialogs->last(), QStringLiteral("HATA: İşleme esas kayıt bulunamadı! Devam edilemez."));
+    w.reject();
+}
+
+void TestReportWindows::perPartTaxRepaintsAtFirstAndLastLineOnly()
+{
+    const int item = fx->item(fx->file("PV-5", Day), 1, 4);
+    for (const char *part : {"A", "B", "C", "D"})
+        fx->part(item, part, 1);
+    TfrmParcaVergiRapor w;
+    w.show();
+    // The steady count stands still: no 50 ms pass between the lines.
+    ProgressThrottle::Ticks still;
+    QSignalSpy painted(w.ProgressBar1, &QProgressBar::valueChanged);
+    w.BitBtn1Click();
+    QList<int> values;
+    for (const QList<QVariant> &v : painted)
+        values << v.value(0).toInt();
+    QCOMPARE(values, (QList<int>{1, 4}));
+    QCOMPARE(fx->ports.dialogs->last(), QStringLiteral("İşlem Tamamlandı. Getirilen Kayıt Sayısı: 4"));
+    w.reject();
 }
 
 void TestReportWindows::dataExtractionRefusals_data()
@@ -255,6 +338,25 @@ void TestReportWindows::invoiceReportExport()
     QCOMPARE(rows.size(), 2);
     QVERIFY(!rows[0].cells.contains("InvoiceID")); // the hidden id is not written
     QCOMPARE(rows[1].cells.value(2), QStringLiteral("12.03.2024")); // a date cell
+    // The amount is a number shown with two decimals: its cell carries the
+    // style whose number format is "#,##0.00".
+    const int amount = int(rows[0].cells.indexOf(w.model()->headerData(w.model()->columnOf("grossAmount"),
+                                                                        Qt::Horizontal).toString()));
+    QVERIFY(amount >= 0);
+    const QString styles = partOf(file, "xl/styles.xml");
+    const QRegularExpression code(QStringLiteral("<numFmt numFmtId=\"(\\d+)\" formatCode=\"#,##0.00\"/>"));
+    const QRegularExpressionMatch fmt = code.match(styles);
+    QVERIFY2(fmt.hasMatch(), qPrintable(styles));
+    QStringList xfs;
+    const QString cellXfs = styles.section(QStringLiteral("<cellXfs"), 1).section(QStringLiteral("</cellXfs>"), 0, 0);
+    static const QRegularExpression xf(QStringLiteral("<xf [^>]*numFmtId=\"(\\d+)\""));
+    for (auto it = xf.globalMatch(cellXfs); it.hasNext();)
+        xfs << it.next().captured(1);
+    const QString column = QString(QChar(u'A' + amount));
+    const QRegularExpression cell(QStringLiteral("<c r=\"") + column + QStringLiteral("2\" s=\"(\\d+)\"[^>]*><v>1234.5</v>"));
+    const QRegularExpressionMatch c = cell.match(partOf(file, "xl/worksheets/sheet1.xml"));
+    QVERIFY(c.hasMatch());
+    QCOMPARE(xfs.value(c.captured(1).toInt()), fmt.captured(1));
 }
 
 void TestReportWindows::royaltyListCommands()
@@ -327,11 +429,86 @@ void TestReportWindows::royaltyImportButton()
     QVERIFY(w.BitBtn4->isEnabled() && w.BitBtn3->isEnabled());
 }
 
+void TestReportWindows::listImportCannotBeCutOff_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QList<QVariantList>>("sheet");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("royalty licences")
+        << "TfrmRoyaltiLisans"
+        << QList<QVariantList>{{"Firma", "GTIP", "Tanım", "Kod", "TPS", "Tarih", "Birim", "Tutar", "Döviz", "Süre Sonu"},
+                               {"F1", "8703", "PARÇA", "0531", "TPS/1", "01.02.2024", "ADET", "10", "EUR", ""}}
+        << "BİLGİ: Yükleme tamamlandı. Eklenen: 1, güncellenen: 0, atlanan: 0";
+    QTest::newRow("exporter declarations")
+        << "TfrmIhrBeyan" << QList<QVariantList>{{"İrsaliye", "Parça"}, {"IRS-1", "P-1"}}
+        << "BİLGİ: Yükleme tamamlandı. Eklenen: 1, güncellenen: 0, atlanan: 0";
+    QTest::newRow("export control") << "TfrmIhracatKontrol" << QList<QVariantList>{{"Parça", "Tanım"}, {"P-1", "VİDA"}}
+                                    << "BİLGİ: Yükleme tamamlandı. Eklenen: 1, güncellenen: 0, atlanan: 0";
+}
+
+void TestReportWindows::listImportCannotBeCutOff()
+{
+    QFETCH(QString, window);
+    QFETCH(QList<QVariantList>, sheet);
+    QFETCH(QString, done);
+    std::unique_ptr<ReportWindow> w;
+    std::function<void()> import;
+    QLineEdit *firstRow = nullptr;
+    QPushButton *close = nullptr;
+    if (window == u"TfrmRoyaltiLisans") {
+        auto *r = new TfrmRoyaltiLisans;
+        import = [r] { r->BitBtn4Click(); };
+        firstRow = r->EditIlkSatir;
+        close = r->BitBtn3;
+        w.reset(r);
+    } else {
+        TIhrListeWindow *l = window == u"TfrmIhrBeyan" ? static_cast<TIhrListeWindow *>(new TfrmIhrBeyan)
+                                                      : new TfrmIhracatKontrol;
+        import = [l] { l->BitBtn4Click(); };
+        firstRow = l->EditIlkSatir;
+        close = l->BitBtn3;
+        w.reset(l);
+    }
+    w->show();
+    const QString file = fx->f.dir.filePath("liste.xlsx");
+    writeTestSheet(file, sheet);
+
+    // A first row that is not a whole number is refused before anything is read.
+    firstRow->setText(QStringLiteral("x"));
+    fx->ports.files->answers.enqueue(file);
+    fx->ports.dialogs->answers.enqueue(true);
+    import();
+    QCOMPARE(fx->ports.dialogs->last(), QStringLiteral("'x' geçerli bir tam sayı değildir."));
+    firstRow->setText(QStringLiteral("2"));
+
+    // Escape and the close box while the rows are read leave the window as it is.
+    bool stayed = false, locked = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        w->close();
+        stayed = w->isVisible();
+        locked = !close->isEnabled();
+    });
+    fx->ports.files->answers.enqueue(file);
+    fx->ports.dialogs->answers.enqueue(true);
+    import();
+    QVERIFY(stayed);
+    QVERIFY(locked);
+    QVERIFY(w->isVisible());
+    QCOMPARE(fx->ports.dialogs->last(), done);
+    QVERIFY(close->isEnabled());
+    // Afterwards the window closes as usual.
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+}
+
 void TestReportWindows::exporterDeclarationGridEdits()
 {
     TfrmIhrBeyan w;
     QCOMPARE(w.model()->rowCount(), 0);
     w.findChild<QToolButton *>("NavEkle")->click();
+    QVERIFY(w.model()->setData(w.model()->index(0, w.model()->columnOf("PARCANO")), QStringLiteral("P-1")));
+    w.findChild<QToolButton *>("NavKaydet")->click();
     QCOMPARE(fx->f.count("VLQ_IhrBeyan", "ISIBITTI = 0"), 1);
     QCOMPARE(w.model()->rowCount(), 1);
     const QModelIndex date = w.model()->index(0, w.model()->columnOf("IHRBEYANTARIHI"));
@@ -351,6 +528,61 @@ void TestReportWindows::exporterDeclarationGridEdits()
     QCOMPARE(control.AdvSmoothSlider1->text(), QStringLiteral("Güncelleme Modu"));
     control.findChild<QToolButton *>("NavEkle")->click();
     QVERIFY(control.model()->flags(control.model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+void TestReportWindows::navigatorInsertWritesOnlyOnSave_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("royalty licences") << "TfrmRoyaltiLisans" << "VLQ_RoyaltiLisans" << "GTIP";
+    QTest::newRow("exporter declarations") << "TfrmIhrBeyan" << "VLQ_IhrBeyan" << "IRSALIYENO";
+    QTest::newRow("export control") << "TfrmIhracatKontrol" << "VLQ_IhrKontrol" << "PARCAKODU";
+}
+
+void TestReportWindows::navigatorInsertWritesOnlyOnSave()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    std::unique_ptr<ReportWindow> w;
+    QPushButton *mode = nullptr;
+    if (window == u"TfrmRoyaltiLisans") {
+        auto *r = new TfrmRoyaltiLisans;
+        mode = r->AdvSmoothSlider1;
+        w.reset(r);
+    } else if (window == u"TfrmIhrBeyan") {
+        w.reset(new TfrmIhrBeyan);
+    } else {
+        auto *c = new TfrmIhracatKontrol;
+        mode = c->AdvSmoothSlider1;
+        w.reset(c);
+    }
+    w->show();
+    if (mode)
+        mode->setChecked(true);
+    ReportModel *m = w->model();
+    auto click = [&](const char *name) { w->findChild<QToolButton *>(QString::fromLatin1(name))->click(); };
+
+    // "+" shows a new row; cancel takes it away and nothing was written.
+    click("NavEkle");
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(fx->f.count(table), 0);
+    click("NavVazgec");
+    QCOMPARE(m->rowCount(), 0);
+    QCOMPARE(fx->f.count(table), 0);
+
+    // A typed new row is written on save.
+    click("NavEkle");
+    QVERIFY(m->setData(m->index(0, m->columnOf(field)), QStringLiteral("KOD-1")));
+    QCOMPARE(m->shown(0, m->columnOf(field)), QStringLiteral("KOD-1"));
+    QCOMPARE(fx->f.count(table), 0);
+    click("NavKaydet");
+    QCOMPARE(fx->f.count(table), 1);
+    QCOMPARE(fx->db().scalar(QStringLiteral("SELECT %1 FROM %2").arg(field, table)).toString(), QStringLiteral("KOD-1"));
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(m->shown(0, m->columnOf(field)), QStringLiteral("KOD-1"));
+    w->reject();
 }
 
 QTEST_MAIN(TestReportWindows)
