@@ -361,6 +361,13 @@ void TestImport::progressReportsTheTextFilesBytes()
 // A picture, a spreadsheet or unmarked UTF-16 renamed .csv: the import stops
 // with the file's name, the table keeps what it had (the old rows too, with
 // delete-first), and no junk row is written.
+// The bytes of a literal that holds NULs, without its closing NUL.
+template <qsizetype N>
+static QByteArray bytesOf(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
 void TestImport::fileThatIsNotTextStopsTheImport_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -368,10 +375,10 @@ void TestImport::fileThatIsNotTextStopsTheImport_data()
     const QString binary = QStringLiteral("HATA: %1 bir metin dosyası değil: %2. satırda metin olmayan bayt var.");
     const QString utf16 = QStringLiteral("HATA: %1 bayt sırası işareti (BOM) olmayan UTF-16 metin; bu haliyle okunamaz. "
                                          "Dosyayı UTF-8 ya da işaretli Unicode olarak kaydedip yeniden deneyin.");
-    QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24) << binary.arg("%1", "2");
-    QTest::newRow("xlsx renamed") << QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 16) << binary.arg("%1", "1");
+    QTest::newRow("png") << bytesOf("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10") << binary.arg("%1", "2");
+    QTest::newRow("xlsx renamed") << bytesOf("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0") << binary.arg("%1", "1");
     QTest::newRow("binary after good lines") << QByteArray("P1;a\nP2;b\nP3;\x01c\n") << binary.arg("%1", "3");
-    QTest::newRow("utf-8 mark, then binary") << QByteArray("\xEF\xBB\xBFP1;a\n\0\0", 10) << binary.arg("%1", "2");
+    QTest::newRow("utf-8 mark, then binary") << bytesOf("\xEF\xBB\xBFP1;a\n\0\0") << binary.arg("%1", "2");
     QByteArray le, be;
     for (QChar c : QStringLiteral("KOD;AD\r\nP1;Şişe\r\n")) {
         le += char(c.unicode() & 0xFF), le += char(c.unicode() >> 8);
