@@ -167,14 +167,9 @@ Written written(Database &db, int user)
         if (c != id)
             w.columns << r.columns[c];
     }
-    const int width = int(r.columns.size());
-    for (int i = 0; i < r.rowCount(); ++i) {
-        QVariantList row;
-        row.reserve(width);
-        for (int c = 0; c < width; ++c) {
-            if (c != id)
-                row << r.cells[size_t(i) * size_t(width) + size_t(c)];
-        }
+    for (QVariantList &row : r.rows) {
+        if (id >= 0)
+            row.removeAt(id);
         w.rows << row;
     }
     return w;
