@@ -93,11 +93,12 @@ void Dataset::open(const QVariantList &positional)
     }
     Binds b(binds);
     b.list = positional;
+    const int spare = m_calc ? int(m_calc->fields().size()) : 0;
     // The embedded database is read straight from its library, date-time
     // columns parsed once.
-    Database::Result result = m_db.readAll(m_sql, b, m_timeout);
-    const int rowCount = result.rowCount();
+    Database::Result result = m_db.readAll(m_sql, b, spare, m_timeout);
     QStringList columns = std::move(result.columns);
+    std::vector<QVariantList> rows = std::move(result.rows);
     QHash<QString, int> index;
     for (int i = 0; i < columns.size(); ++i) {
         if (!index.contains(keyOf(columns[i])))
@@ -127,15 +128,12 @@ void Dataset::open(const QVariantList &positional)
         m_exact.insert(c, m_index.value(keyOf(c)));
     refreshDisplay();
     // A row gets its calculated columns' slots when they are first filled.
-    m_cells = std::move(result.cells);
-    m_rowCount = rowCount;
-    m_calcValues.clear();
-    m_calcValues.resize(size_t(rowCount));
+    m_rows = std::move(rows);
     m_state = State::Browse;
-    m_current = rowCount == 0 ? -1 : 0;
+    m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
-    m_eof = rowCount == 0;
-    m_calcReady.assign(size_t(rowCount), 0);
+    m_eof = m_rows.empty();
+    m_calcReady.assign(m_rows.size(), 0);
     m_calcBlock = CalcBlock;
     endResetModel();
     Q_EMIT currentRowChanged(m_current);
@@ -162,10 +160,11 @@ void Dataset::computeCalculated(int fromRow, int toRow)
         for (QVariant &v : values)
             v = QVariant();
         m_calc->compute(*this, r, values);
-        QVariantList &calculated = m_calcValues[size_t(r)];
-        calculated.resize(count);
+        QVariantList &row = m_rows[size_t(r)];
+        if (row.size() < m_columns.size())
+            row.resize(m_columns.size());
         for (int i = 0; i < count && i < values.size(); ++i)
-            calculated[i] = std::move(values[i]);
+            row[m_dataColumns + i] = std::move(values[i]);
         if (size_t(r) < m_calcReady.size())
             m_calcReady[size_t(r)] = 1;
     }
@@ -192,9 +191,7 @@ void Dataset::close()
         return;
     beginResetModel();
     m_state = State::Inactive;
-    m_cells.clear();
-    m_calcValues.clear();
-    m_rowCount = 0;
+    m_rows.clear();
     m_calcReady.clear();
     m_columns.clear();
     m_index.clear();
@@ -235,7 +232,7 @@ void Dataset::requireBrowse() const
 
 void Dataset::setCurrentRow(int row)
 {
-    if (m_rowCount == 0) {
+    if (m_rows.empty()) {
         m_current = -1;
         m_eof = m_bof = true;
         return;
@@ -252,13 +249,13 @@ void Dataset::first()
 {
     setCurrentRow(0);
     m_bof = true;
-    m_eof = m_rowCount == 0;
+    m_eof = m_rows.empty();
 }
 
 void Dataset::last()
 {
     setCurrentRow(recordCount() - 1);
-    m_eof = m_rowCount == 0;
+    m_eof = m_rows.empty();
 }
 
 void Dataset::next()
@@ -306,33 +303,10 @@ QVariant Dataset::storedValue(int row, int column) const
 {
     if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size())
         return {};
-    if (column < m_dataColumns)
-        return m_cells[size_t(row) * size_t(m_dataColumns) + size_t(column)];
-    ensureCalculated(row);
-    const QVariantList &calculated = m_calcValues[size_t(row)];
-    const int i = column - m_dataColumns;
-    return i < calculated.size() ? calculated[i] : QVariant();
-}
-
-QVariantList Dataset::rowValues(int row) const
-{
-    QVariantList values;
-    values.reserve(m_columns.size());
-    const QVariant *data = m_cells.data() + size_t(row) * size_t(m_dataColumns);
-    for (int c = 0; c < m_dataColumns; ++c)
-        values.append(data[c]);
-    values += m_calcValues[size_t(row)];
-    values.resize(m_columns.size());
-    return values;
-}
-
-void Dataset::setRowValues(int row, const QVariantList &values)
-{
-    const auto data = m_cells.begin() + qsizetype(row) * m_dataColumns;
-    for (int c = 0; c < m_dataColumns; ++c)
-        data[c] = values.value(c);
-    QVariantList &calculated = m_calcValues[size_t(row)];
-    calculated = values.mid(m_dataColumns);
+    if (column >= m_dataColumns)
+        ensureCalculated(row);
+    const QVariantList &r = m_rows[size_t(row)];
+    return column < r.size() ? r[column] : QVariant();
 }
 
 QVariant Dataset::field(const QString &column) const
@@ -386,7 +360,8 @@ void Dataset::edit()
     if (m_current < 0)
         throw DbError(QStringLiteral("%1: düzenlenecek kayıt yok").arg(m_name));
     ensureCalculated(m_current);
-    m_editBuffer = rowValues(m_current);
+    m_editBuffer = m_rows[size_t(m_current)];
+    m_editBuffer.resize(m_columns.size());
     m_original = m_editBuffer;
     m_state = State::Edit;
 }
@@ -452,10 +427,7 @@ void Dataset::post()
             m_editBuffer[keyCol] = id;
         const int row = recordCount();
         beginInsertRows({}, row, row);
-        m_cells.resize(m_cells.size() + size_t(m_dataColumns));
-        m_calcValues.emplace_back();
-        ++m_rowCount;
-        setRowValues(row, m_editBuffer);
+        m_rows.push_back(m_editBuffer);
         m_calcReady.push_back(0);
         endInsertRows();
         m_state = State::Browse;
@@ -477,7 +449,7 @@ void Dataset::post()
                                              "yeniden yapınız.")
                                   .arg(m_key, m_original.value(keyCol).toString()));
         }
-        setRowValues(m_current, m_editBuffer);
+        m_rows[size_t(m_current)] = m_editBuffer;
         m_state = State::Browse;
         computeCalculated(m_current, m_current + 1);
         Q_EMIT dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
@@ -504,10 +476,7 @@ void Dataset::remove()
     m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_baseTable, m_key), Binds{field(m_key)});
     const int row = m_current;
     beginRemoveRows({}, row, row);
-    const auto data = m_cells.begin() + qsizetype(row) * m_dataColumns;
-    m_cells.erase(data, data + m_dataColumns);
-    m_calcValues.erase(m_calcValues.begin() + row);
-    --m_rowCount;
+    m_rows.erase(m_rows.begin() + row);
     if (size_t(row) < m_calcReady.size())
         m_calcReady.erase(m_calcReady.begin() + row);
     endRemoveRows();

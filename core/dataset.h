@@ -88,8 +88,8 @@ public:
     State state() const { return m_state; }
 
     // Navigation.
-    int recordCount() const { return m_rowCount; }
-    bool isEmpty() const { return m_rowCount == 0; }
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
     int currentRow() const { return m_current; }
     void setCurrentRow(int row);
     void first();
@@ -144,9 +144,6 @@ private:
     void ensureCalculated(int row) const;
     void refreshDisplay();
     QVariant storedValue(int row, int column) const;
-    // A row's values, data then calculated, and back.
-    QVariantList rowValues(int row) const;
-    void setRowValues(int row, const QVariantList &values);
 
     Database &m_db;
     QString m_name;
@@ -170,12 +167,7 @@ private:
     int m_dataColumns = 0;
     QHash<QString, int> m_index;       // upper-cased name -> column
     QHash<QString, int> m_exact;       // each column's own name -> the column m_index gives
-    // The data columns' values, one row after another (m_dataColumns per
-    // row); a row's calculated values in a list of their own, made when they
-    // are first filled.
-    std::vector<QVariant> m_cells;
-    std::vector<QVariantList> m_calcValues;
-    int m_rowCount = 0;
+    std::vector<QVariantList> m_rows;
     std::vector<char> m_calcReady;     // per row: its calculated columns are filled
     bool m_computing = false;
     int m_calcBlock = CalcBlock;       // rows of the next block

@@ -422,9 +422,8 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     std::vector<QByteArray> lastText(static_cast<size_t>(n));
     std::vector<QVariant> lastDate(static_cast<size_t>(n));
     const QVariant null = how.typed ? QVariant(QMetaType::fromType<QString>()) : QVariant();
-    // One list for every row: the reader takes the values, not the list.
     QVariantList row;
-    row.reserve(n);
+    row.reserve(n + how.spare);
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
@@ -472,7 +471,7 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
         fn(row);
         row.clear();
         if (row.capacity() < n)
-            row.reserve(n);
+            row.reserve(n + how.spare);
     }
     if (rc != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
@@ -502,16 +501,13 @@ void Database::forEach(const QString &tsql, const Binds &binds, const RowFn &fn,
     readSqlite(tsql, binds, {}, columns, [&](QVariantList &row) { fn(row); });
 }
 
-Database::Result Database::readAll(const QString &tsql, const Binds &binds, int timeoutSeconds) const
+Database::Result Database::readAll(const QString &tsql, const Binds &binds, int spare, int timeoutSeconds) const
 {
     if (!isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
     Result out;
     if (m_dialect == Dialect::Sqlite) {
-        readSqlite(tsql, binds, {true}, &out.columns, [&](QVariantList &row) {
-            for (QVariant &v : row)
-                out.cells.push_back(std::move(v));
-        });
+        readSqlite(tsql, binds, {true, spare}, &out.columns, [&](QVariantList &row) { out.rows.push_back(std::move(row)); });
         return out;
     }
     QSqlQuery q = exec(tsql, binds, timeoutSeconds);
@@ -520,8 +516,11 @@ Database::Result Database::readAll(const QString &tsql, const Binds &binds, int 
         out.columns << rec.fieldName(i);
     const int n = int(out.columns.size());
     while (q.next()) {
+        QVariantList row;
+        row.reserve(n + spare);
         for (int i = 0; i < n; ++i)
-            out.cells.push_back(q.value(i));
+            row << q.value(i);
+        out.rows.push_back(std::move(row));
     }
     return out;
 }

@@ -91,18 +91,15 @@ public:
     using RowFn = std::function<void(const QVariantList &row)>;
     void forEach(const QString &tsql, const Binds &binds, const RowFn &fn, QStringList *columns = nullptr) const;
     // A whole result kept, as a grid holds it: the column names and every
-    // row's values one row after another in one array (row r's column c at
-    // r * columns.size() + c), so that a large result is not a list per row.
-    // Values as the driver gives them (NULL as a null text), except that on
-    // the embedded database a column declared datetime comes back as
-    // QDateTime, each distinct text parsed once. Read through the library as
-    // forEach; DbError as exec.
+    // row, each with room for `spare` more values. Values as the driver
+    // gives them (NULL as a null text), except that on the embedded database
+    // a column declared datetime comes back as QDateTime, each distinct text
+    // parsed once. Read through the library as forEach; DbError as exec.
     struct Result {
         QStringList columns;
-        std::vector<QVariant> cells;
-        int rowCount() const { return columns.isEmpty() ? 0 : int(cells.size() / size_t(columns.size())); }
+        std::vector<QVariantList> rows;
     };
-    Result readAll(const QString &tsql, const Binds &binds, int timeoutSeconds = 0) const;
+    Result readAll(const QString &tsql, const Binds &binds, int spare = 0, int timeoutSeconds = 0) const;
 
     // A value as this dialect binds it: date-times become the one text form
     // on SQLite, everything else passes unchanged.
@@ -132,6 +129,7 @@ private:
     // row and may take its values away.
     struct RawRead {
         bool typed = false; // date-times parsed, NULL as a null text
+        int spare = 0;
     };
     void readSqlite(const QString &tsql, const Binds &binds, const RawRead &how, QStringList *columns,
                     const std::function<void(QVariantList &row)> &fn) const;
