@@ -5,21 +5,16 @@
 #include "messages/cevrimdisipaket.h"
 #include "services/own/valdrestws.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "fuzz/inputfile.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    static const QString file = dir.filePath(QStringLiteral("paket.xml"));
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QString file = writeInputFile(QStringLiteral("paket.xml"), data, size);
+    if (file.isEmpty())
         return 0;
-    f.write(reinterpret_cast<const char *>(data), qint64(size));
-    f.close();
     try {
         QDomDocument document;
         const TXMLImpExpInterface root = CevrimdisiPaket::read(file, document);

@@ -3,8 +3,7 @@
 // a file it cannot read ends with SpreadsheetError.
 #include "core/xlsx/spreadsheetreader.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "fuzz/inputfile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The older .xls format is read by a library of its own; only archives here.
     if (size >= 4 && std::memcmp(data, "\xD0\xCF\x11\xE0", 4) == 0)
         return 0;
-    static QTemporaryDir dir;
-    static const QString file = dir.filePath(QStringLiteral("input.xlsx"));
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QString file = writeInputFile(QStringLiteral("input.xlsx"), data, size);
+    if (file.isEmpty())
         return 0;
-    f.write(reinterpret_cast<const char *>(data), qint64(size));
-    f.close();
     try {
         (void)SpreadsheetReader::rows(file, 1);
     } catch (const SpreadsheetError &) {

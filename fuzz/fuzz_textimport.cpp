@@ -4,8 +4,7 @@
 // out of bounds.
 #include "core/import/textreader.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "fuzz/inputfile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    static const QString file = dir.filePath(QStringLiteral("liste.csv"));
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QString file = writeInputFile(QStringLiteral("liste.csv"), data, size);
+    if (file.isEmpty())
         return 0;
-    f.write(reinterpret_cast<const char *>(data), qint64(size));
-    f.close();
     try {
         TextReader::read(file, [](int, const QString &line) {
             (void)TextReader::split(line, u';', true);
