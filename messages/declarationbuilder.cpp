@@ -141,6 +141,18 @@ private:
     TMessageError_Array_Tipi findings;
     QSet<QString> reported;
     QHash<QString, SoapDateTime> dates;
+    struct WallTime {
+        qint64 day;
+        int msecs;
+        int spec;
+        int offset;
+        bool operator==(const WallTime &) const = default;
+        friend size_t qHash(const WallTime &w, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, w.day, w.msecs, w.spec, w.offset);
+        }
+    };
+    QHash<WallTime, SoapDateTime> wallDates;
 };
 
 QString name(declsource::Lookups &names, const char *table, const QString &code)
@@ -153,6 +165,20 @@ SoapDateTime Builder::dateOf(const SourceRow &row, const QString &column)
     const QVariant v = row.value(column);
     if (v.isNull())
         return {};
+    if (v.metaType().id() == QMetaType::QDateTime) {
+        // A date-time read as one: known by its wall time and its kind,
+        // without writing it out as text first.
+        const QDateTime *t = static_cast<const QDateTime *>(v.constData());
+        const Qt::TimeSpec spec = t->timeSpec();
+        if (t->isValid() && spec != Qt::TimeZone) {
+            const WallTime key{t->date().toJulianDay(), t->time().msecsSinceStartOfDay(), int(spec),
+                               spec == Qt::OffsetFromUTC ? t->offsetFromUtc() : 0};
+            auto it = wallDates.constFind(key);
+            if (it == wallDates.cend())
+                it = wallDates.insert(key, when(*t));
+            return *it;
+        }
+    }
     const QString key = v.toString();
     auto it = dates.constFind(key);
     if (it == dates.cend())
