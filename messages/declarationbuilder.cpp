@@ -1105,13 +1105,14 @@ Money Builder::nonDeductibleVat(const SourceRow &row)
 void Builder::fillItemTaxes(decl::item &it, decl::calc &calc, const SourceRow &row, const SourceRow &itemAnswer)
 {
     soap::OwnedList<decl::duty> duties;
-    auto add = [&](const SourceRow &t, const char *nameColumn, const char *rateColumn, const char *valueColumn) {
+    auto add = [&](const SourceRow &t, const QString &nameColumn, const QString &rateColumn,
+                   const QString &valueColumn) {
         decl::duty &d = duties.append();
         const QString code = t.str(COL("VERGIKODU"));
-        const QString desc = t.str(QString::fromLatin1(nameColumn));
+        const QString desc = t.str(nameColumn);
         const Money base = t.money(COL("VERGIMATRAHI"));
-        const double rate = t.number(QString::fromLatin1(rateColumn));
-        const Money value = t.money(QString::fromLatin1(valueColumn));
+        const double rate = t.number(rateColumn);
+        const Money value = t.money(valueColumn);
         const QString payment = declmath::dutyPaymentType(t.str(COL("TIPI")));
         d.dutyTypeCode = code;
         d.dutyDescription = desc;
@@ -1126,10 +1127,10 @@ void Builder::fillItemTaxes(decl::item &it, decl::calc &calc, const SourceRow &r
     };
     if (!answer.exists()) {
         for (const SourceRow &t : src.declaredTaxes.rowsOf(row.integer(COL("KALEMID"))))
-            add(t, "ACIKLAMA", "ORAN", "MIKTAR");
+            add(t, COL("ACIKLAMA"), COL("ORAN"), COL("MIKTAR"));
     } else if (itemAnswer.exists()) {
         for (const SourceRow &t : src.assessedTaxes.rowsOf(itemAnswer.integer(COL("KALEMCEVAPID"))))
-            add(t, "TANIMI", "VERGININORANI", "TUTARI");
+            add(t, COL("TANIMI"), COL("VERGININORANI"), COL("TUTARI"));
     }
     if (!duties.isEmpty())
         it.duty = std::move(duties);
