@@ -111,7 +111,7 @@ PDLineType buildLine(const NumberingSource &s, const QString &type, const QStrin
     else if (type == TypeExport && s.invoiceFound && s.invoiceType == u"EX")
         l.tradeCountry = s.buyerCountry;
 
-    const TVLQMasterDataType &md = s.masterData;
+    const NumberingMasterData &md = s.masterData;
     if (type != TypeExport) {
         if (s.ihrBeyanFound) {
             l.ihrbeyantipi = s.ihrBeyanRowTipi;
@@ -280,15 +280,17 @@ void each(Database &db, const QString &sql, const Binds &binds, const std::funct
 
 } // namespace
 
-QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QString &type, int expectedLines)
+Sources read(Database &db, int preDeclarationId, const QString &type, int expectedLines)
 {
-    QHash<int, NumberingSource> out;
-    // The sources are large: room for them all at once, none moved on growing.
-    out.reserve(std::max(0, expectedLines));
+    Sources out;
+    QList<NumberingSource> &lines = out.lines;
+    lines.reserve(std::max(0, expectedLines));
+    out.at.reserve(std::max(0, expectedLines));
     const QString pd = QString::number(preDeclarationId);
 
-    // The lines with their invoice lines, invoices and named job-order lines.
-    QHash<int, QPair<QString, int>> guidKeys; // line -> its invoice's GUID and its line number
+    // The lines with their invoice lines, invoices and named job-order lines;
+    // the tables below are keyed by the line's place in lines.
+    QHash<qsizetype, QPair<QString, int>> guidKeys; // line -> its invoice's GUID and its line number
     enum {
         LineID, PdlInvoiceLineID, PdlJobOrderLineID, PdlHsCode, PdlUnit, PdlStatUom, PdlCoo, IlID, IlLineNo, IlFoc,
         IlItemNo, IlDelNoteNo, IlIprLine, IlOrderType, InvID, InvType, InvTradeCountry, InvPaymentType, InvPaymentGroup,
@@ -296,7 +298,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
     };
     // The part of each line's invoice line, deleted or not, for the master
     // data's do-not-merge mark.
-    QHash<int, QString> partOfLine;
+    QHash<qsizetype, QString> partOfLine;
     each(db,
          QStringLiteral(
              "SELECT PDL.PreDeclarationLineID, PDL.InvoiceLineID, PDL.jobOrderLineID, PDL.hsCode, PDL.unit, "
@@ -311,9 +313,15 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
              "WHERE PDL.PreDeclarationID = %1")
              .arg(pd, NotDeletedI),
          {}, [&](const Row &q) {
-             // Filled where it is kept (the source is large); the ids are keys.
+             // Filled where it is kept; a line read twice is filled again.
              const int id = q.num(LineID);
-             NumberingSource &s = out[id];
+             auto place = out.at.find(id);
+             if (place == out.at.end()) {
+                 place = out.at.insert(id, lines.size());
+                 lines.emplaceBack();
+             }
+             const qsizetype at = *place;
+             NumberingSource &s = lines[at];
              s.id = id;
              s.invoiceLineId = q.num(PdlInvoiceLineID);
              s.jobOrderLineId = q.num(PdlJobOrderLineID);
@@ -324,7 +332,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
              // The line's own mark; the invoice line counts when it is not deleted.
              s.noMerge = Dataset::isTrue(q.value(PdlNoMerge));
              if (!q.isNull(IlID))
-                 partOfLine.insert(s.id, q.txt(IlItemNo));
+                 partOfLine.insert(at, q.txt(IlItemNo));
              s.invoiceLineFound = !q.isNull(IlID) && (q.isNull(IlDeleted) || q.num(IlDeleted) != 1);
              if (s.invoiceLineFound) {
                  s.lineNo = q.num(IlLineNo);
@@ -347,10 +355,10 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                  s.atrDurumu = q.num(InvAtr);
                  // The job-order line by GUID and line number needs both.
                  if (s.invoiceLineFound && !q.isNull(IlLineNo) && !q.isNull(InvGuid))
-                     guidKeys.insert(s.id, {q.txt(InvGuid), q.num(IlLineNo)});
+                     guidKeys.insert(at, {q.txt(InvGuid), q.num(IlLineNo)});
              }
          });
-    if (out.isEmpty())
+    if (lines.isEmpty())
         return out;
 
     // The master data's do-not-merge mark of each line's part: the first
@@ -376,7 +384,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
     }
     for (auto it = partOfLine.cbegin(); it != partOfLine.cend(); ++it) {
         if (markedParts.contains(it.value()))
-            out[it.key()].noMerge = true;
+            lines[it.key()].noMerge = true;
     }
 
     // The job-order line of each invoice line found by GUID and line number:
@@ -414,7 +422,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
         const auto found = byGuid.constFind(k.value());
         if (found == byGuid.cend())
             continue;
-        NumberingSource &s = out[k.key()];
+        NumberingSource &s = lines[k.key()];
         s.jobOrderLineFound = true;
         s.guidJobOrderLineId = found->id;
         s.jolCpc = found->cpc;
@@ -473,7 +481,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
     // Master data of the parts, exporter declarations of delivery note and part.
     QSet<QString> parts;
     QSet<QPair<QString, QString>> pairs;
-    for (const NumberingSource &s : std::as_const(out)) {
+    for (const NumberingSource &s : std::as_const(lines)) {
         if (!s.invoiceLineFound)
             continue;
         parts.insert(s.itemNo);
@@ -487,7 +495,20 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
     const auto text = [](const QString &v) { return v.isNull() ? QStringLiteral("") : v; };
     for (const auto &p : std::as_const(pairs))
         notes.insert({text(p.first), text(p.second)});
-    const QHash<QString, TVLQMasterDataType> masterData = MasterDataGetirToplu(parts);
+    // Each part's master data once, the columns the build reads; the lines take copies of its texts.
+    QHash<QString, NumberingMasterData> masterData;
+    {
+        const QHash<QString, TVLQMasterDataType> read = MasterDataGetirToplu(
+            parts, {QStringLiteral("TICARITANIMI"), QStringLiteral("IHRBEYANTIPI"), QStringLiteral("IHRBEYANTARIHI"),
+                    QStringLiteral("GOZETIMGRUBU"), QStringLiteral("SATIRKODU"), QStringLiteral("DIIBISMI"),
+                    QStringLiteral("SATIRKODU2"), QStringLiteral("DIIBISMI2")});
+        masterData.reserve(read.size());
+        for (auto it = read.cbegin(); it != read.cend(); ++it) {
+            const TVLQMasterDataType &md = it.value();
+            masterData.insert(it.key(), {md.found, md.BEYANTIPI, md.BEYANTARIHI, md.GOZETIMGRUBU, md.TICARITANIMI,
+                                         md.SATIRKODU, md.DIIBISMI, md.SATIRKODU2, md.DIIBISMI2});
+        }
+    }
     QHash<QPair<QString, QString>, QPair<QString, QDateTime>> ihrBeyan;
     calc::eachByKeys(QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
                                     "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND B.PARCANO = K.Key2 "
@@ -500,7 +521,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                                                    Database::parseDateTime(q.value(r, QStringLiteral("IHRBEYANTARIHI")))});
                      });
 
-    for (NumberingSource &s : out) {
+    for (NumberingSource &s : lines) {
         if (s.jobOrderLineFound) {
             const auto a = addInfo.constFind(s.guidJobOrderLineId);
             s.regimeSpecificFound = a != addInfo.cend();
@@ -551,7 +572,7 @@ ItemNumberingPass::ItemNumberingPass(Database &db, Dataset &lines, int preDeclar
 
 QList<NumberingSource> ItemNumberingPass::sources()
 {
-    QHash<int, NumberingSource> read = ItemNumberingReader::read(m_db, m_id, m_type, m_lines.recordCount());
+    ItemNumberingReader::Sources read = ItemNumberingReader::read(m_db, m_id, m_type, m_lines.recordCount());
     QList<NumberingSource> ordered;
     ordered.reserve(m_lines.recordCount());
     const int idCol = m_lines.fieldIndex(QStringLiteral("PreDeclarationLineID"));
@@ -559,11 +580,14 @@ QList<NumberingSource> ItemNumberingPass::sources()
         const int id = m_lines.value(r, idCol).toInt();
         // Each line's source is taken once (moved out, its id cleared): the
         // ids are the lines' keys.
-        const auto it = read.find(id);
-        if (it == read.end() || it->id != id)
+        const auto at = read.at.constFind(id);
+        if (at == read.at.cend())
             continue; // a line deleted meanwhile
-        ordered << std::move(*it);
-        it->id = 0;
+        NumberingSource &s = read.lines[*at];
+        if (s.id != id)
+            continue; // taken already
+        ordered << std::move(s);
+        s.id = 0;
     }
     return ordered;
 }

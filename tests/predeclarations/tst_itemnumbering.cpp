@@ -428,7 +428,7 @@ void TestItemNumbering::passReadsTheNewestJobOrderLineAndItsTag()
     f->insert(QStringLiteral("VLQ_jolRegimeSpecific"), {{"JobOrderLineID", jol}, {"addInfo", "#IPRLINE#11.1.1||"}, {"deleted", 0}});
     const int pd = f->preDeclaration(ItemNumbering::TypeImport, QStringLiteral("4000"));
     const int a = f->pdLine(pd, l1), b = f->pdLine(pd, l2);
-    const QHash<int, NumberingSource> src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
+    const ItemNumberingReader::Sources src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
     QCOMPARE(src.size(), 2);
     QVERIFY(src.value(a).jobOrderLineFound);
     QCOMPARE(src.value(a).jolCpc, QStringLiteral("4051"));
@@ -459,7 +459,7 @@ void TestItemNumbering::passReadsExporterDeclarationsAndOrderTypes()
               {{"InvoiceLineID", l2}, {"type", "ORDERTYPE"}, {"value", "Z2"}, {"deleted", 0}});
     const int pd = f->preDeclaration();
     const int a = f->pdLine(pd, l1), b = f->pdLine(pd, l2), c = f->pdLine(pd, l3), d = f->pdLine(pd, l4);
-    const QHash<int, NumberingSource> src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
+    const ItemNumberingReader::Sources src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
     QCOMPARE(src.size(), 4);
     QVERIFY(src.value(a).ihrBeyanFound);
     QCOMPARE(src.value(a).ihrBeyanRowTipi, QStringLiteral("EX1"));
@@ -484,7 +484,7 @@ void TestItemNumbering::readerTakesTheDoNotMergeMarksOfTheLineQuery()
     const int c = f->pdLine(pd, f->line(inv, 3, {{"itemNo", "P-2"}}));
     const int d = f->pdLine(pd, f->line(inv, 4, {{"itemNo", "P-1"}, {"deleted", 1}}));
     const int e = f->pdLine(pd, f->line(inv, 5, {{"itemNo", "K-1"}}));
-    const QHash<int, NumberingSource> src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
+    const ItemNumberingReader::Sources src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
     // As the line query's BirlestirilmesinStr and MDBirleştirilmesinStr show
     // them: the part's mark by its code, also for a deleted invoice line.
     QVERIFY(src.value(a).noMerge);
