@@ -278,6 +278,14 @@ void each(Database &db, const QString &sql, const Binds &binds, const std::funct
     db.forEach(sql, binds, [&](const QVariantList &values) { fn(Row(values)); });
 }
 
+// A look-up by keys in the statements calc::eachByKey runs (see there),
+// each row handed over as it is read.
+void eachKeyRow(Database &db, const QList<calc::KeyChunk> &chunks, const std::function<void(const Row &)> &fn)
+{
+    for (const calc::KeyChunk &c : chunks)
+        each(db, c.sql, Binds(c.binds), fn);
+}
+
 } // namespace
 
 Sources read(Database &db, int preDeclarationId, const QString &type, int expectedLines)
@@ -371,16 +379,19 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
                 codes.insert(p);
         }
         QSet<QString> seen;
-        calc::eachByKey(QStringLiteral("SELECT K.KeyText, M.BIRLESTIRILMESIN FROM %1 JOIN VLQ_MASTERDATA AS M WITH(NOLOCK) "
-                                       "ON M.PARCAKODU = K.KeyText"),
-                        codes, [&](const Dataset &q, int r) {
-                            const QString code = txt(q, r, QStringLiteral("KeyText"));
-                            if (seen.contains(code))
-                                return;
-                            seen.insert(code);
-                            if (txt(q, r, QStringLiteral("BIRLESTIRILMESIN")).toUpper() == u"X")
-                                markedParts.insert(code);
-                        });
+        eachKeyRow(db,
+                   calc::keyChunks(db.dialect(),
+                                   QStringLiteral("SELECT K.KeyText, M.BIRLESTIRILMESIN FROM %1 JOIN VLQ_MASTERDATA AS M "
+                                                  "WITH(NOLOCK) ON M.PARCAKODU = K.KeyText"),
+                                   codes),
+                   [&](const Row &q) {
+                       const QString code = q.txt(0);
+                       if (seen.contains(code))
+                           return;
+                       seen.insert(code);
+                       if (q.txt(1).toUpper() == u"X")
+                           markedParts.insert(code);
+                   });
     }
     for (auto it = partOfLine.cbegin(); it != partOfLine.cend(); ++it) {
         if (markedParts.contains(it.value()))
@@ -399,24 +410,24 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
         QString cpc, ipr, surveillance;
     };
     QHash<QPair<QString, int>, GuidLine> byGuid;
-    calc::eachByKey(QStringLiteral("SELECT K.KeyText, JL.line_No AS JolLineNo, JL.JobOrderLineID AS JolID, "
-                                   "JL.cpcCode AS JolCpc, JL.IPRLine AS JolIpr, JL.surveillanceCertNo AS JolSurveillance "
-                                   "FROM %1 JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.invGUID = K.KeyText "
-                                   "LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID "
-                                   "WHERE ((JL.deleted <> 1) or (JL.deleted is null)) "
-                                   "AND ((J.deleted <> 1) or (J.deleted is null)) "
-                                   "ORDER BY J.JobOrderDate DESC, JL.JobOrderLineID"),
-                    guids, [&](const Dataset &q, int r) {
-                        const QVariant lineNo = q.value(r, QStringLiteral("JolLineNo"));
-                        if (lineNo.isNull())
-                            return;
-                        const QPair<QString, int> key{txt(q, r, QStringLiteral("KeyText")), lineNo.toInt()};
-                        if (byGuid.contains(key))
-                            return;
-                        byGuid.insert(key, {num(q, r, QStringLiteral("JolID")), txt(q, r, QStringLiteral("JolCpc")),
-                                            txt(q, r, QStringLiteral("JolIpr")),
-                                            txt(q, r, QStringLiteral("JolSurveillance"))});
-                    });
+    eachKeyRow(db,
+               calc::keyChunks(db.dialect(),
+                               QStringLiteral("SELECT K.KeyText, JL.line_No AS JolLineNo, JL.JobOrderLineID AS JolID, "
+                                              "JL.cpcCode AS JolCpc, JL.IPRLine AS JolIpr, JL.surveillanceCertNo AS "
+                                              "JolSurveillance FROM %1 JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON "
+                                              "JL.invGUID = K.KeyText LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON "
+                                              "J.JobOrderID = JL.JobOrderID WHERE ((JL.deleted <> 1) or (JL.deleted is "
+                                              "null)) AND ((J.deleted <> 1) or (J.deleted is null)) "
+                                              "ORDER BY J.JobOrderDate DESC, JL.JobOrderLineID"),
+                               guids),
+               [&](const Row &q) {
+                   if (q.isNull(1))
+                       return;
+                   const QPair<QString, int> key{q.txt(0), q.num(1)};
+                   if (byGuid.contains(key))
+                       return;
+                   byGuid.insert(key, {q.num(2), q.txt(3), q.txt(4), q.txt(5)});
+               });
     QSet<int> guidLines;
     for (auto k = guidKeys.cbegin(); k != guidKeys.cend(); ++k) {
         const auto found = byGuid.constFind(k.value());
@@ -510,16 +521,19 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
         }
     }
     QHash<QPair<QString, QString>, QPair<QString, QDateTime>> ihrBeyan;
-    calc::eachByKeys(QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
-                                    "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND B.PARCANO = K.Key2 "
-                                    "ORDER BY B.IHRBEYANID"),
-                     notes, [&](const Dataset &q, int r) {
-                         const QPair<QString, QString> key{txt(q, r, QStringLiteral("Key1")),
-                                                          txt(q, r, QStringLiteral("Key2"))};
-                         if (!ihrBeyan.contains(key))
-                             ihrBeyan.insert(key, {txt(q, r, QStringLiteral("IHRBEYANTIPI")),
-                                                   Database::parseDateTime(q.value(r, QStringLiteral("IHRBEYANTARIHI")))});
-                     });
+    if (!notes.isEmpty()) {
+        eachKeyRow(db,
+                   calc::keyChunks(db.dialect(),
+                                   QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
+                                                  "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND "
+                                                  "B.PARCANO = K.Key2 ORDER BY B.IHRBEYANID"),
+                                   QList<QStringList>(notes.cbegin(), notes.cend()), 2),
+                   [&](const Row &q) {
+                       const QPair<QString, QString> key{q.txt(0), q.txt(1)};
+                       if (!ihrBeyan.contains(key))
+                           ihrBeyan.insert(key, {q.txt(2), Database::parseDateTime(q.value(3))});
+                   });
+    }
 
     for (NumberingSource &s : lines) {
         if (s.jobOrderLineFound) {
@@ -615,23 +629,51 @@ PDLinesType ItemNumberingPass::build(const QList<NumberingSource> &sources)
 void ItemNumberingPass::write(const PDLinesType &lines)
 {
     // One statement per chunk of lines: the numbers are written into the
-    // text as integers, the trade descriptions are bound.
+    // text as integers; each trade description of the chunk is bound once,
+    // for the lines that take it (the lines of one item share it).
     const int n = int(lines.size());
     for (int from = 0; from < n; from += std::max(1, chunk)) {
         const int to = std::min(n, from + std::max(1, chunk));
-        QString numbers, texts, ids;
-        QVariantList binds;
+        QString numbers, ids;
+        // The chunk's texts in the order they first come, a null text apart
+        // from an empty one, each with its lines.
+        QList<QPair<QString, QString>> texts;
+        QHash<QString, qsizetype> textAt;
+        qsizetype nullAt = -1;
         for (int i = from; i < to; ++i) {
             const PDLineType &l = lines[i];
-            numbers += QStringLiteral(" WHEN %1 THEN %2").arg(l.ID).arg(l.KalemSiraNo);
-            texts += QStringLiteral(" WHEN %1 THEN ?").arg(l.ID);
-            binds << l.TicariTanim;
-            ids += (i == from ? QString() : QStringLiteral(",")) + QString::number(l.ID);
+            const QString id = QString::number(l.ID);
+            numbers += QStringLiteral(" WHEN ") + id + QStringLiteral(" THEN ") + QString::number(l.KalemSiraNo);
+            ids += (i == from ? QString() : QStringLiteral(",")) + id;
+            qsizetype at;
+            if (l.TicariTanim.isNull()) {
+                if (nullAt < 0) {
+                    nullAt = texts.size();
+                    texts.append({QString(), QString()});
+                }
+                at = nullAt;
+            } else {
+                auto known = textAt.constFind(l.TicariTanim);
+                if (known == textAt.cend()) {
+                    known = textAt.insert(l.TicariTanim, texts.size());
+                    texts.append({l.TicariTanim, QString()});
+                }
+                at = *known;
+            }
+            QString &of = texts[at].second;
+            of += (of.isEmpty() ? QString() : QStringLiteral(",")) + id;
+        }
+        QString cases;
+        QVariantList binds;
+        binds.reserve(texts.size());
+        for (const auto &t : std::as_const(texts)) {
+            cases += QStringLiteral(" WHEN PreDeclarationLineID IN (") + t.second + QStringLiteral(") THEN ?");
+            binds << t.first;
         }
         m_db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET KalemSiraNo = CASE PreDeclarationLineID%1 END, "
-                                    "TicariTanim = CASE PreDeclarationLineID%2 END WHERE PreDeclarationID = %3 AND "
+                                    "TicariTanim = CASE%2 END WHERE PreDeclarationID = %3 AND "
                                     "PreDeclarationLineID IN (%4)")
-                         .arg(numbers, texts)
+                         .arg(numbers, cases)
                          .arg(m_id)
                          .arg(ids),
                      Binds(binds));

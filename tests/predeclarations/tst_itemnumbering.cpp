@@ -67,6 +67,7 @@ private Q_SLOTS:
     void passReadsTheNewestJobOrderLineAndItsTag();
     void passReadsExporterDeclarationsAndOrderTypes();
     void readerTakesTheDoNotMergeMarksOfTheLineQuery();
+    void writeStoresEachLinesNumberAndText();
     void failureInTheMiddleLeavesEveryNumber();
     void refusalAndCancelChangeNothing();
     void doNotMergeMarksOfTheLineQuery();
@@ -498,6 +499,35 @@ void TestItemNumbering::readerTakesTheDoNotMergeMarksOfTheLineQuery()
         const bool shown = lines.value(r, QStringLiteral("BirlestirilmesinStr")).toString() == u"X"
             || lines.value(r, QStringLiteral("MDBirleştirilmesinStr")).toString() == u"X";
         QCOMPARE(src.value(lines.value(r, QStringLiteral("PreDeclarationLineID")).toInt()).noMerge, shown);
+    }
+}
+
+void TestItemNumbering::writeStoresEachLinesNumberAndText()
+{
+    // Texts shared by lines, a null text beside an empty one and a
+    // repeated text across chunks of three lines.
+    const int inv = f->invoice(QStringLiteral("F1"));
+    const int pd = f->preDeclaration();
+    const QStringList texts{QStringLiteral("A"), QString(), QStringLiteral(""), QStringLiteral("A"), QStringLiteral("B"),
+                            QString(), QStringLiteral("A")};
+    PDLinesType lines;
+    for (int i = 0; i < texts.size(); ++i) {
+        PDLineType l;
+        l.ID = f->pdLine(pd, f->line(inv, i + 1), 0, {{"TicariTanim", "ESKİ"}});
+        l.KalemSiraNo = 10 - i;
+        l.TicariTanim = texts[i];
+        lines << l;
+    }
+    ItemNumberingPass pass(f->db(), f->lines(pd), pd, ItemNumbering::TypeImport, QStringLiteral("4000"));
+    pass.chunk = 3;
+    pass.write(lines);
+    const auto rows = f->rows(QStringLiteral("SELECT KalemSiraNo, TicariTanim FROM VLQ_PreDeclarationLine ORDER BY "
+                                             "PreDeclarationLineID"));
+    QCOMPARE(rows.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        QCOMPARE(rows[i].value("KalemSiraNo").toInt(), 10 - i);
+        QCOMPARE(rows[i].value("TicariTanim").isNull(), texts[i].isNull());
+        QCOMPARE(rows[i].value("TicariTanim").toString(), texts[i]);
     }
 }
 
