@@ -298,7 +298,13 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
 
     // The lines with their invoice lines, invoices and named job-order lines;
     // the tables below are keyed by the line's place in lines.
-    QHash<qsizetype, QPair<QString, int>> guidKeys; // line -> its invoice's GUID and its line number
+    struct GuidKey {
+        bool given = false;
+        QString guid;
+        int lineNo = 0;
+    };
+    QList<GuidKey> guidKeys; // by line: its invoice's GUID and its line number
+    guidKeys.reserve(lines.capacity());
     enum {
         LineID, PdlInvoiceLineID, PdlJobOrderLineID, PdlHsCode, PdlUnit, PdlStatUom, PdlCoo, IlID, IlLineNo, IlFoc,
         IlItemNo, IlDelNoteNo, IlIprLine, IlOrderType, InvID, InvType, InvTradeCountry, InvPaymentType, InvPaymentGroup,
@@ -306,7 +312,8 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
     };
     // The part of each line's invoice line, deleted or not, for the master
     // data's do-not-merge mark.
-    QHash<qsizetype, QString> partOfLine;
+    QList<QString> partOfLine; // by line
+    partOfLine.reserve(lines.capacity());
     each(db,
          QStringLiteral(
              "SELECT PDL.PreDeclarationLineID, PDL.InvoiceLineID, PDL.jobOrderLineID, PDL.hsCode, PDL.unit, "
@@ -327,6 +334,8 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
              if (place == out.at.end()) {
                  place = out.at.insert(id, lines.size());
                  lines.emplaceBack();
+                 guidKeys.emplaceBack();
+                 partOfLine.emplaceBack();
              }
              const qsizetype at = *place;
              NumberingSource &s = lines[at];
@@ -340,7 +349,7 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
              // The line's own mark; the invoice line counts when it is not deleted.
              s.noMerge = Dataset::isTrue(q.value(PdlNoMerge));
              if (!q.isNull(IlID))
-                 partOfLine.insert(at, q.txt(IlItemNo));
+                 partOfLine[at] = q.txt(IlItemNo);
              s.invoiceLineFound = !q.isNull(IlID) && (q.isNull(IlDeleted) || q.num(IlDeleted) != 1);
              if (s.invoiceLineFound) {
                  s.lineNo = q.num(IlLineNo);
@@ -363,7 +372,7 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
                  s.atrDurumu = q.num(InvAtr);
                  // The job-order line by GUID and line number needs both.
                  if (s.invoiceLineFound && !q.isNull(IlLineNo) && !q.isNull(InvGuid))
-                     guidKeys.insert(at, {q.txt(InvGuid), q.num(IlLineNo)});
+                     guidKeys[at] = {true, q.txt(InvGuid), q.num(IlLineNo)};
              }
          });
     if (lines.isEmpty())
@@ -393,9 +402,9 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
                            markedParts.insert(code);
                    });
     }
-    for (auto it = partOfLine.cbegin(); it != partOfLine.cend(); ++it) {
-        if (markedParts.contains(it.value()))
-            lines[it.key()].noMerge = true;
+    for (qsizetype at = 0; at < partOfLine.size(); ++at) {
+        if (markedParts.contains(partOfLine[at]))
+            lines[at].noMerge = true;
     }
 
     // The job-order line of each invoice line found by GUID and line number:
@@ -403,8 +412,10 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
     // GUIDs, which the database matches by the column's rules, and paired
     // with the lines by the GUID as sent and the line number.
     QSet<QString> guids;
-    for (const auto &k : std::as_const(guidKeys))
-        guids.insert(k.first);
+    for (const GuidKey &k : std::as_const(guidKeys)) {
+        if (k.given)
+            guids.insert(k.guid);
+    }
     struct GuidLine {
         int id = 0;
         QString cpc, ipr, surveillance;
@@ -429,11 +440,14 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
                    byGuid.insert(key, {q.num(2), q.txt(3), q.txt(4), q.txt(5)});
                });
     QSet<int> guidLines;
-    for (auto k = guidKeys.cbegin(); k != guidKeys.cend(); ++k) {
-        const auto found = byGuid.constFind(k.value());
+    for (qsizetype at = 0; at < guidKeys.size(); ++at) {
+        const GuidKey &k = guidKeys[at];
+        if (!k.given)
+            continue;
+        const auto found = byGuid.constFind({k.guid, k.lineNo});
         if (found == byGuid.cend())
             continue;
-        NumberingSource &s = lines[k.key()];
+        NumberingSource &s = lines[at];
         s.jobOrderLineFound = true;
         s.guidJobOrderLineId = found->id;
         s.jolCpc = found->cpc;
@@ -499,13 +513,14 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
         if (type != ItemNumbering::TypeExport)
             pairs.insert({s.delNoteNo, s.itemNo});
     }
-    QSet<QStringList> notes;
-    notes.reserve(pairs.size());
     // A missing delivery note or part is looked up as an empty text, as the
-    // loader's "column = ?" takes it.
+    // loader's "column = ?" takes it (the pairs hold a missing text and an
+    // empty one as one).
+    QList<QStringList> notes;
+    notes.reserve(pairs.size());
     const auto text = [](const QString &v) { return v.isNull() ? QStringLiteral("") : v; };
     for (const auto &p : std::as_const(pairs))
-        notes.insert({text(p.first), text(p.second)});
+        notes.append({text(p.first), text(p.second)});
     // Each part's master data once, the columns the build reads; the lines take copies of its texts.
     QHash<QString, NumberingMasterData> masterData;
     {
@@ -527,7 +542,7 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
                                    QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
                                                   "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND "
                                                   "B.PARCANO = K.Key2 ORDER BY B.IHRBEYANID"),
-                                   QList<QStringList>(notes.cbegin(), notes.cend()), 2),
+                                   notes, 2),
                    [&](const Row &q) {
                        const QPair<QString, QString> key{q.txt(0), q.txt(1)};
                        if (!ihrBeyan.contains(key))
