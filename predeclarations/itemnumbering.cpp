@@ -10,6 +10,7 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 #include <unordered_map>
 
@@ -164,8 +165,13 @@ PDLineType buildLine(const NumberingSource &s, const QString &type, const QStrin
 void sortLines(PDLinesType &lines)
 {
     // a goes before b: higher regime code, then lower tariff code, then the
-    // do-not-merge line; a stable sort keeps equal lines in their order.
-    std::stable_sort(lines.begin(), lines.end(), [](const PDLineType &a, const PDLineType &b) {
+    // do-not-merge line; a stable sort keeps equal lines in their order. The
+    // places are sorted and each line moved once.
+    std::vector<qsizetype> order(size_t(lines.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&lines](qsizetype x, qsizetype y) {
+        const PDLineType &a = lines[x];
+        const PDLineType &b = lines[y];
         const int cpc = QString::compare(a.cpcCode, b.cpcCode, Qt::CaseSensitive);
         if (cpc != 0)
             return cpc > 0;
@@ -174,6 +180,11 @@ void sortLines(PDLinesType &lines)
             return hs < 0;
         return a.Birlestirilmesin && !b.Birlestirilmesin;
     });
+    PDLinesType sorted;
+    sorted.reserve(lines.size());
+    for (const qsizetype at : order)
+        sorted.append(std::move(lines[at]));
+    lines = std::move(sorted);
 }
 
 namespace {
@@ -602,23 +613,44 @@ ItemNumberingPass::ItemNumberingPass(Database &db, Dataset &lines, int preDeclar
 QList<NumberingSource> ItemNumberingPass::sources()
 {
     ItemNumberingReader::Sources read = ItemNumberingReader::read(m_db, m_id, m_type, m_lines.recordCount());
-    QList<NumberingSource> ordered;
-    ordered.reserve(m_lines.recordCount());
+    QList<NumberingSource> &all = read.lines;
+    // The place in `all` of each line of the line query, each line once (a
+    // line deleted meanwhile has none), then the places of the lines the
+    // query does not show.
+    std::vector<qsizetype> from;
+    from.reserve(size_t(all.size()));
+    std::vector<char> taken(size_t(all.size()), 0);
     const int idCol = m_lines.fieldIndex(QStringLiteral("PreDeclarationLineID"));
     for (int r = 0; r < m_lines.recordCount(); ++r) {
-        const int id = m_lines.value(r, idCol).toInt();
-        // Each line's source is taken once (moved out, its id cleared): the
-        // ids are the lines' keys.
-        const auto at = read.at.constFind(id);
-        if (at == read.at.cend())
-            continue; // a line deleted meanwhile
-        NumberingSource &s = read.lines[*at];
-        if (s.id != id)
-            continue; // taken already
-        ordered << std::move(s);
-        s.id = 0;
+        const auto at = read.at.constFind(m_lines.value(r, idCol).toInt());
+        if (at == read.at.cend() || taken[size_t(*at)])
+            continue;
+        taken[size_t(*at)] = 1;
+        from.push_back(*at);
     }
-    return ordered;
+    const qsizetype shown = qsizetype(from.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!taken[size_t(i)])
+            from.push_back(i);
+    }
+    // Each source moved once to its place in the query's order (the places
+    // form a permutation, walked cycle by cycle), the others dropped.
+    std::vector<char> placed(size_t(all.size()), 0);
+    for (qsizetype start = 0; start < all.size(); ++start) {
+        if (placed[size_t(start)] || from[size_t(start)] == start)
+            continue;
+        NumberingSource first = std::move(all[start]);
+        qsizetype to = start;
+        for (qsizetype next = from[size_t(to)]; next != start; next = from[size_t(to)]) {
+            all[to] = std::move(all[next]);
+            placed[size_t(to)] = 1;
+            to = next;
+        }
+        all[to] = std::move(first);
+        placed[size_t(to)] = 1;
+    }
+    all.resize(shown);
+    return std::move(all);
 }
 
 PDLinesType ItemNumberingPass::build(const QList<NumberingSource> &sources)

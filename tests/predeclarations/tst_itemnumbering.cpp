@@ -67,6 +67,7 @@ private Q_SLOTS:
     void passReadsTheNewestJobOrderLineAndItsTag();
     void passReadsExporterDeclarationsAndOrderTypes();
     void readerTakesTheDoNotMergeMarksOfTheLineQuery();
+    void sourcesComeInTheLineQuerysOrder();
     void writeStoresEachLinesNumberAndText();
     void failureInTheMiddleLeavesEveryNumber();
     void refusalAndCancelChangeNothing();
@@ -500,6 +501,27 @@ void TestItemNumbering::readerTakesTheDoNotMergeMarksOfTheLineQuery()
             || lines.value(r, QStringLiteral("MDBirleştirilmesinStr")).toString() == u"X";
         QCOMPARE(src.value(lines.value(r, QStringLiteral("PreDeclarationLineID")).toInt()).noMerge, shown);
     }
+}
+
+void TestItemNumbering::sourcesComeInTheLineQuerysOrder()
+{
+    // The query shows the lines by their old numbers, against the order
+    // they were added; one of them is deleted and one added after it opened.
+    const int inv = f->invoice(QStringLiteral("F1"));
+    const int pd = f->preDeclaration();
+    QList<int> ids;
+    for (int i = 0; i < 5; ++i)
+        ids << f->pdLine(pd, f->line(inv, i + 1), 0, {{"KalemSiraNo", (i * 3) % 5}});
+    Dataset &lines = f->lines(pd);
+    const int added = f->pdLine(pd, f->line(inv, 6), 0, {{"KalemSiraNo", 0}});
+    f->db().execute(QStringLiteral("DELETE FROM VLQ_PreDeclarationLine WHERE PreDeclarationLineID = ?"), {ids[1]});
+    ItemNumberingPass pass(f->db(), lines, pd, ItemNumbering::TypeImport, QStringLiteral("4000"));
+    QList<int> got;
+    for (const NumberingSource &s : pass.sources())
+        got << s.id;
+    // KalemSiraNo 0, 3, 1, 4, 2: shown as ids 0, 2, 4, 1, 3.
+    QCOMPARE(got, (QList<int>{ids[0], ids[2], ids[4], ids[3]}));
+    QVERIFY(!got.contains(added));
 }
 
 void TestItemNumbering::writeStoresEachLinesNumberAndText()
