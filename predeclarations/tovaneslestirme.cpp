@@ -26,17 +26,12 @@ QString text(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
-// What a finding names of its line: the job order, invoice and part of its
-// key and the line numbers and tariff code beside them.
-struct Details {
-    QString jobOrderLine, invoiceLine, hsCode;
-    QString text(const Key &k) const
-    {
-        return k.jobOrder + QStringLiteral(" İş Emri Satır No: ") + jobOrderLine + QStringLiteral(" Fatura No: ")
-               + k.invoice + QStringLiteral(" Fatura Satır No: ") + invoiceLine + QStringLiteral(" Malzeme No: ") + k.part
-               + QStringLiteral(" GTİP No: ") + hsCode;
-    }
-};
+QString details(const QVariantList &r)
+{
+    return text(r.at(3)) + QStringLiteral(" İş Emri Satır No: ") + text(r.at(4)) + QStringLiteral(" Fatura No: ")
+           + text(r.at(5)) + QStringLiteral(" Fatura Satır No: ") + text(r.at(6)) + QStringLiteral(" Malzeme No: ")
+           + text(r.at(7)) + QStringLiteral(" GTİP No: ") + text(r.at(8));
+}
 } // namespace
 
 Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
@@ -61,8 +56,7 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
     struct Unlinked {
         int id = 0;
         QList<Candidate> found;
-        Key key;
-        Details details; // written out for a finding only
+        QString details;
         bool onlyHeldRows = false; // every row that fits is held by another line
     };
     QList<Unlinked> unlinked;
@@ -85,28 +79,23 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
                        return;
                    }
                    ++a.unlinked;
-                   Key k{text(r.at(3)), text(r.at(5)), text(r.at(7)), text(r.at(9)), Money::fromVariant(r.at(2)).raw()};
-                   QList<Candidate> found = candidates.value(k);
-                   unlinked.append({r.at(0).toInt(), std::move(found), std::move(k),
-                                    {text(r.at(4)), text(r.at(6)), text(r.at(8))}});
+                   const Key k{text(r.at(3)), text(r.at(5)), text(r.at(7)), text(r.at(9)),
+                               Money::fromVariant(r.at(2)).raw()};
+                   unlinked.append({r.at(0).toInt(), candidates.value(k), details(r)});
                });
     // A row is given to one line at most: the rows linked lines hold are
     // passed over, and a row that is the one free candidate of several lines
     // goes to none of them.
     QHash<int, int> wanted;
     for (Unlinked &u : unlinked) {
-        const bool anyHeld = std::any_of(u.found.cbegin(), u.found.cend(),
-                                         [&](const Candidate &c) { return held.contains(c.kalemDigerId); });
-        if (anyHeld) {
-            QList<Candidate> free;
-            for (const Candidate &c : std::as_const(u.found))
-                if (!held.contains(c.kalemDigerId))
-                    free << c;
-            u.onlyHeldRows = free.isEmpty();
-            u.found = free;
-        }
-        if (u.found.size() == 1)
-            ++wanted[u.found.first().kalemDigerId];
+        QList<Candidate> free;
+        for (const Candidate &c : std::as_const(u.found))
+            if (!held.contains(c.kalemDigerId))
+                free << c;
+        u.onlyHeldRows = free.isEmpty() && !u.found.isEmpty();
+        u.found = free;
+        if (free.size() == 1)
+            ++wanted[free.first().kalemDigerId];
     }
     for (const Unlinked &u : std::as_const(unlinked)) {
         QString finding;
@@ -123,7 +112,7 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
             a.matches.insert(u.id, u.found.first());
         } else {
             ++a.notMatchable;
-            a.findings << finding + u.details.text(u.key);
+            a.findings << finding + u.details;
         }
     }
     return a;
