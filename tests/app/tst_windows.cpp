@@ -13,6 +13,7 @@
 #include "core/windows/registeredwindows.h"
 #include "core/windows/windowregistry.h"
 #include "mainwindow/formMain.h"
+#include "predeclarations/formPreDeclaration.h"
 #include "tests/mainwindow/browserfixture.h"
 
 #include <QAbstractButton>
@@ -216,6 +217,7 @@ private:
     QStringList m_opened;
     QStringList m_faults;
     QSet<QWidget *> m_handled;
+    QString m_preDeclarationShown; // the number the pre-declaration window showed
 };
 
 void TestWindows::initTestCase()
@@ -238,6 +240,10 @@ void TestWindows::initTestCase()
     m_main = std::make_unique<TfrmMain>(nullptr, "Valdrest");
     m_main->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    // The windows of the current pre-declaration are opened from its tab, on
+    // the focused row: the tab is shown once, so the sample one is current.
+    m_main->PageControl1->setCurrentIndex(2);
+    m_main->PageControl1->setCurrentIndex(0);
     m_fx->fx->ports.dialogs->shown.clear();
 }
 
@@ -285,6 +291,8 @@ void TestWindows::handle(QWidget *w)
     QTest::qWait(30); // the window's own first steps after showing
     if (!w->isVisible())
         return;
+    if (auto *pd = qobject_cast<TfrmPreDeclaration *>(w))
+        m_preDeclarationShown = pd->referenceNo();
     m_opened << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
     m_faults << faults(w);
     // Run on a real display with VALDREST_WINDOW_SHOTS set to a folder: a
@@ -375,6 +383,13 @@ void TestWindows::opensFitsAndClosesByEscape()
     for (const QString &stray : folder.entryList({QStringLiteral("*Derleme.ini")})) {
         m_faults << QStringLiteral("layout file ") + stray;
         folder.remove(stray);
+    }
+    // The windows of the current pre-declaration open on the sample one, as
+    // from the pre-declaration tab.
+    if (window == QLatin1String("TfrmPreDeclaration")) {
+        const QString sample = QStringLiteral("VLQ-%1-000001").arg(m_fx->fx->ports.clock->value.date().year());
+        if (m_preDeclarationShown != sample)
+            m_faults << QStringLiteral("shows pre-declaration \"%1\", not the sample %2").arg(m_preDeclarationShown, sample);
     }
     m_faults.removeDuplicates();
     QVERIFY2(m_faults.isEmpty(), qPrintable(window + QStringLiteral(": ") + m_faults.join(QStringLiteral("; "))));
