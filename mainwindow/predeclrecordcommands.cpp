@@ -136,23 +136,6 @@ bool PreDeclarationRecordCommands::openPreDeclaration(int preDeclarationId, int 
     return true;
 }
 
-void PreDeclarationRecordCommands::requery(int focusId)
-{
-    if (!m_page->OnBeyannameSelect() || focusId <= 0)
-        return;
-    QTableView *view = m_page->masterView();
-    GridModel *m = m_page->masterModel();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        if (m->value(r, QStringLiteral("PreDeclarationID")).toInt() == focusId) {
-            view->clearSelection();
-            view->setCurrentIndex(m->index(r, 0));
-            view->selectRow(r);
-            preDeclarations().setCurrentRow(m->sourceRow(r));
-            break;
-        }
-    }
-}
-
 void PreDeclarationRecordCommands::BitBtn23Click()
 {
     const int remembered = focusedPreDeclaration();
@@ -173,8 +156,7 @@ void PreDeclarationRecordCommands::BitBtn23Click()
         PageCommon::reportError(e);
     }
     // The bulk sending opens one window after another without a query in between.
-    if (!DM1->Global_AutoSend)
-        requery(remembered);
+    m_page->showAfterEditing(remembered);
 }
 
 void PreDeclarationRecordCommands::BitBtn24Click()

@@ -549,6 +549,7 @@ void RecordCommands::openChosenPreDeclaration(int id, int kind, const QDateTime 
     DM1->KayitID2 = 0;
     WindowRegistry::open(QStringLiteral("TfrmPreDeclaration"), m_main);
     KilitKaldir(KilitOnBeyanname, id, DM1->KullaniciId);
+    m_preDecls->showAfterEditing(id);
 }
 
 void RecordCommands::relatedCounts(const Tab &t, const QString &firstField, bool invoices)
