@@ -204,6 +204,8 @@ private Q_SLOTS:
     void mainWindowFits();
     void opensFitsAndClosesByEscape_data();
     void opensFitsAndClosesByEscape();
+    void captionsReadAsWritten_data();
+    void captionsReadAsWritten();
     void listsShowTurkishCaptions_data();
     void listsShowTurkishCaptions();
 
@@ -218,6 +220,7 @@ private:
     QStringList m_faults;
     QSet<QWidget *> m_handled;
     QString m_preDeclarationShown; // the number the pre-declaration window showed
+    QHash<QString, QSet<QString>> m_captions; // every caption and grid header a window showed, by class
 };
 
 void TestWindows::initTestCase()
@@ -293,6 +296,14 @@ void TestWindows::handle(QWidget *w)
         return;
     if (auto *pd = qobject_cast<TfrmPreDeclaration *>(w))
         m_preDeclarationShown = pd->referenceNo();
+    QSet<QString> &captions = m_captions[QString::fromLatin1(w->metaObject()->className())];
+    for (QLabel *l : w->findChildren<QLabel *>())
+        captions << l->text();
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        captions << b->text();
+    for (QHeaderView *h : w->findChildren<QHeaderView *>())
+        for (int i = 0; h->model() && h->orientation() == Qt::Horizontal && i < h->count(); ++i)
+            captions << h->model()->headerData(i, Qt::Horizontal).toString();
     m_opened << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
     m_faults << faults(w);
     // Run on a real display with VALDREST_WINDOW_SHOTS set to a folder: a
@@ -393,6 +404,23 @@ void TestWindows::opensFitsAndClosesByEscape()
     }
     m_faults.removeDuplicates();
     QVERIFY2(m_faults.isEmpty(), qPrintable(window + QStringLiteral(": ") + m_faults.join(QStringLiteral("; "))));
+}
+
+void TestWindows::captionsReadAsWritten_data()
+{
+    QTest::addColumn<QString>("window"); // opened by opensFitsAndClosesByEscape
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("pre-declaration creation time") << "TfrmPreDeclaration" << "Oluşturulma Zamanı";
+    QTest::newRow("DIIB balance permit") << "TfrmDIIBBakiyeRapor" << "DIIB Belge No";
+    QTest::newRow("DIIB balance tariff") << "TfrmDIIBBakiyeRapor" << "GTIP Uyumlu";
+}
+
+void TestWindows::captionsReadAsWritten()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QVERIFY2(m_captions.contains(window), qPrintable(window));
+    QVERIFY2(m_captions.value(window).contains(caption), qPrintable(caption));
 }
 
 void TestWindows::listsShowTurkishCaptions_data()
