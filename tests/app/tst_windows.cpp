@@ -2,17 +2,24 @@
 // itself, opened on a small sample database on a 1366x768 screen: each opens
 // without an error box, fits the screen, shows no raw field or object name as
 // a caption, cuts no button or caption, closes by Escape and writes nothing.
-// A new window is covered by registering it.
+// A new window is covered by registering it. Enter presses no button but the
+// window's main action, and an entry window opens with the focus in its first
+// box; Enter on a browser row opens its record.
 
 #include "app/wiring.h"
 #include "core/dataset.h"
+#include "core/entry/entrydialog.h"
 #include "core/db/sampledata.h"
 #include "core/gridmodel.h"
 #include "core/settings.h"
 #include "core/windows/windowfit.h"
+#include "core/windows/windowkeys.h"
 #include "core/windows/registeredwindows.h"
 #include "core/windows/windowregistry.h"
 #include "mainwindow/formMain.h"
+#include "mainwindow/pages/invoicepage.h"
+#include "mainwindow/pages/joborderpage.h"
+#include "mainwindow/pages/predeclpage.h"
 #include "tests/mainwindow/browserfixture.h"
 
 #include <QAbstractButton>
@@ -29,12 +36,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -172,6 +182,35 @@ QStringList faults(QWidget *w)
     return out;
 }
 
+// What the keyboard would do wrong in the window as it opened: Enter pressing
+// a button that is not the main action, or a main action that deletes or
+// switches a mode; an entry window not ready for typing in its first box.
+QStringList keyFaults(QWidget *w)
+{
+    QStringList out;
+    if (qobject_cast<QDialog *>(w) && !qobject_cast<QMessageBox *>(w)) {
+        static const QRegularExpression risky(QStringLiteral("\\bSil\\b|Geri Al|Kaldır|Beyannameden Çıkar|"
+                                                             "ÇEVRİMDIŞI|ÇEVRİMİÇİ"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+        for (QPushButton *b : w->findChildren<QPushButton *>()) {
+            if (!b->isVisibleTo(w) || b->window() != w)
+                continue;
+            if (b->isDefault() && risky.match(QString(b->text()).remove(u'&')).hasMatch())
+                out << QStringLiteral("Enter presses \"%1\"").arg(b->text());
+            else if (b->autoDefault() && !b->isDefault())
+                out << QStringLiteral("Enter presses \"%1\" when it has the focus").arg(b->text());
+        }
+    }
+    if (qobject_cast<EntryDialog *>(w)) {
+        QWidget *first = WindowKeys::firstBox(w);
+        QWidget *focus = QApplication::focusWidget();
+        if (first && focus != first)
+            out << QStringLiteral("the focus is on %1, not on the first box %2")
+                       .arg(focus ? focus->objectName() : QStringLiteral("nothing"), first->objectName());
+    }
+    return out;
+}
+
 // Every table's rows, as one digest per table.
 QMap<QString, QByteArray> contents(Database &db)
 {
@@ -205,10 +244,14 @@ private Q_SLOTS:
     void opensFitsAndClosesByEscape();
     void listsShowTurkishCaptions_data();
     void listsShowTurkishCaptions();
+    void enterOnBrowserRowOpensRecord_data();
+    void enterOnBrowserRowOpensRecord();
 
 private:
     // Opens what the row names and handles each window that comes up.
     void open(const QString &window, const QString &trigger);
+    // Runs the step and handles each window that comes up meanwhile.
+    void handling(const std::function<void()> &step);
     void handle(QWidget *w);
 
     std::unique_ptr<BrowserFixture> m_fx;
@@ -286,7 +329,7 @@ void TestWindows::handle(QWidget *w)
     if (!w->isVisible())
         return;
     m_opened << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
-    m_faults << faults(w);
+    m_faults << faults(w) << keyFaults(w);
     // Run on a real display with VALDREST_WINDOW_SHOTS set to a folder: a
     // picture of the whole screen with each window open, to look at.
     const QString shots = qEnvironmentVariable("VALDREST_WINDOW_SHOTS");
@@ -311,7 +354,7 @@ void TestWindows::handle(QWidget *w)
     }
 }
 
-void TestWindows::open(const QString &window, const QString &trigger)
+void TestWindows::handling(const std::function<void()> &step)
 {
     m_handled.clear(); // a new window may take the address of one closed before
     QTimer poll;
@@ -326,6 +369,18 @@ void TestWindows::open(const QString &window, const QString &trigger)
         busy = false;
     });
     poll.start();
+    step();
+    poll.stop();
+    // A window shown without a modal loop.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != m_main.get() && w->isVisible() && !m_handled.contains(w) && !qobject_cast<QMenu *>(w))
+            handle(w);
+    }
+}
+
+void TestWindows::open(const QString &window, const QString &trigger)
+{
+    handling([&] {
     if (trigger.isEmpty()) {
         QVERIFY2(WindowRegistry::open(window, m_main.get()), qPrintable(window));
     } else if (auto *b = m_main->findChild<QAbstractButton *>(trigger)) {
@@ -340,12 +395,7 @@ void TestWindows::open(const QString &window, const QString &trigger)
     } else {
         QFAIL(qPrintable(QStringLiteral("no command ") + trigger));
     }
-    poll.stop();
-    // A window shown without a modal loop.
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != m_main.get() && w->isVisible() && !m_handled.contains(w) && !qobject_cast<QMenu *>(w))
-            handle(w);
-    }
+    });
 }
 
 void TestWindows::opensFitsAndClosesByEscape()
@@ -410,6 +460,39 @@ void TestWindows::listsShowTurkishCaptions()
         QCOMPARE(shown, caption);
 }
 
+void TestWindows::enterOnBrowserRowOpensRecord_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("invoice") << 0 << "TfrmInvoice";
+    QTest::newRow("job order") << 1 << "TfrmJobOrder";
+    QTest::newRow("pre-declaration") << 2 << "TfrmPreDeclaration";
+}
+
+// Enter on the focused row of a browser opens it as a double-click does.
+void TestWindows::enterOnBrowserRowOpensRecord()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, window);
+    m_main->pageControl()->setCurrentIndex(tab);
+    m_main->F7();
+    QTableView *grid = tab == 0   ? m_main->invoicePage()->masterView()
+                       : tab == 1 ? m_main->jobOrderPage()->masterView()
+                                  : m_main->preDeclarationPage()->masterView();
+    QVERIFY2(grid->model()->rowCount() > 0, "the sample folder lists a record");
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    m_faults.clear();
+    const int before = m_opened.size();
+    handling([&] { QTest::keyClick(grid, Qt::Key_Return); });
+    const QStringList opened = m_opened.mid(before);
+    QVERIFY2(opened.size() == 1 && opened.first().startsWith(window + u' '), qPrintable(opened.join(u',')));
+    // The browser has the keyboard again.
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+}
+
 int main(int argc, char **argv)
 {
     // An offscreen screen of the common office laptop, with window frames.
@@ -425,6 +508,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toUtf8());
     QApplication app(argc, argv);
     WindowFit::install(app);
+    WindowKeys::install(app);
     TestWindows t;
     return QTest::qExec(&t, argc, argv);
 }
