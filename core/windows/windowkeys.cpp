@@ -60,6 +60,20 @@ bool enterKey(const QKeyEvent *k)
     return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
 }
 
+// The widget Tab (or Shift+Tab) goes to from the given one, as Qt chooses it.
+QWidget *nextInTabOrder(QWidget *from, bool forward)
+{
+    QWidget *w = from;
+    for (;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        if (w->window() == from->window() && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisible())
+            return w;
+    }
+}
+
 bool takesTyping(const QWidget *w)
 {
     if (auto *e = qobject_cast<const QLineEdit *>(w))
@@ -150,6 +164,8 @@ private:
 
     bool keyPress(QWidget *w, QKeyEvent *k)
     {
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            return tab(w, k);
         if (!enterKey(k))
             return false;
         // Only the key as the focused widget gets it, not as it travels on
@@ -174,6 +190,22 @@ private:
             return ownDialog(w->window()) && !(b && b->isDefault());
         }
         return false;
+    }
+
+    // Tab leaves a list grid for the next box, as it leaves any box; an
+    // editable grid keeps Tab for going from cell to cell.
+    static bool tab(QWidget *w, QKeyEvent *k)
+    {
+        auto *view = qobject_cast<QAbstractItemView *>(w);
+        if (!view || view->editTriggers() != QAbstractItemView::NoEditTriggers || !view->tabKeyNavigation()
+            || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        if (QWidget *focus = QApplication::focusWidget(); focus && focus != w)
+            return false;
+        const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        if (QWidget *next = nextInTabOrder(view, forward))
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
 
     QHash<QWidget *, QPointer<QWidget>> m_openers;

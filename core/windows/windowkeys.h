@@ -3,7 +3,8 @@
 // application (as WindowFit is):
 // - Enter on a list grid whose double-click opens its record opens it as the
 //   double-click does; Enter in a grid cell that is being edited, or in an
-//   editable grid, keeps its usual meaning.
+//   editable grid, keeps its usual meaning. Tab leaves a list grid for the
+//   next box, as it leaves any box; an editable grid keeps Tab for its cells.
 // - In a dialog Enter presses the dialog's default button (its main action)
 //   or nothing: no other button becomes a default by being first or focused,
 //   so Enter never deletes or switches a mode by accident. A focused button

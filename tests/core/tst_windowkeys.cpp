@@ -1,5 +1,5 @@
-// The keyboard alike in every window: Enter on a list grid opens its row,
-// Enter presses the main action or nothing, and closing a window gives the
+// The keyboard alike in every window: Enter on a list grid opens its row and
+// Tab leaves it, Enter presses the main action or nothing, and closing a window gives the
 // keyboard back to the window it was opened from.
 
 #include "core/windows/windowkeys.h"
@@ -26,6 +26,8 @@ private Q_SLOTS:
     void enterPressesOnlyTheMainAction_data();
     void enterPressesOnlyTheMainAction();
     void qtDialogsKeepTheirDefault();
+    void tabLeavesListGrid_data();
+    void tabLeavesListGrid();
     void focusReturnsToOpener_data();
     void focusReturnsToOpener();
     void firstBoxTakesTyping();
@@ -160,6 +162,48 @@ void TestWindowKeys::qtDialogsKeepTheirDefault()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!box.isVisible());
     QCOMPARE(box.clickedButton(), box.button(QMessageBox::No));
+}
+
+void TestWindowKeys::tabLeavesListGrid_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("back");   // Shift+Tab
+    QTest::addColumn<QString>("focus"); // where the focus is then: "before", "after" or "grid"
+    QTest::addColumn<int>("column");    // the grid's current column then
+    QTest::newRow("list, Tab") << false << false << "after" << 0;
+    QTest::newRow("list, Shift+Tab") << false << true << "before" << 0;
+    // An editable grid goes from cell to cell.
+    QTest::newRow("editable, Tab") << true << false << "grid" << 1;
+}
+
+void TestWindowKeys::tabLeavesListGrid()
+{
+    QFETCH(bool, editable);
+    QFETCH(bool, back);
+    QFETCH(QString, focus);
+    QFETCH(int, column);
+    QWidget w;
+    auto *l = new QVBoxLayout(&w);
+    auto *before = new QLineEdit;
+    auto *grid = new QTableView;
+    auto *after = new QPushButton(QStringLiteral("Güncelle"));
+    QStandardItemModel model(2, 3);
+    grid->setModel(&model);
+    grid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   : QAbstractItemView::NoEditTriggers);
+    for (QWidget *c : {static_cast<QWidget *>(before), static_cast<QWidget *>(grid), static_cast<QWidget *>(after)})
+        l->addWidget(c);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    grid->setFocus();
+    grid->setCurrentIndex(model.index(0, 0));
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    QWidget *expected = focus == u"before" ? static_cast<QWidget *>(before)
+                        : focus == u"after" ? static_cast<QWidget *>(after)
+                                            : static_cast<QWidget *>(grid);
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+    QCOMPARE(grid->currentIndex().column(), column);
 }
 
 void TestWindowKeys::focusReturnsToOpener_data()
