@@ -202,6 +202,21 @@ QStringList keyFaults(QWidget *w)
         }
     }
     if (qobject_cast<EntryDialog *>(w)) {
+        // Tab follows the layout: along a row from left to right, and up
+        // only into a new column to the right.
+        QWidget *prev = nullptr;
+        for (QWidget *c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain()) {
+            if (c->window() != w || c->focusProxy() || !(c->focusPolicy() & Qt::TabFocus) || !c->isEnabled()
+                || !c->isVisibleTo(w))
+                continue;
+            if (prev && prev->parentWidget() == c->parentWidget()) {
+                const QRect a = prev->geometry(), b = c->geometry();
+                const bool sameRow = std::abs(a.center().y() - b.center().y()) <= 4;
+                if ((sameRow && b.left() < a.left()) || (!sameRow && b.bottom() < a.top() && b.left() <= a.right()))
+                    out << QStringLiteral("Tab goes from %1 back to %2").arg(prev->objectName(), c->objectName());
+            }
+            prev = c;
+        }
         QWidget *first = WindowKeys::firstBox(w);
         QWidget *focus = QApplication::focusWidget();
         if (first && focus != first)
@@ -250,8 +265,9 @@ private Q_SLOTS:
 private:
     // Opens what the row names and handles each window that comes up.
     void open(const QString &window, const QString &trigger);
-    // Runs the step and handles each window that comes up meanwhile.
-    void handling(const std::function<void()> &step);
+    // Runs the step and handles each window that comes up meanwhile (fresh:
+    // forgetting the windows handled before).
+    void handling(const std::function<void()> &step, bool fresh = true);
     void handle(QWidget *w);
 
     std::unique_ptr<BrowserFixture> m_fx;
@@ -259,6 +275,8 @@ private:
     QStringList m_opened;
     QStringList m_faults;
     QSet<QWidget *> m_handled;
+    // What the row does in each window it opened before closing it.
+    std::function<void(QWidget *)> m_inside;
 };
 
 void TestWindows::initTestCase()
@@ -330,6 +348,8 @@ void TestWindows::handle(QWidget *w)
         return;
     m_opened << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
     m_faults << faults(w) << keyFaults(w);
+    if (m_inside)
+        handling([&] { m_inside(w); }, false);
     // Run on a real display with VALDREST_WINDOW_SHOTS set to a folder: a
     // picture of the whole screen with each window open, to look at.
     const QString shots = qEnvironmentVariable("VALDREST_WINDOW_SHOTS");
@@ -354,19 +374,17 @@ void TestWindows::handle(QWidget *w)
     }
 }
 
-void TestWindows::handling(const std::function<void()> &step)
+void TestWindows::handling(const std::function<void()> &step, bool fresh)
 {
-    m_handled.clear(); // a new window may take the address of one closed before
+    if (fresh)
+        m_handled.clear(); // a new window may take the address of one closed before
     QTimer poll;
     poll.setInterval(15);
-    bool busy = false;
     connect(&poll, &QTimer::timeout, this, [&] {
         QWidget *w = QApplication::activeModalWidget();
-        if (busy || !w || m_handled.contains(w) || !w->isVisible())
+        if (!w || m_handled.contains(w) || !w->isVisible())
             return;
-        busy = true;
         handle(w);
-        busy = false;
     });
     poll.start();
     step();
@@ -464,16 +482,22 @@ void TestWindows::enterOnBrowserRowOpensRecord_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("window");
-    QTest::newRow("invoice") << 0 << "TfrmInvoice";
-    QTest::newRow("job order") << 1 << "TfrmJobOrder";
-    QTest::newRow("pre-declaration") << 2 << "TfrmPreDeclaration";
+    QTest::addColumn<QString>("lines"); // the window's list of lines
+    QTest::addColumn<QString>("line");  // the window Enter opens from that list
+    QTest::newRow("invoice") << 0 << "TfrmInvoice" << "DBGrid1" << "TfrmInvoiceLine";
+    QTest::newRow("job order") << 1 << "TfrmJobOrder" << "DBGrid1" << "TfrmJobOrderLine";
+    QTest::newRow("pre-declaration") << 2 << "TfrmPreDeclaration" << "PDcxGrid1DBTableView1" << "TfrmPreDeclarationLine";
 }
 
-// Enter on the focused row of a browser opens it as a double-click does.
+// Enter on the focused row of a browser opens it as a double-click does, and
+// Enter on a line in the window opened opens the line; every window keeps
+// the keyboard conventions.
 void TestWindows::enterOnBrowserRowOpensRecord()
 {
     QFETCH(int, tab);
     QFETCH(QString, window);
+    QFETCH(QString, lines);
+    QFETCH(QString, line);
     m_main->pageControl()->setCurrentIndex(tab);
     m_main->F7();
     QTableView *grid = tab == 0   ? m_main->invoicePage()->masterView()
@@ -486,9 +510,21 @@ void TestWindows::enterOnBrowserRowOpensRecord()
     QTRY_COMPARE(QApplication::focusWidget(), grid);
     m_faults.clear();
     const int before = m_opened.size();
+    m_inside = [&](QWidget *w) {
+        auto *list = w->findChild<QTableView *>(lines);
+        if (QString::fromLatin1(w->metaObject()->className()) != window || !list || list->model()->rowCount() == 0)
+            return;
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    };
     handling([&] { QTest::keyClick(grid, Qt::Key_Return); });
+    m_inside = nullptr;
     const QStringList opened = m_opened.mid(before);
-    QVERIFY2(opened.size() == 1 && opened.first().startsWith(window + u' '), qPrintable(opened.join(u',')));
+    QVERIFY2(opened.size() == 2 && opened[0].startsWith(window + u' ') && opened[1].startsWith(line + u' '),
+             qPrintable(opened.join(u',')));
+    m_faults.removeDuplicates();
+    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QStringLiteral("; "))));
     // The browser has the keyboard again.
     QTRY_COMPARE(QApplication::focusWidget(), grid);
 }
