@@ -30,24 +30,40 @@ constexpr int FillPage = 1000;
 
 QList<Key> keysOf(const QString &xml)
 {
-    QList<Key> out;
-    for (const char16_t *name : {InvGuid, InvoiceNo}) {
-        const QString open = u'<' + QString::fromUtf16(name) + u'>';
-        QSet<QString> seen;
-        qsizetype at = 0;
-        while ((at = xml.indexOf(open, at, Qt::CaseInsensitive)) >= 0) {
-            at += open.size();
-            qsizetype end = xml.indexOf(u'<', at);
+    // One pass over the text from tag to tag (a request can be a job order of
+    // hundreds of lines): only a tag that starts with an 'i' is compared with
+    // the names.
+    static const QString names[] = {QString::fromUtf16(InvGuid), QString::fromUtf16(InvoiceNo)};
+    constexpr int kinds = int(std::size(names));
+    QList<Key> found[kinds];
+    QSet<QString> seen[kinds];
+    const QStringView text(xml);
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while ((at = text.indexOf(u'<', at)) >= 0) {
+        ++at;
+        if (at >= size || (text[at].unicode() | 0x20) != u'i')
+            continue;
+        for (int n = 0; n < kinds; ++n) {
+            const qsizetype close = at + names[n].size();
+            if (close >= size || text[close] != u'>'
+                || text.sliced(at, names[n].size()).compare(names[n], Qt::CaseInsensitive) != 0)
+                continue;
+            qsizetype end = text.indexOf(u'<', close + 1);
             if (end < 0)
-                end = xml.size();
-            const QString value = xml.mid(at, std::min<qsizetype>(end - at, ValueWidth));
-            at = end;
-            if (!value.isEmpty() && !seen.contains(value)) {
-                seen.insert(value);
-                out << Key{QString::fromUtf16(name), value};
+                end = size;
+            const QString value = text.sliced(close + 1, std::min<qsizetype>(end - close - 1, ValueWidth)).toString();
+            if (!value.isEmpty() && !seen[n].contains(value)) {
+                seen[n].insert(value);
+                found[n] << Key{names[n], value};
             }
+            at = end;
+            break;
         }
     }
+    QList<Key> out;
+    for (const QList<Key> &keys : found)
+        out += keys;
     return out;
 }
 
