@@ -265,8 +265,9 @@ void TestSchema::secondStartIssuesNoChange()
 
     createAndUpgrade(db());
 
-    // The catalogue's tables and columns, its indexes and the plant count.
-    QCOMPARE(db().statementCount() - statements, 3);
+    // The catalogue's tables and columns, its indexes, the plant count and
+    // whether the journal's search keys were left unfilled.
+    QCOMPARE(db().statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), before);
     QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt(), 7);
 }
@@ -452,7 +453,7 @@ void TestSchema::secondWorkstationOnTheSameFileFindsItCurrent()
     const QString shape = catalogueText(db());
     const qint64 statements = other.statementCount();
     createAndUpgrade(other);
-    QCOMPARE(other.statementCount() - statements, 3);
+    QCOMPARE(other.statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), shape);
     QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt(), 7);
 }
@@ -568,7 +569,7 @@ void TestSchema::olderTextColumnsGetTheTrimmingCollation()
     const QString shape = catalogueText(db());
     const qint64 statements = db().statementCount();
     createAndUpgrade(db());
-    QCOMPARE(db().statementCount() - statements, 3);
+    QCOMPARE(db().statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), shape);
 }
 
