@@ -124,7 +124,7 @@ void TestSchema::emptyDatabaseGetsEveryTableWithItsColumns()
     createAndUpgrade(db());
 
     const QStringList tables = tableNames(db());
-    QCOMPARE(ownTables().size(), 47);
+    QCOMPARE(ownTables().size(), 48);
     QCOMPARE(invoicingTables().size(), 36);
     for (const QList<Table> *list : {&ownTables(), &invoicingTables(), &declarationProductTables()}) {
         for (const Table &t : *list) {
@@ -197,6 +197,7 @@ void TestSchema::emptyDatabaseGetsKeysForeignKeysAndNoDefaults()
         u"VLQ_RegistrationInfo.PreDeclarationLineID>VLQ_PreDeclarationLine.PreDeclarationLineID"_qs,
         u"VLQ_MessageReturn.MessageID>VLQ_Message.MessageID"_qs,
         u"VLQ_MessageRelation.MessageID>VLQ_Message.MessageID"_qs,
+        u"VLQ_MessageKey.MessageID>VLQ_Message.MessageID"_qs,
         u"VLQ_BWH.InvoiceLineID>VLQ_InvoiceLine.InvoiceLineID"_qs,
         u"VLQ_Redrese.JobOrderID>VLQ_JobOrder.JobOrderID"_qs,
         u"VLQ_AlarmEtkilenen.AlarmID>VLQ_Alarm.AlarmID"_qs,
@@ -227,10 +228,12 @@ void TestSchema::emptyDatabaseGetsIndexesAndPlants()
     QSet<QString> found;
     while (q.next())
         found << q.value(0).toString() + u'.' + q.value(1).toString();
-    QCOMPARE(found.size(), 24 + embeddedIndexes().size());
+    QCOMPARE(found.size(), 26 + embeddedIndexes().size());
     // The per-part tax report finds a user's rows by its own index.
     QVERIFY(found.contains(u"VLQ_ParcaVergiRapor.PVRKULLANICIID_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_MessageRelation.EMB_MRRELATIONRECORDID_IDX"_qs));
+    QVERIFY(found.contains(u"VLQ_MessageRelation.EMB_MRMESSAGEID_IDX"_qs));
+    QVERIFY(found.contains(u"VLQ_MessageKey.MKKEYVALUE_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_Invoice.INVMESSAGETIME_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_Message.VLQ_Message_INVMESSAGETIME_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_InvoiceLine.itemNo_idx"_qs));
@@ -266,8 +269,9 @@ void TestSchema::secondStartIssuesNoChange()
 
     createAndUpgrade(db());
 
-    // The catalogue's tables and columns, its indexes and the plant count.
-    QCOMPARE(db().statementCount() - statements, 3);
+    // The catalogue's tables and columns, its indexes, the plant count and
+    // whether the journal's search keys were left unfilled.
+    QCOMPARE(db().statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), before);
     QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt(), 7);
 }
@@ -453,7 +457,7 @@ void TestSchema::secondWorkstationOnTheSameFileFindsItCurrent()
     const QString shape = catalogueText(db());
     const qint64 statements = other.statementCount();
     createAndUpgrade(other);
-    QCOMPARE(other.statementCount() - statements, 3);
+    QCOMPARE(other.statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), shape);
     QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt(), 7);
 }
@@ -569,7 +573,7 @@ void TestSchema::olderTextColumnsGetTheTrimmingCollation()
     const QString shape = catalogueText(db());
     const qint64 statements = db().statementCount();
     createAndUpgrade(db());
-    QCOMPARE(db().statementCount() - statements, 3);
+    QCOMPARE(db().statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), shape);
 }
 
