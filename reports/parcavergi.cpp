@@ -255,17 +255,18 @@ int colIndex(const QString &name)
 // The column's slot in a row, looked up once per name.
 #define COL(name) ([]() -> int { static const int i = colIndex(QStringLiteral(name)); return i; }())
 
-// Text lengths of the work table's columns, so a long text is cut as the
-// server's column holds it instead of failing the insert.
-const std::vector<int> &textLengths()
+// The text columns of the work table with their lengths (slot, length), so
+// a long text is cut as the server's column holds it instead of failing the
+// insert.
+const std::vector<std::pair<int, int>> &textLengths()
 {
-    static const std::vector<int> lengths = [] {
-        std::vector<int> out(size_t(rowColumns().size()), 0);
+    static const std::vector<std::pair<int, int>> lengths = [] {
+        std::vector<std::pair<int, int>> out;
         if (const Schema::Table *t = Schema::findTable(u"VLQ_ParcaVergiRapor"_qs)) {
             for (int i = 0; i < rowColumns().size(); ++i) {
                 const Schema::Column *c = t->column(rowColumns()[i]);
-                if (c && c->isVarchar())
-                    out[size_t(i)] = c->size;
+                if (c && c->isVarchar() && c->size > 0)
+                    out.emplace_back(i, c->size);
             }
         }
         return out;
@@ -278,7 +279,8 @@ using Row = QVariantList;
 bool isDate(const QDateTime &d)
 {
     // A date is written only when it is above the zero date.
-    return d.isValid() && d > QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return d.isValid() && d > zero;
 }
 
 void setDate(Row &row, int slot, const QDateTime &d)
@@ -289,55 +291,38 @@ void setDate(Row &row, int slot, const QDateTime &d)
 
 QVariant money(Currency m) { return m.toDouble(); }
 
-// A fetched result read by column position. The places that read a column
-// find its position once (POS below): every block loads a result with the
-// same statement, so the position holds for all of them.
-class Result {
+// Values of a result read by row and column position.
+template <class Self>
+class Reading {
 public:
-    void load(Database &db, const QString &sql, const Binds &binds = {})
-    {
-        m_ds = std::make_unique<Dataset>(db, u"GeciciSorgu"_qs, sql);
-        m_ds->setTimeout(180);
-        m_ds->open(binds.list);
-    }
-    void adopt(std::unique_ptr<Dataset> ds) { m_ds = std::move(ds); }
-    int count() const { return m_ds ? m_ds->recordCount() : 0; }
-    // The position of a column, -1 when the result lacks it.
-    int position(const QString &col) const { return m_ds ? m_ds->fieldIndex(col) : -1; }
-    QVariant v(int row, int c) const
-    {
-        if (!m_ds || row < 0 || c < 0)
-            return {};
-        return m_ds->value(row, c);
-    }
     QString s(int row, int c) const
     {
-        const QVariant x = v(row, c);
+        const QVariant &x = self().v(row, c);
         return x.isNull() ? QString() : x.toString();
     }
     int i(int row, int c) const
     {
-        const QVariant x = v(row, c);
+        const QVariant &x = self().v(row, c);
         return x.isNull() ? 0 : x.toInt();
     }
     double d(int row, int c) const
     {
-        const QVariant x = v(row, c);
+        const QVariant &x = self().v(row, c);
         return x.isNull() ? 0.0 : x.toDouble();
     }
-    Currency m(int row, int c) const { return Money::fromVariant(v(row, c)); }
+    Currency m(int row, int c) const { return Money::fromVariant(self().v(row, c)); }
     QDateTime t(int row, int c) const
     {
-        const QVariant x = v(row, c);
+        const QVariant &x = self().v(row, c);
         return x.isNull() ? QDateTime() : Database::parseDateTime(x);
     }
     // The first row of each key, in the result's order.
     QHash<qint64, int> firstBy(const QString &col) const
     {
         QHash<qint64, int> h;
-        const int c = position(col);
-        for (int r = 0; r < count(); ++r) {
-            const qint64 k = v(r, c).toLongLong();
+        const int c = self().position(col);
+        for (int r = 0; r < self().count(); ++r) {
+            const qint64 k = self().v(r, c).toLongLong();
             if (!h.contains(k))
                 h.insert(k, r);
         }
@@ -346,14 +331,53 @@ public:
     QHash<qint64, QList<int>> allBy(const QString &col) const
     {
         QHash<qint64, QList<int>> h;
-        const int c = position(col);
-        for (int r = 0; r < count(); ++r)
-            h[v(r, c).toLongLong()].append(r);
+        const int c = self().position(col);
+        for (int r = 0; r < self().count(); ++r)
+            h[self().v(r, c).toLongLong()].append(r);
         return h;
     }
 
+protected:
+    static const QVariant &none()
+    {
+        static const QVariant n;
+        return n;
+    }
+
 private:
-    std::unique_ptr<Dataset> m_ds;
+    const Self &self() const { return *static_cast<const Self *>(this); }
+};
+
+// A fetched result read by column position. The places that read a column
+// find its position once (POS below): every block loads a result with the
+// same statement, so the position holds for all of them. The rows are kept
+// as the database read gives them (date-times parsed), with no grid around
+// them.
+class Result : public Reading<Result> {
+public:
+    void load(Database &db, const QString &sql, const Binds &binds = {}) { m_r = db.readAll(sql, binds, 0, 180); }
+    // No statement ran: no columns and no rows.
+    void clear() { m_r = Database::Result(); }
+    int count() const { return int(m_r.rows.size()); }
+    // The position of a column (in any case), -1 when the result lacks it.
+    int position(const QString &col) const
+    {
+        for (int c = 0; c < m_r.columns.size(); ++c) {
+            if (m_r.columns[c].compare(col, Qt::CaseInsensitive) == 0)
+                return c;
+        }
+        return -1;
+    }
+    const QVariant &v(int row, int c) const
+    {
+        if (row < 0 || c < 0 || size_t(row) >= m_r.rows.size())
+            return none();
+        const QVariantList &r = m_r.rows[size_t(row)];
+        return c < r.size() ? r[c] : none();
+    }
+
+private:
+    Database::Result m_r;
 };
 
 // The position of a result's column, found at the first read of this place.
@@ -378,11 +402,129 @@ QString parcaVergiIdList(const QSet<int> &ids)
 void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids)
 {
     if (ids.isEmpty()) {
-        r.adopt(nullptr);
+        r.clear();
         return;
     }
     r.load(db, sql.arg(parcaVergiIdList(ids)));
 }
+
+// The part lines of a block with their items and files: a row per part
+// line, each reading the columns of its part line, its item (NULL when the
+// part line's item is missing) and the item's file with the file's dollar
+// rates and activity report. The item's and the file's columns are read once
+// per item and file, not once per part line.
+class PartLines : public Reading<PartLines> {
+public:
+    void load(Database &db, const QSet<int> &kalemDigerIds)
+    {
+        loadByIds(m_parts, db, select(partColumns()) + u"FROM KALEMDIGER AS KD WITH(NOLOCK) "
+                                                         "WHERE KD.KALEMDIGERID IN (%1)"_qs,
+                  kalemDigerIds);
+        const int partItem = int(names(partColumns()).indexOf(u"KDKALEMID"_qs));
+        QSet<int> itemIds;
+        for (int r = 0; r < m_parts.count(); ++r)
+            itemIds.insert(m_parts.i(r, partItem));
+        itemIds.remove(0);
+        loadByIds(m_items, db, select(itemColumns()) + u"FROM KALEMLER AS K WITH(NOLOCK) WHERE K.KALEMID IN (%1)"_qs,
+                  itemIds);
+        const int itemFile = int(names(itemColumns()).indexOf(u"KDOSYAID"_qs));
+        QSet<int> fileIds;
+        for (int r = 0; r < m_items.count(); ++r)
+            fileIds.insert(m_items.i(r, itemFile));
+        fileIds.remove(0);
+        loadByIds(m_files, db,
+                  select(fileColumns())
+                      + u"FROM DOSYALAR AS D WITH(NOLOCK) "
+                        "LEFT JOIN KURLAR AS DKUR WITH(NOLOCK) ON DKUR.KURTARIHI = D.TESCILTARIHI "
+                        "LEFT JOIN FAALIYETRAPOREK AS FR WITH(NOLOCK) ON FR.DOSYAID = D.DOSYAID "
+                        "WHERE D.DOSYAID IN (%1)"_qs,
+                  fileIds);
+        const QHash<qint64, int> itemRow = m_items.firstBy(u"KALEMID"_qs);
+        const QHash<qint64, int> fileRow = m_files.firstBy(u"DOSYAID"_qs);
+        m_itemOf.assign(size_t(m_parts.count()), -1);
+        m_fileOf.assign(size_t(m_parts.count()), -1);
+        for (int r = 0; r < m_parts.count(); ++r) {
+            const int item = itemRow.value(m_parts.i(r, partItem), -1);
+            m_itemOf[size_t(r)] = item;
+            if (item >= 0)
+                m_fileOf[size_t(r)] = fileRow.value(m_items.i(item, itemFile), -1);
+        }
+    }
+    int count() const { return m_parts.count(); }
+    // The position of a column of the part line, the item or the file; the
+    // same for every block, also one that read nothing.
+    int position(const QString &col) const
+    {
+        static const QStringList lists[3] = {names(partColumns()), names(itemColumns()), names(fileColumns())};
+        for (int t = 0; t < 3; ++t) {
+            for (int c = 0; c < lists[t].size(); ++c) {
+                if (lists[t][c].compare(col, Qt::CaseInsensitive) == 0)
+                    return t * Span + c;
+            }
+        }
+        return -1;
+    }
+    const QVariant &v(int row, int c) const
+    {
+        if (c < Span)
+            return m_parts.v(row, c);
+        if (row < 0 || size_t(row) >= m_itemOf.size())
+            return none();
+        if (c < 2 * Span)
+            return m_items.v(m_itemOf[size_t(row)], c - Span);
+        return m_files.v(m_fileOf[size_t(row)], c - 2 * Span);
+    }
+
+private:
+    static constexpr int Span = 1000;
+    static const QStringList &partColumns()
+    {
+        static const QStringList c = {u"KD.KALEMDIGERID"_qs, u"KD.KALEMID AS KDKALEMID"_qs, u"KD.STOKKODU"_qs,
+                                      u"KD.STOKPARCAADETI"_qs, u"KD.STOKPARCAOLCUBIRIMI"_qs,
+                                      u"KD.FATURATUTARI AS KDFATURATUTARI"_qs, u"KD.GONDERICIFATURA"_qs,
+                                      u"KD.GONDERICIFATURATARIHI"_qs, u"KD.TALIMATNO"_qs};
+        return c;
+    }
+    static const QStringList &itemColumns()
+    {
+        static const QStringList c = {
+            u"K.KALEMID"_qs, u"K.DOSYAID AS KDOSYAID"_qs, u"K.KALEMSIRANO"_qs, u"K.GTIP"_qs, u"K.MENSEIULKEKODU"_qs,
+            u"K.TARIFEMENSEIULKEKODU"_qs, u"K.FATURATUTARI AS KFATURATUTARI"_qs, u"K.FATURADK"_qs,
+            u"K.NAVLUNTUTARI"_qs, u"K.NAVLUNDK"_qs, u"K.SIGORTATUTARI"_qs, u"K.SIGORTADK"_qs,
+            u"K.YURTDISIHARCAMALARTUTARI"_qs, u"K.YURTDISIHARCAMALARDK"_qs, u"K.YURTICIHARCAMALARTUTARI"_qs,
+            u"K.TICARITANIMI"_qs, u"K.ULUSLARARASIANLASMAKODU"_qs, u"K.ALTREJIM1KODU"_qs, u"K.ALTREJIM2KODU"_qs,
+            u"K.ALTREJIM3KODU"_qs, u"K.ALTREJIM4KODU"_qs, u"K.ALTREJIM5KODU"_qs, u"K.CIFDOLAR"_qs,
+            u"K.SATIRKODU"_qs, u"K.BEDELLIBEDELSIZ"_qs, u"K.KALEMISLEMNITELIGI"_qs, u"K.ESYAGERIGELMESEBEBI"_qs,
+            u"K.ESYAGERIGELMESEBEBIACIKLAMASI"_qs, u"K.KAPKONTEYNERMARKASI"_qs, u"K.KAPCINSI"_qs,
+            u"K.ISTATISTIKIKIYMET"_qs};
+        return c;
+    }
+    static const QStringList &fileColumns()
+    {
+        static const QStringList c = {
+            u"D.DOSYAID"_qs, u"D.DOSYAYIL"_qs, u"D.DOSYANO"_qs, u"D.BEYANTURU"_qs, u"D.REJIMKODU"_qs,
+            u"D.TESCILNO"_qs, u"D.TESCILTARIHI"_qs, u"D.BASITUSULKODU"_qs, u"D.ALICISATICIILISKISIKODU"_qs,
+            u"D.CIKISULKEKODU"_qs, u"D.GIDECEGIULKEKODU"_qs, u"D.GONDERILENGUMRUKKODU"_qs,
+            u"D.SINIRDAKITASIMASEKLIKODU"_qs, u"D.DAHILITASIMASEKLIKODU"_qs, u"D.TESLIMYERI"_qs,
+            u"D.ODEMEARACIKODU"_qs, u"DKUR.ALIS01"_qs, u"DKUR.SATIS01"_qs, u"FR.HATDURUMU"_qs,
+            u"FR.VERGIMAKBUZLARIALINMAZAMANI"_qs, u"FR.VERGIMAKBUZLARINO"_qs, u"FR.INTACTARIHI"_qs};
+        return c;
+    }
+    // The names the columns come back with: the alias, else the column.
+    static QStringList names(const QStringList &columns)
+    {
+        QStringList out;
+        for (const QString &c : columns) {
+            const qsizetype as = c.indexOf(u" AS "_qs);
+            out << (as >= 0 ? c.mid(as + 4) : c.mid(c.indexOf(u'.') + 1));
+        }
+        return out;
+    }
+    static QString select(const QStringList &columns) { return u"SELECT "_qs + columns.join(u", "_qs) + u' '; }
+
+    Result m_parts, m_items, m_files;
+    std::vector<int> m_itemOf, m_fileOf;
+};
 
 struct SelRow {
     int kalemDiger = 0;
@@ -413,7 +555,8 @@ struct Exporter {
 
 // What one block of items reads, table by table, with the row of each key.
 struct Block {
-    Result det, pdl, il, inv, seller, costs, jolById, payments, answers, itemAnswers, approvedTaxes, declaredTaxes,
+    PartLines det;
+    Result pdl, il, inv, seller, costs, jolById, payments, answers, itemAnswers, approvedTaxes, declaredTaxes,
         foreign, documents, services, summaries, closings, closedSummaries;
     QHash<qint64, int> detByKd, pdlById, ilById, invById, sellerByInv, jolByIdRow, answerByFile, foreignByItem,
         closingByItem, closedSummaryByFile, summaryByInvoiceLine;
@@ -486,27 +629,7 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
         }
     }
     b = Block();
-    loadByIds(b.det, m_db,
-              u"SELECT KD.KALEMDIGERID, KD.STOKKODU, KD.STOKPARCAADETI, KD.STOKPARCAOLCUBIRIMI, "
-              "KD.FATURATUTARI AS KDFATURATUTARI, KD.GONDERICIFATURA, KD.GONDERICIFATURATARIHI, KD.TALIMATNO, "
-              "K.KALEMID, K.KALEMSIRANO, K.GTIP, K.MENSEIULKEKODU, K.TARIFEMENSEIULKEKODU, "
-              "K.FATURATUTARI AS KFATURATUTARI, K.FATURADK, K.NAVLUNTUTARI, K.NAVLUNDK, K.SIGORTATUTARI, K.SIGORTADK, "
-              "K.YURTDISIHARCAMALARTUTARI, K.YURTDISIHARCAMALARDK, K.YURTICIHARCAMALARTUTARI, K.TICARITANIMI, "
-              "K.ULUSLARARASIANLASMAKODU, K.ALTREJIM1KODU, K.ALTREJIM2KODU, K.ALTREJIM3KODU, K.ALTREJIM4KODU, "
-              "K.ALTREJIM5KODU, K.CIFDOLAR, K.SATIRKODU, K.BEDELLIBEDELSIZ, K.KALEMISLEMNITELIGI, "
-              "K.ESYAGERIGELMESEBEBI, K.ESYAGERIGELMESEBEBIACIKLAMASI, K.KAPKONTEYNERMARKASI, K.KAPCINSI, "
-              "K.ISTATISTIKIKIYMET, D.DOSYAID, D.DOSYAYIL, D.DOSYANO, D.BEYANTURU, D.REJIMKODU, D.TESCILNO, "
-              "D.TESCILTARIHI, D.BASITUSULKODU, D.ALICISATICIILISKISIKODU, D.CIKISULKEKODU, D.GIDECEGIULKEKODU, "
-              "D.GONDERILENGUMRUKKODU, D.SINIRDAKITASIMASEKLIKODU, D.DAHILITASIMASEKLIKODU, D.TESLIMYERI, "
-              "D.ODEMEARACIKODU, DKUR.ALIS01, DKUR.SATIS01, FR.HATDURUMU, FR.VERGIMAKBUZLARIALINMAZAMANI, "
-              "FR.VERGIMAKBUZLARINO, FR.INTACTARIHI "
-              "FROM KALEMDIGER AS KD WITH(NOLOCK) "
-              "LEFT JOIN KALEMLER AS K WITH(NOLOCK) ON K.KALEMID = KD.KALEMID "
-              "LEFT JOIN DOSYALAR AS D WITH(NOLOCK) ON D.DOSYAID = K.DOSYAID "
-              "LEFT JOIN KURLAR AS DKUR WITH(NOLOCK) ON DKUR.KURTARIHI = D.TESCILTARIHI "
-              "LEFT JOIN FAALIYETRAPOREK AS FR WITH(NOLOCK) ON FR.DOSYAID = D.DOSYAID "
-              "WHERE KD.KALEMDIGERID IN (%1)"_qs,
-              kds);
+    b.det.load(m_db, kds);
     b.detByKd = b.det.firstBy(u"KALEMDIGERID"_qs);
 
     loadByIds(b.pdl, m_db,
@@ -877,7 +1000,7 @@ QString documentDateText(const QDateTime &d)
 
 void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
 {
-    const Result &d = b.det;
+    const PartLines &d = b.det;
     row[COL("KullaniciID")] = m_user;
 
     // The invoice line, its invoice, seller, costs and job-order line.
@@ -1165,18 +1288,28 @@ void Run::correct(Row &row)
 
 // The report rows, written in blocks through the database's direct insert
 // path; a text longer than its column is cut as the server's column holds it
-// instead of failing the insert.
+// instead of failing the insert. A written row's values are emptied and the
+// row is handed out again, so a run keeps a block's worth of rows instead of
+// making a new one of some 240 values for every part line.
 class Writer {
 public:
     static constexpr int BlockRows = 500;
     explicit Writer(Database &db) : m_db(db) { m_block.reserve(BlockRows); }
+    // An empty row of the work table's width.
+    Row take()
+    {
+        if (m_free.empty())
+            return Row(rowColumns().size());
+        Row row = std::move(m_free.back());
+        m_free.pop_back();
+        return row;
+    }
     void write(Row &&row)
     {
-        const std::vector<int> &lengths = textLengths();
-        for (int i = 0; i < row.size(); ++i) {
-            const int len = lengths[size_t(i)];
-            if (len > 0 && row[i].typeId() == QMetaType::QString) {
-                const QString &t = *static_cast<const QString *>(row[i].constData());
+        for (const auto &[i, len] : textLengths()) {
+            const QVariant &v = std::as_const(row)[i];
+            if (v.typeId() == QMetaType::QString) {
+                const QString &t = *static_cast<const QString *>(v.constData());
                 if (t.size() > len)
                     row[i] = t.left(len);
             }
@@ -1189,6 +1322,13 @@ public:
     void flush()
     {
         m_db.insertRows(u"VLQ_ParcaVergiRapor"_qs, rowColumns(), m_block);
+        for (Row &row : m_block) {
+            for (QVariant &v : row) {
+                if (v.isValid())
+                    v.clear();
+            }
+            m_free.push_back(std::move(row));
+        }
         m_block.clear();
     }
     qint64 count() const { return m_count; }
@@ -1196,6 +1336,7 @@ public:
 private:
     Database &m_db;
     QList<Row> m_block;
+    std::vector<Row> m_free;
     qint64 m_count = 0;
 };
 
@@ -1211,23 +1352,32 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
     // The selection, in the loop's order.
     std::vector<SelRow> rows;
     {
-        const Secim s = secim(k);
-        QSqlQuery q = m_db.exec(s.sql, Binds(s.binds), 180);
-        while (q.next()) {
+        auto take = [&rows](const QVariantList &v) {
             SelRow r;
-            r.kalemDiger = q.value(0).toInt();
-            r.kalem = q.value(1).toInt();
-            r.kalemSira = q.value(2).toInt();
-            r.dosya = q.value(3).toInt();
-            r.pdl = q.value(4).isNull() ? 0 : q.value(4).toInt();
+            r.kalemDiger = v[0].toInt();
+            r.kalem = v[1].toInt();
+            r.kalemSira = v[2].toInt();
+            r.dosya = v[3].toInt();
+            r.pdl = v[4].isNull() ? 0 : v[4].toInt();
             rows.push_back(r);
+        };
+        const Secim s = secim(k);
+        if (m_db.isSqlite()) {
+            // Read straight from the library, row by row.
+            m_db.forEach(s.sql, Binds(s.binds), take);
+        } else {
+            QSqlQuery q = m_db.exec(s.sql, Binds(s.binds), 180);
+            QVariantList v;
+            while (q.next()) {
+                v = {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+                take(v);
+            }
         }
     }
     sonuc.toplam = int(rows.size());
 
     Writer writer(m_db);
     Run run(m_db, m_kullanici, k);
-    const int columns = int(rowColumns().size());
     std::vector<Row> pending; // the written rows of the item at hand
     auto flush = [&](bool correct) {
         if (correct && !pending.empty())
@@ -1268,14 +1418,14 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
                 run.setUpItem(det);
             if (run.Vergiler.isEmpty()) {
                 if (k.tumParcalarDahil) {
-                    Row row(columns);
+                    Row row = writer.take();
                     run.fillRow(row, sel, det, pdl);
                     row[COL("VergiKodu")] = u"-"_qs;
                     row[COL("VergiAdi")] = u"-"_qs;
                     pending.push_back(std::move(row));
                 }
             } else {
-                Row row(columns);
+                Row row = writer.take();
                 run.fillRow(row, sel, det, pdl);
                 run.writeTaxes(row);
                 pending.push_back(std::move(row));

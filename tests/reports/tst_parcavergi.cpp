@@ -42,6 +42,7 @@ private Q_SLOTS:
     void nonDeductibleVat();
     void decreeExemptsTheAdditionalObligation();
     void commonColumns();
+    void rowsOfTheNextBlockStartEmpty();
     void selection_data();
     void selection();
     void stopKeepsTheRowsWritten();
@@ -384,6 +385,38 @@ void TestParcaVergi::commonColumns()
     QCOMPARE(r["BEYANNAMEDEKONTNO"].toString(), QStringLiteral("12"));
     QCOMPARE(r["KalemSiraNo"].toInt(), 3);
     QCOMPARE(r["BrutKG"].toDouble(), 3.0);
+}
+
+// The rows are written in blocks of 500: a row of the next block keeps
+// none of the values an earlier row had.
+void TestParcaVergi::rowsOfTheNextBlockStartEmpty()
+{
+    ReportFixture fx;
+    {
+        TransactionGuard tx(fx.db());
+        const int first = fx.file("24340100IM000020", Day);
+        fx.add("DOSYACEVAP", {{"DOSYAID", first}, {"ONAYLI", 1}, {"CEVAPTURU", 2}, {"FATURANINDOVIZALISI", 30.5},
+                              {"FATURANINDOVIZSATISI", 31.25}});
+        fx.add("FAALIYETRAPOREK", {{"DOSYAID", first}, {"VERGIMAKBUZLARINO", "VM-1"}});
+        const int big = fx.item(first, 1, 500, {{"NAVLUNTUTARI", 5}});
+        for (int i = 0; i < 500; ++i)
+            fx.part(big, QStringLiteral("A%1").arg(i), 1);
+        fx.tax(big, "40", 90, 500, 18);
+        const int small = fx.item(fx.file("24340100IM000021", Day), 1, 10);
+        fx.part(small, "B", 10);
+        fx.tax(small, "10", 1, 10, 10);
+        tx.commit();
+    }
+    Rapor(fx.db(), fx.user).calistir(kriter());
+    const auto rows = fx.rows();
+    QCOMPARE(rows.size(), 501);
+    QCOMPARE(rows[499]["VergiMakbuzlariNo"].toString(), QStringLiteral("VM-1"));
+    const QVariantMap &last = rows[500];
+    QCOMPARE(last["ParcaNo"].toString(), QStringLiteral("B"));
+    for (const char *empty : {"FaturaninDovizAlisi", "ParcaTutariTL", "VergiMakbuzlariNo", "V_TUTAR_40", "V_TIPI_40",
+                              "ParcaIndirilebilirKDV"})
+        QVERIFY2(last[empty].isNull(), empty);
+    QCOMPARE(m(last["V_TUTAR_10"]), QStringLiteral("1.00"));
 }
 
 void TestParcaVergi::selection_data()
