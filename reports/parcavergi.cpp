@@ -408,18 +408,23 @@ void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids
     r.load(db, sql.arg(parcaVergiIdList(ids)));
 }
 
-// The part lines of a block with their items and files: a row per part
-// line, each reading the columns of its part line, its item (NULL when the
-// part line's item is missing) and the item's file with the file's dollar
-// rates and activity report. The item's and the file's columns are read once
+// The pre-declaration lines of a block with their part lines, invoice lines
+// (NULL when the line is missing or deleted), items (NULL when missing) and
+// the items' files with the files' dollar rates and activity reports: a row
+// per pre-declaration line. The item's and the file's columns are read once
 // per item and file, not once per part line.
 class PartLines : public Reading<PartLines> {
 public:
-    void load(Database &db, const QSet<int> &kalemDigerIds)
+    void load(Database &db, const QSet<int> &preDeclarationLineIds)
     {
-        loadByIds(m_parts, db, select(partColumns()) + u"FROM KALEMDIGER AS KD WITH(NOLOCK) "
-                                                         "WHERE KD.KALEMDIGERID IN (%1)"_qs,
-                  kalemDigerIds);
+        loadByIds(m_parts, db,
+                  select(partColumns())
+                      + u"FROM VLQ_PreDeclarationLine AS PD WITH(NOLOCK) "
+                        "JOIN KALEMDIGER AS KD WITH(NOLOCK) ON KD.KALEMDIGERID = PD.KalemDigerID "
+                        "LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PD.InvoiceLineID "
+                        "AND ((IL.deleted <> 1) or (IL.deleted is null)) "
+                        "WHERE PD.PreDeclarationLineID IN (%1)"_qs,
+                  preDeclarationLineIds);
         const int partItem = int(names(partColumns()).indexOf(u"KDKALEMID"_qs));
         QSet<int> itemIds;
         for (int r = 0; r < m_parts.count(); ++r)
@@ -451,6 +456,12 @@ public:
         }
     }
     int count() const { return m_parts.count(); }
+    // The row itself when it has its invoice line, else -1.
+    int invoiceLine(int row) const
+    {
+        static const int at = position(u"ILINVOICELINEID"_qs);
+        return row >= 0 && m_parts.i(row, at) != 0 ? row : -1;
+    }
     // The position of a column of the part line, the item or the file; the
     // same for every block, also one that read nothing.
     int position(const QString &col) const
@@ -479,10 +490,14 @@ private:
     static constexpr int Span = 1000;
     static const QStringList &partColumns()
     {
-        static const QStringList c = {u"KD.KALEMDIGERID"_qs, u"KD.KALEMID AS KDKALEMID"_qs, u"KD.STOKKODU"_qs,
-                                      u"KD.STOKPARCAADETI"_qs, u"KD.STOKPARCAOLCUBIRIMI"_qs,
-                                      u"KD.FATURATUTARI AS KDFATURATUTARI"_qs, u"KD.GONDERICIFATURA"_qs,
-                                      u"KD.GONDERICIFATURATARIHI"_qs, u"KD.TALIMATNO"_qs};
+        static const QStringList c = {
+            u"PD.PreDeclarationLineID"_qs, u"PD.InvoiceLineID"_qs, u"PD.JobOrderLineID"_qs, u"PD.nWeight"_qs,
+            u"PD.gWeight"_qs, u"KD.KALEMDIGERID"_qs, u"KD.KALEMID AS KDKALEMID"_qs, u"KD.STOKKODU"_qs,
+            u"KD.STOKPARCAADETI"_qs, u"KD.STOKPARCAOLCUBIRIMI"_qs, u"KD.FATURATUTARI AS KDFATURATUTARI"_qs,
+            u"KD.GONDERICIFATURA"_qs, u"KD.GONDERICIFATURATARIHI"_qs, u"KD.TALIMATNO"_qs,
+            u"IL.InvoiceLineID AS ILINVOICELINEID"_qs, u"IL.InvoiceID"_qs, u"IL.line_No"_qs,
+            u"IL.businessUnitCodeReceived"_qs, u"IL.delNoteNo"_qs, u"IL.VINNUMBER"_qs, u"IL.ENGINENUMBER"_qs,
+            u"IL.PRODUCTIONNUMBER"_qs, u"IL.itemNo"_qs};
         return c;
     }
     static const QStringList &itemColumns()
@@ -555,10 +570,10 @@ struct Exporter {
 
 // What one block of items reads, table by table, with the row of each key.
 struct Block {
-    PartLines det;
-    Result pdl, il, inv, seller, costs, jolById, payments, answers, itemAnswers, approvedTaxes, declaredTaxes,
+    PartLines det; // by pre-declaration line, with the part line and the invoice line
+    Result inv, seller, costs, jolById, payments, answers, itemAnswers, approvedTaxes, declaredTaxes,
         foreign, documents, services, summaries, closings, closedSummaries;
-    QHash<qint64, int> detByKd, pdlById, ilById, invById, sellerByInv, jolByIdRow, answerByFile, foreignByItem,
+    QHash<qint64, int> detByPdl, invById, sellerByInv, jolByIdRow, answerByFile, foreignByItem,
         closingByItem, closedSummaryByFile, summaryByInvoiceLine;
     QHash<qint64, QList<int>> costsByInv, paymentsByItem, approvedByItemAnswer, declaredByItem, documentsByItem;
     QHash<qint64, int> itemAnswerByKey;              // DOSYACEVAPID * 100000 + KALEMSIRANO
@@ -621,40 +636,23 @@ private:
 
 void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
 {
-    QSet<int> kds, pdls;
+    QSet<int> pdls;
     for (size_t i = from; i < to; ++i) {
-        if (rows[i].pdl > 0) {
-            kds.insert(rows[i].kalemDiger);
+        if (rows[i].pdl > 0)
             pdls.insert(rows[i].pdl);
-        }
     }
     b = Block();
-    b.det.load(m_db, kds);
-    b.detByKd = b.det.firstBy(u"KALEMDIGERID"_qs);
+    b.det.load(m_db, pdls);
+    b.detByPdl = b.det.firstBy(u"PreDeclarationLineID"_qs);
 
-    loadByIds(b.pdl, m_db,
-              u"SELECT PreDeclarationLineID, InvoiceLineID, JobOrderLineID, nWeight, gWeight "
-              "FROM VLQ_PreDeclarationLine WITH(NOLOCK) WHERE PreDeclarationLineID IN (%1)"_qs,
-              pdls);
-    b.pdlById = b.pdl.firstBy(u"PreDeclarationLineID"_qs);
-
-    // Invoice lines with their invoices, sellers, additional costs and job-order lines.
-    QSet<int> lineIds, jolIds;
-    for (int r = 0; r < b.pdl.count(); ++r) {
-        if (const int id = b.pdl.i(r, POS(b.pdl, "InvoiceLineID")); id > 0)
-            lineIds.insert(id);
-        if (const int id = b.pdl.i(r, POS(b.pdl, "JobOrderLineID")); id > 0)
+    // The invoice lines' invoices, sellers, additional costs and job-order lines.
+    QSet<int> invIds, jolIds;
+    for (int r = 0; r < b.det.count(); ++r) {
+        if (const int id = b.det.i(r, POS(b.det, "JobOrderLineID")); id > 0)
             jolIds.insert(id);
+        if (b.det.invoiceLine(r) >= 0)
+            invIds.insert(b.det.i(r, POS(b.det, "InvoiceID")));
     }
-    loadByIds(b.il, m_db,
-              u"SELECT InvoiceLineID, InvoiceID, line_No, businessUnitCodeReceived, delNoteNo, VINNUMBER, ENGINENUMBER, "
-              "PRODUCTIONNUMBER, itemNo FROM VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceLineID IN (%1) "
-              "AND ((deleted <> 1) or (deleted is null))"_qs,
-              lineIds);
-    b.ilById = b.il.firstBy(u"InvoiceLineID"_qs);
-    QSet<int> invIds;
-    for (int r = 0; r < b.il.count(); ++r)
-        invIds.insert(b.il.i(r, POS(b.il, "InvoiceID")));
     loadByIds(b.inv, m_db,
               u"SELECT InvoiceID, InvoiceNo, InvoiceDate, invGUID, billOfLading, incotermCode, pBFtradeCountry, "
               "numberofPackages, IHRBEYANTIPI, IHRBEYANNO, IHRBEYANTARIHI FROM VLQ_Invoice WITH(NOLOCK) "
@@ -680,11 +678,11 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     // A line without its job-order line takes the line of the newest job
     // order with the invoice's GUID and the line's number.
     QSet<QString> guids;
-    for (int r = 0; r < b.pdl.count(); ++r) {
-        if (b.pdl.i(r, POS(b.pdl, "JobOrderLineID")) != 0)
+    for (int r = 0; r < b.det.count(); ++r) {
+        if (b.det.i(r, POS(b.det, "JobOrderLineID")) != 0)
             continue;
-        const int il = b.ilById.value(b.pdl.i(r, POS(b.pdl, "InvoiceLineID")), -1);
-        const int inv = il < 0 ? -1 : b.invById.value(b.il.i(il, POS(b.il, "InvoiceID")), -1);
+        const int il = b.det.invoiceLine(r);
+        const int inv = il < 0 ? -1 : b.invById.value(b.det.i(il, POS(b.det, "InvoiceID")), -1);
         if (inv >= 0 && !b.inv.s(inv, POS(b.inv, "invGUID")).isEmpty())
             guids.insert(b.inv.s(inv, POS(b.inv, "invGUID")));
     }
@@ -794,13 +792,10 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     QSet<int> summaryLines, closingItems;
     for (size_t i = from; i < to; ++i) {
         const SelRow &s = rows[i];
-        const int det = b.detByKd.value(s.kalemDiger, -1);
-        const int pdl = b.pdlById.value(s.pdl, -1);
-        if (det < 0 || pdl < 0)
+        const int det = s.pdl > 0 ? b.detByPdl.value(s.pdl, -1) : -1;
+        if (b.det.invoiceLine(det) < 0)
             continue;
-        const int line = b.pdl.i(pdl, POS(b.pdl, "InvoiceLineID"));
-        if (!b.ilById.contains(line))
-            continue;
+        const int line = b.det.i(det, POS(b.det, "InvoiceLineID"));
         if (b.det.s(det, POS(b.det, "REJIMKODU")).mid(2, 2) != u"71")
             summaryLines.insert(line);
         else if (s.kalemDiger > 0)
@@ -841,8 +836,10 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
 
     // Exporter declarations by the lines' delivery notes and parts.
     QSet<QStringList> wanted;
-    for (int r = 0; r < b.il.count(); ++r) {
-        const QString note = b.il.s(r, POS(b.il, "delNoteNo")), item = b.il.s(r, POS(b.il, "itemNo"));
+    for (int r = 0; r < b.det.count(); ++r) {
+        if (b.det.invoiceLine(r) < 0)
+            continue;
+        const QString note = b.det.s(r, POS(b.det, "delNoteNo")), item = b.det.s(r, POS(b.det, "itemNo"));
         if (!note.isEmpty() && !item.isEmpty())
             wanted.insert({note, item});
     }
@@ -1004,16 +1001,16 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     row[COL("KullaniciID")] = m_user;
 
     // The invoice line, its invoice, seller, costs and job-order line.
-    const int il = b.ilById.value(b.pdl.i(pdlRow, POS(b.pdl, "InvoiceLineID")), -1);
-    const int inv = il < 0 ? -1 : b.invById.value(b.il.i(il, POS(b.il, "InvoiceID")), -1);
+    const int il = d.invoiceLine(pdlRow);
+    const int inv = il < 0 ? -1 : b.invById.value(d.i(il, POS(d, "InvoiceID")), -1);
     const QString beyanTuru = d.s(det, POS(d, "BEYANTURU"));
     if (il >= 0) {
-        row[COL("IsBirimi")] = b.il.s(il, POS(b.il, "businessUnitCodeReceived"));
-        row[COL("FaturaSira")] = b.il.i(il, POS(b.il, "line_No"));
-        row[COL("IrsaliyeNo")] = b.il.s(il, POS(b.il, "delNoteNo"));
-        row[COL("VINNUMBER")] = b.il.s(il, POS(b.il, "VINNUMBER"));
-        row[COL("ENGINENUMBER")] = b.il.s(il, POS(b.il, "ENGINENUMBER"));
-        row[COL("PRODUCTIONNUMBER")] = b.il.s(il, POS(b.il, "PRODUCTIONNUMBER"));
+        row[COL("IsBirimi")] = d.s(il, POS(d, "businessUnitCodeReceived"));
+        row[COL("FaturaSira")] = d.i(il, POS(d, "line_No"));
+        row[COL("IrsaliyeNo")] = d.s(il, POS(d, "delNoteNo"));
+        row[COL("VINNUMBER")] = d.s(il, POS(d, "VINNUMBER"));
+        row[COL("ENGINENUMBER")] = d.s(il, POS(d, "ENGINENUMBER"));
+        row[COL("PRODUCTIONNUMBER")] = d.s(il, POS(d, "PRODUCTIONNUMBER"));
         if (inv >= 0) {
             row[COL("Plaka")] = b.inv.s(inv, POS(b.inv, "billOfLading"));
             row[COL("FaturaNo")] = b.inv.s(inv, POS(b.inv, "InvoiceNo"));
@@ -1041,12 +1038,12 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
             }
         }
         // The job-order line's procedure code.
-        const int jolId = b.pdl.i(pdlRow, POS(b.pdl, "JobOrderLineID"));
+        const int jolId = d.i(pdlRow, POS(d, "JobOrderLineID"));
         if (jolId > 0) {
             if (const int j = b.jolByIdRow.value(jolId, -1); j >= 0)
                 row[COL("ParcaRejimKodu")] = b.jolById.s(j, POS(b.jolById, "cpcCode"));
         } else if (jolId == 0 && inv >= 0) {
-            const QPair<QString, int> key{b.inv.s(inv, POS(b.inv, "invGUID")), b.il.i(il, POS(b.il, "line_No"))};
+            const QPair<QString, int> key{b.inv.s(inv, POS(b.inv, "invGUID")), d.i(il, POS(d, "line_No"))};
             if (b.cpcByInvoiceLine.contains(key))
                 row[COL("ParcaRejimKodu")] = b.cpcByInvoiceLine.value(key);
         }
@@ -1055,8 +1052,8 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     // The exporter's declaration: the list, else the invoice, else the master data.
     const QString stokKodu = d.s(det, POS(d, "STOKKODU"));
     if (beyanTuru != u"EX") {
-        const QString note = il >= 0 ? b.il.s(il, POS(b.il, "delNoteNo")) : QString();
-        const QString item = il >= 0 ? b.il.s(il, POS(b.il, "itemNo")) : QString();
+        const QString note = il >= 0 ? d.s(il, POS(d, "delNoteNo")) : QString();
+        const QString item = il >= 0 ? d.s(il, POS(d, "itemNo")) : QString();
         const auto ex = b.exporters.constFind(QStringList{note, item});
         const TVLQMasterDataType md = b.masterData.value(stokKodu);
         if (!note.isEmpty() && !item.isEmpty() && ex != b.exporters.cend()) {
@@ -1146,8 +1143,8 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         row[COL("MiktarBirimi")] = d.s(det, POS(d, "STOKPARCAOLCUBIRIMI"));
         row[COL("ParcaTutari")] = money(d.m(det, POS(d, "KDFATURATUTARI")));
         row[COL("ParcaDovizi")] = d.s(det, POS(d, "FATURADK"));
-        row[COL("BrutKG")] = b.pdl.d(pdlRow, POS(b.pdl, "gWeight"));
-        row[COL("NetKG")] = b.pdl.d(pdlRow, POS(b.pdl, "nWeight"));
+        row[COL("BrutKG")] = d.d(pdlRow, POS(d, "gWeight"));
+        row[COL("NetKG")] = d.d(pdlRow, POS(d, "nWeight"));
         const Currency item[6] = {d.m(det, POS(d, "NAVLUNTUTARI")), d.m(det, POS(d, "SIGORTATUTARI")),
                                   d.m(det, POS(d, "YURTDISIHARCAMALARTUTARI")), d.m(det, POS(d, "YURTICIHARCAMALARTUTARI")),
                                   d.m(det, POS(d, "CIFDOLAR")), d.m(det, POS(d, "ISTATISTIKIKIYMET"))};
@@ -1223,7 +1220,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     // The summary declaration.
     if (il >= 0) {
         if (d.s(det, POS(d, "REJIMKODU")).mid(2, 2) != u"71") {
-            const int line = b.il.i(il, POS(b.il, "InvoiceLineID"));
+            const int line = d.i(il, POS(d, "InvoiceLineID"));
             if (const int sm = b.summaryByInvoiceLine.value(line, -1); sm >= 0) {
                 row[COL("OZETBEYANNO")] = b.summaries.s(sm, POS(b.summaries, "registrationNumber"));
                 setDate(row, COL("OZETBEYANTARIHI"), b.summaries.t(sm, POS(b.summaries, "registrationDate")));
@@ -1407,8 +1404,8 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
                 parts.insert(rows[j].kalemDiger);
             run.groupParts = std::max(1, int(parts.size()));
         }
-        const int det = run.b.detByKd.value(sel.kalemDiger, -1);
-        const int pdl = run.b.pdlById.value(sel.pdl, -1);
+        const int det = sel.pdl > 0 ? run.b.detByPdl.value(sel.pdl, -1) : -1;
+        const int pdl = det;
         if (sel.pdl > 0 && det >= 0 && pdl >= 0) {
             const Currency itemAmount = run.b.det.m(det, POS(run.b.det, "KFATURATUTARI"));
             const Currency partAmount = run.b.det.m(det, POS(run.b.det, "KDFATURATUTARI"));

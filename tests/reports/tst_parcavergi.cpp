@@ -43,6 +43,7 @@ private Q_SLOTS:
     void decreeExemptsTheAdditionalObligation();
     void commonColumns();
     void rowsOfTheNextBlockStartEmpty();
+    void invoiceLineJobOrderAndSummaryDeclaration();
     void selection_data();
     void selection();
     void stopKeepsTheRowsWritten();
@@ -417,6 +418,36 @@ void TestParcaVergi::rowsOfTheNextBlockStartEmpty()
                               "ParcaIndirilebilirKDV"})
         QVERIFY2(last[empty].isNull(), empty);
     QCOMPARE(m(last["V_TUTAR_10"]), QStringLiteral("1.00"));
+}
+
+// A part line's pre-declaration line brings its invoice line (unless
+// deleted), the procedure code of its job-order line and the summary
+// declaration registered for its invoice line.
+void TestParcaVergi::invoiceLineJobOrderAndSummaryDeclaration()
+{
+    ReportFixture fx;
+    const int item = fx.item(fx.file("24340100IM000022", Day), 1, 10);
+    const int pd = fx.link(fx.part(item, "A", 5, false), "A");
+    fx.link(fx.part(item, "B", 5, false), "B", {{"deleted", 1}});
+    const int order = fx.add("VLQ_JobOrder", {{"HVTJobOrderID", "J1"}});
+    const int jol = fx.add("VLQ_JobOrderLine", {{"JobOrderID", order}, {"invGUID", "G-F-1"}, {"cpcCode", "5100"}});
+    fx.db().exec(u"UPDATE VLQ_PreDeclarationLine SET JobOrderLineID = ? WHERE PreDeclarationLineID = ?"_qs, {jol, pd});
+    const QVariant line =
+        fx.db().scalar(u"SELECT InvoiceLineID FROM VLQ_PreDeclarationLine WHERE PreDeclarationLineID = ?"_qs, {pd});
+    const int summaryLine = fx.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", fx.preDeclaration(u"9999"_qs)},
+                                                              {"InvoiceLineID", line}});
+    fx.add("VLQ_RegistrationInfo", {{"PreDeclarationLineID", summaryLine}, {"registrationType", "SD"},
+                                    {"registrationNumber", "OB-1"}, {"registrationLineNo", 4}});
+    Rapor(fx.db(), fx.user).calistir(kriter());
+    const auto rows = fx.rows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0]["FaturaNo"].toString(), QStringLiteral("F-1"));
+    QCOMPARE(rows[0]["ParcaRejimKodu"].toString(), QStringLiteral("5100"));
+    QCOMPARE(rows[0]["OZETBEYANNO"].toString(), QStringLiteral("OB-1"));
+    QCOMPARE(rows[0]["OZETBEYANSIRANO"].toInt(), 4);
+    QCOMPARE(rows[1]["ParcaNo"].toString(), QStringLiteral("B"));
+    for (const char *empty : {"FaturaNo", "IrsaliyeNo", "ParcaRejimKodu", "OZETBEYANNO"})
+        QVERIFY2(rows[1][empty].isNull(), empty);
 }
 
 void TestParcaVergi::selection_data()
