@@ -618,6 +618,7 @@ public:
     int lastKalem = 0;
     int lastKalemDiger = 0;
     double share = 0;
+    DecimalValue shareDigits; // the share's decimal form, found once per part line
     int groupParts = 1;
 
 private:
@@ -1055,7 +1056,8 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         const QString note = il >= 0 ? d.s(il, POS(d, "delNoteNo")) : QString();
         const QString item = il >= 0 ? d.s(il, POS(d, "itemNo")) : QString();
         const auto ex = b.exporters.constFind(QStringList{note, item});
-        const TVLQMasterDataType md = b.masterData.value(stokKodu);
+        const auto found = b.masterData.constFind(stokKodu);
+        const TVLQMasterDataType *md = found == b.masterData.cend() ? nullptr : &*found;
         if (!note.isEmpty() && !item.isEmpty() && ex != b.exporters.cend()) {
             row[COL("IhracatciBeyanTipi")] = ex->tipi;
             row[COL("IhracatciBeyanNo")] = ex->no;
@@ -1064,10 +1066,10 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
             row[COL("IhracatciBeyanTipi")] = b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI"));
             row[COL("IhracatciBeyanNo")] = b.inv.s(inv, POS(b.inv, "IHRBEYANNO"));
             setDate(row, COL("IhracatciBeyanTarihi"), b.inv.t(inv, POS(b.inv, "IHRBEYANTARIHI")));
-        } else if (md.found && !md.BEYANTIPI.isEmpty()) {
-            row[COL("IhracatciBeyanTipi")] = md.BEYANTIPI;
-            row[COL("IhracatciBeyanNo")] = md.BEYANNO;
-            setDate(row, COL("IhracatciBeyanTarihi"), md.BEYANTARIHI);
+        } else if (md && md->found && !md->BEYANTIPI.isEmpty()) {
+            row[COL("IhracatciBeyanTipi")] = md->BEYANTIPI;
+            row[COL("IhracatciBeyanNo")] = md->BEYANNO;
+            setDate(row, COL("IhracatciBeyanTarihi"), md->BEYANTARIHI);
         }
     }
 
@@ -1151,7 +1153,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         static const int cells[6] = {COL("ParcaNavlun"), COL("ParcaSigorta"), COL("ParcaYurtDisi"),
                                      COL("ParcaYurtIci"), COL("ParcaCIFDOLAR"), COL("PARCAISTATISTIKIKIYMET")};
         for (int i = 0; i < 6; ++i) {
-            const Currency part = item[i].mulR2(share);
+            const Currency part = item[i].mulR2(shareDigits);
             row[cells[i]] = money(part);
             m_sums[i] += part;
         }
@@ -1253,8 +1255,8 @@ void Run::writeTaxes(Row &row)
         const int c = int(Schema::taxCodes().indexOf(e.VergiKodu));
         if (c < 0)
             continue; // a code without columns stays in the pool untouched
-        Currency matrah = e.Matrah.mulR2(share);
-        Currency tutar = e.Tutar.mulR2(share);
+        Currency matrah = e.Matrah.mulR2(shareDigits);
+        Currency tutar = e.Tutar.mulR2(shareDigits);
         KalanVergiDus(KalanVergiler, e.KalemSira, e.VergiKodu, matrah, tutar, e.Tipi);
         const TVergi rest = KalanVergiVer(KalanVergiler, e.KalemSira, e.VergiKodu, e.Tipi);
         if (rest.Tutar < Money::fromRaw(4000)) {
@@ -1267,7 +1269,7 @@ void Run::writeTaxes(Row &row)
         row[cells[size_t(c)][2]] = money(tutar);
         row[cells[size_t(c)][3]] = e.Tipi;
         if (e.VergiKodu == u"40") {
-            const Currency partKdv = m_itemKdv.mulR2(share);
+            const Currency partKdv = m_itemKdv.mulR2(shareDigits);
             row[COL("BeyannameKalemIndirilemeyecekKDV")] = money(m_itemKdv);
             row[COL("ParcaIndirilemeyecekKDV")] = money(partKdv);
             row[COL("ParcaIndirilebilirKDV")] = money(tutar - partKdv);
@@ -1410,6 +1412,7 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
             const Currency itemAmount = run.b.det.m(det, POS(run.b.det, "KFATURATUTARI"));
             const Currency partAmount = run.b.det.m(det, POS(run.b.det, "KDFATURATUTARI"));
             run.share = itemAmount.isZero() ? 1.0 / run.groupParts : partAmount.toDouble() / itemAmount.toDouble();
+            run.shareDigits = decimalOf(run.share);
             const int kalemId = run.b.det.i(det, POS(run.b.det, "KALEMID"));
             if (kalemId != run.lastKalem)
                 run.setUpItem(det);
