@@ -8,6 +8,7 @@
 #include "core/records/records.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -387,25 +388,47 @@ private:
         return at;                                                                                                     \
     }())
 
-QString parcaVergiIdList(const QSet<int> &ids)
+// The condition that a column holds one of the ids: a run of three or more
+// consecutive ids as a range, the others listed ("K.KALEMID BETWEEN 1 AND
+// 250 OR K.KALEMID IN (300,302)"). A block's ids are mostly such runs, so
+// the statement stays short instead of listing a thousand numbers for the
+// database to read and look up one by one.
+QString parcaVergiIdCondition(const QString &column, const QSet<int> &ids)
 {
     QList<int> all(ids.cbegin(), ids.cend());
     std::sort(all.begin(), all.end());
-    QStringList out;
-    out.reserve(all.size());
-    for (int id : all)
-        out << QString::number(id);
-    return out.join(u',');
+    QStringList terms, single;
+    for (qsizetype i = 0; i < all.size();) {
+        qsizetype j = i;
+        while (j + 1 < all.size() && qint64(all[j + 1]) == qint64(all[j]) + 1)
+            ++j;
+        if (j - i >= 2) {
+            terms << u"%1 BETWEEN %2 AND %3"_qs.arg(column).arg(all[i]).arg(all[j]);
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                single << QString::number(all[k]);
+        }
+        i = j + 1;
+    }
+    if (!single.isEmpty())
+        terms << column + u" IN ("_qs + single.join(u',') + u')';
+    return u'(' + terms.join(u" OR "_qs) + u')';
 }
 
-// The rows of a statement over an id list ("%1"); nothing runs for no ids.
+// The rows of a statement whose "<column> IN (%1)" is to hold the ids;
+// nothing runs for no ids.
 void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids)
 {
     if (ids.isEmpty()) {
         r.clear();
         return;
     }
-    r.load(db, sql.arg(parcaVergiIdList(ids)));
+    static const QRegularExpression in(u"([A-Za-z_][A-Za-z0-9_.]*) IN \\(%1\\)"_qs);
+    const QRegularExpressionMatch m = in.match(sql);
+    Q_ASSERT(m.hasMatch());
+    QString text = sql;
+    text.replace(m.capturedStart(), m.capturedLength(), parcaVergiIdCondition(m.captured(1), ids));
+    r.load(db, text);
 }
 
 // The pre-declaration lines of a block with their part lines, invoice lines

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void commonColumns();
     void rowsOfTheNextBlockStartEmpty();
     void invoiceLineJobOrderAndSummaryDeclaration();
+    void partLinesAroundAnUnselectedOne();
     void selection_data();
     void selection();
     void stopKeepsTheRowsWritten();
@@ -448,6 +449,34 @@ void TestParcaVergi::invoiceLineJobOrderAndSummaryDeclaration()
     QCOMPARE(rows[1]["ParcaNo"].toString(), QStringLiteral("B"));
     for (const char *empty : {"FaturaNo", "IrsaliyeNo", "ParcaRejimKodu", "OZETBEYANNO"})
         QVERIFY2(rows[1][empty].isNull(), empty);
+}
+
+// The block reads find runs of ids and single ids alike, and nothing of a
+// part line the selection left out between them.
+void TestParcaVergi::partLinesAroundAnUnselectedOne()
+{
+    ReportFixture fx;
+    for (int i = 1; i <= 5; ++i) {
+        const QDate day = i == 4 ? Day.addDays(-1) : Day;
+        const int file = fx.file(QStringLiteral("24340100IM00003%1").arg(i), day, "IM", {{"ODEMEARACIKODU", "1"}});
+        fx.add("DOSYACEVAP", {{"DOSYAID", file}, {"ONAYLI", 1}, {"CEVAPTURU", 2}, {"FATURANINDOVIZALISI", 30 + i},
+                              {"FATURANINDOVIZSATISI", 40 + i}});
+        const int item = fx.item(file, 1, 10);
+        fx.part(item, QStringLiteral("P%1").arg(i), 10);
+        fx.tax(item, "40", i, 10, 18);
+    }
+    Rapor(fx.db(), fx.user).calistir(kriter());
+    const auto rows = fx.rows();
+    QStringList parts;
+    for (const QVariantMap &r : rows) {
+        const int i = r["ParcaNo"].toString().mid(1).toInt();
+        parts << r["ParcaNo"].toString();
+        QCOMPARE(r["FaturaNo"].toString(), QStringLiteral("F-1"));
+        QCOMPARE(r["ODEMEARACIKODU"].toString(), QStringLiteral("1"));
+        QCOMPARE(r["FaturaninDovizAlisi"].toDouble(), 30.0 + i);
+        QCOMPARE(m(r["V_TUTAR_40"]), Money::fromDouble(i).toString(2));
+    }
+    QCOMPARE(parts, (QStringList{"P1", "P2", "P3", "P5"}));
 }
 
 void TestParcaVergi::selection_data()
