@@ -638,6 +638,8 @@ public:
 
     Block b;
     TVergiler Vergiler, KalanVergiler;
+    // The tax code column of each of Vergiler's entries (-1: a code without columns).
+    std::vector<int> vergiKolonlari;
     int lastKalem = 0;
     int lastKalemDiger = 0;
     double share = 0;
@@ -1008,6 +1010,9 @@ void Run::setUpItem(int det)
         }
     }
     Vergiler = KalanVergiler;
+    vergiKolonlari.clear();
+    for (const TVergi &e : std::as_const(Vergiler))
+        vergiKolonlari.push_back(int(Schema::taxCodes().indexOf(e.VergiKodu)));
     for (Currency &s : m_sums)
         s = Currency();
 }
@@ -1274,18 +1279,23 @@ void Run::writeTaxes(Row &row)
                            colIndex(u"V_TUTAR_"_qs + code), colIndex(u"V_TIPI_"_qs + code)});
         return out;
     }();
-    for (const TVergi &e : std::as_const(Vergiler)) {
-        const int c = int(Schema::taxCodes().indexOf(e.VergiKodu));
+    // The pool holds one entry per item, code and type, in Vergiler's order:
+    // Vergiler's entry i is the pool's entry i.
+    for (qsizetype i = 0; i < Vergiler.size(); ++i) {
+        const TVergi &e = std::as_const(Vergiler)[i];
+        const int c = vergiKolonlari[size_t(i)];
         if (c < 0)
             continue; // a code without columns stays in the pool untouched
         Currency matrah = e.Matrah.mulR2(shareDigits);
         Currency tutar = e.Tutar.mulR2(shareDigits);
-        KalanVergiDus(KalanVergiler, e.KalemSira, e.VergiKodu, matrah, tutar, e.Tipi);
-        const TVergi rest = KalanVergiVer(KalanVergiler, e.KalemSira, e.VergiKodu, e.Tipi);
+        TVergi &rest = KalanVergiler[i];
+        rest.Matrah -= matrah;
+        rest.Tutar -= tutar;
         if (rest.Tutar < Money::fromRaw(4000)) {
             tutar += rest.Tutar;
             matrah += rest.Matrah;
-            KalanVergiDus(KalanVergiler, e.KalemSira, e.VergiKodu, rest.Matrah, rest.Tutar, e.Tipi);
+            rest.Matrah = Currency();
+            rest.Tutar = Currency();
         }
         row[cells[size_t(c)][0]] = money(matrah);
         row[cells[size_t(c)][1]] = e.Oran;
