@@ -359,11 +359,13 @@ void createDeclarationProductTables(Database &db)
             }
         }
         // A file's rows and its items' rows are read by the file's and the
-        // items' ids (the items in their order), which the product's own
-        // server indexes; without an index each read would go through the
-        // whole table.
+        // items' ids (the items in their order), an answer's item answers and
+        // their taxes by the answers' ids, which the product's own server
+        // indexes; without an index each read would go through the whole
+        // table.
+        static const QStringList links = {u"DOSYAID"_qs, u"KALEMID"_qs, u"DOSYACEVAPID"_qs, u"KALEMCEVAPID"_qs};
         for (const Column &c : t.columns) {
-            if (c.type == Type::Identity || (c.name != u"DOSYAID" && c.name != u"KALEMID"))
+            if (c.type == Type::Identity || !links.contains(c.name))
                 continue;
             Index i{t.name, u"EMB_%1_%2_IDX"_qs.arg(t.name, c.name), {c.name}};
             if (t.name == u"KALEMLER" && c.name == u"DOSYAID")

@@ -286,6 +286,9 @@ void TestSchema::declarationProductReadsOfAFileUseIndexes_data()
     for (const char *t : {"KALEMGIDENVERGILER", "BELGELER", "MARKA", "TAMAMLAYICIBILGILER", "KONTEYNER"})
         QTest::newRow(t) << u"SELECT * FROM %1 WHERE KALEMID IN (SELECT KALEMID FROM KALEMLER WHERE DOSYAID = 1)"_qs.arg(
             QString::fromLatin1(t));
+    // The accepted answer's item answers and their taxes, by the answers' ids.
+    QTest::newRow("item answers") << u"SELECT * FROM KALEMCEVAP WHERE DOSYACEVAPID IN (1, 2)"_qs;
+    QTest::newRow("approved taxes") << u"SELECT * FROM KALEMVERGILER WHERE KALEMCEVAPID IN (1, 2)"_qs;
 }
 
 void TestSchema::declarationProductReadsOfAFileUseIndexes()
