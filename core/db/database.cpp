@@ -472,6 +472,10 @@ void Database::finalizeStatements() const
     for (const Prepared &p : std::as_const(m_prepared))
         sqlite3_finalize(p.st);
     m_prepared.clear();
+    for (sqlite3_stmt *st : std::as_const(m_reads))
+        sqlite3_finalize(st);
+    m_reads.clear();
+    ++m_generation;
 }
 
 bool Database::writeSqlite(const QString &sql, const Binds &binds) const
@@ -580,10 +584,36 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     ++m_statements;
     if (m_observer)
         m_observer(sql, binds);
-    RawStatement s;
-    prepareRaw(raw, sql, s);
-    if (!s.st)
-        return; // no statement in the text
+    // The statement is taken from the kept ones or prepared, and put back
+    // reset after its last row; one that failed is finalized.
+    struct Taken {
+        const Database &db;
+        const QString &sql;
+        sqlite3_stmt *st = nullptr;
+        quint64 generation = 0;
+        bool failed = true;
+        ~Taken()
+        {
+            if (!st)
+                return;
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (failed || generation != db.m_generation || sql.size() > 4096 || db.m_reads.contains(sql)) {
+                sqlite3_finalize(st);
+                return;
+            }
+            if (db.m_reads.size() >= 256)
+                db.finalizeStatements();
+            db.m_reads.insert(sql, st);
+        }
+    } s{*this, sql, m_reads.take(sql), m_generation};
+    if (!s.st) {
+        RawStatement fresh;
+        prepareRaw(raw, sql, fresh);
+        s.st = std::exchange(fresh.st, nullptr);
+        if (!s.st)
+            return; // no statement in the text
+    }
     // '?' marks take the positional values in order, ':name' marks the named ones.
     const int params = sqlite3_bind_parameter_count(s.st);
     qsizetype positional = 0;
@@ -664,6 +694,7 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     }
     if (rc != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+    s.failed = false;
 }
 
 void Database::forEach(const QString &tsql, const Binds &binds, const RowFn &fn, QStringList *columns) const

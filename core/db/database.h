@@ -159,6 +159,12 @@ private:
         bool rows = false;
     };
     mutable QHash<QString, Prepared> m_prepared;
+    // The reads' statements by their adapted text; a read takes its
+    // statement out while it runs (a read inside another's rows of the same
+    // text prepares its own) and puts it back unless the kept statements
+    // were finalized meanwhile (the generation moved on).
+    mutable QHash<QString, struct sqlite3_stmt *> m_reads;
+    mutable quint64 m_generation = 0;
     struct sqlite3 *m_raw = nullptr;
     StatementObserver m_observer;
 };

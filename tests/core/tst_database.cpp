@@ -31,6 +31,7 @@ private Q_SLOTS:
     void repeatedWritesTakeEachRunsValues();
     void schemaChangesReachRepeatedWrites();
     void closeLeavesNoStatementBehind();
+    void repeatedReadsNestAndFollowTheSchema();
     void fileThatIsNoDatabaseFailsToOpen();
     void failedCommitLeavesNoTransactionOpen();
     void newDatabaseFilesAreOwnerOnly();
@@ -296,6 +297,29 @@ void TestDatabase::closeLeavesNoStatementBehind()
     QCOMPARE(m_db->execute("UPDATE P SET Ad = ?", {"c"}), 1);
     QCOMPARE(m_db->insert("INSERT INTO P (Ad) VALUES (?)", {"d"}), 6);
     QCOMPARE(m_db->scalar("SELECT GROUP_CONCAT(X || Ad, ',') FROM P").toString(), QStringLiteral("7c"));
+}
+
+void TestDatabase::repeatedReadsNestAndFollowTheSchema()
+{
+    for (const char *ad : {"a", "b"})
+        m_db->insert("INSERT INTO P (Ad) VALUES (?)", {ad});
+    const QString names = QStringLiteral("SELECT Ad FROM P WHERE PID >= ? ORDER BY PID");
+    QStringList pairs;
+    m_db->forEach(names, {1}, [&](const QVariantList &outer) {
+        m_db->forEach(names, {2}, [&](const QVariantList &inner) { pairs << outer[0].toString() + inner[0].toString(); });
+    });
+    QCOMPARE(pairs, QStringList({"ab", "bb"}));
+    // A reader that gives up in the middle leaves nothing half read behind.
+    struct Stop {};
+    QVERIFY_THROWS_EXCEPTION(Stop, m_db->forEach(names, {1}, [](const QVariantList &) { throw Stop(); }));
+    QCOMPARE(m_db->readAll(names, {1}).rows.size(), size_t(2));
+    QCOMPARE(m_db->readAll(names, {}).rows.size(), size_t(0)); // an unbound mark is NULL
+    const QString all = QStringLiteral("SELECT * FROM P ORDER BY PID");
+    QCOMPARE(m_db->readAll(all, {}).columns, QStringList({"PID", "Ad", "Zaman"}));
+    m_db->exec("ALTER TABLE P ADD COLUMN Yeni INT DEFAULT 7");
+    const Database::Result r = m_db->readAll(all, {});
+    QCOMPARE(r.columns, QStringList({"PID", "Ad", "Zaman", "Yeni"}));
+    QCOMPARE(r.rows.at(1).at(3).toInt(), 7);
 }
 
 void TestDatabase::fileThatIsNoDatabaseFailsToOpen()
