@@ -13,6 +13,7 @@
 
 #include "core/db/invoicing_tables.h"
 #include "core/db/schema_catalogue.h"
+#include "core/journalkeys.h"
 
 
 namespace Schema {
@@ -20,7 +21,7 @@ namespace Schema {
 namespace {
 
 struct Step {
-    enum Kind { Statement, Index, Plant };
+    enum Kind { Statement, Index, Plant, KeyFill };
     Kind kind = Statement;
     QString sql;
     QString fallback; // Index: the statement without options, tried when the first is refused
@@ -28,6 +29,8 @@ struct Step {
 };
 
 const QString PlantTable = u"VLQ_PLANT"_qs;
+const QString MessageTable = u"VLQ_Message"_qs;
+const QString MessageKeyTable = u"VLQ_MessageKey"_qs;
 
 int plantRowCount(Database &db, const Catalogue &catalogue)
 {
@@ -43,6 +46,9 @@ QList<Step> plan(Dialect d, Catalogue &catalogue, int plantRows)
         if (!sql.isEmpty())
             steps << Step{Step::Statement, sql, {}, {}};
     };
+
+    // The journal's search keys of the messages written before their table.
+    const bool journalKeys = catalogue.column(MessageTable, u"MessageXML"_qs) && !catalogue.hasTable(MessageKeyTable);
 
     // 5. Tables, each with its keys.
     for (const Table &t : ownTables()) {
@@ -106,6 +112,11 @@ QList<Step> plan(Dialect d, Catalogue &catalogue, int plantRows)
         steps << Step{Step::Index, Ddl::createIndex(d, i, i.name, true), QString(), {}};
         catalogue.noteIndex(i.table, i.name);
     }
+
+    // 9. The search keys of the journal's messages, once their table and its
+    // indexes are there.
+    if (journalKeys)
+        steps << Step{Step::KeyFill, u"-- the journal's search keys"_qs, {}, {}};
     return steps;
 }
 
@@ -137,6 +148,9 @@ void execute(Database &db, const QList<Step> &steps)
             tx.commit();
             break;
         }
+        case Step::KeyFill:
+            JournalKeys::fillKeys(db);
+            break;
         }
     }
 }

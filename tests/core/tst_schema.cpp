@@ -120,7 +120,7 @@ void TestSchema::emptyDatabaseGetsEveryTableWithItsColumns()
     createAndUpgrade(db());
 
     const QStringList tables = tableNames(db());
-    QCOMPARE(ownTables().size(), 47);
+    QCOMPARE(ownTables().size(), 48);
     QCOMPARE(invoicingTables().size(), 36);
     for (const QList<Table> *list : {&ownTables(), &invoicingTables(), &declarationProductTables()}) {
         for (const Table &t : *list) {
@@ -193,6 +193,7 @@ void TestSchema::emptyDatabaseGetsKeysForeignKeysAndNoDefaults()
         u"VLQ_RegistrationInfo.PreDeclarationLineID>VLQ_PreDeclarationLine.PreDeclarationLineID"_qs,
         u"VLQ_MessageReturn.MessageID>VLQ_Message.MessageID"_qs,
         u"VLQ_MessageRelation.MessageID>VLQ_Message.MessageID"_qs,
+        u"VLQ_MessageKey.MessageID>VLQ_Message.MessageID"_qs,
         u"VLQ_BWH.InvoiceLineID>VLQ_InvoiceLine.InvoiceLineID"_qs,
         u"VLQ_Redrese.JobOrderID>VLQ_JobOrder.JobOrderID"_qs,
         u"VLQ_AlarmEtkilenen.AlarmID>VLQ_Alarm.AlarmID"_qs,
@@ -223,10 +224,12 @@ void TestSchema::emptyDatabaseGetsIndexesAndPlants()
     QSet<QString> found;
     while (q.next())
         found << q.value(0).toString() + u'.' + q.value(1).toString();
-    QCOMPARE(found.size(), 24 + embeddedIndexes().size());
+    QCOMPARE(found.size(), 26 + embeddedIndexes().size());
     // The per-part tax report finds a user's rows by its own index.
     QVERIFY(found.contains(u"VLQ_ParcaVergiRapor.PVRKULLANICIID_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_MessageRelation.EMB_MRRELATIONRECORDID_IDX"_qs));
+    QVERIFY(found.contains(u"VLQ_MessageRelation.EMB_MRMESSAGEID_IDX"_qs));
+    QVERIFY(found.contains(u"VLQ_MessageKey.MKKEYVALUE_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_Invoice.INVMESSAGETIME_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_Message.VLQ_Message_INVMESSAGETIME_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_InvoiceLine.itemNo_idx"_qs));
