@@ -39,7 +39,16 @@ int plantRowCount(Database &db, const Catalogue &catalogue)
     return db.scalar(u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt();
 }
 
-QList<Step> plan(Dialect d, Catalogue &catalogue, int plantRows)
+// The key table is there but empty while the journal holds messages: a
+// start that made the table did not get to fill it (on the server the fill
+// runs after the table, in a transaction of its own).
+bool journalKeysUnfilled(Database &db, const Catalogue &catalogue)
+{
+    return catalogue.hasTable(MessageKeyTable) && catalogue.hasTable(MessageTable)
+        && db.scalar(u"SELECT TOP 1 1 FROM VLQ_Message WHERE NOT EXISTS (SELECT 1 FROM VLQ_MessageKey)"_qs).isValid();
+}
+
+QList<Step> plan(Dialect d, Catalogue &catalogue, int plantRows, bool keysUnfilled = false)
 {
     QList<Step> steps;
     auto statement = [&](const QString &sql) {
@@ -48,7 +57,8 @@ QList<Step> plan(Dialect d, Catalogue &catalogue, int plantRows)
     };
 
     // The journal's search keys of the messages written before their table.
-    const bool journalKeys = catalogue.column(MessageTable, u"MessageXML"_qs) && !catalogue.hasTable(MessageKeyTable);
+    const bool journalKeys =
+        catalogue.column(MessageTable, u"MessageXML"_qs) && (!catalogue.hasTable(MessageKeyTable) || keysUnfilled);
 
     // 5. Tables, each with its keys.
     for (const Table &t : ownTables()) {
@@ -148,9 +158,14 @@ void execute(Database &db, const QList<Step> &steps)
             tx.commit();
             break;
         }
-        case Step::KeyFill:
+        case Step::KeyFill: {
+            // All of the journal's keys or none, so that a cut-off fill is
+            // done again at the next start.
+            TransactionGuard tx(db);
             JournalKeys::fillKeys(db);
+            tx.commit();
             break;
+        }
         }
     }
 }
@@ -285,7 +300,8 @@ QStringList plannedStatements(Dialect d, Catalogue &catalogue, int plantRows)
 void createAndUpgrade(Database &db)
 {
     Catalogue catalogue = Catalogue::read(db);
-    QList<Step> steps = plan(db.dialect(), catalogue, plantRowCount(db, catalogue));
+    QList<Step> steps =
+        plan(db.dialect(), catalogue, plantRowCount(db, catalogue), journalKeysUnfilled(db, catalogue));
     if (!db.isSqlite()) {
         execute(db, steps);
         return;
@@ -295,7 +311,7 @@ void createAndUpgrade(Database &db)
         // plan again once the write lock is held.
         TransactionGuard tx(db);
         catalogue = Catalogue::read(db);
-        steps = plan(db.dialect(), catalogue, plantRowCount(db, catalogue));
+        steps = plan(db.dialect(), catalogue, plantRowCount(db, catalogue), journalKeysUnfilled(db, catalogue));
         execute(db, steps);
         tx.commit();
     }
@@ -329,11 +345,13 @@ void createDeclarationProductTables(Database &db)
             }
         }
         // A file's rows and its items' rows are read by the file's and the
-        // items' ids (the items in their order), which the product's own
-        // server indexes; without an index each read would go through the
-        // whole table.
+        // items' ids (the items in their order), an answer's item answers and
+        // their taxes by the answers' ids, which the product's own server
+        // indexes; without an index each read would go through the whole
+        // table.
+        static const QStringList links = {u"DOSYAID"_qs, u"KALEMID"_qs, u"DOSYACEVAPID"_qs, u"KALEMCEVAPID"_qs};
         for (const Column &c : t.columns) {
-            if (c.type == Type::Identity || (c.name != u"DOSYAID" && c.name != u"KALEMID"))
+            if (c.type == Type::Identity || !links.contains(c.name))
                 continue;
             Index i{t.name, u"EMB_%1_%2_IDX"_qs.arg(t.name, c.name), {c.name}};
             if (t.name == u"KALEMLER" && c.name == u"DOSYAID")

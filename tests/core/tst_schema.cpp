@@ -265,8 +265,9 @@ void TestSchema::secondStartIssuesNoChange()
 
     createAndUpgrade(db());
 
-    // The catalogue's tables and columns, its indexes and the plant count.
-    QCOMPARE(db().statementCount() - statements, 3);
+    // The catalogue's tables and columns, its indexes, the plant count and
+    // whether the journal's search keys were left unfilled.
+    QCOMPARE(db().statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), before);
     QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt(), 7);
 }
@@ -281,6 +282,9 @@ void TestSchema::declarationProductReadsOfAFileUseIndexes_data()
     for (const char *t : {"KALEMGIDENVERGILER", "BELGELER", "MARKA", "TAMAMLAYICIBILGILER", "KONTEYNER"})
         QTest::newRow(t) << u"SELECT * FROM %1 WHERE KALEMID IN (SELECT KALEMID FROM KALEMLER WHERE DOSYAID = 1)"_qs.arg(
             QString::fromLatin1(t));
+    // The accepted answer's item answers and their taxes, by the answers' ids.
+    QTest::newRow("item answers") << u"SELECT * FROM KALEMCEVAP WHERE DOSYACEVAPID IN (1, 2)"_qs;
+    QTest::newRow("approved taxes") << u"SELECT * FROM KALEMVERGILER WHERE KALEMCEVAPID IN (1, 2)"_qs;
 }
 
 void TestSchema::declarationProductReadsOfAFileUseIndexes()
@@ -452,7 +456,7 @@ void TestSchema::secondWorkstationOnTheSameFileFindsItCurrent()
     const QString shape = catalogueText(db());
     const qint64 statements = other.statementCount();
     createAndUpgrade(other);
-    QCOMPARE(other.statementCount() - statements, 3);
+    QCOMPARE(other.statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), shape);
     QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt(), 7);
 }
@@ -568,7 +572,7 @@ void TestSchema::olderTextColumnsGetTheTrimmingCollation()
     const QString shape = catalogueText(db());
     const qint64 statements = db().statementCount();
     createAndUpgrade(db());
-    QCOMPARE(db().statementCount() - statements, 3);
+    QCOMPARE(db().statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), shape);
 }
 

@@ -78,6 +78,7 @@ private slots:
     void keyFilters();
     void keyFiltersReadThroughTheirIndex_data();
     void keyFiltersReadThroughTheirIndex();
+    void keyFillCutOffIsDoneAgain();
     void belonging();
     void history();
 };
@@ -212,6 +213,32 @@ void TestMesajGunlugu::keyFilters()
     for (int i : expected)
         want << m.at(i);
     QCOMPARE(ids(openLog(log, f)), want);
+}
+
+void TestMesajGunlugu::keyFillCutOffIsDoneAgain()
+{
+    // A start that created the key table but did not finish filling it (the
+    // server runs the fill in its own transaction, after the table) must not
+    // leave the older messages unfindable: the next start fills them.
+    FixtureDb fx;
+    const int older = insert(fx, QStringLiteral("VLQ_Message"),
+                             {{"ActionCode", "I"}, {"InOut", "GELEN"}, {"Status", 1},
+                              {"MessageXML", "<invoice><invGUID>CCCC3333</invGUID></invoice>"},
+                              {"MessageTime", QDateTime(QDate(2024, 3, 10), QTime(9, 0))}});
+    fx.db().exec(QStringLiteral("DELETE FROM VLQ_MessageKey"));
+    Schema::createAndUpgrade(fx.db());
+    Filtre f;
+    f.start = QDate(2024, 3, 1);
+    f.end = QDate(2024, 3, 31);
+    f.direction = 0;
+    f.invGuid = QStringLiteral("CCCC");
+    Dataset log(fx.db(), QStringLiteral("AQVLQ_Message"));
+    QCOMPARE(ids(openLog(log, f)), QList<int>{older});
+    // Once filled, a start finds nothing to do.
+    QCOMPARE(fx.db().scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_MessageKey")).toInt(), 1);
+    const qint64 before = fx.db().statementCount();
+    Schema::createAndUpgrade(fx.db());
+    QVERIFY(fx.db().statementCount() - before < 20);
 }
 
 void TestMesajGunlugu::keyFiltersReadThroughTheirIndex_data()
