@@ -57,16 +57,14 @@ RecordMark::RecordMark(QWidget *parent) : QWidget(parent), m_firm(new QLabel(thi
 {
     m_firm->setObjectName(QStringLiteral("ImageHVT"));
     m_user->setObjectName(QStringLiteral("ImageKullanici"));
-    m_firm->setText(QStringLiteral("HARVANE"));
-    m_user->setText(QStringLiteral("KULLANICI"));
-    for (QLabel *l : {m_firm, m_user}) {
-        l->setAlignment(Qt::AlignCenter);
-        l->setMinimumSize(110, 30);
-    }
-    m_firm->setStyleSheet(QStringLiteral("background:#E8641B;color:white;font-weight:bold;border-radius:4px;"));
-    m_user->setStyleSheet(QStringLiteral("background:#2B5797;color:white;font-weight:bold;border-radius:4px;"));
-    m_firm->setToolTip(QStringLiteral("Harvane tarafından gönderilmiş kayıt"));
-    m_user->setToolTip(QStringLiteral("Kullanıcı tarafından girilmiş kayıt"));
+    // A mark, not a command: the words say whose record it is, in the
+    // mark's colour on the window's own background.
+    m_firm->setText(QStringLiteral("Harvane tarafından gönderilmiş kayıt"));
+    m_user->setText(QStringLiteral("Kullanıcı tarafından girilmiş kayıt"));
+    for (QLabel *l : {m_firm, m_user})
+        l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    m_firm->setStyleSheet(QStringLiteral("color:#A8400A;font-weight:bold;"));
+    m_user->setStyleSheet(QStringLiteral("color:#2B5797;font-weight:bold;"));
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_firm);

@@ -22,8 +22,8 @@ QLineEdit *infoBox(QWidget *parent, const QString &name);
 void setBoxEnabled(QWidget *box, QLabel *caption, bool enabled);
 }
 
-// The two marks at one place: the operating firm's ("HARVANE") for a record
-// it sent, the user's ("KULLANICI") for one entered here.
+// The two marks at one place: the operating firm's for a record it sent,
+// the user's for one entered here.
 class RecordMark : public QWidget {
     Q_OBJECT
 public:

@@ -64,8 +64,8 @@ PreDeclarationRecordCommands::PreDeclarationRecordCommands(TfrmMain *main, PreDe
     N29 = menuItem(detail, "N29", QStringLiteral("İlgili İşemri Satırı"));
 
     connect(BitBtn23, &QPushButton::clicked, this, &PreDeclarationRecordCommands::BitBtn23Click);
-    connect(BitBtn24, &QPushButton::clicked, this, &PreDeclarationRecordCommands::BitBtn24Click);
-    connect(BitBtn31, &QPushButton::clicked, this, &PreDeclarationRecordCommands::BitBtn31Click);
+    PageCommon::runsAction(BitBtn24, OnBeyannameyiSil1);
+    PageCommon::runsAction(BitBtn31, Kopyala1);
     connect(OnBeyannameyiSil1, &QAction::triggered, this, &PreDeclarationRecordCommands::BitBtn24Click);
     connect(Kopyala1, &QAction::triggered, this, &PreDeclarationRecordCommands::BitBtn31Click);
     connect(N25, &QAction::triggered, this, &PreDeclarationRecordCommands::N25Click);
@@ -86,9 +86,7 @@ void PreDeclarationRecordCommands::enableCommands()
 {
     const bool window = WindowRegistry::hasOpener(PreDeclWindows::Window);
     BitBtn23->setEnabled(window);
-    const bool copy = WindowRegistry::hasOpener(PreDeclWindows::Copy);
-    BitBtn31->setEnabled(copy);
-    Kopyala1->setEnabled(copy);
+    Kopyala1->setEnabled(WindowRegistry::hasOpener(PreDeclWindows::Copy));
     for (QAction *a : {N25, N26, N28, N29})
         a->setEnabled(RelatedWindows::available());
 }
@@ -138,23 +136,6 @@ bool PreDeclarationRecordCommands::openPreDeclaration(int preDeclarationId, int 
     return true;
 }
 
-void PreDeclarationRecordCommands::requery(int focusId)
-{
-    if (!m_page->OnBeyannameSelect() || focusId <= 0)
-        return;
-    QTableView *view = m_page->masterView();
-    GridModel *m = m_page->masterModel();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        if (m->value(r, QStringLiteral("PreDeclarationID")).toInt() == focusId) {
-            view->clearSelection();
-            view->setCurrentIndex(m->index(r, 0));
-            view->selectRow(r);
-            preDeclarations().setCurrentRow(m->sourceRow(r));
-            break;
-        }
-    }
-}
-
 void PreDeclarationRecordCommands::BitBtn23Click()
 {
     const int remembered = focusedPreDeclaration();
@@ -175,8 +156,7 @@ void PreDeclarationRecordCommands::BitBtn23Click()
         PageCommon::reportError(e);
     }
     // The bulk sending opens one window after another without a query in between.
-    if (!DM1->Global_AutoSend)
-        requery(remembered);
+    m_page->showAfterEditing(remembered);
 }
 
 void PreDeclarationRecordCommands::BitBtn24Click()

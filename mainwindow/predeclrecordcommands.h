@@ -51,7 +51,6 @@ protected:
 private:
     int focusedPreDeclaration() const;
     QVariant lineValue(const QString &field) const;
-    void requery(int focusId);
     void enableCommands();
     TfrmMain *m_main;
     PreDeclarationPage *m_page;

@@ -124,7 +124,6 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
     BitBtn4 = PageCommon::button(m_invoiceBar, "BitBtn4", QStringLiteral("Sil"));
     BitBtn32 = PageCommon::button(m_invoiceBar, "BitBtn32", QStringLiteral("Alan Kopyala"));
     BitBtn37 = PageCommon::button(m_invoiceBar, "BitBtn37", QStringLiteral("Sorunlu GTIP'ler"));
-    BitBtn32->setEnabled(false); // enabled while at least two invoices are chosen
     auto *il = new QHBoxLayout(m_invoiceBar);
     il->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {BitBtn2, BitBtn3, BitBtn4, BitBtn32, BitBtn37})
@@ -141,8 +140,8 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
     connect(BitBtn2, &QPushButton::clicked, this, &RecordCommands::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &RecordCommands::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &RecordCommands::BitBtn4Click);
-    connect(BitBtn37, &QPushButton::clicked, this, &RecordCommands::BitBtn37Click);
-    connect(BitBtn32, &QPushButton::clicked, this, &RecordCommands::BitBtn32Click);
+    PageCommon::runsAction(BitBtn37, SorunluGtip1);
+    PageCommon::runsAction(BitBtn32, AlanKopyalama1);
     connect(AlanKopyalama1, &QAction::triggered, this, &RecordCommands::BitBtn32Click);
     connect(SorunluGtip1, &QAction::triggered, this, &RecordCommands::BitBtn37Click);
     connect(F2, &QAction::triggered, this, &RecordCommands::F2Click);
@@ -166,7 +165,6 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
     BitBtn30 = PageCommon::button(m_jobOrderBar, "BitBtn30", QStringLiteral("RÖB Raporu"));
     BitBtn7->setEnabled(false); // job orders come from the operating firm
     BitBtn9->setEnabled(false);
-    BitBtn30->setEnabled(false); // the report of the selected job orders is a window of a later build
     auto *jl = new QHBoxLayout(m_jobOrderBar);
     jl->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {BitBtn7, BitBtn8, BitBtn9, BitBtn30})
@@ -182,13 +180,13 @@ RecordCommands::RecordCommands(TfrmMain *main, InvoicePage *invoices, JobOrderPa
     lgiliFaturaSatr1->setObjectName(QStringLiteral("lgiliFaturaSatr1"));
     jolView->addAction(I1);
     jolView->addAction(lgiliFaturaSatr1);
-    // The report of the selected job orders, on both views, with its button.
-    for (QTableView *v : {joView, jolView}) {
-        auto *rob = new QAction(QStringLiteral("RÖB Raporu"), v);
-        rob->setObjectName(v == joView ? QStringLiteral("RBRaporu1") : QStringLiteral("RBRaporu2"));
-        rob->setEnabled(BitBtn30->isEnabled());
-        v->addAction(rob);
-    }
+    // The report of the selected job orders, on both views, with the tab's buttons.
+    RBRaporu1 = new QAction(QStringLiteral("RÖB Raporu"), this);
+    RBRaporu1->setObjectName(QStringLiteral("RBRaporu1"));
+    joView->addAction(RBRaporu1);
+    jolView->addAction(RBRaporu1);
+    PageCommon::runsAction(BitBtn30, RBRaporu1);
+    PageCommon::runsAction(jobOrders->BitBtn30, RBRaporu1);
     connect(BitBtn8, &QPushButton::clicked, this, &RecordCommands::BitBtn8Click);
     connect(BitBtn9, &QPushButton::clicked, this, &RecordCommands::BitBtn9Click);
     connect(N23, &QAction::triggered, this, &RecordCommands::N23Click);
@@ -237,9 +235,7 @@ void RecordCommands::DataChangeInvoice()
 {
     const int selected = int(m_invoices->masterView()->selectionModel()->selectedRows().size());
     F2->setEnabled(selected < 2);
-    const bool fieldCopy = WindowRegistry::hasOpener(QStringLiteral("TfrmInvoiceFieldCopy"));
-    AlanKopyalama1->setEnabled(selected > 1 && fieldCopy);
-    BitBtn32->setEnabled(selected >= 2 && fieldCopy);
+    AlanKopyalama1->setEnabled(selected > 1 && WindowRegistry::hasOpener(QStringLiteral("TfrmInvoiceFieldCopy")));
     rowState(m_invoiceTab, BitBtn3, BitBtn4);
 }
 
@@ -553,6 +549,7 @@ void RecordCommands::openChosenPreDeclaration(int id, int kind, const QDateTime 
     DM1->KayitID2 = 0;
     WindowRegistry::open(QStringLiteral("TfrmPreDeclaration"), m_main);
     KilitKaldir(KilitOnBeyanname, id, DM1->KullaniciId);
+    m_preDecls->showAfterEditing(id);
 }
 
 void RecordCommands::relatedCounts(const Tab &t, const QString &firstField, bool invoices)

@@ -46,6 +46,9 @@ public:
     QPushButton *BitBtn9;  // "Sil" / "Geri Al"
     QPushButton *BitBtn30; // "RÖB Raporu"
     QAction *N23, *I1, *lgiliFaturaSatr1;
+    // "RÖB Raporu": one action on both job-order views' pop-ups and behind
+    // both of the tab's buttons.
+    QAction *RBRaporu1;
 
     void DataChangeInvoice();
     void DataChangeJobOrder();

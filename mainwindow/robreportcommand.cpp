@@ -7,8 +7,10 @@
 #include "mainwindow/pages/joborderpage.h"
 #include "mainwindow/pages/pagecommon.h"
 #include "mainwindow/predeclcreate/createcommand.h"
+#include "mainwindow/recordcommands.h"
 #include "reports/formROBRapor.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QTableView>
 
@@ -17,7 +19,7 @@ const QString RobReportCommand::MsgNothingSelected = QStringLiteral("Seçilmiş 
 RobReportCommand::RobReportCommand(TfrmMain *main) : QObject(main), m_main(main)
 {
     showReport = [](TfrmSelectedROBReport &w) { w.exec(); };
-    connect(main->jobOrderPage()->BitBtn30, &QPushButton::clicked, this, &RobReportCommand::run);
+    connect(main->recordCommands()->RBRaporu1, &QAction::triggered, this, &RobReportCommand::run);
 }
 
 void RobReportCommand::run()

@@ -454,6 +454,10 @@ void TfrmMessages::offlineLook(bool offline)
 {
     QPalette p = palette();
     p.setColor(QPalette::Window, offline ? QColor(Qt::red) : QApplication::palette().color(QPalette::Button));
+    // The captions of closed steps are greyed; grey on the offline red cannot
+    // be read, so offline they are written in a dark red instead.
+    p.setColor(QPalette::Disabled, QPalette::WindowText,
+               offline ? QColor(0x33, 0, 0) : QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
     setPalette(p);
     setAutoFillBackground(offline);
     SpeedButton1->setChecked(offline);

@@ -103,8 +103,8 @@ TfrmAlanKopyala::TfrmAlanKopyala(Dataset &lines, int preDeclarationId, QWidget *
     }
     if (at >= 0)
         lines.setCurrentRow(at);
-    BitBtnHepsi = button(this, QStringLiteral("+ Hepsini seç"), "BitBtnHepsi");
-    BitBtnHicbiri = button(this, QStringLiteral("- Hepsini kaldır"), "BitBtnHicbiri");
+    BitBtnHepsi = button(this, QStringLiteral("+ &Hepsini Seç"), "BitBtnHepsi");
+    BitBtnHicbiri = button(this, QStringLiteral("- H&epsini Kaldır"), "BitBtnHicbiri");
     BitBtn5 = button(this, QStringLiteral("Kop&yala"), "BitBtn5");
     BitBtnKapat = button(this, QStringLiteral("&Kapat"), "BitBtnKapat");
 

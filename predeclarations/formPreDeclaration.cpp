@@ -256,6 +256,7 @@ void TfrmPreDeclaration::buildHeader(QWidget *area)
     EditReferans = shown(area, "EditReferans", QStringLiteral("VLQ-2024-000001"));
     DBEditCreateTime = b.lineEdit(area, QStringLiteral("DBEditCreateTime"), QStringLiteral("CreateTime"), EntryBinder::DateTime);
     DBEditDuzenlenebilir(DBEditCreateTime, false);
+    DBEditCreateTime->setMinimumWidth(DBEditCreateTime->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 10);
     DBLookupComboBox1 = new QComboBox(area);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBRadioGroup1 = b.radioGroup(area, QStringLiteral("DBRadioGroup1"), QStringLiteral("Beyanname Türü"), OnBeyanTurleri(),
@@ -286,8 +287,9 @@ void TfrmPreDeclaration::buildHeader(QWidget *area)
 
     FieldGrid g(area, 3);
     g.add(QStringLiteral("Beyanname Talep No"), EditReferans);
-    g.add(QStringLiteral("Oluşturma Zamanı"), DBEditCreateTime);
     g.add(QStringLiteral("Sorumlu Personel"), DBLookupComboBox1);
+    g.newRow();
+    g.add(QStringLiteral("Oluşturulma Zamanı"), DBEditCreateTime);
     g.newRow();
     g.add(QString(), DBRadioGroup1, 3);
     g.newRow();

@@ -10,6 +10,7 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 #include <unordered_map>
 
@@ -111,7 +112,7 @@ PDLineType buildLine(const NumberingSource &s, const QString &type, const QStrin
     else if (type == TypeExport && s.invoiceFound && s.invoiceType == u"EX")
         l.tradeCountry = s.buyerCountry;
 
-    const TVLQMasterDataType &md = s.masterData;
+    const NumberingMasterData &md = s.masterData;
     if (type != TypeExport) {
         if (s.ihrBeyanFound) {
             l.ihrbeyantipi = s.ihrBeyanRowTipi;
@@ -164,8 +165,13 @@ PDLineType buildLine(const NumberingSource &s, const QString &type, const QStrin
 void sortLines(PDLinesType &lines)
 {
     // a goes before b: higher regime code, then lower tariff code, then the
-    // do-not-merge line; a stable sort keeps equal lines in their order.
-    std::stable_sort(lines.begin(), lines.end(), [](const PDLineType &a, const PDLineType &b) {
+    // do-not-merge line; a stable sort keeps equal lines in their order. The
+    // places are sorted and each line moved once.
+    std::vector<qsizetype> order(size_t(lines.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&lines](qsizetype x, qsizetype y) {
+        const PDLineType &a = lines[x];
+        const PDLineType &b = lines[y];
         const int cpc = QString::compare(a.cpcCode, b.cpcCode, Qt::CaseSensitive);
         if (cpc != 0)
             return cpc > 0;
@@ -174,6 +180,11 @@ void sortLines(PDLinesType &lines)
             return hs < 0;
         return a.Birlestirilmesin && !b.Birlestirilmesin;
     });
+    PDLinesType sorted;
+    sorted.reserve(lines.size());
+    for (const qsizetype at : order)
+        sorted.append(std::move(lines[at]));
+    lines = std::move(sorted);
 }
 
 namespace {
@@ -278,17 +289,33 @@ void each(Database &db, const QString &sql, const Binds &binds, const std::funct
     db.forEach(sql, binds, [&](const QVariantList &values) { fn(Row(values)); });
 }
 
+// A look-up by keys in the statements calc::eachByKey runs (see there),
+// each row handed over as it is read.
+void eachKeyRow(Database &db, const QList<calc::KeyChunk> &chunks, const std::function<void(const Row &)> &fn)
+{
+    for (const calc::KeyChunk &c : chunks)
+        each(db, c.sql, Binds(c.binds), fn);
+}
+
 } // namespace
 
-QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QString &type, int expectedLines)
+Sources read(Database &db, int preDeclarationId, const QString &type, int expectedLines)
 {
-    QHash<int, NumberingSource> out;
-    // The sources are large: room for them all at once, none moved on growing.
-    out.reserve(std::max(0, expectedLines));
+    Sources out;
+    QList<NumberingSource> &lines = out.lines;
+    lines.reserve(std::max(0, expectedLines));
+    out.at.reserve(std::max(0, expectedLines));
     const QString pd = QString::number(preDeclarationId);
 
-    // The lines with their invoice lines, invoices and named job-order lines.
-    QHash<int, QPair<QString, int>> guidKeys; // line -> its invoice's GUID and its line number
+    // The lines with their invoice lines, invoices and named job-order lines;
+    // the tables below are keyed by the line's place in lines.
+    struct GuidKey {
+        bool given = false;
+        QString guid;
+        int lineNo = 0;
+    };
+    QList<GuidKey> guidKeys; // by line: its invoice's GUID and its line number
+    guidKeys.reserve(lines.capacity());
     enum {
         LineID, PdlInvoiceLineID, PdlJobOrderLineID, PdlHsCode, PdlUnit, PdlStatUom, PdlCoo, IlID, IlLineNo, IlFoc,
         IlItemNo, IlDelNoteNo, IlIprLine, IlOrderType, InvID, InvType, InvTradeCountry, InvPaymentType, InvPaymentGroup,
@@ -296,7 +323,8 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
     };
     // The part of each line's invoice line, deleted or not, for the master
     // data's do-not-merge mark.
-    QHash<int, QString> partOfLine;
+    QList<QString> partOfLine; // by line
+    partOfLine.reserve(lines.capacity());
     each(db,
          QStringLiteral(
              "SELECT PDL.PreDeclarationLineID, PDL.InvoiceLineID, PDL.jobOrderLineID, PDL.hsCode, PDL.unit, "
@@ -311,9 +339,17 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
              "WHERE PDL.PreDeclarationID = %1")
              .arg(pd, NotDeletedI),
          {}, [&](const Row &q) {
-             // Filled where it is kept (the source is large); the ids are keys.
+             // Filled where it is kept; a line read twice is filled again.
              const int id = q.num(LineID);
-             NumberingSource &s = out[id];
+             auto place = out.at.find(id);
+             if (place == out.at.end()) {
+                 place = out.at.insert(id, lines.size());
+                 lines.emplaceBack();
+                 guidKeys.emplaceBack();
+                 partOfLine.emplaceBack();
+             }
+             const qsizetype at = *place;
+             NumberingSource &s = lines[at];
              s.id = id;
              s.invoiceLineId = q.num(PdlInvoiceLineID);
              s.jobOrderLineId = q.num(PdlJobOrderLineID);
@@ -324,7 +360,7 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
              // The line's own mark; the invoice line counts when it is not deleted.
              s.noMerge = Dataset::isTrue(q.value(PdlNoMerge));
              if (!q.isNull(IlID))
-                 partOfLine.insert(s.id, q.txt(IlItemNo));
+                 partOfLine[at] = q.txt(IlItemNo);
              s.invoiceLineFound = !q.isNull(IlID) && (q.isNull(IlDeleted) || q.num(IlDeleted) != 1);
              if (s.invoiceLineFound) {
                  s.lineNo = q.num(IlLineNo);
@@ -347,10 +383,10 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                  s.atrDurumu = q.num(InvAtr);
                  // The job-order line by GUID and line number needs both.
                  if (s.invoiceLineFound && !q.isNull(IlLineNo) && !q.isNull(InvGuid))
-                     guidKeys.insert(s.id, {q.txt(InvGuid), q.num(IlLineNo)});
+                     guidKeys[at] = {true, q.txt(InvGuid), q.num(IlLineNo)};
              }
          });
-    if (out.isEmpty())
+    if (lines.isEmpty())
         return out;
 
     // The master data's do-not-merge mark of each line's part: the first
@@ -363,20 +399,23 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
                 codes.insert(p);
         }
         QSet<QString> seen;
-        calc::eachByKey(QStringLiteral("SELECT K.KeyText, M.BIRLESTIRILMESIN FROM %1 JOIN VLQ_MASTERDATA AS M WITH(NOLOCK) "
-                                       "ON M.PARCAKODU = K.KeyText"),
-                        codes, [&](const Dataset &q, int r) {
-                            const QString code = txt(q, r, QStringLiteral("KeyText"));
-                            if (seen.contains(code))
-                                return;
-                            seen.insert(code);
-                            if (txt(q, r, QStringLiteral("BIRLESTIRILMESIN")).toUpper() == u"X")
-                                markedParts.insert(code);
-                        });
+        eachKeyRow(db,
+                   calc::keyChunks(db.dialect(),
+                                   QStringLiteral("SELECT K.KeyText, M.BIRLESTIRILMESIN FROM %1 JOIN VLQ_MASTERDATA AS M "
+                                                  "WITH(NOLOCK) ON M.PARCAKODU = K.KeyText"),
+                                   codes),
+                   [&](const Row &q) {
+                       const QString code = q.txt(0);
+                       if (seen.contains(code))
+                           return;
+                       seen.insert(code);
+                       if (q.txt(1).toUpper() == u"X")
+                           markedParts.insert(code);
+                   });
     }
-    for (auto it = partOfLine.cbegin(); it != partOfLine.cend(); ++it) {
-        if (markedParts.contains(it.value()))
-            out[it.key()].noMerge = true;
+    for (qsizetype at = 0; at < partOfLine.size(); ++at) {
+        if (markedParts.contains(partOfLine[at]))
+            lines[at].noMerge = true;
     }
 
     // The job-order line of each invoice line found by GUID and line number:
@@ -384,37 +423,42 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
     // GUIDs, which the database matches by the column's rules, and paired
     // with the lines by the GUID as sent and the line number.
     QSet<QString> guids;
-    for (const auto &k : std::as_const(guidKeys))
-        guids.insert(k.first);
+    for (const GuidKey &k : std::as_const(guidKeys)) {
+        if (k.given)
+            guids.insert(k.guid);
+    }
     struct GuidLine {
         int id = 0;
         QString cpc, ipr, surveillance;
     };
     QHash<QPair<QString, int>, GuidLine> byGuid;
-    calc::eachByKey(QStringLiteral("SELECT K.KeyText, JL.line_No AS JolLineNo, JL.JobOrderLineID AS JolID, "
-                                   "JL.cpcCode AS JolCpc, JL.IPRLine AS JolIpr, JL.surveillanceCertNo AS JolSurveillance "
-                                   "FROM %1 JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.invGUID = K.KeyText "
-                                   "LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID "
-                                   "WHERE ((JL.deleted <> 1) or (JL.deleted is null)) "
-                                   "AND ((J.deleted <> 1) or (J.deleted is null)) "
-                                   "ORDER BY J.JobOrderDate DESC, JL.JobOrderLineID"),
-                    guids, [&](const Dataset &q, int r) {
-                        const QVariant lineNo = q.value(r, QStringLiteral("JolLineNo"));
-                        if (lineNo.isNull())
-                            return;
-                        const QPair<QString, int> key{txt(q, r, QStringLiteral("KeyText")), lineNo.toInt()};
-                        if (byGuid.contains(key))
-                            return;
-                        byGuid.insert(key, {num(q, r, QStringLiteral("JolID")), txt(q, r, QStringLiteral("JolCpc")),
-                                            txt(q, r, QStringLiteral("JolIpr")),
-                                            txt(q, r, QStringLiteral("JolSurveillance"))});
-                    });
+    eachKeyRow(db,
+               calc::keyChunks(db.dialect(),
+                               QStringLiteral("SELECT K.KeyText, JL.line_No AS JolLineNo, JL.JobOrderLineID AS JolID, "
+                                              "JL.cpcCode AS JolCpc, JL.IPRLine AS JolIpr, JL.surveillanceCertNo AS "
+                                              "JolSurveillance FROM %1 JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON "
+                                              "JL.invGUID = K.KeyText LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON "
+                                              "J.JobOrderID = JL.JobOrderID WHERE ((JL.deleted <> 1) or (JL.deleted is "
+                                              "null)) AND ((J.deleted <> 1) or (J.deleted is null)) "
+                                              "ORDER BY J.JobOrderDate DESC, JL.JobOrderLineID"),
+                               guids),
+               [&](const Row &q) {
+                   if (q.isNull(1))
+                       return;
+                   const QPair<QString, int> key{q.txt(0), q.num(1)};
+                   if (byGuid.contains(key))
+                       return;
+                   byGuid.insert(key, {q.num(2), q.txt(3), q.txt(4), q.txt(5)});
+               });
     QSet<int> guidLines;
-    for (auto k = guidKeys.cbegin(); k != guidKeys.cend(); ++k) {
-        const auto found = byGuid.constFind(k.value());
+    for (qsizetype at = 0; at < guidKeys.size(); ++at) {
+        const GuidKey &k = guidKeys[at];
+        if (!k.given)
+            continue;
+        const auto found = byGuid.constFind({k.guid, k.lineNo});
         if (found == byGuid.cend())
             continue;
-        NumberingSource &s = out[k.key()];
+        NumberingSource &s = lines[at];
         s.jobOrderLineFound = true;
         s.guidJobOrderLineId = found->id;
         s.jolCpc = found->cpc;
@@ -473,34 +517,51 @@ QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QStri
     // Master data of the parts, exporter declarations of delivery note and part.
     QSet<QString> parts;
     QSet<QPair<QString, QString>> pairs;
-    for (const NumberingSource &s : std::as_const(out)) {
+    for (const NumberingSource &s : std::as_const(lines)) {
         if (!s.invoiceLineFound)
             continue;
         parts.insert(s.itemNo);
         if (type != ItemNumbering::TypeExport)
             pairs.insert({s.delNoteNo, s.itemNo});
     }
-    QSet<QStringList> notes;
-    notes.reserve(pairs.size());
     // A missing delivery note or part is looked up as an empty text, as the
-    // loader's "column = ?" takes it.
+    // loader's "column = ?" takes it (the pairs hold a missing text and an
+    // empty one as one).
+    QList<QStringList> notes;
+    notes.reserve(pairs.size());
     const auto text = [](const QString &v) { return v.isNull() ? QStringLiteral("") : v; };
     for (const auto &p : std::as_const(pairs))
-        notes.insert({text(p.first), text(p.second)});
-    const QHash<QString, TVLQMasterDataType> masterData = MasterDataGetirToplu(parts);
+        notes.append({text(p.first), text(p.second)});
+    // Each part's master data once, the columns the build reads; the lines take copies of its texts.
+    QHash<QString, NumberingMasterData> masterData;
+    {
+        const QHash<QString, TVLQMasterDataType> read = MasterDataGetirToplu(
+            parts, {QStringLiteral("TICARITANIMI"), QStringLiteral("IHRBEYANTIPI"), QStringLiteral("IHRBEYANTARIHI"),
+                    QStringLiteral("GOZETIMGRUBU"), QStringLiteral("SATIRKODU"), QStringLiteral("DIIBISMI"),
+                    QStringLiteral("SATIRKODU2"), QStringLiteral("DIIBISMI2")});
+        masterData.reserve(read.size());
+        for (auto it = read.cbegin(); it != read.cend(); ++it) {
+            const TVLQMasterDataType &md = it.value();
+            masterData.insert(it.key(), {md.found, md.BEYANTIPI, md.BEYANTARIHI, md.GOZETIMGRUBU, md.TICARITANIMI,
+                                         md.SATIRKODU, md.DIIBISMI, md.SATIRKODU2, md.DIIBISMI2});
+        }
+    }
     QHash<QPair<QString, QString>, QPair<QString, QDateTime>> ihrBeyan;
-    calc::eachByKeys(QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
-                                    "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND B.PARCANO = K.Key2 "
-                                    "ORDER BY B.IHRBEYANID"),
-                     notes, [&](const Dataset &q, int r) {
-                         const QPair<QString, QString> key{txt(q, r, QStringLiteral("Key1")),
-                                                          txt(q, r, QStringLiteral("Key2"))};
-                         if (!ihrBeyan.contains(key))
-                             ihrBeyan.insert(key, {txt(q, r, QStringLiteral("IHRBEYANTIPI")),
-                                                   Database::parseDateTime(q.value(r, QStringLiteral("IHRBEYANTARIHI")))});
-                     });
+    if (!notes.isEmpty()) {
+        eachKeyRow(db,
+                   calc::keyChunks(db.dialect(),
+                                   QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
+                                                  "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND "
+                                                  "B.PARCANO = K.Key2 ORDER BY B.IHRBEYANID"),
+                                   notes, 2),
+                   [&](const Row &q) {
+                       const QPair<QString, QString> key{q.txt(0), q.txt(1)};
+                       if (!ihrBeyan.contains(key))
+                           ihrBeyan.insert(key, {q.txt(2), Database::parseDateTime(q.value(3))});
+                   });
+    }
 
-    for (NumberingSource &s : out) {
+    for (NumberingSource &s : lines) {
         if (s.jobOrderLineFound) {
             const auto a = addInfo.constFind(s.guidJobOrderLineId);
             s.regimeSpecificFound = a != addInfo.cend();
@@ -551,21 +612,45 @@ ItemNumberingPass::ItemNumberingPass(Database &db, Dataset &lines, int preDeclar
 
 QList<NumberingSource> ItemNumberingPass::sources()
 {
-    QHash<int, NumberingSource> read = ItemNumberingReader::read(m_db, m_id, m_type, m_lines.recordCount());
-    QList<NumberingSource> ordered;
-    ordered.reserve(m_lines.recordCount());
+    ItemNumberingReader::Sources read = ItemNumberingReader::read(m_db, m_id, m_type, m_lines.recordCount());
+    QList<NumberingSource> &all = read.lines;
+    // The place in `all` of each line of the line query, each line once (a
+    // line deleted meanwhile has none), then the places of the lines the
+    // query does not show.
+    std::vector<qsizetype> from;
+    from.reserve(size_t(all.size()));
+    std::vector<char> taken(size_t(all.size()), 0);
     const int idCol = m_lines.fieldIndex(QStringLiteral("PreDeclarationLineID"));
     for (int r = 0; r < m_lines.recordCount(); ++r) {
-        const int id = m_lines.value(r, idCol).toInt();
-        // Each line's source is taken once (moved out, its id cleared): the
-        // ids are the lines' keys.
-        const auto it = read.find(id);
-        if (it == read.end() || it->id != id)
-            continue; // a line deleted meanwhile
-        ordered << std::move(*it);
-        it->id = 0;
+        const auto at = read.at.constFind(m_lines.value(r, idCol).toInt());
+        if (at == read.at.cend() || taken[size_t(*at)])
+            continue;
+        taken[size_t(*at)] = 1;
+        from.push_back(*at);
     }
-    return ordered;
+    const qsizetype shown = qsizetype(from.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!taken[size_t(i)])
+            from.push_back(i);
+    }
+    // Each source moved once to its place in the query's order (the places
+    // form a permutation, walked cycle by cycle), the others dropped.
+    std::vector<char> placed(size_t(all.size()), 0);
+    for (qsizetype start = 0; start < all.size(); ++start) {
+        if (placed[size_t(start)] || from[size_t(start)] == start)
+            continue;
+        NumberingSource first = std::move(all[start]);
+        qsizetype to = start;
+        for (qsizetype next = from[size_t(to)]; next != start; next = from[size_t(to)]) {
+            all[to] = std::move(all[next]);
+            placed[size_t(to)] = 1;
+            to = next;
+        }
+        all[to] = std::move(first);
+        placed[size_t(to)] = 1;
+    }
+    all.resize(shown);
+    return std::move(all);
 }
 
 PDLinesType ItemNumberingPass::build(const QList<NumberingSource> &sources)
@@ -591,23 +676,51 @@ PDLinesType ItemNumberingPass::build(const QList<NumberingSource> &sources)
 void ItemNumberingPass::write(const PDLinesType &lines)
 {
     // One statement per chunk of lines: the numbers are written into the
-    // text as integers, the trade descriptions are bound.
+    // text as integers; each trade description of the chunk is bound once,
+    // for the lines that take it (the lines of one item share it).
     const int n = int(lines.size());
     for (int from = 0; from < n; from += std::max(1, chunk)) {
         const int to = std::min(n, from + std::max(1, chunk));
-        QString numbers, texts, ids;
-        QVariantList binds;
+        QString numbers, ids;
+        // The chunk's texts in the order they first come, a null text apart
+        // from an empty one, each with its lines.
+        QList<QPair<QString, QString>> texts;
+        QHash<QString, qsizetype> textAt;
+        qsizetype nullAt = -1;
         for (int i = from; i < to; ++i) {
             const PDLineType &l = lines[i];
-            numbers += QStringLiteral(" WHEN %1 THEN %2").arg(l.ID).arg(l.KalemSiraNo);
-            texts += QStringLiteral(" WHEN %1 THEN ?").arg(l.ID);
-            binds << l.TicariTanim;
-            ids += (i == from ? QString() : QStringLiteral(",")) + QString::number(l.ID);
+            const QString id = QString::number(l.ID);
+            numbers += QStringLiteral(" WHEN ") + id + QStringLiteral(" THEN ") + QString::number(l.KalemSiraNo);
+            ids += (i == from ? QString() : QStringLiteral(",")) + id;
+            qsizetype at;
+            if (l.TicariTanim.isNull()) {
+                if (nullAt < 0) {
+                    nullAt = texts.size();
+                    texts.append({QString(), QString()});
+                }
+                at = nullAt;
+            } else {
+                auto known = textAt.constFind(l.TicariTanim);
+                if (known == textAt.cend()) {
+                    known = textAt.insert(l.TicariTanim, texts.size());
+                    texts.append({l.TicariTanim, QString()});
+                }
+                at = *known;
+            }
+            QString &of = texts[at].second;
+            of += (of.isEmpty() ? QString() : QStringLiteral(",")) + id;
+        }
+        QString cases;
+        QVariantList binds;
+        binds.reserve(texts.size());
+        for (const auto &t : std::as_const(texts)) {
+            cases += QStringLiteral(" WHEN PreDeclarationLineID IN (") + t.second + QStringLiteral(") THEN ?");
+            binds << t.first;
         }
         m_db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET KalemSiraNo = CASE PreDeclarationLineID%1 END, "
-                                    "TicariTanim = CASE PreDeclarationLineID%2 END WHERE PreDeclarationID = %3 AND "
+                                    "TicariTanim = CASE%2 END WHERE PreDeclarationID = %3 AND "
                                     "PreDeclarationLineID IN (%4)")
-                         .arg(numbers, texts)
+                         .arg(numbers, cases)
                          .arg(m_id)
                          .arg(ids),
                      Binds(binds));

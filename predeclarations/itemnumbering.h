@@ -54,6 +54,14 @@ struct PDLineType {
 };
 using PDLinesType = QList<PDLineType>;
 
+// The part's master data as the numbering reads it.
+struct NumberingMasterData {
+    bool found = false;
+    QString BEYANTIPI;
+    QDateTime BEYANTARIHI;
+    QString GOZETIMGRUBU, TICARITANIMI, SATIRKODU, DIIBISMI, SATIRKODU2, DIIBISMI2;
+};
+
 // What the loaders find for one pre-declaration line.
 struct NumberingSource {
     int id = 0; // PreDeclarationLineID
@@ -96,13 +104,16 @@ struct NumberingSource {
     QString regimeSpecificAddInfo;
 
     // The part's master data.
-    TVLQMasterDataType masterData;
+    NumberingMasterData masterData;
 
     // The exporter declaration of the delivery note and part.
     bool ihrBeyanFound = false;
     QString ihrBeyanRowTipi;
     QDateTime ihrBeyanRowTarihi;
 };
+// Texts, date-times and plain values only: a list of sources moves them as bytes.
+Q_DECLARE_TYPEINFO(NumberingMasterData, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(NumberingSource, Q_RELOCATABLE_TYPE);
 
 namespace ItemNumbering {
 
@@ -152,8 +163,20 @@ void numberLines(PDLinesType &lines, bool noMerge);
 // Reads the sources of every line of a pre-declaration with a few
 // statements (none per line). Export-list names are read for the keys given.
 namespace ItemNumberingReader {
+// The sources in the order they were read, found by line id through at.
+struct Sources {
+    QList<NumberingSource> lines;
+    QHash<int, qsizetype> at; // PreDeclarationLineID -> place in lines
+    qsizetype size() const { return lines.size(); }
+    // The source of a line; an empty one for a line not read.
+    NumberingSource value(int id) const
+    {
+        const auto it = at.constFind(id);
+        return it == at.cend() ? NumberingSource() : lines.at(*it);
+    }
+};
 // expectedLines: the count of lines, when known, to make room for them.
-QHash<int, NumberingSource> read(Database &db, int preDeclarationId, const QString &type, int expectedLines = 0);
+Sources read(Database &db, int preDeclarationId, const QString &type, int expectedLines = 0);
 QHash<QString, QString> exportListNames(const QSet<QString> &keys);
 }
 

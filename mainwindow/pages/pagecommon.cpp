@@ -158,6 +158,13 @@ void PageCommon::addSelectionMenu(QTableView *view, QAbstractButton *selectAll, 
     view->addAction(none);
 }
 
+void PageCommon::runsAction(QAbstractButton *button, QAction *action)
+{
+    button->setEnabled(action->isEnabled());
+    QObject::connect(button, &QAbstractButton::clicked, action, [action] { action->trigger(); });
+    QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+}
+
 QPushButton *PageCommon::button(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *b = new QPushButton(caption, parent);

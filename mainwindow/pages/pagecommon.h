@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+class QAction;
 class QDateEdit;
 class QLayout;
 class QScrollArea;
@@ -71,4 +72,9 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 // The pop-up menu of a browser view: "Tümünü Seç" and "Seçileni Kaldır"
 // press the page's buttons of the same name.
 void addSelectionMenu(QTableView *view, QAbstractButton *selectAll, QAbstractButton *clearSelection);
+
+// A button for a command that the pop-up menus offer too: pressing it runs
+// the command's action, and it is enabled exactly when the action is, so
+// that every place of a command follows the one rule that enables it.
+void runsAction(QAbstractButton *button, QAction *action);
 }

@@ -188,6 +188,21 @@ bool PreDeclarationPage::OnBeyannameSelect()
     return true;
 }
 
+void PreDeclarationPage::showAfterEditing(int preDeclarationId)
+{
+    if (DM1->Global_AutoSend || !OnBeyannameSelect() || preDeclarationId <= 0)
+        return;
+    for (int r = 0; r < m_masterModel->rowCount(); ++r) {
+        if (m_masterModel->value(r, "PreDeclarationID").toInt() == preDeclarationId) {
+            m_master->clearSelection();
+            m_master->setCurrentIndex(m_masterModel->index(r, 0));
+            m_master->selectRow(r);
+            DM1->query("AQVLQ_PreDeclaration").setCurrentRow(m_masterModel->sourceRow(r));
+            break;
+        }
+    }
+}
+
 void PreDeclarationPage::BitBtn29Click()
 {
     Edit1->clear();

@@ -24,6 +24,11 @@ public:
     // Builds and opens the pre-declaration query and its lines; false when
     // the registration number was not found (the lists are left alone).
     bool OnBeyannameSelect();
+    // After the pre-declaration window closed: the query runs again, so that
+    // a changed pre-declaration shows where it now belongs (a changed type
+    // takes it out of this type's list), and the pre-declaration is focused
+    // again when it is still listed. Nothing runs during the bulk sending.
+    void showAfterEditing(int preDeclarationId);
     void BitBtn29Click();
     void BitBtn36Click();
     void resetRange();

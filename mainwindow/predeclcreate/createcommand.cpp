@@ -173,4 +173,5 @@ void PreDeclarationCreateCommand::showCreated(int id, int typeIndex)
     } catch (const std::exception &e) {
         PageCommon::reportError(e);
     }
+    page->showAfterEditing(id);
 }

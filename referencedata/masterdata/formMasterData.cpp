@@ -50,7 +50,7 @@ const struct {
     {"TICARITANIMI", "Ticari Tanımı"},   {"KUNDENMATERIAL", "Kunden Material"},
     {"GOZETIMBELGESINO", "Gözetim Belge No"}, {"TAREKSNO", "TAREKS No"},
     {"SATIRKODU", "Satır Kodu"},         {"DIIBISMI", "DİİB İsmi"},
-    {"YUKLEMEGUID", "Yükleme GUID"},     {"EKLEMETARIH", "Eklenme Tarihi"},
+    {"YUKLEMEGUID", "Yükleme GUID"},     {"EKLEMETARIH", "Ekleme Tarihi"},
 };
 
 } // namespace

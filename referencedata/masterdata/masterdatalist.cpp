@@ -6,7 +6,7 @@
 namespace MasterDataList {
 
 const QString MsgDateInvalid =
-    QStringLiteral("Eklenme Tarihi alanı geçersiz bir tarih! Bu alandan sorgulama yapılamaz.");
+    QStringLiteral("Ekleme Tarihi alanı geçersiz bir tarih! Bu alandan sorgulama yapılamaz.");
 const QString MsgNoGtipAdminOnly =
     QStringLiteral("HATA: Bu bölümü kullanabilmeniz için YÖNETİCİ yetkisine sahip olmanız gerekir!");
 const QString MsgNothingToDelete = QStringLiteral("Silinecek kayıt bulunamadı!");

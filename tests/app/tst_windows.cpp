@@ -13,6 +13,7 @@
 #include "core/windows/registeredwindows.h"
 #include "core/windows/windowregistry.h"
 #include "mainwindow/formMain.h"
+#include "predeclarations/formPreDeclaration.h"
 #include "tests/mainwindow/browserfixture.h"
 
 #include <QAbstractButton>
@@ -203,6 +204,8 @@ private Q_SLOTS:
     void mainWindowFits();
     void opensFitsAndClosesByEscape_data();
     void opensFitsAndClosesByEscape();
+    void captionsReadAsWritten_data();
+    void captionsReadAsWritten();
     void listsShowTurkishCaptions_data();
     void listsShowTurkishCaptions();
 
@@ -216,6 +219,8 @@ private:
     QStringList m_opened;
     QStringList m_faults;
     QSet<QWidget *> m_handled;
+    QString m_preDeclarationShown; // the number the pre-declaration window showed
+    QHash<QString, QSet<QString>> m_captions; // every caption and grid header a window showed, by class
 };
 
 void TestWindows::initTestCase()
@@ -238,6 +243,10 @@ void TestWindows::initTestCase()
     m_main = std::make_unique<TfrmMain>(nullptr, "Valdrest");
     m_main->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    // The windows of the current pre-declaration are opened from its tab, on
+    // the focused row: the tab is shown once, so the sample one is current.
+    m_main->PageControl1->setCurrentIndex(2);
+    m_main->PageControl1->setCurrentIndex(0);
     m_fx->fx->ports.dialogs->shown.clear();
 }
 
@@ -285,6 +294,16 @@ void TestWindows::handle(QWidget *w)
     QTest::qWait(30); // the window's own first steps after showing
     if (!w->isVisible())
         return;
+    if (auto *pd = qobject_cast<TfrmPreDeclaration *>(w))
+        m_preDeclarationShown = pd->referenceNo();
+    QSet<QString> &captions = m_captions[QString::fromLatin1(w->metaObject()->className())];
+    for (QLabel *l : w->findChildren<QLabel *>())
+        captions << l->text();
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        captions << b->text();
+    for (QHeaderView *h : w->findChildren<QHeaderView *>())
+        for (int i = 0; h->model() && h->orientation() == Qt::Horizontal && i < h->count(); ++i)
+            captions << h->model()->headerData(i, Qt::Horizontal).toString();
     m_opened << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
     m_faults << faults(w);
     // Run on a real display with VALDREST_WINDOW_SHOTS set to a folder: a
@@ -376,8 +395,32 @@ void TestWindows::opensFitsAndClosesByEscape()
         m_faults << QStringLiteral("layout file ") + stray;
         folder.remove(stray);
     }
+    // The windows of the current pre-declaration open on the sample one, as
+    // from the pre-declaration tab.
+    if (window == QLatin1String("TfrmPreDeclaration")) {
+        const QString sample = QStringLiteral("VLQ-%1-000001").arg(m_fx->fx->ports.clock->value.date().year());
+        if (m_preDeclarationShown != sample)
+            m_faults << QStringLiteral("shows pre-declaration \"%1\", not the sample %2").arg(m_preDeclarationShown, sample);
+    }
     m_faults.removeDuplicates();
     QVERIFY2(m_faults.isEmpty(), qPrintable(window + QStringLiteral(": ") + m_faults.join(QStringLiteral("; "))));
+}
+
+void TestWindows::captionsReadAsWritten_data()
+{
+    QTest::addColumn<QString>("window"); // opened by opensFitsAndClosesByEscape
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("pre-declaration creation time") << "TfrmPreDeclaration" << "Oluşturulma Zamanı";
+    QTest::newRow("DIIB balance permit") << "TfrmDIIBBakiyeRapor" << "DIIB Belge No";
+    QTest::newRow("DIIB balance tariff") << "TfrmDIIBBakiyeRapor" << "GTIP Uyumlu";
+}
+
+void TestWindows::captionsReadAsWritten()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QVERIFY2(m_captions.contains(window), qPrintable(window));
+    QVERIFY2(m_captions.value(window).contains(caption), qPrintable(caption));
 }
 
 void TestWindows::listsShowTurkishCaptions_data()

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void newLineTakesANumberNeverUsed_data();
     void newLineTakesANumberNeverUsed();
     void receivedInvoiceKeepsItsNumbersAndInformationModeIsReadOnly();
+    void recordMarkSaysWhoEnteredIt_data();
+    void recordMarkSaysWhoEnteredIt();
     void informationModeRefusesTheQuickUpdate();
     void lineActivationOpensTheNamedLine_data();
     void lineActivationOpensTheNamedLine();
@@ -423,6 +426,32 @@ void TestInvoiceWindows::receivedInvoiceKeepsItsNumbersAndInformationModeIsReadO
 
 // The quick update is refused for an invoice opened for information: it
 // takes no lock, and the quick update would write the lines.
+void TestInvoiceWindows::recordMarkSaysWhoEnteredIt_data()
+{
+    QTest::addColumn<int>("fromCustomer");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("entered here") << 0 << "Kullanıcı tarafından girilmiş kayıt";
+    QTest::newRow("sent by the operating firm") << 1 << "Harvane tarafından gönderilmiş kayıt";
+}
+
+void TestInvoiceWindows::recordMarkSaysWhoEnteredIt()
+{
+    // The mark beside the commands says whose record it is, in words, so
+    // that it is not taken for a command.
+    QFETCH(int, fromCustomer);
+    QFETCH(QString, shown);
+    invoiceWithLines({{"fromCustomer", fromCustomer}});
+    TfrmInvoice w;
+    w.show();
+    QCoreApplication::processEvents();
+    QStringList marks;
+    for (QLabel *l : w.mark->findChildren<QLabel *>())
+        if (l->isVisible())
+            marks << l->text();
+    QCOMPARE(marks, QStringList{shown});
+    w.reject();
+}
+
 void TestInvoiceWindows::informationModeRefusesTheQuickUpdate()
 {
     int opened = 0;

@@ -9,6 +9,7 @@
 #include "mainwindow/pages/joborderpage.h"
 #include "mainwindow/pages/predeclpage.h"
 #include "mainwindow/pages/radiogroup.h"
+#include "core/windows/windowregistry.h"
 #include "tests/mainwindow/browserfixture.h"
 
 #include <QAction>
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void hiddenColumnsKeepTheirWidth();
     void columnChooser();
     void lockManagementCommand();
+    void commandEnabledAlikeInEveryPlace_data();
+    void commandEnabledAlikeInEveryPlace();
 
 private:
     std::unique_ptr<TfrmMain> open();
@@ -733,6 +736,65 @@ void TestFormMain::lockManagementCommand()
     QCoreApplication::processEvents();
     QVERIFY(!opened);
     QCOMPARE(m_fx->fx->ports.dialogs->last(), Commands::MsgFullRightsOnly);
+}
+
+void TestFormMain::commandEnabledAlikeInEveryPlace_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("captions"); // the button's and the pop-up's captions
+    QTest::addColumn<int>("places");
+    QTest::newRow("RÖB Raporu") << 1 << QStringList{"RÖB Raporu"} << 4;
+    QTest::newRow("Ön Beyanname (job orders)") << 1 << QStringList{"Ön Beyanname"} << 3;
+    QTest::newRow("Alan Kopyala") << 0 << QStringList{"Alan Kopyala", "Alan Kopyalama"} << 2;
+    QTest::newRow("Sorunlu GTIP'ler") << 0 << QStringList{"Sorunlu GTIP'ler", "Sorunlu GTİP'ler"} << 2;
+    QTest::newRow("Ön Beyanname (invoices)") << 0 << QStringList{"Ön Beyanname", "Ön Beyanname için Seç"} << 3;
+    QTest::newRow("Kopyala") << 2 << QStringList{"Kopyala"} << 2;
+    QTest::newRow("Sil (pre-declarations)") << 2 << QStringList{"Sil", "Ön Beyannameyi Sil"} << 2;
+}
+
+void TestFormMain::commandEnabledAlikeInEveryPlace()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, captions);
+    QFETCH(int, places);
+    m_fx->invoice("INV-3", daysBack(1));
+    WindowRegistry::setOpener("TfrmInvoiceFieldCopy", [](QWidget *) {});
+    WindowRegistry::setOpener("TfrmOnBeyanKopyala", [](QWidget *) {});
+    auto w = open();
+    w->PageControl1->setCurrentIndex(tab);
+    w->PageControl1Change();
+    QWidget *page = w->PageControl1->widget(tab);
+    const auto plain = [](QString t) { return t.remove(u'&'); };
+    QList<QObject *> found;
+    for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+        if (captions.contains(plain(b->text())))
+            found << b;
+    QList<QTableView *> views = page->findChildren<QTableView *>();
+    for (QTableView *v : views)
+        for (QAction *a : v->actions())
+            if (captions.contains(plain(a->text())))
+                found << a;
+    QCOMPARE(found.size(), places);
+    const auto enabled = [](QObject *o) {
+        if (auto *a = qobject_cast<QAction *>(o))
+            return a->isEnabled();
+        return static_cast<QWidget *>(o)->isEnabled();
+    };
+    const auto agree = [&](const char *state) {
+        for (QObject *o : found)
+            QVERIFY2(enabled(o) == enabled(found.first()),
+                     qPrintable(QStringLiteral("%1 (%2) against %3 with %4").arg(o->objectName(), plain(o->property("text").toString()),
+                                                                              found.first()->objectName(), QLatin1String(state))));
+    };
+    QTableView *master = views.value(0);
+    for (QTableView *v : views)
+        if (v->objectName().endsWith(u'1'))
+            master = v;
+    agree("the first row");
+    master->clearSelection();
+    agree("nothing selected");
+    master->selectAll();
+    agree("every row selected");
 }
 
 QTEST_MAIN(TestFormMain)

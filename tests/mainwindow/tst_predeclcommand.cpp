@@ -59,6 +59,7 @@ private Q_SLOTS:
     void nothingSelected();
     void invoiceCommandShowsTheNewPreDeclaration();
     void newPreDeclarationOpensByItsIdUnderItsLock();
+    void newPreDeclarationOfAnotherTypeLeavesTheList();
     void jobOrderLinesOfSeveralJobOrdersAndCancel();
 
 private:
@@ -384,6 +385,33 @@ void TestPreDeclCommand::newPreDeclarationOpensByItsIdUnderItsLock()
     QCOMPARE(openedOn, 0);
     QCOMPARE(f->count("VLQ_PreDeclaration", QStringLiteral("PreDeclarationID = %1").arg(id + 1)), 1);
     QVERIFY(shown().last().startsWith("Ön Beyanname dosyası"));
+}
+
+void TestPreDeclCommand::newPreDeclarationOfAnotherTypeLeavesTheList()
+{
+    // The new pre-declaration's type is changed in its window: when the
+    // window closes, the list of the type it was made with no longer shows it.
+    completeInvoice();
+    auto w = openMain();
+    auto *cmd = w->findChild<PreDeclarationCreateCommand *>();
+    w->invoicePage()->masterView()->selectRow(0);
+    cmd->showSelection = [&](TfrmSelected &s) {
+        s.show();
+        s.Edit1->setText("4000");
+        s.Edit1Exit();
+        s.BitBtn1->click();
+    };
+    int listedWhileOpen = 0;
+    WindowRegistry::setOpener("TfrmPreDeclaration", [&](QWidget *) {
+        listedWhileOpen = w->preDeclarationPage()->masterModel()->rowCount();
+        f->db().execute("UPDATE VLQ_PreDeclaration SET PreDeclarationType = 'ANTREPO'");
+    });
+    f->fx->ports.dialogs->answers.enqueue(true);
+    w->invoicePage()->BitBtnOnBeyanname->click();
+    QCOMPARE(listedWhileOpen, 1);
+    QCOMPARE(w->preDeclarationPage()->RadioGroup3->itemIndex(), 1);
+    QCOMPARE(w->preDeclarationPage()->masterModel()->rowCount(), 0);
+    QCOMPARE(f->count("KILITYONETIMI"), 0);
 }
 
 void TestPreDeclCommand::jobOrderLinesOfSeveralJobOrdersAndCancel()

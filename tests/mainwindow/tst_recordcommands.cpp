@@ -9,6 +9,8 @@
 #include "mainwindow/pages/joborderpage.h"
 #include "mainwindow/recordactions.h"
 #include "mainwindow/recordcommands.h"
+#include "mainwindow/pages/predeclpage.h"
+#include "mainwindow/pages/radiogroup.h"
 #include "core/gridmodel.h"
 #include "reports/formInformation.h"
 #include "tests/invoices/invoicefixture.h"
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void relatedInvoiceOfAJobOrderLine();
     void relatedInvoiceSkipsDeletedRows();
     void jumpToAPreDeclarationTakesItsLock();
+    void jumpedToPreDeclarationLeavesTheListOfItsOldType();
     void relatedRecordCounts();
     void deleteRestoreAndCountsWithoutTheWindow();
 
@@ -380,6 +383,23 @@ void TestRecordCommands::jumpToAPreDeclarationTakesItsLock()
     WindowRegistry::setOpener("TfrmPreDeclaration", {});
     QVERIFY(!opened);
     QVERIFY(f->shown().last().startsWith("Ön Beyanname dosyası ALİ,\"Ali Can\""));
+}
+
+void TestRecordCommands::jumpedToPreDeclarationLeavesTheListOfItsOldType()
+{
+    const int pd = f->insert("VLQ_PreDeclaration", {{"PreDeclarationType", "IHRACAT (EX)"}, {"PreDeclarationYear", 2024},
+                                                    {"PreDeclarationNo", 3}, {"CreateTime", Now.addDays(-1)}});
+    w = std::make_unique<TfrmMain>(nullptr, "Valdrest");
+    w->show();
+    rc = w->recordCommands();
+    // The window saves another type.
+    WindowRegistry::setOpener("TfrmPreDeclaration", [&](QWidget *) {
+        f->db().execute(QString("UPDATE VLQ_PreDeclaration SET PreDeclarationType = 'ANTREPO' WHERE PreDeclarationID = %1").arg(pd));
+    });
+    rc->openChosenPreDeclaration(pd, 3, Now.addDays(-1));
+    WindowRegistry::setOpener("TfrmPreDeclaration", {});
+    QCOMPARE(w->preDeclarationPage()->RadioGroup3->itemIndex(), 3);
+    QCOMPARE(w->preDeclarationPage()->masterModel()->rowCount(), 0);
 }
 
 void TestRecordCommands::relatedRecordCounts()

@@ -9,6 +9,7 @@
 #include "reports/formROBRapor.h"
 #include "tests/predeclarations/predeclfixture.h"
 
+#include <QAction>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -52,11 +53,23 @@ void TestRobCommand::selectionOfSeveralJobOrders()
             refs << report.dataset().value(r, "refRegistrationNo").toString();
     };
 
-    // Nothing selected.
+    // Nothing selected: every place of the command runs it and is refused alike.
     p->masterView()->clearSelection();
     p->detailView()->clearSelection();
-    p->BitBtn30->click();
-    QCOMPARE(f.fx->ports.dialogs->last(), RobReportCommand::MsgNothingSelected);
+    QList<std::function<void()>> places;
+    for (QPushButton *b : w.pageControl()->widget(1)->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("RÖB Raporu"))
+            places << [b] { b->click(); };
+    for (QTableView *v : {p->masterView(), p->detailView()})
+        for (QAction *a : v->actions())
+            if (a->text() == QStringLiteral("RÖB Raporu"))
+                places << [a] { a->trigger(); };
+    QCOMPARE(places.size(), 4); // the tab's two buttons and both views' pop-ups
+    for (const auto &press : places) {
+        f.fx->ports.dialogs->shown.clear();
+        press();
+        QCOMPARE(f.fx->ports.dialogs->last(), RobReportCommand::MsgNothingSelected);
+    }
     QCOMPARE(shownRows, -1);
 
     // Job order A whole and a line of B: only the rows of the current job order.

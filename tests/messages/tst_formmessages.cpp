@@ -3,6 +3,7 @@
 // automatic mode and its closing timer, and the message list's XML.
 
 #include "core/entry/codebox.h"
+#include "messages/formHataMesajDlg.h"
 #include "messages/formMessages.h"
 #include "messages/windowrules.h"
 #include "tests/messages/messagesfixture.h"
@@ -18,6 +19,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -55,6 +60,7 @@ private Q_SLOTS:
     void stopKeyEndsTheAutomaticRun();
     void enterAfterASendNeverGoesOffline();
     void messageXmlOfTheList();
+    void findingsDialogWrapsLongLines();
 };
 
 void TestFormMessages::opensOnTheCurrentPreDeclaration()
@@ -270,6 +276,24 @@ void TestFormMessages::messageXmlOfTheList()
     QCOMPARE(text, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<ImpExpInterface><actionCode>T</actionCode></ImpExpInterface>"));
     w.PageControl1->setCurrentWidget(w.TabSheet3);
     QVERIFY(w.WebBrowser1->toPlainText().contains(QStringLiteral("\n  <actionCode>T</actionCode>")));
+}
+
+void TestFormMessages::findingsDialogWrapsLongLines()
+{
+    // A finding longer than the box is shown whole on the following lines,
+    // not cut at the box's right edge.
+    const QString finding =
+        QStringLiteral("HATA: 2. kalemin (Malzeme No: P-100-200-300) İstatistiki Miktar bilgisi girilmemiş, "
+                       "İstatistiki Ölçü Birimi de boş; bu kalem için beyanname kalemi oluşturulamaz, lütfen "
+                       "fatura kalemini düzeltiniz.");
+    TfrmHataMesajDlg d;
+    d.RichEdit1->setPlainText(QStringLiteral("\n") + finding);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QTextBlock block = d.RichEdit1->document()->findBlockByNumber(1);
+    QCOMPARE(block.text(), finding);
+    QVERIFY(block.layout()->lineCount() > 1);
+    QCOMPARE(d.RichEdit1->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TestFormMessages)

@@ -13,11 +13,18 @@
 #include "tests/messages/messagesfixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -57,6 +64,8 @@ private Q_SLOTS:
     void theSwitch_data();
     void theSwitch();
     void sendPressGoesOffline();
+    void offlineColoursKeepLabelsReadable_data();
+    void offlineColoursKeepLabelsReadable();
     void blockedPackageStaysHome();
 };
 
@@ -261,6 +270,71 @@ void TestOffline::sendPressGoesOffline()
     QCOMPARE(f.fx->ports.mail->sent.size(), 1);
     QCOMPARE(f.fx->ports.mail->sent.first().attachments.size(), 2);
     QCOMPARE(f.count("VLQ_Message"), 0);
+    w.close();
+    f.dm().CalismaTipi = true;
+}
+
+namespace {
+// The contrast of two colours as the accessibility guidelines measure it (1 to 21).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+void TestOffline::offlineColoursKeepLabelsReadable_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("regime");
+    QTest::addColumn<int>("superUser");
+    QTest::newRow("import") << "NCTS" << "NCTS" << 1;
+    QTest::newRow("regime 9999: steps 6 and 7 closed") << "ANTREPO" << "9999" << 1;
+    QTest::newRow("export") << "IHRACAT (EX)" << "1000" << 1;
+    QTest::newRow("without full rights: the boxes closed") << "NCTS" << "NCTS" << 0;
+}
+
+void TestOffline::offlineColoursKeepLabelsReadable()
+{
+    // Offline the window is red; every caption drawn on it, enabled or not,
+    // stays readable against it.
+    QFETCH(QString, type);
+    QFETCH(QString, regime);
+    QFETCH(int, superUser);
+    MessagesFixture f;
+    f.current(f.preDeclaration(type, regime));
+    f.dm().SuperKullanici = superUser;
+    f.dm().CalismaTipi = false;
+    TfrmMessages w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QColor background = w.palette().color(QPalette::Window);
+    QCOMPARE(background, QColor(Qt::red));
+    QStringList unreadable;
+    const auto check = [&](QWidget *widget, const QString &text) {
+        if (!widget->isVisibleTo(&w) || text.trimmed().isEmpty())
+            return;
+        // Only what is drawn on the window's own background.
+        for (QWidget *p = widget->parentWidget(); p && p != &w; p = p->parentWidget())
+            if (p->autoFillBackground() || qobject_cast<QAbstractScrollArea *>(p))
+                return;
+        const QPalette::ColorGroup group = widget->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        const QColor ink = widget->palette().color(group, widget->foregroundRole());
+        if (contrast(ink, background) < 4.5)
+            unreadable << QStringLiteral("%1 \"%2\" (%3)").arg(widget->objectName(), text, ink.name());
+    };
+    for (QLabel *l : w.findChildren<QLabel *>())
+        check(l, l->text());
+    for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
+        if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+            check(b, b->text());
+    for (QGroupBox *g : w.findChildren<QGroupBox *>())
+        check(g, g->title());
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
     w.close();
     f.dm().CalismaTipi = true;
 }

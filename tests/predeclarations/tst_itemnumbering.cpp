@@ -67,6 +67,8 @@ private Q_SLOTS:
     void passReadsTheNewestJobOrderLineAndItsTag();
     void passReadsExporterDeclarationsAndOrderTypes();
     void readerTakesTheDoNotMergeMarksOfTheLineQuery();
+    void sourcesComeInTheLineQuerysOrder();
+    void writeStoresEachLinesNumberAndText();
     void failureInTheMiddleLeavesEveryNumber();
     void refusalAndCancelChangeNothing();
     void doNotMergeMarksOfTheLineQuery();
@@ -428,7 +430,7 @@ void TestItemNumbering::passReadsTheNewestJobOrderLineAndItsTag()
     f->insert(QStringLiteral("VLQ_jolRegimeSpecific"), {{"JobOrderLineID", jol}, {"addInfo", "#IPRLINE#11.1.1||"}, {"deleted", 0}});
     const int pd = f->preDeclaration(ItemNumbering::TypeImport, QStringLiteral("4000"));
     const int a = f->pdLine(pd, l1), b = f->pdLine(pd, l2);
-    const QHash<int, NumberingSource> src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
+    const ItemNumberingReader::Sources src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
     QCOMPARE(src.size(), 2);
     QVERIFY(src.value(a).jobOrderLineFound);
     QCOMPARE(src.value(a).jolCpc, QStringLiteral("4051"));
@@ -459,7 +461,7 @@ void TestItemNumbering::passReadsExporterDeclarationsAndOrderTypes()
               {{"InvoiceLineID", l2}, {"type", "ORDERTYPE"}, {"value", "Z2"}, {"deleted", 0}});
     const int pd = f->preDeclaration();
     const int a = f->pdLine(pd, l1), b = f->pdLine(pd, l2), c = f->pdLine(pd, l3), d = f->pdLine(pd, l4);
-    const QHash<int, NumberingSource> src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
+    const ItemNumberingReader::Sources src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
     QCOMPARE(src.size(), 4);
     QVERIFY(src.value(a).ihrBeyanFound);
     QCOMPARE(src.value(a).ihrBeyanRowTipi, QStringLiteral("EX1"));
@@ -484,7 +486,7 @@ void TestItemNumbering::readerTakesTheDoNotMergeMarksOfTheLineQuery()
     const int c = f->pdLine(pd, f->line(inv, 3, {{"itemNo", "P-2"}}));
     const int d = f->pdLine(pd, f->line(inv, 4, {{"itemNo", "P-1"}, {"deleted", 1}}));
     const int e = f->pdLine(pd, f->line(inv, 5, {{"itemNo", "K-1"}}));
-    const QHash<int, NumberingSource> src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
+    const ItemNumberingReader::Sources src = ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
     // As the line query's BirlestirilmesinStr and MDBirleştirilmesinStr show
     // them: the part's mark by its code, also for a deleted invoice line.
     QVERIFY(src.value(a).noMerge);
@@ -498,6 +500,56 @@ void TestItemNumbering::readerTakesTheDoNotMergeMarksOfTheLineQuery()
         const bool shown = lines.value(r, QStringLiteral("BirlestirilmesinStr")).toString() == u"X"
             || lines.value(r, QStringLiteral("MDBirleştirilmesinStr")).toString() == u"X";
         QCOMPARE(src.value(lines.value(r, QStringLiteral("PreDeclarationLineID")).toInt()).noMerge, shown);
+    }
+}
+
+void TestItemNumbering::sourcesComeInTheLineQuerysOrder()
+{
+    // The query shows the lines by their old numbers, against the order
+    // they were added; one of them is deleted and one added after it opened.
+    const int inv = f->invoice(QStringLiteral("F1"));
+    const int pd = f->preDeclaration();
+    QList<int> ids;
+    for (int i = 0; i < 5; ++i)
+        ids << f->pdLine(pd, f->line(inv, i + 1), 0, {{"KalemSiraNo", (i * 3) % 5}});
+    Dataset &lines = f->lines(pd);
+    const int added = f->pdLine(pd, f->line(inv, 6), 0, {{"KalemSiraNo", 0}});
+    f->db().execute(QStringLiteral("DELETE FROM VLQ_PreDeclarationLine WHERE PreDeclarationLineID = ?"), {ids[1]});
+    ItemNumberingPass pass(f->db(), lines, pd, ItemNumbering::TypeImport, QStringLiteral("4000"));
+    QList<int> got;
+    for (const NumberingSource &s : pass.sources())
+        got << s.id;
+    // KalemSiraNo 0, 3, 1, 4, 2: shown as ids 0, 2, 4, 1, 3.
+    QCOMPARE(got, (QList<int>{ids[0], ids[2], ids[4], ids[3]}));
+    QVERIFY(!got.contains(added));
+}
+
+void TestItemNumbering::writeStoresEachLinesNumberAndText()
+{
+    // Texts shared by lines, a null text beside an empty one and a
+    // repeated text across chunks of three lines.
+    const int inv = f->invoice(QStringLiteral("F1"));
+    const int pd = f->preDeclaration();
+    const QStringList texts{QStringLiteral("A"), QString(), QStringLiteral(""), QStringLiteral("A"), QStringLiteral("B"),
+                            QString(), QStringLiteral("A")};
+    PDLinesType lines;
+    for (int i = 0; i < texts.size(); ++i) {
+        PDLineType l;
+        l.ID = f->pdLine(pd, f->line(inv, i + 1), 0, {{"TicariTanim", "ESKİ"}});
+        l.KalemSiraNo = 10 - i;
+        l.TicariTanim = texts[i];
+        lines << l;
+    }
+    ItemNumberingPass pass(f->db(), f->lines(pd), pd, ItemNumbering::TypeImport, QStringLiteral("4000"));
+    pass.chunk = 3;
+    pass.write(lines);
+    const auto rows = f->rows(QStringLiteral("SELECT KalemSiraNo, TicariTanim FROM VLQ_PreDeclarationLine ORDER BY "
+                                             "PreDeclarationLineID"));
+    QCOMPARE(rows.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        QCOMPARE(rows[i].value("KalemSiraNo").toInt(), 10 - i);
+        QCOMPARE(rows[i].value("TicariTanim").isNull(), texts[i].isNull());
+        QCOMPARE(rows[i].value("TicariTanim").toString(), texts[i]);
     }
 }
 

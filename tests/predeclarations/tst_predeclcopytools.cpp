@@ -286,6 +286,8 @@ void TestPreDeclCopyTools::fieldCopy()
     Dataset &l = f->lines(m_pd);
     QVERIFY(l.locate(QStringLiteral("PreDeclarationLineID"), m_lines[0]));
     TfrmAlanKopyala w(l, m_pd);
+    QCOMPARE(w.BitBtnHepsi->text(), QStringLiteral("+ &Hepsini Seç"));
+    QCOMPARE(w.BitBtnHicbiri->text(), QStringLiteral("- H&epsini Kaldır"));
     QCOMPARE(w.CheckListBox1->count(), 2);
     QVERIFY(w.CheckListBox1->item(0)->text().startsWith(QStringLiteral("(%1)-").arg(m_lines[1])));
     QCOMPARE(w.EditSureSonu->text(), sourceDated ? QStringLiteral("31.01.2026") : QString());

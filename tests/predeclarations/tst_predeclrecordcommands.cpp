@@ -11,13 +11,16 @@
 #include "mainwindow/pages/radiogroup.h"
 #include "mainwindow/predeclrecordcommands.h"
 #include "mainwindow/predeclrecords.h"
+#include "predeclarations/formPreDeclaration.h"
 #include "predeclarations/predeclcommands.h"
+#include "core/entry/radiogroup.h"
 #include "tests/predeclarations/predeclwindowfixture.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -29,6 +32,7 @@ private Q_SLOTS:
     void cleanup();
     void opensUnderTheLockAndQueriesAgain();
     void opensAtALineOfTheLineView();
+    void changedTypeLeavesTheListOfTheOldType();
     void heldLockKeepsTheWindowClosed();
     void noQueryDuringBulkSending();
     void deleteRefusedByTheLinkedFile();
@@ -151,6 +155,42 @@ void TestPreDeclRecordCommands::opensAtALineOfTheLineView()
     QCOMPARE(locked, 1);
     QCOMPARE(f->dm().KayitID2, 0);
     QCOMPARE(f->count("KILITYONETIMI"), 0);
+}
+
+void TestPreDeclRecordCommands::changedTypeLeavesTheListOfTheOldType()
+{
+    // The type is changed and saved in the pre-declaration window; when it
+    // closes, the browser of the old type no longer lists it, and the list
+    // of its new type does.
+    threePreDeclarations();
+    WindowRegistry::setOpener(PreDeclWindows::Window, [&](QWidget *owner) {
+        TfrmPreDeclaration w(owner);
+        w.show();
+        QCoreApplication::processEvents();
+        for (QRadioButton *b : w.findChild<RadioGroup *>(QStringLiteral("DBRadioGroup1"))->findChildren<QRadioButton *>())
+            if (b->text() == QStringLiteral("İTHALAT (IM)"))
+                b->click();
+        w.BitBtn1->click();
+        w.reject();
+    });
+    auto w = openMain();
+    PreDeclarationPage *page = w->preDeclarationPage();
+    page->BitBtn22Click();
+    QCOMPARE(page->masterModel()->rowCount(), 3);
+    focus(*w, m_pds[1]);
+    commands(*w)->setFocusedView(page->masterView());
+    commands(*w)->BitBtn23->click();
+    QCOMPARE(f->count("VLQ_PreDeclaration", QStringLiteral("PreDeclarationType = 'İTHALAT (IM)'")), 1);
+    QList<int> listed;
+    for (int r = 0; r < page->masterModel()->rowCount(); ++r)
+        listed << page->masterModel()->value(r, "PreDeclarationID").toInt();
+    std::sort(listed.begin(), listed.end());
+    QCOMPARE(listed, (QList<int>{m_pds[0], m_pds[2]}));
+    QCOMPARE(f->count("KILITYONETIMI"), 0);
+    page->RadioGroup3->setItemIndex(1);
+    page->BitBtn22Click();
+    QCOMPARE(page->masterModel()->rowCount(), 1);
+    QCOMPARE(page->masterModel()->value(0, "PreDeclarationID").toInt(), m_pds[1]);
 }
 
 void TestPreDeclRecordCommands::heldLockKeepsTheWindowClosed()
