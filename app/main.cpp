@@ -7,6 +7,7 @@
 #include "core/ports/ownerfiles.h"
 #include "core/turkishui.h"
 #include "core/windows/windowfit.h"
+#include "core/windows/windowkeys.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     TurkceArayuzKur(app);
     WindowFit::install(app);
+    WindowKeys::install(app);
 
     installStartupSteps();
 

@@ -109,6 +109,9 @@ TfrmInvoice::TfrmInvoice(QWidget *owner) : EntryDialog(invoiceQuery(), owner)
     BitBtnMDKontrol = FormParts::button(this, "BitBtnMDKontrol", QStringLiteral("M&D Kontrol"));
     BitBtnSorunluGtip = FormParts::button(this, "BitBtnSorunluGtip", QStringLiteral("&Sorunlu GTIP'ler"));
     BitBtnSorunluGtipXls = FormParts::button(this, "BitBtnSorunluGtipXls", QStringLiteral("Sorunlu GTIP'ler"));
+    // The two lists share a caption; the tips tell the text file from the spreadsheet.
+    BitBtnSorunluGtip->setToolTip(QStringLiteral("Sorunlu GTIP listesi (metin dosyası)"));
+    BitBtnSorunluGtipXls->setToolTip(QStringLiteral("Sorunlu GTIP listesi (Excel dosyası)"));
     BitBtnFaturaNoDegistir =
         FormParts::button(this, "BitBtnFaturaNoDegistir", QStringLiteral("Fatura No <-> ERP Fatura No Değiştir"));
     AdvGlowButtonCikis = FormParts::button(this, "AdvGlowButtonCikis", QStringLiteral("Çıkış"));

@@ -59,8 +59,10 @@ TfrmJobOrderLine::TfrmJobOrderLine(QWidget *owner) : EntryDialog(jobOrderLineQue
     auto *lineNo = new QWidget(header);
     auto *ll = new QHBoxLayout(lineNo);
     ll->setContentsMargins(0, 0, 0, 0);
-    ll->addWidget(b.lineEdit(lineNo, "DBEdit3", "line_No", EntryBinder::Integer), 1);
+    QLineEdit *lineNoBox = b.lineEdit(lineNo, "DBEdit3", "line_No", EntryBinder::Integer);
+    ll->addWidget(lineNoBox, 1);
     ll->addWidget(SpeedButton1);
+    QWidget::setTabOrder(lineNoBox, SpeedButton1); // the button was made before its box
     g.add(QStringLiteral("Fatura Satır No"), lineNo);
     g.add(QStringLiteral("Miktarı"), b.lineEdit(header, "DBEdit4", "quantity", EntryBinder::Number));
     g.add(QStringLiteral("Gümrük Rejim"), b.lineEdit(header, "DBEdit5", "cpcCode", EntryBinder::Text, EntryBinder::Upper));
@@ -94,11 +96,16 @@ TfrmJobOrderLine::TfrmJobOrderLine(QWidget *owner) : EntryDialog(jobOrderLineQue
     auto *sl = new QHBoxLayout(surveillance);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->addWidget(b.lineEdit(surveillance, "DBEdit12", "surveillanceCertNo", EntryBinder::Text, EntryBinder::Upper), 1);
-    sl->addWidget(b.lineEdit(surveillance, "DBEdit13", "surveillanceCertDate", EntryBinder::Date));
+    QLineEdit *certDate = b.lineEdit(surveillance, "DBEdit13", "surveillanceCertDate", EntryBinder::Date);
+    sl->addWidget(certDate);
     sl->addWidget(BitBtnGozetimSil);
     sl->addWidget(BitBtnGozetimDegistir);
     g.add(QStringLiteral("Gözetim Belge Numarası / Tarihi"), surveillance, 2);
     g.add(QString(), BitBtnCikar);
+    // The buttons were made before the boxes of their row: Tab reads the row from the left.
+    QWidget::setTabOrder(certDate, BitBtnGozetimSil);
+    QWidget::setTabOrder(BitBtnGozetimSil, BitBtnGozetimDegistir);
+    QWidget::setTabOrder(BitBtnGozetimDegistir, BitBtnCikar);
 
     // Sub-lists.
     regimeRows = new ChildList(DM1->query(QStringLiteral("AQVLQ_jolRegimeSpecific")),

@@ -259,6 +259,9 @@ void TfrmPreDeclaration::buildHeader(QWidget *area)
     DBEditCreateTime->setMinimumWidth(DBEditCreateTime->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 10);
     DBLookupComboBox1 = new QComboBox(area);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBEditAracVaris = b.lineEdit(area, QStringLiteral("DBEditAracVaris"), QStringLiteral("truckArrivalDate"),
+                                 EntryBinder::DateTime);
+    DBEditAracVaris->setMinimumWidth(DBEditAracVaris->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 16);
     DBRadioGroup1 = b.radioGroup(area, QStringLiteral("DBRadioGroup1"), QStringLiteral("Beyanname Türü"), OnBeyanTurleri(),
                                  OnBeyanTurleri(), QStringLiteral("PreDeclarationType"));
     cbRejim = new CodeBox({QStringLiteral("Rejim Kodu Seçimi"), QStringLiteral("REJIMKODLARI"), QStringLiteral("KODU,ADI")}, area);
@@ -278,8 +281,6 @@ void TfrmPreDeclaration::buildHeader(QWidget *area)
     DBEditKapAdeti = b.lineEdit(area, QStringLiteral("DBEditKapAdeti"), QStringLiteral("numberOfPackages"), EntryBinder::Integer);
     DBEditPalet = b.lineEdit(area, QStringLiteral("DBEditPalet"), QStringLiteral("palletLocation"), EntryBinder::Text,
                              EntryBinder::Upper);
-    DBEditAracVaris = b.lineEdit(area, QStringLiteral("DBEditAracVaris"), QStringLiteral("truckArrivalDate"),
-                                 EntryBinder::DateTime);
     DBCheckBoxDC = b.checkBox(area, QStringLiteral("DBCheckBoxDC"),
                               QStringLiteral("Bu ön beyanname ve beyannamesi DC paketi ile iptal edildi."),
                               QStringLiteral("DCIleCikarildi"), EntryBinder::Bit);
@@ -290,6 +291,7 @@ void TfrmPreDeclaration::buildHeader(QWidget *area)
     g.add(QStringLiteral("Sorumlu Personel"), DBLookupComboBox1);
     g.newRow();
     g.add(QStringLiteral("Oluşturulma Zamanı"), DBEditCreateTime);
+    g.add(QStringLiteral("Araç Varış Tarihi"), DBEditAracVaris);
     g.newRow();
     g.add(QString(), DBRadioGroup1, 3);
     g.newRow();
@@ -299,7 +301,6 @@ void TfrmPreDeclaration::buildHeader(QWidget *area)
     g.add(QStringLiteral("Palet Lokasyonu"), DBEditPalet);
     g.add(QStringLiteral("Antrepo/Supalan/GDA Kodu"), cbAntrepo);
     g.add(QString(), DBCheckBoxGenelAntrepo);
-    g.add(QStringLiteral("Araç Varış Tarihi"), DBEditAracVaris);
     g.newRow();
     g.add(QString(), DBCheckBoxDC, 3);
 
@@ -315,13 +316,13 @@ void TfrmPreDeclaration::buildHeader(QWidget *area)
 void TfrmPreDeclaration::buildLinks(QWidget *area)
 {
     EditDosyaNo = shown(area, "EditDosyaNo", PreDeclWindowData::NotLinked);
-    EditTescilNo = shown(area, "EditTescilNo");
-    EditTescilTarihi = shown(area, "EditTescilTarihi");
-    EditAracKimligi = shown(area, "EditAracKimligi");
+    EditTescilNo = shown(area, "EditTescilNo", QStringLiteral("2640100IM000001"));
+    EditTescilTarihi = shown(area, "EditTescilTarihi", QStringLiteral("00.00.0000"));
+    EditAracKimligi = shown(area, "EditAracKimligi", QStringLiteral("34 ABC 1234"));
     EditFaturaNo = shown(area, "EditFaturaNo", PreDeclWindowData::NotLinked);
-    EditFaturaTarihi = shown(area, "EditFaturaTarihi");
+    EditFaturaTarihi = shown(area, "EditFaturaTarihi", QStringLiteral("00.00.0000"));
     EditDekontNo = shown(area, "EditDekontNo", PreDeclWindowData::NotLinked);
-    EditDekontTarihi = shown(area, "EditDekontTarihi");
+    EditDekontTarihi = shown(area, "EditDekontTarihi", QStringLiteral("00.00.0000"));
     BitBtnBagla = button(area, "BitBtnBagla", QStringLiteral("<< Bağla"));
     BitBtn12 = button(area, "BitBtn12", QStringLiteral("<< Bağla"));
     BitBtn13 = button(area, "BitBtn13", QStringLiteral("<< Bağla"));
@@ -343,8 +344,10 @@ void TfrmPreDeclaration::buildLinks(QWidget *area)
     };
     FieldGrid g(area, 2);
     g.add(QStringLiteral("Tovan Dosya No"), pair(EditDosyaNo, BitBtnBagla));
-    g.add(QStringLiteral("Tescil No"), EditTescilNo);
     g.add(QStringLiteral("Tescil Tarihi"), EditTescilTarihi);
+    // The registration number sits under the file number, whose column is
+    // wide for the link buttons anyway; the right column keeps short values.
+    g.add(QStringLiteral("Tescil No"), EditTescilNo);
     g.add(QStringLiteral("Çıkıştaki Araç"), EditAracKimligi);
     g.add(QStringLiteral("Tovan Fatura No"), pair(EditFaturaNo, BitBtn12, Button3));
     g.add(QStringLiteral("Fatura Tarihi"), EditFaturaTarihi);

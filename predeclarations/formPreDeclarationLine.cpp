@@ -129,6 +129,7 @@ TfrmPreDeclarationLine::TfrmPreDeclarationLine(QWidget *owner) : EntryDialog(lin
     g.add(QStringLiteral("TRIM/NCTS Transfer Miktarı"), transfer);
     g.newRow();
     g.add(QStringLiteral("Ticari Tanım"), memoTicariTanim, 3);
+    QWidget::setTabOrder(transfer, memoTicariTanim); // made before the boxes above it
     g.newRow();
     g.add(QString(), row(fields, {chkTsa, chkBirlestirilmesin}), 3);
     g.newRow();

@@ -192,6 +192,16 @@ ChildListBox ChildList::makeBox(QWidget *parent, const BoxDefinition &definition
     }
     setButtons(b.newButton, b.updateButton, b.deleteButton);
     m_grid->setParent(b.group);
+    // Tab reads the box as it is laid out: the row above, then the grid
+    // (which was made before the box).
+    QWidget *last = nullptr;
+    for (QWidget *w : {static_cast<QWidget *>(b.newButton), static_cast<QWidget *>(b.updateButton),
+                       static_cast<QWidget *>(b.deleteButton), static_cast<QWidget *>(b.showDeleted)}) {
+        if (w)
+            last = w;
+    }
+    if (last)
+        QWidget::setTabOrder(last, m_grid);
     auto *l = new QVBoxLayout(b.group);
     l->addLayout(row);
     l->addWidget(m_grid, 1);

@@ -4,6 +4,7 @@
 #include "core/entry/childlist.h"
 #include "core/formayar.h"
 #include "core/ports/ports.h"
+#include "core/windows/windowkeys.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -126,6 +127,9 @@ void EntryDialog::showEvent(QShowEvent *event)
     } catch (const std::exception &e) {
         showError(e);
     }
+    // Typing starts in the first box, unless the window chose its focus itself.
+    if (!focusWidget())
+        WindowKeys::focusFirstBox(this);
     QTimer::singleShot(0, this, [this] {
         try {
             formActivate();

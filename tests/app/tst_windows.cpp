@@ -2,17 +2,24 @@
 // itself, opened on a small sample database on a 1366x768 screen: each opens
 // without an error box, fits the screen, shows no raw field or object name as
 // a caption, cuts no button or caption, closes by Escape and writes nothing.
-// A new window is covered by registering it.
+// A new window is covered by registering it. Enter presses no button but the
+// window's main action, and an entry window opens with the focus in its first
+// box; Enter on a browser row opens its record.
 
 #include "app/wiring.h"
 #include "core/dataset.h"
+#include "core/entry/entrydialog.h"
 #include "core/db/sampledata.h"
 #include "core/gridmodel.h"
 #include "core/settings.h"
 #include "core/windows/windowfit.h"
+#include "core/windows/windowkeys.h"
 #include "core/windows/registeredwindows.h"
 #include "core/windows/windowregistry.h"
 #include "mainwindow/formMain.h"
+#include "mainwindow/pages/invoicepage.h"
+#include "mainwindow/pages/joborderpage.h"
+#include "mainwindow/pages/predeclpage.h"
 #include "predeclarations/formPreDeclaration.h"
 #include "tests/mainwindow/browserfixture.h"
 
@@ -30,12 +37,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -173,6 +183,50 @@ QStringList faults(QWidget *w)
     return out;
 }
 
+// What the keyboard would do wrong in the window as it opened: Enter pressing
+// a button that is not the main action, or a main action that deletes or
+// switches a mode; an entry window not ready for typing in its first box.
+QStringList keyFaults(QWidget *w)
+{
+    QStringList out;
+    if (qobject_cast<QDialog *>(w) && !qobject_cast<QMessageBox *>(w)) {
+        static const QRegularExpression risky(QStringLiteral("\\bSil\\b|Geri Al|Kaldır|Beyannameden Çıkar|"
+                                                             "ÇEVRİMDIŞI|ÇEVRİMİÇİ"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+        for (QPushButton *b : w->findChildren<QPushButton *>()) {
+            if (!b->isVisibleTo(w) || b->window() != w)
+                continue;
+            if (b->isDefault() && risky.match(QString(b->text()).remove(u'&')).hasMatch())
+                out << QStringLiteral("Enter presses \"%1\"").arg(b->text());
+            else if (b->autoDefault() && !b->isDefault())
+                out << QStringLiteral("Enter presses \"%1\" when it has the focus").arg(b->text());
+        }
+    }
+    if (qobject_cast<EntryDialog *>(w)) {
+        // Tab follows the layout: along a row from left to right, and up
+        // only into a new column to the right.
+        QWidget *prev = nullptr;
+        for (QWidget *c = w->nextInFocusChain(); c != w; c = c->nextInFocusChain()) {
+            if (c->window() != w || c->focusProxy() || !(c->focusPolicy() & Qt::TabFocus) || !c->isEnabled()
+                || !c->isVisibleTo(w))
+                continue;
+            if (prev && prev->parentWidget() == c->parentWidget()) {
+                const QRect a = prev->geometry(), b = c->geometry();
+                const bool sameRow = std::abs(a.center().y() - b.center().y()) <= 4;
+                if ((sameRow && b.left() < a.left()) || (!sameRow && b.bottom() < a.top() && b.left() <= a.right()))
+                    out << QStringLiteral("Tab goes from %1 back to %2").arg(prev->objectName(), c->objectName());
+            }
+            prev = c;
+        }
+        QWidget *first = WindowKeys::firstBox(w);
+        QWidget *focus = QApplication::focusWidget();
+        if (first && focus != first)
+            out << QStringLiteral("the focus is on %1, not on the first box %2")
+                       .arg(focus ? focus->objectName() : QStringLiteral("nothing"), first->objectName());
+    }
+    return out;
+}
+
 // Every table's rows, as one digest per table.
 QMap<QString, QByteArray> contents(Database &db)
 {
@@ -208,10 +262,15 @@ private Q_SLOTS:
     void captionsReadAsWritten();
     void listsShowTurkishCaptions_data();
     void listsShowTurkishCaptions();
+    void enterOnBrowserRowOpensRecord_data();
+    void enterOnBrowserRowOpensRecord();
 
 private:
     // Opens what the row names and handles each window that comes up.
     void open(const QString &window, const QString &trigger);
+    // Runs the step and handles each window that comes up meanwhile (fresh:
+    // forgetting the windows handled before).
+    void handling(const std::function<void()> &step, bool fresh = true);
     void handle(QWidget *w);
 
     std::unique_ptr<BrowserFixture> m_fx;
@@ -219,6 +278,8 @@ private:
     QStringList m_opened;
     QStringList m_faults;
     QSet<QWidget *> m_handled;
+    // What the row does in each window it opened before closing it.
+    std::function<void(QWidget *)> m_inside;
     QString m_preDeclarationShown; // the number the pre-declaration window showed
     QHash<QString, QSet<QString>> m_captions; // every caption and grid header a window showed, by class
 };
@@ -305,7 +366,9 @@ void TestWindows::handle(QWidget *w)
         for (int i = 0; h->model() && h->orientation() == Qt::Horizontal && i < h->count(); ++i)
             captions << h->model()->headerData(i, Qt::Horizontal).toString();
     m_opened << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
-    m_faults << faults(w);
+    m_faults << faults(w) << keyFaults(w);
+    if (m_inside)
+        handling([&] { m_inside(w); }, false);
     // Run on a real display with VALDREST_WINDOW_SHOTS set to a folder: a
     // picture of the whole screen with each window open, to look at.
     const QString shots = qEnvironmentVariable("VALDREST_WINDOW_SHOTS");
@@ -330,21 +393,31 @@ void TestWindows::handle(QWidget *w)
     }
 }
 
-void TestWindows::open(const QString &window, const QString &trigger)
+void TestWindows::handling(const std::function<void()> &step, bool fresh)
 {
-    m_handled.clear(); // a new window may take the address of one closed before
+    if (fresh)
+        m_handled.clear(); // a new window may take the address of one closed before
     QTimer poll;
     poll.setInterval(15);
-    bool busy = false;
     connect(&poll, &QTimer::timeout, this, [&] {
         QWidget *w = QApplication::activeModalWidget();
-        if (busy || !w || m_handled.contains(w) || !w->isVisible())
+        if (!w || m_handled.contains(w) || !w->isVisible())
             return;
-        busy = true;
         handle(w);
-        busy = false;
     });
     poll.start();
+    step();
+    poll.stop();
+    // A window shown without a modal loop.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != m_main.get() && w->isVisible() && !m_handled.contains(w) && !qobject_cast<QMenu *>(w))
+            handle(w);
+    }
+}
+
+void TestWindows::open(const QString &window, const QString &trigger)
+{
+    handling([&] {
     if (trigger.isEmpty()) {
         QVERIFY2(WindowRegistry::open(window, m_main.get()), qPrintable(window));
     } else if (auto *b = m_main->findChild<QAbstractButton *>(trigger)) {
@@ -359,12 +432,7 @@ void TestWindows::open(const QString &window, const QString &trigger)
     } else {
         QFAIL(qPrintable(QStringLiteral("no command ") + trigger));
     }
-    poll.stop();
-    // A window shown without a modal loop.
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != m_main.get() && w->isVisible() && !m_handled.contains(w) && !qobject_cast<QMenu *>(w))
-            handle(w);
-    }
+    });
 }
 
 void TestWindows::opensFitsAndClosesByEscape()
@@ -453,6 +521,57 @@ void TestWindows::listsShowTurkishCaptions()
         QCOMPARE(shown, caption);
 }
 
+void TestWindows::enterOnBrowserRowOpensRecord_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("lines"); // the window's list of lines
+    QTest::addColumn<QString>("line");  // the window Enter opens from that list
+    QTest::newRow("invoice") << 0 << "TfrmInvoice" << "DBGrid1" << "TfrmInvoiceLine";
+    QTest::newRow("job order") << 1 << "TfrmJobOrder" << "DBGrid1" << "TfrmJobOrderLine";
+    QTest::newRow("pre-declaration") << 2 << "TfrmPreDeclaration" << "PDcxGrid1DBTableView1" << "TfrmPreDeclarationLine";
+}
+
+// Enter on the focused row of a browser opens it as a double-click does, and
+// Enter on a line in the window opened opens the line; every window keeps
+// the keyboard conventions.
+void TestWindows::enterOnBrowserRowOpensRecord()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, window);
+    QFETCH(QString, lines);
+    QFETCH(QString, line);
+    m_main->pageControl()->setCurrentIndex(tab);
+    m_main->F7();
+    QTableView *grid = tab == 0   ? m_main->invoicePage()->masterView()
+                       : tab == 1 ? m_main->jobOrderPage()->masterView()
+                                  : m_main->preDeclarationPage()->masterView();
+    QVERIFY2(grid->model()->rowCount() > 0, "the sample folder lists a record");
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    m_faults.clear();
+    const int before = m_opened.size();
+    m_inside = [&](QWidget *w) {
+        auto *list = w->findChild<QTableView *>(lines);
+        if (QString::fromLatin1(w->metaObject()->className()) != window || !list || list->model()->rowCount() == 0)
+            return;
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    };
+    handling([&] { QTest::keyClick(grid, Qt::Key_Return); });
+    m_inside = nullptr;
+    const QStringList opened = m_opened.mid(before);
+    QVERIFY2(opened.size() == 2 && opened[0].startsWith(window + u' ') && opened[1].startsWith(line + u' '),
+             qPrintable(opened.join(u',')));
+    m_faults.removeDuplicates();
+    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QStringLiteral("; "))));
+    // The browser has the keyboard again.
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+}
+
 int main(int argc, char **argv)
 {
     // An offscreen screen of the common office laptop, with window frames.
@@ -468,6 +587,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toUtf8());
     QApplication app(argc, argv);
     WindowFit::install(app);
+    WindowKeys::install(app);
     TestWindows t;
     return QTest::qExec(&t, argc, argv);
 }

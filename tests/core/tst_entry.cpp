@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 // Types text as key presses carrying each character.
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void childListRebuildsForParent();
     void childListDeleteAndRestore();
     void childListHooks();
+    void childListBoxTabsAsLaidOut();
     void listWithoutSoftDeleteRemovesRows();
     void readOnlyViewOpensRowsAsView();
     void codeBoxPicksAndLooksUpNames();
@@ -78,6 +80,35 @@ void TestEntry::cleanup()
     CodeBox::setPicker({});
     EntryDialog::setModalRunner({});
     fx.reset();
+}
+
+// A list's box reads top to bottom: its buttons, its show-deleted box, then
+// its grid; a box built after another follows it.
+void TestEntry::childListBoxTabsAsLaidOut()
+{
+    QWidget w;
+    auto *l = new QVBoxLayout(&w);
+    auto *header = new QLineEdit(&w);
+    l->addWidget(header);
+    ChildList lines(DM1->query("AQVLQ_InvoiceLine"), {"VLQ_InvoiceLine", "InvoiceID", "", {{"line_No"}}}, "DBGrid1", &w);
+    ChildList partners(DM1->query("AQVLQ_Partners"), {"VLQ_Partners", "InvoiceID", "", {{"addrName"}}}, "DBGrid4", &w);
+    const ChildListBox p = partners.makeBox(&w, {"Muhattaplar", "BitBtn10", "BitBtn11", "BitBtn12", "CheckBox10"});
+    const ChildListBox n = lines.makeBox(&w, {"Fatura Kalemleri", "BitBtn19", "BitBtn20", "BitBtn21", "CheckBox19"});
+    l->addWidget(p.group);
+    l->addWidget(n.group);
+    const QList<QWidget *> laidOut = {header,        p.newButton,   p.updateButton, p.deleteButton, p.showDeleted,
+                                      partners.grid(), n.newButton, n.updateButton, n.deleteButton, n.showDeleted,
+                                      lines.grid()};
+    QStringList chain;
+    QWidget *c = &w;
+    while ((c = c->nextInFocusChain()) != &w) {
+        if (laidOut.contains(c))
+            chain << c->objectName();
+    }
+    QStringList expected;
+    for (QWidget *x : laidOut)
+        expected << x->objectName();
+    QCOMPARE(chain, expected);
 }
 
 int TestEntry::addInvoice(const QString &no)

@@ -97,7 +97,9 @@ int TestPreDeclWindow::sample(const QString &cpc, const QVariantMap &more)
 
 void TestPreDeclWindow::showLoadsHeaderLinesDetailsAndTabs()
 {
-    const int dosya = f->insert(QStringLiteral("DOSYALAR"), {{"DOSYAYIL", 2019}, {"DOSYANO", 123}, {"TESCILNO", "T-1"}});
+    const int dosya = f->insert(QStringLiteral("DOSYALAR"), {{"DOSYAYIL", 2019}, {"DOSYANO", 123}, {"TESCILNO", "2640100IM000001"},
+                                                                   {"TESCILTARIHI", "2019-05-06 00:00:00.000"},
+                                                                   {"CIKISTAKIARACINKIMLIGI", "34 ABC 1234"}});
     f->insert(QStringLiteral("GUMRUKLER"), {{"KODU", "340100"}, {"ADI", "İSTANBUL"}});
     const int pd = sample(QStringLiteral("9999"), {{"TovanDosyaID", dosya}, {"customsOfficeCode", "340100"},
                                                    {"numberOfPackages", 0}});
@@ -112,9 +114,15 @@ void TestPreDeclWindow::showLoadsHeaderLinesDetailsAndTabs()
              QStringLiteral("İthalat edilecek malzeme Suphalan/Geçici depolama yoluyla ithaledilecektir"));
     QCOMPARE(w.cbGumruk->nameEdit()->text(), QStringLiteral("İSTANBUL"));
     QCOMPARE(w.EditDosyaNo->text(), QStringLiteral("2019/000123"));
-    QCOMPARE(w.EditTescilNo->text(), QStringLiteral("T-1"));
+    QCOMPARE(w.EditTescilNo->text(), QStringLiteral("2640100IM000001"));
     QCOMPARE(w.EditFaturaNo->text(), QStringLiteral("Bağlanmamış"));
     QCOMPARE(w.EditDekontNo->text(), QStringLiteral("Bağlanmamış"));
+    // The file's boxes show their values whole.
+    for (QLineEdit *e : {w.EditDosyaNo, w.EditTescilNo, w.EditTescilTarihi, w.EditAracKimligi}) {
+        QVERIFY2(!e->text().isEmpty(), qPrintable(e->objectName()));
+        QVERIFY2(e->fontMetrics().horizontalAdvance(e->text()) <= e->contentsRect().width() - 6,
+                 qPrintable(e->objectName() + QStringLiteral(": ") + e->text()));
+    }
     QCOMPARE(f->dm().query(QStringLiteral("AQVLQ_PreDeclaration")).state(), Dataset::State::Edit);
     // Lime: no packages, and no bonded-area code under 99...
     QCOMPARE(w.DBEditKapAdeti->palette().color(QPalette::Base), QColor(0, 255, 0));
