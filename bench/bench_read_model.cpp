@@ -3,7 +3,9 @@
 // same text into a QDomDocument and visiting every element once; and the
 // message log's filter over 1,000,000 journal rows, opened and read through
 // the log's grid columns, against the same statement stepped with the bare
-// sqlite3 library; in one run. The last line is the worse ratio.
+// sqlite3 library; in one run. The journal's search keys are written by the
+// start-up's upgrade, as for a journal of an older build, and its time is
+// shown. The last line is the worse ratio.
 //
 // Usage: bench_read_model [journal rows, default 1000000] [document lines, default 10000]
 // At four times the data: bench_read_model 4000000 40000.
@@ -255,6 +257,16 @@ int main(int argc, char **argv)
     t.start();
     generateJournal(file, journalRows);
     std::printf("journal: %d messages generated in %.1f s\n", journalRows, t.elapsed() / 1000.0);
+    {
+        // The search keys of the messages, as the upgrade that brings their
+        // table writes them for a journal of an older build.
+        Database db;
+        db.openSqlite(file);
+        db.exec(QStringLiteral("DROP TABLE VLQ_MessageKey"));
+        t.restart();
+        Schema::createAndUpgrade(db);
+        std::printf("journal: search keys written by the upgrade in %.1f s\n", t.elapsed() / 1000.0);
+    }
 
     TDM1 dm;
     DM1 = &dm;

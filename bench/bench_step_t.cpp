@@ -11,8 +11,8 @@
 //    each saved as "test.xml" as the program saves it and POSTed with a
 //    minimal HTTP request over a socket to the same peer, one after the
 //    other, each answer read to its end;
-//  - the same journal inserts (message and relation, one transaction per
-//    request) as bare sqlite3 prepared statements.
+//  - the same journal inserts (message, its search keys and relation, one
+//    transaction per request) as bare sqlite3 prepared statements.
 // Both sides are taken on the process's processor time (the peer answers on
 // this thread; an HTTP client may work in a thread of its own), each part at
 // its best round. Prints the statements the step runs, per job order, and,
@@ -351,18 +351,25 @@ int main(int argc, char **argv)
                                 + "\r\nConnection: close\r\nContent-Length: ";
         struct Row {
             QVariantList values;
+            QList<QPair<QByteArray, QByteArray>> keys; // the message's search keys: name, value
         };
         std::vector<Row> journal;
         {
             QSqlQuery q(db.handle());
             q.exec(QStringLiteral("SELECT MessageTime, MessageType, ActionCode, webServiceReqId, processType, InOut, MessageXML, "
-                                  "ResponseXML, insert_user, Status, HVTJobOrderID FROM VLQ_Message ORDER BY MessageID DESC "
-                                  "LIMIT %1")
+                                  "ResponseXML, insert_user, Status, HVTJobOrderID, MessageID FROM VLQ_Message "
+                                  "ORDER BY MessageID DESC LIMIT %1")
                        .arg(jobOrders));
+            QSqlQuery k(db.handle());
+            k.prepare(QStringLiteral("SELECT KeyName, KeyValue FROM VLQ_MessageKey WHERE MessageID = ? ORDER BY MessageKeyID"));
             while (q.next()) {
                 Row row;
                 for (int i = 0; i < 11; ++i)
                     row.values << q.value(i);
+                k.addBindValue(q.value(11));
+                k.exec();
+                while (k.next())
+                    row.keys.append({k.value(0).toString().toUtf8(), k.value(1).toString().toUtf8()});
                 journal.push_back(row);
             }
         }
@@ -396,18 +403,29 @@ int main(int argc, char **argv)
         }
         const double posts = cpuMs() - c;
 
-        // (4) The same journal inserts, bare: the message and its relation, one
-        // transaction each.
+        // (4) The same journal inserts, bare: the message, its search keys and
+        // its relation, one transaction each.
         c = cpuMs();
         {
             sqlite3 *raw = db.sqliteHandle();
-            sqlite3_stmt *relation = nullptr;
+            sqlite3_stmt *relation = nullptr, *key = nullptr;
             sqlite3_prepare_v2(raw, "INSERT INTO VLQ_MessageRelation (MessageID, RelationType, RelationRecordId) VALUES (?,?,?)",
                                -1, &relation, nullptr);
-            for (const barereplay::Statement &message : journalBare) {
+            sqlite3_prepare_v2(raw, "INSERT INTO VLQ_MessageKey (MessageID, KeyName, KeyValue) VALUES (?,?,?)", -1, &key,
+                               nullptr);
+            for (size_t m = 0; m < journalBare.size(); ++m) {
                 sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-                journalStatements.run(message);
-                sqlite3_bind_int64(relation, 1, sqlite3_last_insert_rowid(raw));
+                journalStatements.run(journalBare[m]);
+                const sqlite3_int64 id = sqlite3_last_insert_rowid(raw);
+                for (const auto &[name, value] : std::as_const(journal[m].keys)) {
+                    sqlite3_bind_int64(key, 1, id);
+                    sqlite3_bind_text(key, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+                    sqlite3_bind_text(key, 3, value.constData(), int(value.size()), SQLITE_STATIC);
+                    if (sqlite3_step(key) != SQLITE_DONE)
+                        fail("bare insert", QString::fromUtf8(sqlite3_errmsg(raw)));
+                    sqlite3_reset(key);
+                }
+                sqlite3_bind_int64(relation, 1, id);
                 sqlite3_bind_text(relation, 2, "DECL", 4, SQLITE_STATIC);
                 sqlite3_bind_int64(relation, 3, pd + 1000000); // not this pre-declaration's: its marks stay as they are
                 if (sqlite3_step(relation) != SQLITE_DONE)
@@ -416,6 +434,7 @@ int main(int argc, char **argv)
                 sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
             }
             sqlite3_finalize(relation);
+            sqlite3_finalize(key);
         }
         const double inserts = cpuMs() - c;
         if (r == 0)

@@ -1,6 +1,7 @@
 #include "core/journal.h"
 
 #include "core/datamodule.h"
+#include "core/journalkeys.h"
 #include "core/ports/ports.h"
 
 namespace {
@@ -30,6 +31,7 @@ int write(const Header &h, const QString &result, const QList<JournalError> *ans
             {Ports::clock().now(), cut(h.messageType, 6), cut(h.actionCode, 5), cut(h.requestId, 32),
              cut(h.processType, 2), cut(h.inOut, 5), h.messageXml, QString(""), DM1->KullaniciId,
              result == u"OK" ? 1 : 10, cut(h.hvtJobOrderId, 30)}));
+        JournalKeys::writeKeys(db, id, h.messageXml);
         const QString returnSql = QStringLiteral(
             "INSERT INTO VLQ_MessageReturn (MessageID, errorCode, errorDescription) VALUES (?,?,?)");
         if (!answerErrors) {

@@ -165,8 +165,12 @@ Money Money::R2() const
 
 Money Money::mulR2(double rate) const
 {
+    return mulR2(decimalOf(rate));
+}
+
+Money Money::mulR2(const DecimalValue &d) const
+{
     // raw × mantissa × 10^-scale is in ten-thousandths; cents need a further ÷100.
-    const DecimalValue d = decimalOf(rate);
     const __int128 product = __int128(m_raw) * d.mantissa;
     const int shift = -(d.scale + 2);
     __int128 cents;

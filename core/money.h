@@ -9,6 +9,13 @@
 #include <compare>
 #include <cstdint>
 
+// A double as an exact decimal: value = mantissa × 10^-scale (scale may be
+// negative for large numbers). Taken from the shortest round-trip text.
+struct DecimalValue {
+    __int128 mantissa = 0;
+    int scale = 0;
+};
+
 class Money {
 public:
     static constexpr std::int64_t Scale = 10000;
@@ -35,6 +42,9 @@ public:
     // rate is taken by its shortest decimal form. Division by zero gives 0.
     Money mulR2(double rate) const;
     Money divR2(double rate) const;
+    // mulR2 with the rate's decimal form (decimalOf) found once, for many
+    // amounts multiplied by one rate.
+    Money mulR2(const DecimalValue &rate) const;
 
     Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
     Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
@@ -48,12 +58,6 @@ private:
     std::int64_t m_raw = 0;
 };
 
-// A double as an exact decimal: value = mantissa × 10^-scale (scale may be
-// negative for large numbers). Taken from the shortest round-trip text.
-struct DecimalValue {
-    __int128 mantissa = 0;
-    int scale = 0;
-};
 DecimalValue decimalOf(double v);
 // numerator / denominator rounded to the nearest integer, an exact half going to the even one.
 __int128 divideHalfEven(__int128 numerator, __int128 denominator);

@@ -3,6 +3,7 @@
 #include "core/dataset.h"
 #include "core/db/database.h"
 #include "core/fonksiyonlar.h"
+#include "core/journalkeys.h"
 #include "messages/steps.h"
 
 #include <QDateTime>
@@ -89,16 +90,20 @@ void equalsAny(const QString &column, const QString &typed, QString &sql, QVaria
         params << f;
 }
 
-// The stored request holds "<element>" directly followed by the typed text.
-void elementPrefix(const QString &element, const QString &typed, QString &sql, QVariantList &params)
+// The messages whose stored request has an element of this name whose
+// content begins with the typed text, found through the journal's keys
+// (VLQ_MessageKey) and their index rather than by reading the stored requests.
+void keyPrefix(const QString &keyName, const QString &typed, QString &sql, QVariantList &params)
 {
-    const QStringList forms = matchForms(typed);
+    params << keyName;
     QStringList parts;
-    for (const QString &f : forms) {
-        parts << QStringLiteral("M.MessageXML LIKE ? ESCAPE '\\'");
-        params << QString(QStringLiteral("%<") + element + u'>' + likeLiteral(f) + u'%');
+    for (const QString &f : matchForms(typed)) {
+        parts << QStringLiteral("K.KeyValue LIKE ? ESCAPE '\\'");
+        params << QString(likeLiteral(f.left(JournalKeys::ValueWidth)) + u'%');
     }
-    sql += QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + u')';
+    sql += QStringLiteral(" AND M.MessageID IN (SELECT K.MessageID FROM VLQ_MessageKey AS K WITH(NOLOCK) "
+                          "WHERE K.KeyName = ? AND (") +
+           parts.join(QStringLiteral(" OR ")) + QStringLiteral("))");
 }
 
 } // namespace
@@ -156,9 +161,9 @@ Sorgu logSql(const Filtre &f)
     if (!f.actionCode.isEmpty())
         equalsAny(QStringLiteral("M.ActionCode"), f.actionCode, q.sql, q.params);
     if (!f.invoiceNo.isEmpty())
-        elementPrefix(QStringLiteral("invoiceNo"), f.invoiceNo, q.sql, q.params);
+        keyPrefix(QString::fromUtf16(JournalKeys::InvoiceNo), f.invoiceNo, q.sql, q.params);
     if (!f.invGuid.isEmpty())
-        elementPrefix(QStringLiteral("invGUID"), f.invGuid, q.sql, q.params);
+        keyPrefix(QString::fromUtf16(JournalKeys::InvGuid), f.invGuid, q.sql, q.params);
     q.sql += QStringLiteral(" ORDER BY M.MessageTime DESC");
     return q;
 }

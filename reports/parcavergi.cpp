@@ -8,6 +8,7 @@
 #include "core/records/records.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -255,17 +256,18 @@ int colIndex(const QString &name)
 // The column's slot in a row, looked up once per name.
 #define COL(name) ([]() -> int { static const int i = colIndex(QStringLiteral(name)); return i; }())
 
-// Text lengths of the work table's columns, so a long text is cut as the
-// server's column holds it instead of failing the insert.
-const std::vector<int> &textLengths()
+// The text columns of the work table with their lengths (slot, length), so
+// a long text is cut as the server's column holds it instead of failing the
+// insert.
+const std::vector<std::pair<int, int>> &textLengths()
 {
-    static const std::vector<int> lengths = [] {
-        std::vector<int> out(size_t(rowColumns().size()), 0);
+    static const std::vector<std::pair<int, int>> lengths = [] {
+        std::vector<std::pair<int, int>> out;
         if (const Schema::Table *t = Schema::findTable(u"VLQ_ParcaVergiRapor"_qs)) {
             for (int i = 0; i < rowColumns().size(); ++i) {
                 const Schema::Column *c = t->column(rowColumns()[i]);
-                if (c && c->isVarchar())
-                    out[size_t(i)] = c->size;
+                if (c && c->isVarchar() && c->size > 0)
+                    out.emplace_back(i, c->size);
             }
         }
         return out;
@@ -278,7 +280,8 @@ using Row = QVariantList;
 bool isDate(const QDateTime &d)
 {
     // A date is written only when it is above the zero date.
-    return d.isValid() && d > QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return d.isValid() && d > zero;
 }
 
 void setDate(Row &row, int slot, const QDateTime &d)
@@ -289,55 +292,38 @@ void setDate(Row &row, int slot, const QDateTime &d)
 
 QVariant money(Currency m) { return m.toDouble(); }
 
-// A fetched result read by column position. The places that read a column
-// find its position once (POS below): every block loads a result with the
-// same statement, so the position holds for all of them.
-class Result {
+// Values of a result read by row and column position.
+template <class Self>
+class Reading {
 public:
-    void load(Database &db, const QString &sql, const Binds &binds = {})
-    {
-        m_ds = std::make_unique<Dataset>(db, u"GeciciSorgu"_qs, sql);
-        m_ds->setTimeout(180);
-        m_ds->open(binds.list);
-    }
-    void adopt(std::unique_ptr<Dataset> ds) { m_ds = std::move(ds); }
-    int count() const { return m_ds ? m_ds->recordCount() : 0; }
-    // The position of a column, -1 when the result lacks it.
-    int position(const QString &col) const { return m_ds ? m_ds->fieldIndex(col) : -1; }
-    QVariant v(int row, int c) const
-    {
-        if (!m_ds || row < 0 || c < 0)
-            return {};
-        return m_ds->value(row, c);
-    }
     QString s(int row, int c) const
     {
-        const QVariant x = v(row, c);
+        const QVariant &x = self().v(row, c);
         return x.isNull() ? QString() : x.toString();
     }
     int i(int row, int c) const
     {
-        const QVariant x = v(row, c);
+        const QVariant &x = self().v(row, c);
         return x.isNull() ? 0 : x.toInt();
     }
     double d(int row, int c) const
     {
-        const QVariant x = v(row, c);
+        const QVariant &x = self().v(row, c);
         return x.isNull() ? 0.0 : x.toDouble();
     }
-    Currency m(int row, int c) const { return Money::fromVariant(v(row, c)); }
+    Currency m(int row, int c) const { return Money::fromVariant(self().v(row, c)); }
     QDateTime t(int row, int c) const
     {
-        const QVariant x = v(row, c);
+        const QVariant &x = self().v(row, c);
         return x.isNull() ? QDateTime() : Database::parseDateTime(x);
     }
     // The first row of each key, in the result's order.
     QHash<qint64, int> firstBy(const QString &col) const
     {
         QHash<qint64, int> h;
-        const int c = position(col);
-        for (int r = 0; r < count(); ++r) {
-            const qint64 k = v(r, c).toLongLong();
+        const int c = self().position(col);
+        for (int r = 0; r < self().count(); ++r) {
+            const qint64 k = self().v(r, c).toLongLong();
             if (!h.contains(k))
                 h.insert(k, r);
         }
@@ -346,14 +332,53 @@ public:
     QHash<qint64, QList<int>> allBy(const QString &col) const
     {
         QHash<qint64, QList<int>> h;
-        const int c = position(col);
-        for (int r = 0; r < count(); ++r)
-            h[v(r, c).toLongLong()].append(r);
+        const int c = self().position(col);
+        for (int r = 0; r < self().count(); ++r)
+            h[self().v(r, c).toLongLong()].append(r);
         return h;
     }
 
+protected:
+    static const QVariant &none()
+    {
+        static const QVariant n;
+        return n;
+    }
+
 private:
-    std::unique_ptr<Dataset> m_ds;
+    const Self &self() const { return *static_cast<const Self *>(this); }
+};
+
+// A fetched result read by column position. The places that read a column
+// find its position once (POS below): every block loads a result with the
+// same statement, so the position holds for all of them. The rows are kept
+// as the database read gives them (date-times parsed), with no grid around
+// them.
+class Result : public Reading<Result> {
+public:
+    void load(Database &db, const QString &sql, const Binds &binds = {}) { m_r = db.readAll(sql, binds, 0, 180); }
+    // No statement ran: no columns and no rows.
+    void clear() { m_r = Database::Result(); }
+    int count() const { return int(m_r.rows.size()); }
+    // The position of a column (in any case), -1 when the result lacks it.
+    int position(const QString &col) const
+    {
+        for (int c = 0; c < m_r.columns.size(); ++c) {
+            if (m_r.columns[c].compare(col, Qt::CaseInsensitive) == 0)
+                return c;
+        }
+        return -1;
+    }
+    const QVariant &v(int row, int c) const
+    {
+        if (row < 0 || c < 0 || size_t(row) >= m_r.rows.size())
+            return none();
+        const QVariantList &r = m_r.rows[size_t(row)];
+        return c < r.size() ? r[c] : none();
+    }
+
+private:
+    Database::Result m_r;
 };
 
 // The position of a result's column, found at the first read of this place.
@@ -363,26 +388,181 @@ private:
         return at;                                                                                                     \
     }())
 
-QString parcaVergiIdList(const QSet<int> &ids)
+// The condition that a column holds one of the ids: a run of three or more
+// consecutive ids as a range, the others listed ("K.KALEMID BETWEEN 1 AND
+// 250 OR K.KALEMID IN (300,302)"). A block's ids are mostly such runs, so
+// the statement stays short instead of listing a thousand numbers for the
+// database to read and look up one by one.
+QString parcaVergiIdCondition(const QString &column, const QSet<int> &ids)
 {
     QList<int> all(ids.cbegin(), ids.cend());
     std::sort(all.begin(), all.end());
-    QStringList out;
-    out.reserve(all.size());
-    for (int id : all)
-        out << QString::number(id);
-    return out.join(u',');
+    QStringList terms, single;
+    for (qsizetype i = 0; i < all.size();) {
+        qsizetype j = i;
+        while (j + 1 < all.size() && qint64(all[j + 1]) == qint64(all[j]) + 1)
+            ++j;
+        if (j - i >= 2) {
+            terms << u"%1 BETWEEN %2 AND %3"_qs.arg(column).arg(all[i]).arg(all[j]);
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                single << QString::number(all[k]);
+        }
+        i = j + 1;
+    }
+    if (!single.isEmpty())
+        terms << column + u" IN ("_qs + single.join(u',') + u')';
+    return u'(' + terms.join(u" OR "_qs) + u')';
 }
 
-// The rows of a statement over an id list ("%1"); nothing runs for no ids.
+// The rows of a statement whose "<column> IN (%1)" is to hold the ids;
+// nothing runs for no ids.
 void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids)
 {
     if (ids.isEmpty()) {
-        r.adopt(nullptr);
+        r.clear();
         return;
     }
-    r.load(db, sql.arg(parcaVergiIdList(ids)));
+    static const QRegularExpression in(u"([A-Za-z_][A-Za-z0-9_.]*) IN \\(%1\\)"_qs);
+    const QRegularExpressionMatch m = in.match(sql);
+    Q_ASSERT(m.hasMatch());
+    QString text = sql;
+    text.replace(m.capturedStart(), m.capturedLength(), parcaVergiIdCondition(m.captured(1), ids));
+    r.load(db, text);
 }
+
+// The pre-declaration lines of a block with their part lines, invoice lines
+// (NULL when the line is missing or deleted), items (NULL when missing) and
+// the items' files with the files' dollar rates and activity reports: a row
+// per pre-declaration line. The item's and the file's columns are read once
+// per item and file, not once per part line.
+class PartLines : public Reading<PartLines> {
+public:
+    void load(Database &db, const QSet<int> &preDeclarationLineIds)
+    {
+        loadByIds(m_parts, db,
+                  select(partColumns())
+                      + u"FROM VLQ_PreDeclarationLine AS PD WITH(NOLOCK) "
+                        "JOIN KALEMDIGER AS KD WITH(NOLOCK) ON KD.KALEMDIGERID = PD.KalemDigerID "
+                        "LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PD.InvoiceLineID "
+                        "AND ((IL.deleted <> 1) or (IL.deleted is null)) "
+                        "WHERE PD.PreDeclarationLineID IN (%1)"_qs,
+                  preDeclarationLineIds);
+        const int partItem = int(names(partColumns()).indexOf(u"KDKALEMID"_qs));
+        QSet<int> itemIds;
+        for (int r = 0; r < m_parts.count(); ++r)
+            itemIds.insert(m_parts.i(r, partItem));
+        itemIds.remove(0);
+        loadByIds(m_items, db, select(itemColumns()) + u"FROM KALEMLER AS K WITH(NOLOCK) WHERE K.KALEMID IN (%1)"_qs,
+                  itemIds);
+        const int itemFile = int(names(itemColumns()).indexOf(u"KDOSYAID"_qs));
+        QSet<int> fileIds;
+        for (int r = 0; r < m_items.count(); ++r)
+            fileIds.insert(m_items.i(r, itemFile));
+        fileIds.remove(0);
+        loadByIds(m_files, db,
+                  select(fileColumns())
+                      + u"FROM DOSYALAR AS D WITH(NOLOCK) "
+                        "LEFT JOIN KURLAR AS DKUR WITH(NOLOCK) ON DKUR.KURTARIHI = D.TESCILTARIHI "
+                        "LEFT JOIN FAALIYETRAPOREK AS FR WITH(NOLOCK) ON FR.DOSYAID = D.DOSYAID "
+                        "WHERE D.DOSYAID IN (%1)"_qs,
+                  fileIds);
+        const QHash<qint64, int> itemRow = m_items.firstBy(u"KALEMID"_qs);
+        const QHash<qint64, int> fileRow = m_files.firstBy(u"DOSYAID"_qs);
+        m_itemOf.assign(size_t(m_parts.count()), -1);
+        m_fileOf.assign(size_t(m_parts.count()), -1);
+        for (int r = 0; r < m_parts.count(); ++r) {
+            const int item = itemRow.value(m_parts.i(r, partItem), -1);
+            m_itemOf[size_t(r)] = item;
+            if (item >= 0)
+                m_fileOf[size_t(r)] = fileRow.value(m_items.i(item, itemFile), -1);
+        }
+    }
+    int count() const { return m_parts.count(); }
+    // The row itself when it has its invoice line, else -1.
+    int invoiceLine(int row) const
+    {
+        static const int at = position(u"ILINVOICELINEID"_qs);
+        return row >= 0 && m_parts.i(row, at) != 0 ? row : -1;
+    }
+    // The position of a column of the part line, the item or the file; the
+    // same for every block, also one that read nothing.
+    int position(const QString &col) const
+    {
+        static const QStringList lists[3] = {names(partColumns()), names(itemColumns()), names(fileColumns())};
+        for (int t = 0; t < 3; ++t) {
+            for (int c = 0; c < lists[t].size(); ++c) {
+                if (lists[t][c].compare(col, Qt::CaseInsensitive) == 0)
+                    return t * Span + c;
+            }
+        }
+        return -1;
+    }
+    const QVariant &v(int row, int c) const
+    {
+        if (c < Span)
+            return m_parts.v(row, c);
+        if (row < 0 || size_t(row) >= m_itemOf.size())
+            return none();
+        if (c < 2 * Span)
+            return m_items.v(m_itemOf[size_t(row)], c - Span);
+        return m_files.v(m_fileOf[size_t(row)], c - 2 * Span);
+    }
+
+private:
+    static constexpr int Span = 1000;
+    static const QStringList &partColumns()
+    {
+        static const QStringList c = {
+            u"PD.PreDeclarationLineID"_qs, u"PD.InvoiceLineID"_qs, u"PD.JobOrderLineID"_qs, u"PD.nWeight"_qs,
+            u"PD.gWeight"_qs, u"KD.KALEMDIGERID"_qs, u"KD.KALEMID AS KDKALEMID"_qs, u"KD.STOKKODU"_qs,
+            u"KD.STOKPARCAADETI"_qs, u"KD.STOKPARCAOLCUBIRIMI"_qs, u"KD.FATURATUTARI AS KDFATURATUTARI"_qs,
+            u"KD.GONDERICIFATURA"_qs, u"KD.GONDERICIFATURATARIHI"_qs, u"KD.TALIMATNO"_qs,
+            u"IL.InvoiceLineID AS ILINVOICELINEID"_qs, u"IL.InvoiceID"_qs, u"IL.line_No"_qs,
+            u"IL.businessUnitCodeReceived"_qs, u"IL.delNoteNo"_qs, u"IL.VINNUMBER"_qs, u"IL.ENGINENUMBER"_qs,
+            u"IL.PRODUCTIONNUMBER"_qs, u"IL.itemNo"_qs};
+        return c;
+    }
+    static const QStringList &itemColumns()
+    {
+        static const QStringList c = {
+            u"K.KALEMID"_qs, u"K.DOSYAID AS KDOSYAID"_qs, u"K.KALEMSIRANO"_qs, u"K.GTIP"_qs, u"K.MENSEIULKEKODU"_qs,
+            u"K.TARIFEMENSEIULKEKODU"_qs, u"K.FATURATUTARI AS KFATURATUTARI"_qs, u"K.FATURADK"_qs,
+            u"K.NAVLUNTUTARI"_qs, u"K.NAVLUNDK"_qs, u"K.SIGORTATUTARI"_qs, u"K.SIGORTADK"_qs,
+            u"K.YURTDISIHARCAMALARTUTARI"_qs, u"K.YURTDISIHARCAMALARDK"_qs, u"K.YURTICIHARCAMALARTUTARI"_qs,
+            u"K.TICARITANIMI"_qs, u"K.ULUSLARARASIANLASMAKODU"_qs, u"K.ALTREJIM1KODU"_qs, u"K.ALTREJIM2KODU"_qs,
+            u"K.ALTREJIM3KODU"_qs, u"K.ALTREJIM4KODU"_qs, u"K.ALTREJIM5KODU"_qs, u"K.CIFDOLAR"_qs,
+            u"K.SATIRKODU"_qs, u"K.BEDELLIBEDELSIZ"_qs, u"K.KALEMISLEMNITELIGI"_qs, u"K.ESYAGERIGELMESEBEBI"_qs,
+            u"K.ESYAGERIGELMESEBEBIACIKLAMASI"_qs, u"K.KAPKONTEYNERMARKASI"_qs, u"K.KAPCINSI"_qs,
+            u"K.ISTATISTIKIKIYMET"_qs};
+        return c;
+    }
+    static const QStringList &fileColumns()
+    {
+        static const QStringList c = {
+            u"D.DOSYAID"_qs, u"D.DOSYAYIL"_qs, u"D.DOSYANO"_qs, u"D.BEYANTURU"_qs, u"D.REJIMKODU"_qs,
+            u"D.TESCILNO"_qs, u"D.TESCILTARIHI"_qs, u"D.BASITUSULKODU"_qs, u"D.ALICISATICIILISKISIKODU"_qs,
+            u"D.CIKISULKEKODU"_qs, u"D.GIDECEGIULKEKODU"_qs, u"D.GONDERILENGUMRUKKODU"_qs,
+            u"D.SINIRDAKITASIMASEKLIKODU"_qs, u"D.DAHILITASIMASEKLIKODU"_qs, u"D.TESLIMYERI"_qs,
+            u"D.ODEMEARACIKODU"_qs, u"DKUR.ALIS01"_qs, u"DKUR.SATIS01"_qs, u"FR.HATDURUMU"_qs,
+            u"FR.VERGIMAKBUZLARIALINMAZAMANI"_qs, u"FR.VERGIMAKBUZLARINO"_qs, u"FR.INTACTARIHI"_qs};
+        return c;
+    }
+    // The names the columns come back with: the alias, else the column.
+    static QStringList names(const QStringList &columns)
+    {
+        QStringList out;
+        for (const QString &c : columns) {
+            const qsizetype as = c.indexOf(u" AS "_qs);
+            out << (as >= 0 ? c.mid(as + 4) : c.mid(c.indexOf(u'.') + 1));
+        }
+        return out;
+    }
+    static QString select(const QStringList &columns) { return u"SELECT "_qs + columns.join(u", "_qs) + u' '; }
+
+    Result m_parts, m_items, m_files;
+    std::vector<int> m_itemOf, m_fileOf;
+};
 
 struct SelRow {
     int kalemDiger = 0;
@@ -413,9 +593,10 @@ struct Exporter {
 
 // What one block of items reads, table by table, with the row of each key.
 struct Block {
-    Result det, pdl, il, inv, seller, costs, jolById, payments, answers, itemAnswers, approvedTaxes, declaredTaxes,
+    PartLines det; // by pre-declaration line, with the part line and the invoice line
+    Result inv, seller, costs, jolById, payments, answers, itemAnswers, approvedTaxes, declaredTaxes,
         foreign, documents, services, summaries, closings, closedSummaries;
-    QHash<qint64, int> detByKd, pdlById, ilById, invById, sellerByInv, jolByIdRow, answerByFile, foreignByItem,
+    QHash<qint64, int> detByPdl, invById, sellerByInv, jolByIdRow, answerByFile, foreignByItem,
         closingByItem, closedSummaryByFile, summaryByInvoiceLine;
     QHash<qint64, QList<int>> costsByInv, paymentsByItem, approvedByItemAnswer, declaredByItem, documentsByItem;
     QHash<qint64, int> itemAnswerByKey;              // DOSYACEVAPID * 100000 + KALEMSIRANO
@@ -457,9 +638,12 @@ public:
 
     Block b;
     TVergiler Vergiler, KalanVergiler;
+    // The tax code column of each of Vergiler's entries (-1: a code without columns).
+    std::vector<int> vergiKolonlari;
     int lastKalem = 0;
     int lastKalemDiger = 0;
     double share = 0;
+    DecimalValue shareDigits; // the share's decimal form, found once per part line
     int groupParts = 1;
 
 private:
@@ -478,60 +662,23 @@ private:
 
 void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
 {
-    QSet<int> kds, pdls;
+    QSet<int> pdls;
     for (size_t i = from; i < to; ++i) {
-        if (rows[i].pdl > 0) {
-            kds.insert(rows[i].kalemDiger);
+        if (rows[i].pdl > 0)
             pdls.insert(rows[i].pdl);
-        }
     }
     b = Block();
-    loadByIds(b.det, m_db,
-              u"SELECT KD.KALEMDIGERID, KD.STOKKODU, KD.STOKPARCAADETI, KD.STOKPARCAOLCUBIRIMI, "
-              "KD.FATURATUTARI AS KDFATURATUTARI, KD.GONDERICIFATURA, KD.GONDERICIFATURATARIHI, KD.TALIMATNO, "
-              "K.KALEMID, K.KALEMSIRANO, K.GTIP, K.MENSEIULKEKODU, K.TARIFEMENSEIULKEKODU, "
-              "K.FATURATUTARI AS KFATURATUTARI, K.FATURADK, K.NAVLUNTUTARI, K.NAVLUNDK, K.SIGORTATUTARI, K.SIGORTADK, "
-              "K.YURTDISIHARCAMALARTUTARI, K.YURTDISIHARCAMALARDK, K.YURTICIHARCAMALARTUTARI, K.TICARITANIMI, "
-              "K.ULUSLARARASIANLASMAKODU, K.ALTREJIM1KODU, K.ALTREJIM2KODU, K.ALTREJIM3KODU, K.ALTREJIM4KODU, "
-              "K.ALTREJIM5KODU, K.CIFDOLAR, K.SATIRKODU, K.BEDELLIBEDELSIZ, K.KALEMISLEMNITELIGI, "
-              "K.ESYAGERIGELMESEBEBI, K.ESYAGERIGELMESEBEBIACIKLAMASI, K.KAPKONTEYNERMARKASI, K.KAPCINSI, "
-              "K.ISTATISTIKIKIYMET, D.DOSYAID, D.DOSYAYIL, D.DOSYANO, D.BEYANTURU, D.REJIMKODU, D.TESCILNO, "
-              "D.TESCILTARIHI, D.BASITUSULKODU, D.ALICISATICIILISKISIKODU, D.CIKISULKEKODU, D.GIDECEGIULKEKODU, "
-              "D.GONDERILENGUMRUKKODU, D.SINIRDAKITASIMASEKLIKODU, D.DAHILITASIMASEKLIKODU, D.TESLIMYERI, "
-              "D.ODEMEARACIKODU, DKUR.ALIS01, DKUR.SATIS01, FR.HATDURUMU, FR.VERGIMAKBUZLARIALINMAZAMANI, "
-              "FR.VERGIMAKBUZLARINO, FR.INTACTARIHI "
-              "FROM KALEMDIGER AS KD WITH(NOLOCK) "
-              "LEFT JOIN KALEMLER AS K WITH(NOLOCK) ON K.KALEMID = KD.KALEMID "
-              "LEFT JOIN DOSYALAR AS D WITH(NOLOCK) ON D.DOSYAID = K.DOSYAID "
-              "LEFT JOIN KURLAR AS DKUR WITH(NOLOCK) ON DKUR.KURTARIHI = D.TESCILTARIHI "
-              "LEFT JOIN FAALIYETRAPOREK AS FR WITH(NOLOCK) ON FR.DOSYAID = D.DOSYAID "
-              "WHERE KD.KALEMDIGERID IN (%1)"_qs,
-              kds);
-    b.detByKd = b.det.firstBy(u"KALEMDIGERID"_qs);
+    b.det.load(m_db, pdls);
+    b.detByPdl = b.det.firstBy(u"PreDeclarationLineID"_qs);
 
-    loadByIds(b.pdl, m_db,
-              u"SELECT PreDeclarationLineID, InvoiceLineID, JobOrderLineID, nWeight, gWeight "
-              "FROM VLQ_PreDeclarationLine WITH(NOLOCK) WHERE PreDeclarationLineID IN (%1)"_qs,
-              pdls);
-    b.pdlById = b.pdl.firstBy(u"PreDeclarationLineID"_qs);
-
-    // Invoice lines with their invoices, sellers, additional costs and job-order lines.
-    QSet<int> lineIds, jolIds;
-    for (int r = 0; r < b.pdl.count(); ++r) {
-        if (const int id = b.pdl.i(r, POS(b.pdl, "InvoiceLineID")); id > 0)
-            lineIds.insert(id);
-        if (const int id = b.pdl.i(r, POS(b.pdl, "JobOrderLineID")); id > 0)
+    // The invoice lines' invoices, sellers, additional costs and job-order lines.
+    QSet<int> invIds, jolIds;
+    for (int r = 0; r < b.det.count(); ++r) {
+        if (const int id = b.det.i(r, POS(b.det, "JobOrderLineID")); id > 0)
             jolIds.insert(id);
+        if (b.det.invoiceLine(r) >= 0)
+            invIds.insert(b.det.i(r, POS(b.det, "InvoiceID")));
     }
-    loadByIds(b.il, m_db,
-              u"SELECT InvoiceLineID, InvoiceID, line_No, businessUnitCodeReceived, delNoteNo, VINNUMBER, ENGINENUMBER, "
-              "PRODUCTIONNUMBER, itemNo FROM VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceLineID IN (%1) "
-              "AND ((deleted <> 1) or (deleted is null))"_qs,
-              lineIds);
-    b.ilById = b.il.firstBy(u"InvoiceLineID"_qs);
-    QSet<int> invIds;
-    for (int r = 0; r < b.il.count(); ++r)
-        invIds.insert(b.il.i(r, POS(b.il, "InvoiceID")));
     loadByIds(b.inv, m_db,
               u"SELECT InvoiceID, InvoiceNo, InvoiceDate, invGUID, billOfLading, incotermCode, pBFtradeCountry, "
               "numberofPackages, IHRBEYANTIPI, IHRBEYANNO, IHRBEYANTARIHI FROM VLQ_Invoice WITH(NOLOCK) "
@@ -557,11 +704,11 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     // A line without its job-order line takes the line of the newest job
     // order with the invoice's GUID and the line's number.
     QSet<QString> guids;
-    for (int r = 0; r < b.pdl.count(); ++r) {
-        if (b.pdl.i(r, POS(b.pdl, "JobOrderLineID")) != 0)
+    for (int r = 0; r < b.det.count(); ++r) {
+        if (b.det.i(r, POS(b.det, "JobOrderLineID")) != 0)
             continue;
-        const int il = b.ilById.value(b.pdl.i(r, POS(b.pdl, "InvoiceLineID")), -1);
-        const int inv = il < 0 ? -1 : b.invById.value(b.il.i(il, POS(b.il, "InvoiceID")), -1);
+        const int il = b.det.invoiceLine(r);
+        const int inv = il < 0 ? -1 : b.invById.value(b.det.i(il, POS(b.det, "InvoiceID")), -1);
         if (inv >= 0 && !b.inv.s(inv, POS(b.inv, "invGUID")).isEmpty())
             guids.insert(b.inv.s(inv, POS(b.inv, "invGUID")));
     }
@@ -671,13 +818,10 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     QSet<int> summaryLines, closingItems;
     for (size_t i = from; i < to; ++i) {
         const SelRow &s = rows[i];
-        const int det = b.detByKd.value(s.kalemDiger, -1);
-        const int pdl = b.pdlById.value(s.pdl, -1);
-        if (det < 0 || pdl < 0)
+        const int det = s.pdl > 0 ? b.detByPdl.value(s.pdl, -1) : -1;
+        if (b.det.invoiceLine(det) < 0)
             continue;
-        const int line = b.pdl.i(pdl, POS(b.pdl, "InvoiceLineID"));
-        if (!b.ilById.contains(line))
-            continue;
+        const int line = b.det.i(det, POS(b.det, "InvoiceLineID"));
         if (b.det.s(det, POS(b.det, "REJIMKODU")).mid(2, 2) != u"71")
             summaryLines.insert(line);
         else if (s.kalemDiger > 0)
@@ -718,8 +862,10 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
 
     // Exporter declarations by the lines' delivery notes and parts.
     QSet<QStringList> wanted;
-    for (int r = 0; r < b.il.count(); ++r) {
-        const QString note = b.il.s(r, POS(b.il, "delNoteNo")), item = b.il.s(r, POS(b.il, "itemNo"));
+    for (int r = 0; r < b.det.count(); ++r) {
+        if (b.det.invoiceLine(r) < 0)
+            continue;
+        const QString note = b.det.s(r, POS(b.det, "delNoteNo")), item = b.det.s(r, POS(b.det, "itemNo"));
         if (!note.isEmpty() && !item.isEmpty())
             wanted.insert({note, item});
     }
@@ -864,6 +1010,9 @@ void Run::setUpItem(int det)
         }
     }
     Vergiler = KalanVergiler;
+    vergiKolonlari.clear();
+    for (const TVergi &e : std::as_const(Vergiler))
+        vergiKolonlari.push_back(int(Schema::taxCodes().indexOf(e.VergiKodu)));
     for (Currency &s : m_sums)
         s = Currency();
 }
@@ -877,20 +1026,20 @@ QString documentDateText(const QDateTime &d)
 
 void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
 {
-    const Result &d = b.det;
+    const PartLines &d = b.det;
     row[COL("KullaniciID")] = m_user;
 
     // The invoice line, its invoice, seller, costs and job-order line.
-    const int il = b.ilById.value(b.pdl.i(pdlRow, POS(b.pdl, "InvoiceLineID")), -1);
-    const int inv = il < 0 ? -1 : b.invById.value(b.il.i(il, POS(b.il, "InvoiceID")), -1);
+    const int il = d.invoiceLine(pdlRow);
+    const int inv = il < 0 ? -1 : b.invById.value(d.i(il, POS(d, "InvoiceID")), -1);
     const QString beyanTuru = d.s(det, POS(d, "BEYANTURU"));
     if (il >= 0) {
-        row[COL("IsBirimi")] = b.il.s(il, POS(b.il, "businessUnitCodeReceived"));
-        row[COL("FaturaSira")] = b.il.i(il, POS(b.il, "line_No"));
-        row[COL("IrsaliyeNo")] = b.il.s(il, POS(b.il, "delNoteNo"));
-        row[COL("VINNUMBER")] = b.il.s(il, POS(b.il, "VINNUMBER"));
-        row[COL("ENGINENUMBER")] = b.il.s(il, POS(b.il, "ENGINENUMBER"));
-        row[COL("PRODUCTIONNUMBER")] = b.il.s(il, POS(b.il, "PRODUCTIONNUMBER"));
+        row[COL("IsBirimi")] = d.s(il, POS(d, "businessUnitCodeReceived"));
+        row[COL("FaturaSira")] = d.i(il, POS(d, "line_No"));
+        row[COL("IrsaliyeNo")] = d.s(il, POS(d, "delNoteNo"));
+        row[COL("VINNUMBER")] = d.s(il, POS(d, "VINNUMBER"));
+        row[COL("ENGINENUMBER")] = d.s(il, POS(d, "ENGINENUMBER"));
+        row[COL("PRODUCTIONNUMBER")] = d.s(il, POS(d, "PRODUCTIONNUMBER"));
         if (inv >= 0) {
             row[COL("Plaka")] = b.inv.s(inv, POS(b.inv, "billOfLading"));
             row[COL("FaturaNo")] = b.inv.s(inv, POS(b.inv, "InvoiceNo"));
@@ -918,12 +1067,12 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
             }
         }
         // The job-order line's procedure code.
-        const int jolId = b.pdl.i(pdlRow, POS(b.pdl, "JobOrderLineID"));
+        const int jolId = d.i(pdlRow, POS(d, "JobOrderLineID"));
         if (jolId > 0) {
             if (const int j = b.jolByIdRow.value(jolId, -1); j >= 0)
                 row[COL("ParcaRejimKodu")] = b.jolById.s(j, POS(b.jolById, "cpcCode"));
         } else if (jolId == 0 && inv >= 0) {
-            const QPair<QString, int> key{b.inv.s(inv, POS(b.inv, "invGUID")), b.il.i(il, POS(b.il, "line_No"))};
+            const QPair<QString, int> key{b.inv.s(inv, POS(b.inv, "invGUID")), d.i(il, POS(d, "line_No"))};
             if (b.cpcByInvoiceLine.contains(key))
                 row[COL("ParcaRejimKodu")] = b.cpcByInvoiceLine.value(key);
         }
@@ -932,10 +1081,11 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     // The exporter's declaration: the list, else the invoice, else the master data.
     const QString stokKodu = d.s(det, POS(d, "STOKKODU"));
     if (beyanTuru != u"EX") {
-        const QString note = il >= 0 ? b.il.s(il, POS(b.il, "delNoteNo")) : QString();
-        const QString item = il >= 0 ? b.il.s(il, POS(b.il, "itemNo")) : QString();
+        const QString note = il >= 0 ? d.s(il, POS(d, "delNoteNo")) : QString();
+        const QString item = il >= 0 ? d.s(il, POS(d, "itemNo")) : QString();
         const auto ex = b.exporters.constFind(QStringList{note, item});
-        const TVLQMasterDataType md = b.masterData.value(stokKodu);
+        const auto found = b.masterData.constFind(stokKodu);
+        const TVLQMasterDataType *md = found == b.masterData.cend() ? nullptr : &*found;
         if (!note.isEmpty() && !item.isEmpty() && ex != b.exporters.cend()) {
             row[COL("IhracatciBeyanTipi")] = ex->tipi;
             row[COL("IhracatciBeyanNo")] = ex->no;
@@ -944,10 +1094,10 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
             row[COL("IhracatciBeyanTipi")] = b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI"));
             row[COL("IhracatciBeyanNo")] = b.inv.s(inv, POS(b.inv, "IHRBEYANNO"));
             setDate(row, COL("IhracatciBeyanTarihi"), b.inv.t(inv, POS(b.inv, "IHRBEYANTARIHI")));
-        } else if (md.found && !md.BEYANTIPI.isEmpty()) {
-            row[COL("IhracatciBeyanTipi")] = md.BEYANTIPI;
-            row[COL("IhracatciBeyanNo")] = md.BEYANNO;
-            setDate(row, COL("IhracatciBeyanTarihi"), md.BEYANTARIHI);
+        } else if (md && md->found && !md->BEYANTIPI.isEmpty()) {
+            row[COL("IhracatciBeyanTipi")] = md->BEYANTIPI;
+            row[COL("IhracatciBeyanNo")] = md->BEYANNO;
+            setDate(row, COL("IhracatciBeyanTarihi"), md->BEYANTARIHI);
         }
     }
 
@@ -1023,15 +1173,15 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         row[COL("MiktarBirimi")] = d.s(det, POS(d, "STOKPARCAOLCUBIRIMI"));
         row[COL("ParcaTutari")] = money(d.m(det, POS(d, "KDFATURATUTARI")));
         row[COL("ParcaDovizi")] = d.s(det, POS(d, "FATURADK"));
-        row[COL("BrutKG")] = b.pdl.d(pdlRow, POS(b.pdl, "gWeight"));
-        row[COL("NetKG")] = b.pdl.d(pdlRow, POS(b.pdl, "nWeight"));
+        row[COL("BrutKG")] = d.d(pdlRow, POS(d, "gWeight"));
+        row[COL("NetKG")] = d.d(pdlRow, POS(d, "nWeight"));
         const Currency item[6] = {d.m(det, POS(d, "NAVLUNTUTARI")), d.m(det, POS(d, "SIGORTATUTARI")),
                                   d.m(det, POS(d, "YURTDISIHARCAMALARTUTARI")), d.m(det, POS(d, "YURTICIHARCAMALARTUTARI")),
                                   d.m(det, POS(d, "CIFDOLAR")), d.m(det, POS(d, "ISTATISTIKIKIYMET"))};
         static const int cells[6] = {COL("ParcaNavlun"), COL("ParcaSigorta"), COL("ParcaYurtDisi"),
                                      COL("ParcaYurtIci"), COL("ParcaCIFDOLAR"), COL("PARCAISTATISTIKIKIYMET")};
         for (int i = 0; i < 6; ++i) {
-            const Currency part = item[i].mulR2(share);
+            const Currency part = item[i].mulR2(shareDigits);
             row[cells[i]] = money(part);
             m_sums[i] += part;
         }
@@ -1100,7 +1250,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     // The summary declaration.
     if (il >= 0) {
         if (d.s(det, POS(d, "REJIMKODU")).mid(2, 2) != u"71") {
-            const int line = b.il.i(il, POS(b.il, "InvoiceLineID"));
+            const int line = d.i(il, POS(d, "InvoiceLineID"));
             if (const int sm = b.summaryByInvoiceLine.value(line, -1); sm >= 0) {
                 row[COL("OZETBEYANNO")] = b.summaries.s(sm, POS(b.summaries, "registrationNumber"));
                 setDate(row, COL("OZETBEYANTARIHI"), b.summaries.t(sm, POS(b.summaries, "registrationDate")));
@@ -1129,25 +1279,30 @@ void Run::writeTaxes(Row &row)
                            colIndex(u"V_TUTAR_"_qs + code), colIndex(u"V_TIPI_"_qs + code)});
         return out;
     }();
-    for (const TVergi &e : std::as_const(Vergiler)) {
-        const int c = int(Schema::taxCodes().indexOf(e.VergiKodu));
+    // The pool holds one entry per item, code and type, in Vergiler's order:
+    // Vergiler's entry i is the pool's entry i.
+    for (qsizetype i = 0; i < Vergiler.size(); ++i) {
+        const TVergi &e = std::as_const(Vergiler)[i];
+        const int c = vergiKolonlari[size_t(i)];
         if (c < 0)
             continue; // a code without columns stays in the pool untouched
-        Currency matrah = e.Matrah.mulR2(share);
-        Currency tutar = e.Tutar.mulR2(share);
-        KalanVergiDus(KalanVergiler, e.KalemSira, e.VergiKodu, matrah, tutar, e.Tipi);
-        const TVergi rest = KalanVergiVer(KalanVergiler, e.KalemSira, e.VergiKodu, e.Tipi);
+        Currency matrah = e.Matrah.mulR2(shareDigits);
+        Currency tutar = e.Tutar.mulR2(shareDigits);
+        TVergi &rest = KalanVergiler[i];
+        rest.Matrah -= matrah;
+        rest.Tutar -= tutar;
         if (rest.Tutar < Money::fromRaw(4000)) {
             tutar += rest.Tutar;
             matrah += rest.Matrah;
-            KalanVergiDus(KalanVergiler, e.KalemSira, e.VergiKodu, rest.Matrah, rest.Tutar, e.Tipi);
+            rest.Matrah = Currency();
+            rest.Tutar = Currency();
         }
         row[cells[size_t(c)][0]] = money(matrah);
         row[cells[size_t(c)][1]] = e.Oran;
         row[cells[size_t(c)][2]] = money(tutar);
         row[cells[size_t(c)][3]] = e.Tipi;
         if (e.VergiKodu == u"40") {
-            const Currency partKdv = m_itemKdv.mulR2(share);
+            const Currency partKdv = m_itemKdv.mulR2(shareDigits);
             row[COL("BeyannameKalemIndirilemeyecekKDV")] = money(m_itemKdv);
             row[COL("ParcaIndirilemeyecekKDV")] = money(partKdv);
             row[COL("ParcaIndirilebilirKDV")] = money(tutar - partKdv);
@@ -1165,18 +1320,28 @@ void Run::correct(Row &row)
 
 // The report rows, written in blocks through the database's direct insert
 // path; a text longer than its column is cut as the server's column holds it
-// instead of failing the insert.
+// instead of failing the insert. A written row's values are emptied and the
+// row is handed out again, so a run keeps a block's worth of rows instead of
+// making a new one of some 240 values for every part line.
 class Writer {
 public:
     static constexpr int BlockRows = 500;
     explicit Writer(Database &db) : m_db(db) { m_block.reserve(BlockRows); }
+    // An empty row of the work table's width.
+    Row take()
+    {
+        if (m_free.empty())
+            return Row(rowColumns().size());
+        Row row = std::move(m_free.back());
+        m_free.pop_back();
+        return row;
+    }
     void write(Row &&row)
     {
-        const std::vector<int> &lengths = textLengths();
-        for (int i = 0; i < row.size(); ++i) {
-            const int len = lengths[size_t(i)];
-            if (len > 0 && row[i].typeId() == QMetaType::QString) {
-                const QString &t = *static_cast<const QString *>(row[i].constData());
+        for (const auto &[i, len] : textLengths()) {
+            const QVariant &v = std::as_const(row)[i];
+            if (v.typeId() == QMetaType::QString) {
+                const QString &t = *static_cast<const QString *>(v.constData());
                 if (t.size() > len)
                     row[i] = t.left(len);
             }
@@ -1189,6 +1354,13 @@ public:
     void flush()
     {
         m_db.insertRows(u"VLQ_ParcaVergiRapor"_qs, rowColumns(), m_block);
+        for (Row &row : m_block) {
+            for (QVariant &v : row) {
+                if (v.isValid())
+                    v.clear();
+            }
+            m_free.push_back(std::move(row));
+        }
         m_block.clear();
     }
     qint64 count() const { return m_count; }
@@ -1196,6 +1368,7 @@ public:
 private:
     Database &m_db;
     QList<Row> m_block;
+    std::vector<Row> m_free;
     qint64 m_count = 0;
 };
 
@@ -1211,23 +1384,32 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
     // The selection, in the loop's order.
     std::vector<SelRow> rows;
     {
-        const Secim s = secim(k);
-        QSqlQuery q = m_db.exec(s.sql, Binds(s.binds), 180);
-        while (q.next()) {
+        auto take = [&rows](const QVariantList &v) {
             SelRow r;
-            r.kalemDiger = q.value(0).toInt();
-            r.kalem = q.value(1).toInt();
-            r.kalemSira = q.value(2).toInt();
-            r.dosya = q.value(3).toInt();
-            r.pdl = q.value(4).isNull() ? 0 : q.value(4).toInt();
+            r.kalemDiger = v[0].toInt();
+            r.kalem = v[1].toInt();
+            r.kalemSira = v[2].toInt();
+            r.dosya = v[3].toInt();
+            r.pdl = v[4].isNull() ? 0 : v[4].toInt();
             rows.push_back(r);
+        };
+        const Secim s = secim(k);
+        if (m_db.isSqlite()) {
+            // Read straight from the library, row by row.
+            m_db.forEach(s.sql, Binds(s.binds), take);
+        } else {
+            QSqlQuery q = m_db.exec(s.sql, Binds(s.binds), 180);
+            QVariantList v;
+            while (q.next()) {
+                v = {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+                take(v);
+            }
         }
     }
     sonuc.toplam = int(rows.size());
 
     Writer writer(m_db);
     Run run(m_db, m_kullanici, k);
-    const int columns = int(rowColumns().size());
     std::vector<Row> pending; // the written rows of the item at hand
     auto flush = [&](bool correct) {
         if (correct && !pending.empty())
@@ -1257,25 +1439,26 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
                 parts.insert(rows[j].kalemDiger);
             run.groupParts = std::max(1, int(parts.size()));
         }
-        const int det = run.b.detByKd.value(sel.kalemDiger, -1);
-        const int pdl = run.b.pdlById.value(sel.pdl, -1);
+        const int det = sel.pdl > 0 ? run.b.detByPdl.value(sel.pdl, -1) : -1;
+        const int pdl = det;
         if (sel.pdl > 0 && det >= 0 && pdl >= 0) {
             const Currency itemAmount = run.b.det.m(det, POS(run.b.det, "KFATURATUTARI"));
             const Currency partAmount = run.b.det.m(det, POS(run.b.det, "KDFATURATUTARI"));
             run.share = itemAmount.isZero() ? 1.0 / run.groupParts : partAmount.toDouble() / itemAmount.toDouble();
+            run.shareDigits = decimalOf(run.share);
             const int kalemId = run.b.det.i(det, POS(run.b.det, "KALEMID"));
             if (kalemId != run.lastKalem)
                 run.setUpItem(det);
             if (run.Vergiler.isEmpty()) {
                 if (k.tumParcalarDahil) {
-                    Row row(columns);
+                    Row row = writer.take();
                     run.fillRow(row, sel, det, pdl);
                     row[COL("VergiKodu")] = u"-"_qs;
                     row[COL("VergiAdi")] = u"-"_qs;
                     pending.push_back(std::move(row));
                 }
             } else {
-                Row row(columns);
+                Row row = writer.take();
                 run.fillRow(row, sel, det, pdl);
                 run.writeTaxes(row);
                 pending.push_back(std::move(row));

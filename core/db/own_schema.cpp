@@ -19,7 +19,7 @@ const char *const CreationOrder[] = {
     "VLQ_MUHATAPTURLERI", "VLQ_FIYATLANDIRMAKOSULLARI", "VLQ_OLCUBIRIMLERI", "VLQ_OPERASYONGRUPLARI",
     "VLQ_PLANT", "VLQ_GELISGONDERIMAMACI",
     "VLQ_SABITLER", "VLQ_PreDeclaration", "VLQ_Documents", "VLQ_PreDeclarationLine", "VLQ_RegistrationInfo",
-    "VLQ_Message", "VLQ_MessageReturn", "VLQ_MessageRelation", "VLQ_BWH", "VLQ_Redrese", "VLQ_Alarm",
+    "VLQ_Message", "VLQ_MessageReturn", "VLQ_MessageRelation", "VLQ_MessageKey", "VLQ_BWH", "VLQ_Redrese", "VLQ_Alarm",
     "VLQ_AlarmEtkilenen", "FTMASRAFFIRMA", "VLQ_MasterData", "VLQ_Sepet", "VLQ_ParcaVergiRapor", "VLQ_IhrBeyan",
     "VLQ_RoyaltiLisans", "VLQ_DIIBBakiyeRapor", "VLQ_IhrKontrol",
 };
@@ -143,6 +143,9 @@ const QList<Index> &indexes()
         index("VLQ_Invoice", "INVDATE_IDX", {u"InvoiceDate"_qs}),
         index("VLQ_Invoice", "INVMESSAGETIME_IDX", {u"messageTime"_qs}),
         index("VLQ_Message", "INVMESSAGETIME_IDX", {u"MessageTime"_qs}),
+        // The message log finds messages by a GUID or invoice number prefix.
+        index("VLQ_MessageKey", "MKKEYVALUE_IDX", {u"KeyName"_qs, u"KeyValue"_qs}),
+        index("VLQ_MessageKey", "MKMESSAGEID_IDX", {u"MessageID"_qs}),
         index("VLQ_JobOrder", "JODATE_IDX", {u"JobOrderDate"_qs}),
         index("VLQ_JobOrder", "JOMESSAGETIME_IDX", {u"messageTime"_qs}),
         index("VLQ_PreDeclaration", "PDCREATETIME_IDX", {u"CreateTime"_qs}),
@@ -162,6 +165,8 @@ const QList<Index> &embeddedIndexes()
         // The journal's messages of a list of records (the pre-declarations'
         // calculated step columns, a record's message history).
         index("VLQ_MessageRelation", "EMB_MRRELATIONRECORDID_IDX", {u"RelationRecordId"_qs}),
+        // The relations of the message log's messages, read message by message.
+        index("VLQ_MessageRelation", "EMB_MRMESSAGEID_IDX", {u"MessageID"_qs}),
     };
     return list;
 }

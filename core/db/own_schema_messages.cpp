@@ -47,6 +47,17 @@ QList<Table> messageTables()
           },
           {{"FK_VLQ_MESS_REFERENCE_VLQ_MESS", "MessageID", "VLQ_Message", "MessageID"}},
           {}},
+    // The search keys of each message's stored request (the content of its
+    // invGUID and invoiceNo elements), written with the message.
+    Table{"VLQ_MessageKey", "PK_VLQ_MESSAGEKEY", "MessageKeyID",
+          {
+              identity("MessageKeyID"),
+              integer("MessageID").notNull(),
+              varchar("KeyName", 10).notNull(),
+              varchar("KeyValue", 100).notNull().ignoringCase(),
+          },
+          {{"FK_VLQ_MESSKEY_REF_VLQ_MESS", "MessageID", "VLQ_Message", "MessageID"}},
+          {}},
     Table{"VLQ_Alarm", "PK_VLQ_ALARM", "AlarmID",
           {
               identity("AlarmID"),

@@ -27,6 +27,13 @@ Column Column::addedByUpgrade() const
     return c;
 }
 
+Column Column::ignoringCase() const
+{
+    Column c = *this;
+    c.caseless = true;
+    return c;
+}
+
 namespace {
 Column make(const QString &name, Type type, int size, int scale, const QString &caption)
 {
@@ -224,7 +231,9 @@ QString columnType(Dialect d, const Column &c)
 
 QString textCollation(Dialect d, const Column &c)
 {
-    return d == Dialect::Sqlite && c.isText() ? u"RTRIM"_qs : QString();
+    if (d != Dialect::Sqlite || !c.isText())
+        return {};
+    return c.caseless ? u"NOCASE"_qs : u"RTRIM"_qs;
 }
 
 namespace {

@@ -33,10 +33,15 @@ struct Column {
     QString defaultValue; // SQL literal written into the CREATE statement
     QString caption;      // display caption in the named query over the table
     bool upgradeAdded = false; // not in the CREATE statement: a column change adds it
+    bool caseless = false;     // compares and sorts without regard to ASCII case on SQLite too
 
     Column notNull() const;
     Column withDefault(const QString &literal) const;
     Column addedByUpgrade() const;
+    // A text column searched by prefix with LIKE: on SQLite the NOCASE
+    // collation, so that an index on it serves the (ASCII case-blind) LIKE as
+    // the server's case-insensitive collation does.
+    Column ignoringCase() const;
     bool isVarchar() const { return type == Type::Varchar; }
     bool isText() const { return type == Type::Varchar || type == Type::NText; }
 };
@@ -143,8 +148,9 @@ namespace Ddl {
 QString quote(Dialect d, const QString &name);
 QString columnType(Dialect d, const Column &c);
 // The collation a text column gets: on SQLite the built-in RTRIM, so that
-// trailing blanks never matter for "=" (as on SQL Server, which always pads);
-// empty for other columns and on SQL Server, whose columns keep the database's.
+// trailing blanks never matter for "=" (as on SQL Server, which always pads),
+// or NOCASE for a column declared ignoringCase(); empty for other columns and
+// on SQL Server, whose columns keep the database's.
 QString textCollation(Dialect d, const Column &c);
 // SQLite: a table's stored CREATE statement with the RTRIM collation added to
 // the named columns (names compared without regard to case) and the table
@@ -176,7 +182,8 @@ QString physicalIndexName(Dialect d, const Index &i);
 // Embedded mode and test fixtures only: the declaration product's tables the
 // system reads and writes (only the columns it uses), created where missing.
 void createDeclarationProductTables(Database &db);
-// Start-up steps 5 to 8 in their order; throws DbError when the server refuses a statement.
+// Start-up steps 5 to 8 in their order, then the search keys of the journal's
+// messages when their table is new; throws DbError when the server refuses a statement.
 void createAndUpgrade(Database &db);
 // Adds a column to a table when the table exists and lacks it.
 void KolonEkle(Database &db, const QString &table, const Column &column);

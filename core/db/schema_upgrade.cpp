@@ -13,6 +13,7 @@
 
 #include "core/db/invoicing_tables.h"
 #include "core/db/schema_catalogue.h"
+#include "core/journalkeys.h"
 
 
 namespace Schema {
@@ -20,7 +21,7 @@ namespace Schema {
 namespace {
 
 struct Step {
-    enum Kind { Statement, Index, Plant };
+    enum Kind { Statement, Index, Plant, KeyFill };
     Kind kind = Statement;
     QString sql;
     QString fallback; // Index: the statement without options, tried when the first is refused
@@ -28,6 +29,8 @@ struct Step {
 };
 
 const QString PlantTable = u"VLQ_PLANT"_qs;
+const QString MessageTable = u"VLQ_Message"_qs;
+const QString MessageKeyTable = u"VLQ_MessageKey"_qs;
 
 int plantRowCount(Database &db, const Catalogue &catalogue)
 {
@@ -36,13 +39,26 @@ int plantRowCount(Database &db, const Catalogue &catalogue)
     return db.scalar(u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt();
 }
 
-QList<Step> plan(Dialect d, Catalogue &catalogue, int plantRows)
+// The key table is there but empty while the journal holds messages: a
+// start that made the table did not get to fill it (on the server the fill
+// runs after the table, in a transaction of its own).
+bool journalKeysUnfilled(Database &db, const Catalogue &catalogue)
+{
+    return catalogue.hasTable(MessageKeyTable) && catalogue.hasTable(MessageTable)
+        && db.scalar(u"SELECT TOP 1 1 FROM VLQ_Message WHERE NOT EXISTS (SELECT 1 FROM VLQ_MessageKey)"_qs).isValid();
+}
+
+QList<Step> plan(Dialect d, Catalogue &catalogue, int plantRows, bool keysUnfilled = false)
 {
     QList<Step> steps;
     auto statement = [&](const QString &sql) {
         if (!sql.isEmpty())
             steps << Step{Step::Statement, sql, {}, {}};
     };
+
+    // The journal's search keys of the messages written before their table.
+    const bool journalKeys =
+        catalogue.column(MessageTable, u"MessageXML"_qs) && (!catalogue.hasTable(MessageKeyTable) || keysUnfilled);
 
     // 5. Tables, each with its keys.
     for (const Table &t : ownTables()) {
@@ -106,6 +122,11 @@ QList<Step> plan(Dialect d, Catalogue &catalogue, int plantRows)
         steps << Step{Step::Index, Ddl::createIndex(d, i, i.name, true), QString(), {}};
         catalogue.noteIndex(i.table, i.name);
     }
+
+    // 9. The search keys of the journal's messages, once their table and its
+    // indexes are there.
+    if (journalKeys)
+        steps << Step{Step::KeyFill, u"-- the journal's search keys"_qs, {}, {}};
     return steps;
 }
 
@@ -134,6 +155,14 @@ void execute(Database &db, const QList<Step> &steps)
             for (; n < steps.size() && steps.at(n).kind == Step::Plant; ++n)
                 db.exec(steps.at(n).sql, steps.at(n).binds);
             --n;
+            tx.commit();
+            break;
+        }
+        case Step::KeyFill: {
+            // All of the journal's keys or none, so that a cut-off fill is
+            // done again at the next start.
+            TransactionGuard tx(db);
+            JournalKeys::fillKeys(db);
             tx.commit();
             break;
         }
@@ -271,7 +300,8 @@ QStringList plannedStatements(Dialect d, Catalogue &catalogue, int plantRows)
 void createAndUpgrade(Database &db)
 {
     Catalogue catalogue = Catalogue::read(db);
-    QList<Step> steps = plan(db.dialect(), catalogue, plantRowCount(db, catalogue));
+    QList<Step> steps =
+        plan(db.dialect(), catalogue, plantRowCount(db, catalogue), journalKeysUnfilled(db, catalogue));
     if (!db.isSqlite()) {
         execute(db, steps);
         return;
@@ -281,7 +311,7 @@ void createAndUpgrade(Database &db)
         // plan again once the write lock is held.
         TransactionGuard tx(db);
         catalogue = Catalogue::read(db);
-        steps = plan(db.dialect(), catalogue, plantRowCount(db, catalogue));
+        steps = plan(db.dialect(), catalogue, plantRowCount(db, catalogue), journalKeysUnfilled(db, catalogue));
         execute(db, steps);
         tx.commit();
     }
@@ -315,11 +345,13 @@ void createDeclarationProductTables(Database &db)
             }
         }
         // A file's rows and its items' rows are read by the file's and the
-        // items' ids (the items in their order), which the product's own
-        // server indexes; without an index each read would go through the
-        // whole table.
+        // items' ids (the items in their order), an answer's item answers and
+        // their taxes by the answers' ids, which the product's own server
+        // indexes; without an index each read would go through the whole
+        // table.
+        static const QStringList links = {u"DOSYAID"_qs, u"KALEMID"_qs, u"DOSYACEVAPID"_qs, u"KALEMCEVAPID"_qs};
         for (const Column &c : t.columns) {
-            if (c.type == Type::Identity || (c.name != u"DOSYAID" && c.name != u"KALEMID"))
+            if (c.type == Type::Identity || !links.contains(c.name))
                 continue;
             Index i{t.name, u"EMB_%1_%2_IDX"_qs.arg(t.name, c.name), {c.name}};
             if (t.name == u"KALEMLER" && c.name == u"DOSYAID")

@@ -1,4 +1,5 @@
 #include "core/journal.h"
+#include "core/journalkeys.h"
 #include "tests/support/fixture_records.h"
 #include "tests/support/scriptedports.h"
 
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void failureInsideOwnTransaction();
     void failureWithoutOwnTransactionKeepsRows();
     void valuesCutToColumnWidth();
+    void searchKeys_data();
+    void searchKeys();
 };
 
 void TestJournal::answer_data()
@@ -247,6 +250,45 @@ void TestJournal::valuesCutToColumnWidth()
     QCOMPARE(m.jo, QString(30, u'J'));
     QCOMPARE(returns(f), QStringList{QStringLiteral("CODE1234|") + QString(400, u'x')});
     QCOMPARE(f.count(QStringLiteral("VLQ_MessageRelation"), QStringLiteral("RelationType = 'PDECL'")), 1);
+}
+
+void TestJournal::searchKeys_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("keys"); // name=value, GUIDs first
+
+    QTest::newRow("a job order's invoices")
+        << "<jobOrder><invoice><invoiceNo>F1</invoiceNo><invGUID>G1</invGUID></invoice>"
+           "<invoice><invoiceNo>F2</invoiceNo><invGUID>G2</invGUID></invoice></jobOrder>"
+        << QStringList{"invGUID=G1", "invGUID=G2", "invoiceNo=F1", "invoiceNo=F2"};
+    QTest::newRow("a value repeated is one key") << "<invGUID>G1</invGUID><line><invGUID>G1</invGUID></line>"
+                                                 << QStringList{"invGUID=G1"};
+    QTest::newRow("the same value under both names") << "<invoiceNo>X</invoiceNo><invGUID>X</invGUID>"
+                                                     << QStringList{"invGUID=X", "invoiceNo=X"};
+    QTest::newRow("empty and self-closed give none") << "<invGUID></invGUID><invGUID/><invoiceNo />"
+                                                     << QStringList{};
+    QTest::newRow("the name in any case") << "<INVGUID>G1</INVGUID><InvoiceNO>F1</InvoiceNO>"
+                                          << QStringList{"invGUID=G1", "invoiceNo=F1"};
+    QTest::newRow("other elements of a like name") << "<invGUIDs>G1</invGUIDs><oldinvoiceNo>F1</oldinvoiceNo>"
+                                                      "<invoiceNo x=\"1\">F2</invoiceNo>"
+                                                   << QStringList{};
+    QTest::newRow("content as stored, blanks and entities kept") << "<invoiceNo> A&amp;B </invoiceNo>"
+                                                                  << QStringList{"invoiceNo= A&amp;B "};
+    QTest::newRow("content to the end of a cut text") << "<invGUID>G1" << QStringList{"invGUID=G1"};
+    QTest::newRow("the tag at the very end") << "<a/><invGUID>" << QStringList{};
+    QTest::newRow("Turkish letters") << "<invoiceNo>FATİ-ı</invoiceNo>" << QStringList{"invoiceNo=FATİ-ı"};
+    QTest::newRow("cut to the column") << "<invGUID>" + QString(120, u'A') + "</invGUID>"
+                                       << QStringList{"invGUID=" + QString(JournalKeys::ValueWidth, u'A')};
+}
+
+void TestJournal::searchKeys()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, keys);
+    QStringList found;
+    for (const JournalKeys::Key &k : JournalKeys::keysOf(xml))
+        found << k.name + u'=' + k.value;
+    QCOMPARE(found, keys);
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -120,7 +120,7 @@ void TestSchema::emptyDatabaseGetsEveryTableWithItsColumns()
     createAndUpgrade(db());
 
     const QStringList tables = tableNames(db());
-    QCOMPARE(ownTables().size(), 47);
+    QCOMPARE(ownTables().size(), 48);
     QCOMPARE(invoicingTables().size(), 36);
     for (const QList<Table> *list : {&ownTables(), &invoicingTables(), &declarationProductTables()}) {
         for (const Table &t : *list) {
@@ -193,6 +193,7 @@ void TestSchema::emptyDatabaseGetsKeysForeignKeysAndNoDefaults()
         u"VLQ_RegistrationInfo.PreDeclarationLineID>VLQ_PreDeclarationLine.PreDeclarationLineID"_qs,
         u"VLQ_MessageReturn.MessageID>VLQ_Message.MessageID"_qs,
         u"VLQ_MessageRelation.MessageID>VLQ_Message.MessageID"_qs,
+        u"VLQ_MessageKey.MessageID>VLQ_Message.MessageID"_qs,
         u"VLQ_BWH.InvoiceLineID>VLQ_InvoiceLine.InvoiceLineID"_qs,
         u"VLQ_Redrese.JobOrderID>VLQ_JobOrder.JobOrderID"_qs,
         u"VLQ_AlarmEtkilenen.AlarmID>VLQ_Alarm.AlarmID"_qs,
@@ -223,10 +224,12 @@ void TestSchema::emptyDatabaseGetsIndexesAndPlants()
     QSet<QString> found;
     while (q.next())
         found << q.value(0).toString() + u'.' + q.value(1).toString();
-    QCOMPARE(found.size(), 24 + embeddedIndexes().size());
+    QCOMPARE(found.size(), 26 + embeddedIndexes().size());
     // The per-part tax report finds a user's rows by its own index.
     QVERIFY(found.contains(u"VLQ_ParcaVergiRapor.PVRKULLANICIID_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_MessageRelation.EMB_MRRELATIONRECORDID_IDX"_qs));
+    QVERIFY(found.contains(u"VLQ_MessageRelation.EMB_MRMESSAGEID_IDX"_qs));
+    QVERIFY(found.contains(u"VLQ_MessageKey.MKKEYVALUE_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_Invoice.INVMESSAGETIME_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_Message.VLQ_Message_INVMESSAGETIME_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_InvoiceLine.itemNo_idx"_qs));
@@ -262,8 +265,9 @@ void TestSchema::secondStartIssuesNoChange()
 
     createAndUpgrade(db());
 
-    // The catalogue's tables and columns, its indexes and the plant count.
-    QCOMPARE(db().statementCount() - statements, 3);
+    // The catalogue's tables and columns, its indexes, the plant count and
+    // whether the journal's search keys were left unfilled.
+    QCOMPARE(db().statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), before);
     QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt(), 7);
 }
@@ -278,6 +282,9 @@ void TestSchema::declarationProductReadsOfAFileUseIndexes_data()
     for (const char *t : {"KALEMGIDENVERGILER", "BELGELER", "MARKA", "TAMAMLAYICIBILGILER", "KONTEYNER"})
         QTest::newRow(t) << u"SELECT * FROM %1 WHERE KALEMID IN (SELECT KALEMID FROM KALEMLER WHERE DOSYAID = 1)"_qs.arg(
             QString::fromLatin1(t));
+    // The accepted answer's item answers and their taxes, by the answers' ids.
+    QTest::newRow("item answers") << u"SELECT * FROM KALEMCEVAP WHERE DOSYACEVAPID IN (1, 2)"_qs;
+    QTest::newRow("approved taxes") << u"SELECT * FROM KALEMVERGILER WHERE KALEMCEVAPID IN (1, 2)"_qs;
 }
 
 void TestSchema::declarationProductReadsOfAFileUseIndexes()
@@ -449,7 +456,7 @@ void TestSchema::secondWorkstationOnTheSameFileFindsItCurrent()
     const QString shape = catalogueText(db());
     const qint64 statements = other.statementCount();
     createAndUpgrade(other);
-    QCOMPARE(other.statementCount() - statements, 3);
+    QCOMPARE(other.statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), shape);
     QCOMPARE(value(db(), u"SELECT COUNT(*) FROM VLQ_PLANT"_qs).toInt(), 7);
 }
@@ -565,7 +572,7 @@ void TestSchema::olderTextColumnsGetTheTrimmingCollation()
     const QString shape = catalogueText(db());
     const qint64 statements = db().statementCount();
     createAndUpgrade(db());
-    QCOMPARE(db().statementCount() - statements, 3);
+    QCOMPARE(db().statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), shape);
 }
 

@@ -146,7 +146,7 @@ void TestSchemaDdl::declarationsAreConsistent()
     for (const Index &i : indexes())
         for (const QString &c : i.columns)
             QVERIFY2(findTable(i.table)->column(c), qPrintable(i.name));
-    QCOMPARE(indexes().size(), 24);
+    QCOMPARE(indexes().size(), 26);
     int foreignKeys = 0;
     for (const Table &t : invoicingTables())
         foreignKeys += t.foreignKeys.size();
@@ -160,8 +160,8 @@ void TestSchemaDdl::sqlServerRunOnAnEmptyDatabaseThenNothing()
     auto count = [&](const QString &start) {
         return std::count_if(first.cbegin(), first.cend(), [&](const QString &s) { return s.contains(start); });
     };
-    QCOMPARE(count(u") create table [dbo]."_qs), 47);
-    QCOMPARE(count(u"CREATE NONCLUSTERED INDEX"_qs), 24);
+    QCOMPARE(count(u") create table [dbo]."_qs), 48);
+    QCOMPARE(count(u"CREATE NONCLUSTERED INDEX"_qs), 26);
     QCOMPARE(count(u"insert into VLQ_PLANT"_qs), 7);
     // Only the columns the CREATE statements lack are added ...
     QCOMPARE(count(u" add ["_qs), 2 + 1 + 4 + 1 + 3);
@@ -208,6 +208,20 @@ void TestSchemaDdl::textColumnsOfBothDialects_data()
         << u"if not exists (select 1 from sysobjects where id = object_id('VLQ_PLANT') and type = 'U') "
            "create table [dbo].[VLQ_PLANT] ([KODU] varchar(4) not null, [ADI] varchar(120) null, [IPTAL] "
            "bit null, constraint [PK_VLQ_PLANT] primary key ([KODU]))"_qs;
+    const Table &keys = *findTable(u"VLQ_MessageKey"_qs);
+    QTest::newRow("SQLite journal keys: the searched value ignores case")
+        << Ddl::createTable(Dialect::Sqlite, keys)
+        << u"CREATE TABLE \"VLQ_MessageKey\" (\"MessageKeyID\" INTEGER NOT NULL CONSTRAINT \"PK_VLQ_MESSAGEKEY\" "
+           "PRIMARY KEY AUTOINCREMENT, \"MessageID\" int NOT NULL, \"KeyName\" varchar(10) COLLATE RTRIM NOT NULL, "
+           "\"KeyValue\" varchar(100) COLLATE NOCASE NOT NULL, constraint \"FK_VLQ_MESSKEY_REF_VLQ_MESS\" foreign key "
+           "(\"MessageID\") references \"VLQ_Message\" (\"MessageID\"))"_qs;
+    QTest::newRow("SQL Server journal keys")
+        << Ddl::createTable(Dialect::SqlServer, keys)
+        << u"if not exists (select 1 from sysobjects where id = object_id('VLQ_MessageKey') and type = 'U') "
+           "create table [dbo].[VLQ_MessageKey] ([MessageKeyID] int identity(1,1) not null, [MessageID] int not null, "
+           "[KeyName] varchar(10) not null, [KeyValue] varchar(100) not null, constraint [PK_VLQ_MESSAGEKEY] primary key "
+           "([MessageKeyID]), constraint [FK_VLQ_MESSKEY_REF_VLQ_MESS] foreign key ([MessageID]) references "
+           "[dbo].[VLQ_Message] ([MessageID]))"_qs;
     QTest::newRow("SQLite added text column")
         << Ddl::addColumn(Dialect::Sqlite, u"VLQ_InvoiceLine"_qs, varchar(u"subjectToHandling"_qs, 1), u"'0'"_qs)
         << u"ALTER TABLE \"VLQ_InvoiceLine\" ADD COLUMN \"subjectToHandling\" varchar(1) COLLATE RTRIM DEFAULT '0'"_qs;

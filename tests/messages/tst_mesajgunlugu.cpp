@@ -2,6 +2,9 @@
 // belongs to, and the history of one record.
 
 #include "core/dataset.h"
+#include "core/db/schema.h"
+#include "core/journal.h"
+#include "core/journalkeys.h"
 #include "core/turkish.h"
 #include "messages/mesajgunlugu.h"
 #include "tests/support/fixturedb.h"
@@ -31,10 +34,29 @@ int message(FixtureDb &fx, int day, const QString &inOut, int status, const QStr
     const QString xml = QStringLiteral("<ImpExpInterface>\n  <invoice>\n    <invoiceNo>%1</invoiceNo>\n"
                                        "    <invGUID>%2</invGUID>\n  </invoice>\n</ImpExpInterface>")
                             .arg(invoiceNo, guid);
-    return insert(fx, QStringLiteral("VLQ_Message"),
-                  {{"MessageType", "IMPEXP"}, {"ActionCode", action}, {"processType", type}, {"InOut", inOut},
-                   {"Status", status}, {"webServiceReqId", reqId}, {"MessageXML", xml},
-                   {"MessageTime", QDateTime(QDate(2024, 3, day), QTime(9, 0))}});
+    const int id = insert(fx, QStringLiteral("VLQ_Message"),
+                          {{"MessageType", "IMPEXP"}, {"ActionCode", action}, {"processType", type}, {"InOut", inOut},
+                           {"Status", status}, {"webServiceReqId", reqId}, {"MessageXML", xml},
+                           {"MessageTime", QDateTime(QDate(2024, 3, day), QTime(9, 0))}});
+    JournalKeys::writeKeys(fx.db(), id, xml); // as the journal's writer stores a message
+    return id;
+}
+
+// A message written by the journal's writer on the given day of March 2024.
+int journalled(FixtureDb &fx, int day, const QString &xml)
+{
+    fx.ports.clock->value = QDateTime(QDate(2024, 3, day), QTime(9, 0));
+    return MesajKaydetEPostaId(QStringLiteral("IMPEXP"), QStringLiteral("J"), QStringLiteral("R"), QStringLiteral("IM"),
+                               QStringLiteral("GIDEN"), QString(), xml, QStringLiteral("OK"), 0, QStringLiteral("JO"), 1);
+}
+
+Dataset &openLog(Dataset &log, const Filtre &f)
+{
+    const Sorgu q = logSql(f);
+    setupLog(log);
+    log.setSql(q.sql);
+    log.open(q.params);
+    return log;
 }
 
 QList<int> ids(const Dataset &ds)
@@ -52,6 +74,11 @@ class TestMesajGunlugu : public QObject {
 private slots:
     void filters_data();
     void filters();
+    void keyFilters_data();
+    void keyFilters();
+    void keyFiltersReadThroughTheirIndex_data();
+    void keyFiltersReadThroughTheirIndex();
+    void keyFillCutOffIsDoneAgain();
     void belonging();
     void history();
 };
@@ -131,6 +158,124 @@ void TestMesajGunlugu::filters()
     for (int i : expected)
         want << m.at(i);
     QCOMPARE(ids(log), want);
+}
+
+void TestMesajGunlugu::keyFilters_data()
+{
+    QTest::addColumn<QString>("invoiceNo");
+    QTest::addColumn<QString>("invGuid");
+    QTest::addColumn<QList<int>>("expected"); // 1 the job order, 2 one invoice, 3 written before the keys; newest first
+
+    QTest::newRow("first GUID of a job order and of another message") << "" << "aaaa" << QList<int>{2, 1};
+    QTest::newRow("second GUID of a job order") << "" << "BBBB" << QList<int>{1};
+    QTest::newRow("whole GUID") << "" << "AAAA9999" << QList<int>{2};
+    QTest::newRow("longer than the GUID") << "" << "AAAA99990" << QList<int>{};
+    QTest::newRow("GUID of a message written before the keys") << "" << "CCCC" << QList<int>{3};
+    QTest::newRow("invoice numbers, one written before the keys") << "F-10" << "" << QList<int>{1, 3};
+    QTest::newRow("invoice number and GUID of one message") << "F-3" << "AAAA" << QList<int>{2};
+    QTest::newRow("invoice number and GUID of different messages") << "F-3" << "CCCC" << QList<int>{};
+    QTest::newRow("a GUID is no invoice number") << "AAAA" << "" << QList<int>{};
+    QTest::newRow("an element's content only") << "" << "3333</invGUID>" << QList<int>{};
+}
+
+void TestMesajGunlugu::keyFilters()
+{
+    QFETCH(QString, invoiceNo);
+    QFETCH(QString, invGuid);
+    QFETCH(QList<int>, expected);
+
+    FixtureDb fx;
+    // A message of an older build: the journal then had no keys.
+    const int older = insert(fx, QStringLiteral("VLQ_Message"),
+                             {{"ActionCode", "I"}, {"InOut", "GELEN"}, {"Status", 1},
+                              {"MessageXML", "<invoice><invGUID>CCCC3333</invGUID><invoiceNo>F-1000</invoiceNo></invoice>"},
+                              {"MessageTime", QDateTime(QDate(2024, 3, 10), QTime(9, 0))}});
+    fx.db().exec(QStringLiteral("DROP TABLE VLQ_MessageKey"));
+    Schema::createAndUpgrade(fx.db());
+    const QList<int> m{
+        0,
+        journalled(fx, 11, QStringLiteral("<jobOrder><invoice><invoiceNo>F-100</invoiceNo><invGUID>AAAA1111</invGUID>"
+                                          "</invoice><invoice><invoiceNo>F-200</invoiceNo><invGUID>BBBB2222</invGUID>"
+                                          "</invoice></jobOrder>")),
+        journalled(fx, 12, QStringLiteral("<invoice><invoiceNo>F-300</invoiceNo><invGUID>AAAA9999</invGUID></invoice>")),
+        older,
+    };
+    QVERIFY(m.at(1) > 0 && m.at(2) > 0);
+
+    Filtre f;
+    f.start = QDate(2024, 3, 1);
+    f.end = QDate(2024, 3, 31);
+    f.direction = 0;
+    f.invoiceNo = TrUpperCase(invoiceNo);
+    f.invGuid = TrUpperCase(invGuid);
+    Dataset log(fx.db(), QStringLiteral("AQVLQ_Message"));
+    QList<int> want;
+    for (int i : expected)
+        want << m.at(i);
+    QCOMPARE(ids(openLog(log, f)), want);
+}
+
+void TestMesajGunlugu::keyFillCutOffIsDoneAgain()
+{
+    // A start that created the key table but did not finish filling it (the
+    // server runs the fill in its own transaction, after the table) must not
+    // leave the older messages unfindable: the next start fills them.
+    FixtureDb fx;
+    const int older = insert(fx, QStringLiteral("VLQ_Message"),
+                             {{"ActionCode", "I"}, {"InOut", "GELEN"}, {"Status", 1},
+                              {"MessageXML", "<invoice><invGUID>CCCC3333</invGUID></invoice>"},
+                              {"MessageTime", QDateTime(QDate(2024, 3, 10), QTime(9, 0))}});
+    fx.db().exec(QStringLiteral("DELETE FROM VLQ_MessageKey"));
+    Schema::createAndUpgrade(fx.db());
+    Filtre f;
+    f.start = QDate(2024, 3, 1);
+    f.end = QDate(2024, 3, 31);
+    f.direction = 0;
+    f.invGuid = QStringLiteral("CCCC");
+    Dataset log(fx.db(), QStringLiteral("AQVLQ_Message"));
+    QCOMPARE(ids(openLog(log, f)), QList<int>{older});
+    // Once filled, a start finds nothing to do.
+    QCOMPARE(fx.db().scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_MessageKey")).toInt(), 1);
+    const qint64 before = fx.db().statementCount();
+    Schema::createAndUpgrade(fx.db());
+    QVERIFY(fx.db().statementCount() - before < 20);
+}
+
+void TestMesajGunlugu::keyFiltersReadThroughTheirIndex_data()
+{
+    QTest::addColumn<QString>("invoiceNo");
+    QTest::addColumn<QString>("invGuid");
+    QTest::newRow("GUID") << "" << "AB12";
+    QTest::newRow("GUID typed with i: two forms") << "" << "CDİ";
+    QTest::newRow("invoice number") << "F-1" << "";
+    QTest::newRow("both") << "F-1" << "AB12";
+}
+
+void TestMesajGunlugu::keyFiltersReadThroughTheirIndex()
+{
+    // Over a journal of years the log must not read every message of the
+    // dates (or the stored requests) to find a GUID or an invoice number: the
+    // messages come from the keys' index, each by its id.
+    QFETCH(QString, invoiceNo);
+    QFETCH(QString, invGuid);
+    FixtureDb fx;
+    Filtre f;
+    f.start = QDate(2021, 1, 1);
+    f.end = QDate(2024, 3, 31);
+    f.direction = 0;
+    f.invoiceNo = invoiceNo;
+    f.invGuid = invGuid;
+    const Sorgu q = logSql(f);
+    QSqlQuery plan = fx.db().exec(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    const QString all = steps.join(u'\n');
+    QVERIFY2(steps.contains(QStringLiteral("SEARCH M USING INTEGER PRIMARY KEY (rowid=?)")), qPrintable(all));
+    QVERIFY2(steps.contains(QStringLiteral("SEARCH K USING INDEX MKKEYVALUE_IDX (KeyName=? AND KeyValue>? AND KeyValue<?)")),
+             qPrintable(all));
+    for (const QString &step : std::as_const(steps))
+        QVERIFY2(!step.startsWith(u"SCAN") && !step.contains(u"AUTOMATIC"), qPrintable(all));
 }
 
 void TestMesajGunlugu::belonging()

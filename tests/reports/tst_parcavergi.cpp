@@ -42,6 +42,9 @@ private Q_SLOTS:
     void nonDeductibleVat();
     void decreeExemptsTheAdditionalObligation();
     void commonColumns();
+    void rowsOfTheNextBlockStartEmpty();
+    void invoiceLineJobOrderAndSummaryDeclaration();
+    void partLinesAroundAnUnselectedOne();
     void selection_data();
     void selection();
     void stopKeepsTheRowsWritten();
@@ -384,6 +387,96 @@ void TestParcaVergi::commonColumns()
     QCOMPARE(r["BEYANNAMEDEKONTNO"].toString(), QStringLiteral("12"));
     QCOMPARE(r["KalemSiraNo"].toInt(), 3);
     QCOMPARE(r["BrutKG"].toDouble(), 3.0);
+}
+
+// The rows are written in blocks of 500: a row of the next block keeps
+// none of the values an earlier row had.
+void TestParcaVergi::rowsOfTheNextBlockStartEmpty()
+{
+    ReportFixture fx;
+    {
+        TransactionGuard tx(fx.db());
+        const int first = fx.file("24340100IM000020", Day);
+        fx.add("DOSYACEVAP", {{"DOSYAID", first}, {"ONAYLI", 1}, {"CEVAPTURU", 2}, {"FATURANINDOVIZALISI", 30.5},
+                              {"FATURANINDOVIZSATISI", 31.25}});
+        fx.add("FAALIYETRAPOREK", {{"DOSYAID", first}, {"VERGIMAKBUZLARINO", "VM-1"}});
+        const int big = fx.item(first, 1, 500, {{"NAVLUNTUTARI", 5}});
+        for (int i = 0; i < 500; ++i)
+            fx.part(big, QStringLiteral("A%1").arg(i), 1);
+        fx.tax(big, "40", 90, 500, 18);
+        const int small = fx.item(fx.file("24340100IM000021", Day), 1, 10);
+        fx.part(small, "B", 10);
+        fx.tax(small, "10", 1, 10, 10);
+        tx.commit();
+    }
+    Rapor(fx.db(), fx.user).calistir(kriter());
+    const auto rows = fx.rows();
+    QCOMPARE(rows.size(), 501);
+    QCOMPARE(rows[499]["VergiMakbuzlariNo"].toString(), QStringLiteral("VM-1"));
+    const QVariantMap &last = rows[500];
+    QCOMPARE(last["ParcaNo"].toString(), QStringLiteral("B"));
+    for (const char *empty : {"FaturaninDovizAlisi", "ParcaTutariTL", "VergiMakbuzlariNo", "V_TUTAR_40", "V_TIPI_40",
+                              "ParcaIndirilebilirKDV"})
+        QVERIFY2(last[empty].isNull(), empty);
+    QCOMPARE(m(last["V_TUTAR_10"]), QStringLiteral("1.00"));
+}
+
+// A part line's pre-declaration line brings its invoice line (unless
+// deleted), the procedure code of its job-order line and the summary
+// declaration registered for its invoice line.
+void TestParcaVergi::invoiceLineJobOrderAndSummaryDeclaration()
+{
+    ReportFixture fx;
+    const int item = fx.item(fx.file("24340100IM000022", Day), 1, 10);
+    const int pd = fx.link(fx.part(item, "A", 5, false), "A");
+    fx.link(fx.part(item, "B", 5, false), "B", {{"deleted", 1}});
+    const int order = fx.add("VLQ_JobOrder", {{"HVTJobOrderID", "J1"}});
+    const int jol = fx.add("VLQ_JobOrderLine", {{"JobOrderID", order}, {"invGUID", "G-F-1"}, {"cpcCode", "5100"}});
+    fx.db().exec(u"UPDATE VLQ_PreDeclarationLine SET JobOrderLineID = ? WHERE PreDeclarationLineID = ?"_qs, {jol, pd});
+    const QVariant line =
+        fx.db().scalar(u"SELECT InvoiceLineID FROM VLQ_PreDeclarationLine WHERE PreDeclarationLineID = ?"_qs, {pd});
+    const int summaryLine = fx.add("VLQ_PreDeclarationLine", {{"PreDeclarationID", fx.preDeclaration(u"9999"_qs)},
+                                                              {"InvoiceLineID", line}});
+    fx.add("VLQ_RegistrationInfo", {{"PreDeclarationLineID", summaryLine}, {"registrationType", "SD"},
+                                    {"registrationNumber", "OB-1"}, {"registrationLineNo", 4}});
+    Rapor(fx.db(), fx.user).calistir(kriter());
+    const auto rows = fx.rows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0]["FaturaNo"].toString(), QStringLiteral("F-1"));
+    QCOMPARE(rows[0]["ParcaRejimKodu"].toString(), QStringLiteral("5100"));
+    QCOMPARE(rows[0]["OZETBEYANNO"].toString(), QStringLiteral("OB-1"));
+    QCOMPARE(rows[0]["OZETBEYANSIRANO"].toInt(), 4);
+    QCOMPARE(rows[1]["ParcaNo"].toString(), QStringLiteral("B"));
+    for (const char *empty : {"FaturaNo", "IrsaliyeNo", "ParcaRejimKodu", "OZETBEYANNO"})
+        QVERIFY2(rows[1][empty].isNull(), empty);
+}
+
+// The block reads find runs of ids and single ids alike, and nothing of a
+// part line the selection left out between them.
+void TestParcaVergi::partLinesAroundAnUnselectedOne()
+{
+    ReportFixture fx;
+    for (int i = 1; i <= 5; ++i) {
+        const QDate day = i == 4 ? Day.addDays(-1) : Day;
+        const int file = fx.file(QStringLiteral("24340100IM00003%1").arg(i), day, "IM", {{"ODEMEARACIKODU", "1"}});
+        fx.add("DOSYACEVAP", {{"DOSYAID", file}, {"ONAYLI", 1}, {"CEVAPTURU", 2}, {"FATURANINDOVIZALISI", 30 + i},
+                              {"FATURANINDOVIZSATISI", 40 + i}});
+        const int item = fx.item(file, 1, 10);
+        fx.part(item, QStringLiteral("P%1").arg(i), 10);
+        fx.tax(item, "40", i, 10, 18);
+    }
+    Rapor(fx.db(), fx.user).calistir(kriter());
+    const auto rows = fx.rows();
+    QStringList parts;
+    for (const QVariantMap &r : rows) {
+        const int i = r["ParcaNo"].toString().mid(1).toInt();
+        parts << r["ParcaNo"].toString();
+        QCOMPARE(r["FaturaNo"].toString(), QStringLiteral("F-1"));
+        QCOMPARE(r["ODEMEARACIKODU"].toString(), QStringLiteral("1"));
+        QCOMPARE(r["FaturaninDovizAlisi"].toDouble(), 30.0 + i);
+        QCOMPARE(m(r["V_TUTAR_40"]), Money::fromDouble(i).toString(2));
+    }
+    QCOMPARE(parts, (QStringList{"P1", "P2", "P3", "P5"}));
 }
 
 void TestParcaVergi::selection_data()
