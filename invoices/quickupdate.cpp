@@ -174,8 +174,8 @@ void QuickUpdate::computeCalculated(int from, int to)
         if (!p.trimmed().isEmpty())
             parts.insert(p);
     }
-    const QHash<QString, TVLQMasterDataType> md =
-        MasterDataGetirToplu(parts, {QStringLiteral("GTIP"), QStringLiteral("COO")});
+    // Only the tariff code and origin are shown: the parts' codes, not their whole master data.
+    const QHash<QString, TPartCodes> md = ParcaKodlariGetirToplu(parts);
     for (int r = from; r < to; ++r) {
         Calc c;
         const QString p = m_rows[size_t(r)].value(item).toString();
@@ -328,8 +328,11 @@ void QuickUpdate::bulk(const QString &failure, const std::function<void()> &op)
         op();
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text() + u'\n' + failure);
+        // Its savepoint is undone: the grid shows the lines as they are now.
+        reload();
     }
-    reload();
+    // Done, write() has put the written values and their lookups into the
+    // rows already, so they are not read again.
     Q_EMIT linesChanged();
 }
 
