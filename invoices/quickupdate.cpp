@@ -174,8 +174,8 @@ void QuickUpdate::computeCalculated(int from, int to)
         if (!p.trimmed().isEmpty())
             parts.insert(p);
     }
-    const QHash<QString, TVLQMasterDataType> md =
-        MasterDataGetirToplu(parts, {QStringLiteral("GTIP"), QStringLiteral("COO")});
+    // Only the tariff code and origin are shown: the parts' codes, not their whole master data.
+    const QHash<QString, TPartCodes> md = ParcaKodlariGetirToplu(parts);
     for (int r = from; r < to; ++r) {
         Calc c;
         const QString p = m_rows[size_t(r)].value(item).toString();
@@ -270,17 +270,22 @@ void QuickUpdate::write(const std::vector<Change> &changes)
         sp.release();
     }
     int first = lineCount(), last = -1;
-    bool lookups = false;
+    bool partChanged = false;
+    const int coo = fieldColumn(QStringLiteral("coo"));
     for (const Change &c : changes) {
         QVariantList &r = m_rows[size_t(c.row)];
         for (int i = 0; i < c.fields.size(); ++i) {
-            r[fieldColumn(c.fields.at(i))] = c.values.at(i);
-            lookups = lookups || c.fields.at(i) == u"itemNo" || c.fields.at(i) == u"coo";
+            const QString &f = c.fields.at(i);
+            r[fieldColumn(f)] = c.values.at(i);
+            partChanged = partChanged || f == u"itemNo";
+            // The origin's name needs no master data.
+            if (f == u"coo")
+                m_calc[size_t(c.row)].cooName = m_countries.value(r.value(coo).toString());
         }
         first = std::min(first, c.row);
         last = std::max(last, c.row);
     }
-    if (lookups)
+    if (partChanged)
         computeCalculated(first, last + 1);
     m_changed = true;
     Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
@@ -328,8 +333,11 @@ void QuickUpdate::bulk(const QString &failure, const std::function<void()> &op)
         op();
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text() + u'\n' + failure);
+        // Its savepoint is undone: the grid shows the lines as they are now.
+        reload();
     }
-    reload();
+    // Done, write() has put the written values and their lookups into the
+    // rows already, so they are not read again.
     Q_EMIT linesChanged();
 }
 

@@ -190,6 +190,15 @@ void TestQuickUpdate::bulkOperations()
         q.basketWeights();
     QCOMPARE(f->shown(), texts);
     QCOMPARE(q.changed(), texts.last() != NoNeed && !texts.last().startsWith(u"HATA"));
+    // The grid shows what the lines now hold, as a fresh reading shows them.
+    QuickUpdate fresh(f->db());
+    fresh.start(header(id), fullRights);
+    QCOMPARE(q.rowCount(), fresh.rowCount());
+    for (int r = 0; r < q.rowCount(); ++r)
+        for (int c = 0; c < q.columnCount(); ++c)
+            for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ForegroundRole)})
+                QVERIFY2(q.index(r, c).data(role) == fresh.index(r, c).data(role),
+                         qPrintable(QStringLiteral("line %1, %2, role %3").arg(r).arg(QuickUpdate::columns().at(c)).arg(role)));
     q.commit();
     QStringList got;
     if (field != u"coo") {
