@@ -333,11 +333,10 @@ void QuickUpdate::bulk(const QString &failure, const std::function<void()> &op)
         op();
     } catch (const DbError &e) {
         Ports::dialogs().error(e.text() + u'\n' + failure);
-        // Its savepoint is undone: the grid shows the lines as they are now.
-        reload();
     }
-    // Done, write() has put the written values and their lookups into the
-    // rows already, so they are not read again.
+    // In every case the lines are read again, so the grid shows them as they
+    // now stand, other users' changes included.
+    reload();
     Q_EMIT linesChanged();
 }
 
