@@ -301,17 +301,34 @@ public:
         const QVariant &x = self().v(row, c);
         return x.isNull() ? QString() : x.toString();
     }
+    // The embedded database's reads give whole numbers as qint64 and the
+    // others as double: those are taken as they are, anything else through
+    // QVariant's conversion.
     int i(int row, int c) const
     {
         const QVariant &x = self().v(row, c);
+        if (x.typeId() == QMetaType::LongLong)
+            return int(*static_cast<const qint64 *>(x.constData()));
         return x.isNull() ? 0 : x.toInt();
     }
     double d(int row, int c) const
     {
         const QVariant &x = self().v(row, c);
+        if (x.typeId() == QMetaType::Double)
+            return *static_cast<const double *>(x.constData());
+        if (x.typeId() == QMetaType::LongLong)
+            return double(*static_cast<const qint64 *>(x.constData()));
         return x.isNull() ? 0.0 : x.toDouble();
     }
-    Currency m(int row, int c) const { return Money::fromVariant(self().v(row, c)); }
+    Currency m(int row, int c) const
+    {
+        const QVariant &x = self().v(row, c);
+        if (x.typeId() == QMetaType::LongLong)
+            return Money::fromRaw(*static_cast<const qint64 *>(x.constData()) * Money::Scale);
+        if (x.typeId() == QMetaType::Double)
+            return Money::fromDouble(*static_cast<const double *>(x.constData()));
+        return Money::fromVariant(x);
+    }
     QDateTime t(int row, int c) const
     {
         const QVariant &x = self().v(row, c);
@@ -742,7 +759,9 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     items.remove(0);
     files.remove(0);
     fileNos.remove(0);
-    b.masterData = MasterDataGetirToplu(parts);
+    // Only the exporter's declaration is taken from the master data.
+    b.masterData = MasterDataGetirToplu(
+        parts, {QStringLiteral("IHRBEYANTIPI"), QStringLiteral("IHRBEYANNO"), QStringLiteral("IHRBEYANTARIHI")});
 
     loadByIds(b.payments, m_db,
               u"SELECT KALEMID, ODEMESEKLIKODU FROM KALEMODEMESEKLI WITH(NOLOCK) WHERE KALEMID IN (%1) "
