@@ -799,14 +799,17 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
             itemAnswerIds.insert(b.itemAnswers.i(r, POS(b.itemAnswers, "KALEMCEVAPID")));
         }
     }
+    // The taxes are taken item (answer) by item in their order: ordered by
+    // the key first, the rows come in the order of the key's index, with
+    // no sort of the whole block.
     loadByIds(b.approvedTaxes, m_db,
               u"SELECT KALEMCEVAPID, TIPI, VERGIKODU, TANIMI, VERGININORANI, TUTARI, VERGIMATRAHI FROM KALEMVERGILER "
-              "WITH(NOLOCK) WHERE KALEMCEVAPID IN (%1) ORDER BY KALEMVERGIID"_qs,
+              "WITH(NOLOCK) WHERE KALEMCEVAPID IN (%1) ORDER BY KALEMCEVAPID, KALEMVERGIID"_qs,
               itemAnswerIds);
     b.approvedByItemAnswer = b.approvedTaxes.allBy(u"KALEMCEVAPID"_qs);
     loadByIds(b.declaredTaxes, m_db,
               u"SELECT KALEMID, TIPI, VERGIKODU, ACIKLAMA, ORAN, MIKTAR, VERGIMATRAHI FROM KALEMGIDENVERGILER "
-              "WITH(NOLOCK) WHERE KALEMID IN (%1) ORDER BY KALEMGIDENVERGIID"_qs,
+              "WITH(NOLOCK) WHERE KALEMID IN (%1) ORDER BY KALEMID, KALEMGIDENVERGIID"_qs,
               items);
     b.declaredByItem = b.declaredTaxes.allBy(u"KALEMID"_qs);
     loadByIds(b.foreign, m_db,
