@@ -10,7 +10,12 @@
 // the statements the program ran, through the sqlite3 library, and the
 // calculation in plain C++. Each query is opened a few times; the best
 // processor times count (the opening without calculated fields is printed
-// beside them). Prints one line per query and, last, the worst ratio of the
+// beside them). The read of every row is timed also for a list of the
+// query's first quarter of rows, over the same data: its time per row set
+// against the whole list's is the growth (1.00 where the cost grows with the
+// list; a cost that grows with the square of the list shows about 4, and the
+// bare side, replaying the same statements, would not tell it). Prints one
+// line per query, the worst growth, and, last, the worst ratio of the
 // openings and the reads of every row.
 //
 //   bench_calc_fields [rows] [rounds] [query name]
@@ -365,8 +370,8 @@ int main(int argc, char **argv)
     std::printf("generated %d rows per main table in %.1f s\n", n, t.elapsed() / 1000.0);
     f.dm->Show_InvoiceCalculated = true; // the costly invoice columns too
 
-    double worst = 0;
-    QString worstName;
+    double worst = 0, worstGrowth = 0;
+    QString worstName, worstGrowthName;
     for (const NamedQueryDef &def : TDM1::namedQueries()) {
         const QString name = QString::fromLatin1(def.name);
         if (!calcProviderFor(name) || (!only.isEmpty() && name != only))
@@ -388,6 +393,18 @@ int main(int argc, char **argv)
             bareOpen = std::min(bareOpen, bareNs(db, opening, calcFields, std::min(rowsCalc, Dataset::CalcBlock)));
             bareAll = std::min(bareAll, bareNs(db, opening + reading, calcFields, rowsCalc));
         }
+        // The quarter list: the same statement cut to its first rows.
+        qint64 quarterAll = std::numeric_limits<qint64>::max();
+        int quarterRows = 0;
+        const bool grows = rowsCalc >= 4000;
+        for (int r = 0; grows && r < rounds; ++r) {
+            qint64 allNs = 0, unusedStatements = 0;
+            const qint64 open = openNs(db, QStringLiteral("SELECT * FROM (%1) AS Q LIMIT %2").arg(sql).arg(rowsCalc / 4), binds,
+                                       calcProviderFor(name), &quarterRows, &unusedStatements, &allNs);
+            quarterAll = std::min(quarterAll, open + allNs);
+        }
+        const double growth = grows && quarterRows > 0 && quarterAll > 0
+                                  ? (double(all) / rowsCalc) / (double(quarterAll) / quarterRows) : 0;
         const double openRatio = double(calc) / double(std::max<qint64>(bareOpen, 1));
         const double allRatio = double(all) / double(std::max<qint64>(bareAll, 1));
         const double ratio = std::max(openRatio, allRatio);
@@ -395,11 +412,19 @@ int main(int argc, char **argv)
                     "opening and every row's calculated values %8.1f ms  bare %8.1f ms  ratio %5.2f\n",
                     def.name, rows, plain / 1e6, calc / 1e6, bareOpen / 1e6, openRatio, static_cast<long long>(statements),
                     all / 1e6, bareAll / 1e6, allRatio);
+        if (grows)
+            std::printf("%-32s a quarter of the rows %7d  every row's calculated values %8.1f ms  growth per row %5.2f\n",
+                        def.name, quarterRows, quarterAll / 1e6, growth);
+        if (growth > worstGrowth) {
+            worstGrowth = growth;
+            worstGrowthName = name;
+        }
         if (ratio > worst) {
             worst = ratio;
             worstName = name;
         }
     }
+    std::printf("worst growth: %s %.2f\n", qPrintable(worstGrowthName), worstGrowth);
     std::printf("worst: %s\n", qPrintable(worstName));
     std::printf("ratio %.2f\n", worst);
     return 0;

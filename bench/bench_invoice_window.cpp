@@ -7,7 +7,9 @@
 // state, the row's calculated columns), 50 saves of one line each to a run,
 // so that one run is long enough to be steady. Each is set against the same
 // statements, recorded as the window ran them, replayed bare through the
-// sqlite3 library in the same process (barereplay.h: every value read).
+// sqlite3 library in the same process (barereplay.h: every value read); the
+// saved lines are given another quantity before the replay, so that its
+// updates change the rows and commit them as the saves did.
 // Widgets are built before the clock starts and are not drawn. Prints the
 // statements of one opening (no statement per line) and, last, the worse of
 // the two ratios. The ratios are taken on the thread's processor time (the
@@ -202,6 +204,18 @@ int main(int argc, char **argv)
         saveStatements = saves.size();
         saveMs.push_back(wallMs);
         saveCpu.push_back(cpuMs);
+        // The library leaves a row alone when an update writes what it
+        // holds already, and then has nothing to commit: the saved lines
+        // get another quantity first, so the replay writes and commits
+        // each save as the window did.
+        QStringList saved;
+        for (const barereplay::Recorded &s : std::as_const(saves)) {
+            if (s.sql.startsWith(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity")))
+                saved << QString::number(s.binds.list.constLast().toLongLong());
+        }
+        db.setStatementObserver({});
+        db.execute(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity = -1 WHERE InvoiceLineID IN (%1)").arg(saved.join(u',')));
+        db.setStatementObserver([&](const QString &sql, const Binds &binds) { recorded.append({sql, binds}); });
         c.restart();
         barereplay::Replayer(db).replay(saves);
         c.record(saveBareMs, saveBareCpu);

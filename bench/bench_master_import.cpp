@@ -83,10 +83,37 @@ CellKind kindOf(int col) // 1-based
     }
 }
 
+// The most characters each file column's table column holds (0: no limit):
+// the generated texts are cut to it, as the operating firm's files are.
+int sizeOf(int col) // 1-based
+{
+    static const QList<int> sizes = [] {
+        QList<int> out;
+        const Schema::Table *table = Schema::findTable(QStringLiteral("VLQ_MasterData"));
+        for (const Import::Column &c : MasterDataImport::columns(QString(), false).columns) {
+            const Schema::Column *declared = table ? table->column(c.field) : nullptr;
+            out << (declared && declared->isVarchar() ? declared->size : 0);
+        }
+        return out;
+    }();
+    return sizes.value(col - 1);
+}
+
+QVariant generatedCell(int row, int col, int pass);
+
 // The cell of a part: texts of several lengths with Turkish letters, dates,
 // VAT rates with decimals, flags; the pass number changes the values so the
 // update pass writes new ones.
 QVariant cell(int row, int col, int pass)
+{
+    const QVariant v = generatedCell(row, col, pass);
+    const int size = sizeOf(col);
+    if (size > 0 && v.typeId() == QMetaType::QString && v.toString().size() > size)
+        return v.toString().left(size);
+    return v;
+}
+
+QVariant generatedCell(int row, int col, int pass)
 {
     if (col == 1)
         return QStringLiteral("P%1").arg(row, 7, 10, QLatin1Char('0'));
@@ -252,6 +279,9 @@ Measured ours(Database &db, bool sheet, const QString &file, int rows)
     m.peakAll = peakKb();
     m.added = r.added;
     m.updated = r.updated;
+    if (!r.refused.isEmpty())
+        std::fprintf(stderr, "refused %lld rows, first: %s\n", (long long)r.refused.size(),
+                     qPrintable(r.refused.first().text));
     return m;
 }
 

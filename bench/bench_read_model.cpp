@@ -8,7 +8,8 @@
 // shown. The last line is the worse ratio.
 //
 // Usage: bench_read_model [journal rows, default 1000000] [document lines, default 10000]
-// At four times the data: bench_read_model 4000000 40000.
+// At four times the journal: bench_read_model 4000000. A document of 40,000
+// lines is over the read model's 64 MB limit and is refused.
 
 #include "core/datamodule.h"
 #include "core/db/schema.h"

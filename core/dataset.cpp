@@ -156,6 +156,8 @@ void Dataset::computeCalculated(int fromRow, int toRow)
     // One list of slots for every row, emptied before each.
     QVariantList values;
     for (int r = fromRow; r < toRow; ++r) {
+        if (size_t(r) < m_calcReady.size() && m_calcReady[size_t(r)])
+            continue; // filled by an earlier block
         values.resize(count);
         for (QVariant &v : values)
             v = QVariant();
@@ -179,9 +181,16 @@ void Dataset::ensureCalculated(int row) const
     auto *self = const_cast<Dataset *>(this);
     const int size = m_calcBlock;
     self->m_calcBlock = size < (1 << 24) ? size * 2 : size;
-    // The block reaches a little back, for a reader that goes upwards.
-    const int from = std::max(0, std::min(row - size / 4, recordCount() - size));
-    const int to = std::min(recordCount(), from + size);
+    // The block reaches a little back, for a reader that goes upwards; rows
+    // already filled are left as they are (a reader of every row would
+    // otherwise have half the list computed twice), those at either end not
+    // even looked up.
+    int from = std::max(0, std::min(row - size / 4, recordCount() - size));
+    int to = std::min(recordCount(), from + size);
+    while (from < row && m_calcReady[size_t(from)])
+        ++from;
+    while (to > row + 1 && m_calcReady[size_t(to - 1)])
+        --to;
     self->computeCalculated(from, to);
 }
 
@@ -451,6 +460,8 @@ void Dataset::post()
         }
         m_rows[size_t(m_current)] = m_editBuffer;
         m_state = State::Browse;
+        if (size_t(m_current) < m_calcReady.size())
+            m_calcReady[size_t(m_current)] = 0; // computed again from the posted values
         computeCalculated(m_current, m_current + 1);
         Q_EMIT dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
     }

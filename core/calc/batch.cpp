@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace calc {
 
@@ -101,10 +102,48 @@ QString jsonKeyColumns(int width, bool named)
     return columns.join(u", ");
 }
 
-// "FROM %1 JOIN T AS A ON <A's columns = K's>" becomes "FROM T AS A CROSS
-// JOIN <K> ON <the same> AND <A's columns> IN (<the list>)": the embedded
-// database keeps the order of a CROSS JOIN. Empty when sql has another form.
-QString turnedRound(const QString &sql, int width)
+// Whether the embedded database has an index on `table` whose first column
+// is one of `columns` and compares as the column does (the comparison with a
+// key follows the column's collation). Asked of the library's schema, not
+// through the connection's statements.
+bool keyIndexed(const QString &table, const QStringList &columns)
+{
+    sqlite3 *raw = DM1 ? DM1->TovanDB.sqliteHandle() : nullptr;
+    if (!raw)
+        return false;
+    static const char probe[] = "SELECT X.name, X.coll FROM pragma_index_list(?1) AS L, pragma_index_xinfo(L.name) AS X "
+                                "WHERE X.seqno = 0 AND X.name IS NOT NULL";
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(raw, probe, -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+    bool found = false;
+    while (!found && sqlite3_step(st) == SQLITE_ROW) {
+        const QString column = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        if (!columns.contains(column, Qt::CaseInsensitive))
+            continue;
+        const char *own = nullptr;
+        if (sqlite3_table_column_metadata(raw, nullptr, name.constData(), column.toUtf8().constData(), nullptr, &own, nullptr,
+                                          nullptr, nullptr) != SQLITE_OK)
+            continue;
+        const char *coll = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+        found = own && coll && sqlite3_stricmp(own, coll) == 0;
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
+// A statement of the form "FROM %1 JOIN T AS A ON <A's columns = K's>" as
+// the embedded database reads it best, in the order a CROSS JOIN keeps:
+// where T has an index on one of the columns, "FROM <K> CROSS JOIN T AS A
+// ON <the same>" (each key searched by the index); else "FROM T AS A CROSS
+// JOIN <K> ON <the same> AND <A's columns> IN (<the list>)" (T read once,
+// each row tested against the list). Either way the list is read once: led
+// by an index, T first would leave the library free to read the whole list
+// again for each row found. Empty when sql has another form; lists says how
+// often the chunk's list is bound.
+QString forEmbedded(const QString &sql, int width, int *lists)
 {
     static const QRegularExpression from(QStringLiteral(
         R"(FROM %1 (?:INNER )?JOIN (\S+ AS \w+(?: WITH\(NOLOCK\))?) ON (\w+\.\w+ = K\.\w+(?: AND \w+\.\w+ = K\.\w+)*))"));
@@ -126,12 +165,24 @@ QString turnedRound(const QString &sql, int width)
     }
     if (found != width)
         return {};
+    const QString joined = m.captured(1);
+    QStringList names; // T's columns without the alias
+    for (const QString &c : std::as_const(columns))
+        names << c.mid(c.indexOf(u'.') + 1);
+    if (keyIndexed(joined.section(u' ', 0, 0), names)) {
+        *lists = 1;
+        QString out = sql;
+        out.replace(m.capturedStart(), m.capturedLength(),
+                    QStringLiteral("FROM %1 CROSS JOIN %2 ON %3").arg(keyTable(Dialect::Sqlite, 2, width), joined, m.captured(2)));
+        return out;
+    }
+    *lists = 2;
     const QString list = QStringLiteral("(SELECT %1 FROM json_each(?))").arg(jsonKeyColumns(width, false));
     const QString in = width == 1 ? columns.first() : u'(' + columns.join(u", ") + u')';
     QString out = sql;
     out.replace(m.capturedStart(), m.capturedLength(),
                 QStringLiteral("FROM %1 CROSS JOIN %2 ON %3 AND %4 IN %5")
-                    .arg(m.captured(1), keyTable(Dialect::Sqlite, 2, width), m.captured(2), in, list));
+                    .arg(joined, keyTable(Dialect::Sqlite, 2, width), m.captured(2), in, list));
     return out;
 }
 } // namespace
@@ -170,13 +221,13 @@ QList<KeyChunk> chunksOf(Dialect d, const QString &sql, const QStringList &flat,
     for (qsizetype from = 0; from < keys; from += rows) {
         const qsizetype to = std::min(keys, from + rows);
         KeyChunk c;
-        const QString turned = d == Dialect::Sqlite && to - from > 1 ? turnedRound(sql, width) : QString();
-        c.sql = turned.isEmpty() ? sql.arg(keyTable(d, int(to - from), width)) : turned;
+        int lists = 1;
+        const QString embedded = d == Dialect::Sqlite && to - from > 1 ? forEmbedded(sql, width, &lists) : QString();
+        c.sql = embedded.isEmpty() ? sql.arg(keyTable(d, int(to - from), width)) : embedded;
         if (d == Dialect::Sqlite && to - from > 1) {
             const QString list = jsonKeys(flat, width, from, to);
-            c.binds << list;
-            if (!turned.isEmpty())
-                c.binds << list; // once for K, once for the IN list
+            for (int i = 0; i < lists; ++i)
+                c.binds << list; // K, and the IN list where there is one
         } else {
             c.binds.reserve((to - from) * width);
             for (qsizetype i = from * width; i < to * width; ++i)

@@ -49,11 +49,11 @@ QList<KeyChunk> keyChunks(Dialect d, const QString &sql, const QSet<QString> &ke
 // A.col = K.KeyText" (or "A.c1 = K.Key1 AND A.c2 = K.Key2"). The table's
 // column stands on the left of "=", so its collation decides on either
 // dialect, and result rows read the matched key from KeyText (Key1, ...).
-// On the embedded database a list of keys is turned round: T is read first,
-// by its index on the column where it has one, else once from end to end,
-// each row tested against the list ("A.col IN (...)"), and K is joined to
-// it; read the other way, the library would scan T once per key where T
-// has no index. The statement runs once per chunk of keys.
+// On the embedded database a list of keys leads where T has an index on the
+// column (each key searched by it); else the join is turned round: T is read
+// once from end to end, each row tested against the list ("A.col IN
+// (...)"), and K is joined to it; read the other way, the library would scan
+// T once per key. The statement runs once per chunk of keys.
 void eachByKey(const QString &sql, const QSet<QString> &keys, const RowFn &fn);
 // The same for keys of several texts (K.Key1, K.Key2, ...).
 void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &fn);

@@ -5,6 +5,9 @@
 #include "core/ports/ownerfiles.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QUuid>
+#include <QVarLengthArray>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -67,8 +70,10 @@ void Database::openSqlite(const QString &file)
         throw DbError(errorText(db.lastError()));
     const QVariant h = db.driver()->handle();
     if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
-        if (sqlite3 *raw = *static_cast<sqlite3 *const *>(h.data()))
+        if (sqlite3 *raw = *static_cast<sqlite3 *const *>(h.data())) {
             SqlAdapter::registerFunctions(raw);
+            m_raw = raw;
+        }
     }
     // A file that is not a database fails here, before anything is written.
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -92,6 +97,9 @@ void Database::openOdbc(const QString &connectionString)
 
 void Database::close()
 {
+    // The library closes a connection only once its statements are gone.
+    finalizeStatements();
+    m_raw = nullptr;
     if (!QSqlDatabase::contains(m_name))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -249,15 +257,23 @@ void Database::prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &bin
 
 QSqlQuery Database::exec(const QString &tsql, const Binds &binds, int timeoutSeconds) const
 {
-    if (!isOpen())
+    std::optional<QSqlQuery> q = run(tsql, binds, timeoutSeconds);
+    return q ? std::move(*q) : QSqlQuery(handle());
+}
+
+std::optional<QSqlQuery> Database::run(const QString &tsql, const Binds &binds, int timeoutSeconds) const
+{
+    if (!(m_dialect == Dialect::Sqlite && m_raw) && !isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
     const QString sql = adapt(tsql);
-    QSqlQuery q(handle());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     ++m_statements;
     if (m_observer)
         m_observer(sql, binds);
+    if (m_dialect == Dialect::Sqlite && writeSqlite(sql, binds))
+        return std::nullopt;
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (m_dialect == Dialect::SqlServer) {
         // Prepared, so the statement's time-out can be set on its handle before it runs.
         const int seconds = SqlServer::statementTimeout(timeoutSeconds);
@@ -291,8 +307,8 @@ QVariant Database::scalar(const QString &tsql, const Binds &binds) const
 qint64 Database::insert(const QString &tsql, const Binds &binds) const
 {
     if (m_dialect == Dialect::Sqlite) {
-        QSqlQuery q = exec(tsql, binds);
-        return q.lastInsertId().toLongLong();
+        const std::optional<QSqlQuery> q = run(tsql, binds, 0);
+        return q ? q->lastInsertId().toLongLong() : sqlite3_last_insert_rowid(m_raw);
     }
     QSqlQuery q = exec(QStringLiteral("SET NOCOUNT ON; ") + tsql
                            + QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"),
@@ -306,8 +322,8 @@ qint64 Database::insert(const QString &tsql, const Binds &binds) const
 
 int Database::execute(const QString &tsql, const Binds &binds) const
 {
-    QSqlQuery q = exec(tsql, binds);
-    return q.numRowsAffected();
+    const std::optional<QSqlQuery> q = run(tsql, binds, 0);
+    return q ? q->numRowsAffected() : sqlite3_changes(m_raw);
 }
 
 namespace {
@@ -381,6 +397,183 @@ const QVariant *namedValue(const QVariantMap &map, const QString &name)
 }
 } // namespace
 
+namespace {
+// What the driver writes as NULL: a null value, and a null text, byte
+// array or date, an invalid date-time or time of any kind.
+bool driverNull(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime *>(v.constData())->isValid();
+    case QMetaType::QDate:
+        return static_cast<const QDate *>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return !static_cast<const QTime *>(v.constData())->isValid();
+    case QMetaType::QUuid:
+        return static_cast<const QUuid *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// Binds a value as the driver's own binding does (a value in bindValue's
+// form): whole numbers of int, bool, unsigned and long long as numbers,
+// doubles as doubles, byte arrays as blobs, everything else as its text.
+// The value stays alive until the statement has run.
+int bindAsDriver(sqlite3_stmt *st, int at, const QVariant &v)
+{
+    if (driverNull(v))
+        return sqlite3_bind_null(st, at);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray &b = *static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_blob(st, at, b.constData(), int(b.size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, at, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, at, *static_cast<const double *>(v.constData()));
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, at, v.toLongLong());
+    case QMetaType::QString: {
+        const QString &t = *static_cast<const QString *>(v.constData());
+        return sqlite3_bind_text16(st, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        const QString t = v.toString();
+        return sqlite3_bind_text16(st, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Whether a statement changes what the connection's statements refer to.
+bool changesSchemaText(QStringView sql)
+{
+    const QStringView s = sql.trimmed();
+    for (QLatin1StringView word : {QLatin1StringView("CREATE"), QLatin1StringView("DROP"), QLatin1StringView("ALTER"),
+                                   QLatin1StringView("ATTACH"), QLatin1StringView("DETACH")}) {
+        if (s.size() > word.size() && s.startsWith(word, Qt::CaseInsensitive) && !s[word.size()].isLetterOrNumber())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void Database::finalizeStatements() const
+{
+    for (const Prepared &p : std::as_const(m_prepared))
+        sqlite3_finalize(p.st);
+    m_prepared.clear();
+    for (sqlite3_stmt *st : std::as_const(m_reads))
+        sqlite3_finalize(st);
+    m_reads.clear();
+    ++m_generation;
+}
+
+bool Database::writeSqlite(const QString &sql, const Binds &binds) const
+{
+    if (!m_raw || (!binds.list.isEmpty() && !binds.map.isEmpty()))
+        return false;
+    auto known = m_prepared.find(sql);
+    Prepared p;
+    bool kept = known != m_prepared.end();
+    if (kept) {
+        p = *known;
+    } else {
+        const void *tail = nullptr;
+        const int rc = sqlite3_prepare16_v2(m_raw, sql.utf16(), int(sql.size() * sizeof(QChar)), &p.st, &tail);
+        const qsizetype used = tail ? (static_cast<const QChar *>(tail) - sql.constData()) : sql.size();
+        if (rc != SQLITE_OK || !p.st || !QStringView(sql).mid(used).trimmed().isEmpty()) {
+            sqlite3_finalize(p.st);
+            return false;
+        }
+        p.rows = sqlite3_column_count(p.st) > 0;
+        if (p.rows) {
+            sqlite3_finalize(p.st);
+            p.st = nullptr;
+        }
+        // A long text carries ids or values and is seldom run twice; a
+        // schema change is run once.
+        if (sql.size() <= 4096 && !changesSchemaText(sql)) {
+            if (m_prepared.size() >= 256)
+                finalizeStatements();
+            m_prepared.insert(sql, p);
+            kept = true;
+        }
+    }
+    if (p.rows)
+        return false;
+    sqlite3_stmt *st = p.st;
+    // One value for every mark, as the driver takes them; anything else is
+    // left to the driver, which says what is wrong.
+    const int params = sqlite3_bind_parameter_count(st);
+    QVarLengthArray<QVariant, 16> values;
+    if (binds.map.isEmpty()) {
+        if (params != binds.list.size()) {
+            if (!kept)
+                sqlite3_finalize(st);
+            return false;
+        }
+        for (const QVariant &v : binds.list)
+            values.append(bindValue(v));
+    } else {
+        for (int i = 1; i <= params; ++i) {
+            const char *name = sqlite3_bind_parameter_name(st, i);
+            const QVariant *v = nullptr;
+            if (name && name[0] == ':') {
+                const QString plain = QString::fromUtf8(name + 1);
+                auto it = binds.map.constFind(plain);
+                if (it == binds.map.cend())
+                    it = binds.map.constFind(u':' + plain);
+                if (it != binds.map.cend())
+                    v = &*it;
+            }
+            if (!v) {
+                if (!kept)
+                    sqlite3_finalize(st);
+                return false;
+            }
+            values.append(bindValue(*v));
+        }
+    }
+    int rc = SQLITE_OK;
+    for (int i = 0; i < params && rc == SQLITE_OK; ++i)
+        rc = bindAsDriver(st, i + 1, values[i]);
+    const bool bound = rc == SQLITE_OK;
+    if (bound)
+        rc = sqlite3_step(st);
+    QString failure;
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        // In the driver's words, which the error box has always shown.
+        const QString driverText = bound ? QCoreApplication::translate("QSQLiteResult", "Unable to fetch row")
+                                         : QCoreApplication::translate("QSQLiteResult", "Unable to bind parameters");
+        failure = errorText(QSqlError(driverText, QString(static_cast<const QChar *>(sqlite3_errmsg16(m_raw))),
+                                      QSqlError::StatementError, QString::number(rc)));
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (!kept) {
+        sqlite3_finalize(st);
+        if (changesSchemaText(sql))
+            finalizeStatements(); // prepared again against the new schema
+    } else if (!failure.isEmpty()) {
+        // Prepared again on its next run, as the driver prepares every time.
+        sqlite3_finalize(st);
+        m_prepared.remove(sql);
+    }
+    if (!failure.isEmpty())
+        throw DbError(failure);
+    return true;
+}
+
 void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead &how, QStringList *columns,
                           const std::function<void(QVariantList &row)> &fn) const
 {
@@ -391,10 +584,36 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     ++m_statements;
     if (m_observer)
         m_observer(sql, binds);
-    RawStatement s;
-    prepareRaw(raw, sql, s);
-    if (!s.st)
-        return; // no statement in the text
+    // The statement is taken from the kept ones or prepared, and put back
+    // reset after its last row; one that failed is finalized.
+    struct Taken {
+        const Database &db;
+        const QString &sql;
+        sqlite3_stmt *st = nullptr;
+        quint64 generation = 0;
+        bool failed = true;
+        ~Taken()
+        {
+            if (!st)
+                return;
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (failed || generation != db.m_generation || sql.size() > 4096 || db.m_reads.contains(sql)) {
+                sqlite3_finalize(st);
+                return;
+            }
+            if (db.m_reads.size() >= 256)
+                db.finalizeStatements();
+            db.m_reads.insert(sql, st);
+        }
+    } s{*this, sql, m_reads.take(sql), m_generation};
+    if (!s.st) {
+        RawStatement fresh;
+        prepareRaw(raw, sql, fresh);
+        s.st = std::exchange(fresh.st, nullptr);
+        if (!s.st)
+            return; // no statement in the text
+    }
     // '?' marks take the positional values in order, ':name' marks the named ones.
     const int params = sqlite3_bind_parameter_count(s.st);
     qsizetype positional = 0;
@@ -475,6 +694,7 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     }
     if (rc != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+    s.failed = false;
 }
 
 void Database::forEach(const QString &tsql, const Binds &binds, const RowFn &fn, QStringList *columns) const

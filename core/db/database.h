@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -125,6 +126,17 @@ public:
 
 private:
     void prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &binds) const;
+    // Counts and shows the statement and runs it: the driver's query, or
+    // none when the embedded database's library ran it (see writeSqlite).
+    std::optional<QSqlQuery> run(const QString &tsql, const Binds &binds, int timeoutSeconds) const;
+    // A statement without a result set on the embedded database, stepped
+    // through the library on a statement prepared once per text. False,
+    // with nothing run, for what the driver runs as before: a statement
+    // with rows, several statements, a text the library does not take and
+    // values that do not match its marks one for one (the driver gives its
+    // own error for these).
+    bool writeSqlite(const QString &sql, const Binds &binds) const;
+    void finalizeStatements() const;
     // The one read through the embedded database's library: fn gets each
     // row and may take its values away.
     struct RawRead {
@@ -140,6 +152,20 @@ private:
     // Statements as the embedded database runs them, by their T-SQL text:
     // the batched look-ups run the same few texts block after block.
     mutable QHash<QString, QString> m_adapted;
+    // The library's prepared statements by their adapted text; a text with
+    // rows is kept without a statement, so it goes to the driver at once.
+    struct Prepared {
+        struct sqlite3_stmt *st = nullptr;
+        bool rows = false;
+    };
+    mutable QHash<QString, Prepared> m_prepared;
+    // The reads' statements by their adapted text; a read takes its
+    // statement out while it runs (a read inside another's rows of the same
+    // text prepares its own) and puts it back unless the kept statements
+    // were finalized meanwhile (the generation moved on).
+    mutable QHash<QString, struct sqlite3_stmt *> m_reads;
+    mutable quint64 m_generation = 0;
+    struct sqlite3 *m_raw = nullptr;
     StatementObserver m_observer;
 };
 

@@ -663,7 +663,7 @@ void TestCalc::keyListsUseTheTablesIndex_data()
 {
     // How the embedded database reads a list of keys: the table by its index
     // where it has one, else once through with each row tested against the
-    // list; never once per key.
+    // list; never once per key, and the list never once per row.
     QTest::addColumn<QString>("statement");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("tableRead");
@@ -679,6 +679,17 @@ void TestCalc::keyListsUseTheTablesIndex_data()
     QTest::newRow("item number, an index")
         << "SELECT K.KeyText, IL.line_No FROM %1 JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.itemNo = K.KeyText" << 1
         << "SEARCH IL USING INDEX itemNo_idx";
+    // The invoice's lines by its GUID, in the order of the lines: the lines
+    // joined after the list must not make the list a table read once per
+    // invoice found.
+    QTest::newRow("invoice lines by the GUID, in line order")
+        << "SELECT K.KeyText, IL.InvoiceLineID, IL.line_No FROM %1 JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = K.KeyText "
+           "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceID = I.InvoiceID ORDER BY IL.InvoiceLineID"
+        << 1 << "SEARCH I USING COVERING INDEX INVGUID_IDX";
+    QTest::newRow("invoices by the GUID, in invoice order")
+        << "SELECT K.KeyText, I.InvoiceID, I.InvoiceNo FROM %1 JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = K.KeyText "
+           "ORDER BY I.InvoiceID"
+        << 1 << "SEARCH I USING INDEX INVGUID_IDX";
 }
 
 void TestCalc::keyListsUseTheTablesIndex()
@@ -692,14 +703,21 @@ void TestCalc::keyListsUseTheTablesIndex()
         keys << QStringList(width, QString::number(k));
     const KeyChunk chunk = keyChunks(Dialect::Sqlite, statement, keys, width).value(0);
     QSqlQuery q = f.db().exec(u"EXPLAIN QUERY PLAN "_qs + chunk.sql, chunk.binds);
-    QStringList plan;
-    while (q.next())
+    QStringList plan, loops; // every line; the statement's own loops, outermost first
+    while (q.next()) {
         plan << q.value(3).toString();
+        const QString step = q.value(3).toString();
+        if (q.value(1).toInt() == 0 && (step.startsWith(u"SCAN "_qs) || step.startsWith(u"SEARCH "_qs)))
+            loops << step;
+    }
     const QString text = plan.join(u'\n');
     QVERIFY2(text.contains(QRegularExpression(u"^"_qs + QRegularExpression::escape(tableRead) + u"\\b"_qs,
                                               QRegularExpression::MultilineOption)),
              qPrintable(text));
-    QVERIFY2(text.contains(u"SEARCH K USING AUTOMATIC"_qs), qPrintable(text));
+    // The list is read once: it drives the loops, or each row finds its keys by an index.
+    const bool listOutermost = loops.value(0) == u"SCAN K"_qs;
+    QVERIFY2(listOutermost ? loops.count(u"SCAN K"_qs) == 1 : !loops.contains(u"SCAN K"_qs), qPrintable(text));
+    QVERIFY2(listOutermost || text.contains(u"SEARCH K USING AUTOMATIC"_qs), qPrintable(text));
 }
 
 namespace {

@@ -26,6 +26,12 @@ private Q_SLOTS:
     void adaptedIdiomsRunOnSqlite_data();
     void adaptedIdiomsRunOnSqlite();
     void failingStatementCarriesDriverText();
+    void failedWriteTexts_data();
+    void failedWriteTexts();
+    void repeatedWritesTakeEachRunsValues();
+    void schemaChangesReachRepeatedWrites();
+    void closeLeavesNoStatementBehind();
+    void repeatedReadsNestAndFollowTheSchema();
     void fileThatIsNoDatabaseFailsToOpen();
     void failedCommitLeavesNoTransactionOpen();
     void newDatabaseFilesAreOwnerOnly();
@@ -191,6 +197,129 @@ void TestDatabase::failingStatementCarriesDriverText()
     } catch (const DbError &e) {
         QVERIFY2(e.text().contains("NoSuchColumn"), qPrintable(e.text()));
     }
+}
+
+void TestDatabase::failedWriteTexts_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("constraint") << "INSERT INTO C (PID) VALUES (?)" << QVariantList{42}
+                                << "Unable to fetch row\nFOREIGN KEY constraint failed";
+    QTest::newRow("no such column, no values") << "UPDATE P SET Yok = 1"
+                                               << QVariantList{} << "Unable to execute statement\nno such column: Yok";
+    QTest::newRow("no such column, values") << "UPDATE P SET Yok = ?" << QVariantList{1}
+                                            << "Unable to execute statement\nno such column: Yok\nUPDATE P SET Yok = ?";
+    QTest::newRow("too few values") << "UPDATE P SET Ad = ? WHERE PID = ?" << QVariantList{1} << "Parameter count mismatch";
+    QTest::newRow("too many values") << "UPDATE P SET Ad = ?" << QVariantList{1, 2} << "Parameter count mismatch";
+    QTest::newRow("two statements") << "UPDATE P SET Ad = 'a'; DELETE FROM P" << QVariantList{}
+                                    << "Unable to execute multiple statements at a time\nnot an error";
+}
+
+void TestDatabase::failedWriteTexts()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, expected);
+    m_db->insert("INSERT INTO P (Ad) VALUES ('a')");
+    // The second run meets whatever the first one left behind.
+    for (int run = 0; run < 2; ++run) {
+        try {
+            m_db->execute(sql, values);
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QCOMPARE(e.text(), expected);
+        }
+    }
+    QCOMPARE(m_db->scalar("SELECT GROUP_CONCAT(Ad) FROM P").toString(), QStringLiteral("a"));
+    QCOMPARE(m_db->insert("INSERT INTO C (PID) VALUES (?)", {1}), 1);
+}
+
+void TestDatabase::repeatedWritesTakeEachRunsValues()
+{
+    const QString add = QStringLiteral("INSERT INTO P (Ad, Zaman) VALUES (:ad, :zaman)");
+    QCOMPARE(m_db->insert(add, QVariantMap{{"ad", "a"}, {":zaman", QDateTime(QDate(2024, 2, 29), QTime(8, 0))}}), 1);
+    QCOMPARE(m_db->insert(add, QVariantMap{{"ad", QString()}, {"zaman", QDate(2024, 3, 1)}}), 2);
+    QCOMPARE(m_db->insert(add, QVariantMap{{"ad", "c"}, {"zaman", QVariant()}}), 3);
+    QCOMPARE(m_db->scalar("SELECT GROUP_CONCAT(PID || '=' || IFNULL(Ad, '-') || '@' || IFNULL(Zaman, '-'), ';') FROM P")
+                 .toString(),
+             QStringLiteral("1=a@2024-02-29 08:00:00.000;2=-@2024-03-01 00:00:00.000;3=c@-"));
+    const QString rename = QStringLiteral("UPDATE P SET Ad = ? WHERE PID >= ?");
+    QCOMPARE(m_db->execute(rename, {"x", 2}), 2);
+    QCOMPARE(m_db->execute(rename, {"y", 3}), 1);
+    QCOMPARE(m_db->execute(rename, {"z", 9}), 0);
+    QCOMPARE(m_db->scalar("SELECT GROUP_CONCAT(Ad, ',') FROM P").toString(), QStringLiteral("a,x,y"));
+    // A failed insert does not change the identity the next one gives.
+    QVERIFY_THROWS_EXCEPTION(DbError, m_db->insert("INSERT INTO C (PID) VALUES (?)", {42}));
+    QCOMPARE(m_db->insert("INSERT INTO C (PID) VALUES (?)", {3}), 1);
+    QCOMPARE(m_db->insert(add, QVariantMap{{"ad", "d"}, {"zaman", QVariant()}}), 4);
+    // Every run is counted and seen, as the driver's runs are.
+    QStringList seen;
+    m_db->setStatementObserver([&](const QString &sql, const Binds &b) { seen << sql + u'|' + b.list.value(0).toString(); });
+    const qint64 before = m_db->statementCount();
+    m_db->execute(rename, {"w", 4});
+    m_db->execute(rename, {"v", 4});
+    QCOMPARE(m_db->statementCount() - before, 2);
+    QCOMPARE(seen, QStringList({rename + "|w", rename + "|v"}));
+}
+
+void TestDatabase::schemaChangesReachRepeatedWrites()
+{
+    const QString add = QStringLiteral("INSERT INTO P (Ad) VALUES (?)");
+    m_db->insert(add, {"a"});
+    m_db->exec("DROP TABLE C");
+    m_db->exec("DROP TABLE P");
+    try {
+        m_db->insert(add, {"b"});
+        QFAIL("no error");
+    } catch (const DbError &e) {
+        QCOMPARE(e.text(), QStringLiteral("Unable to execute statement\nno such table: P\n") + add);
+    }
+    m_db->exec("CREATE TABLE P (Ad VARCHAR(20), PID INTEGER PRIMARY KEY AUTOINCREMENT)");
+    QCOMPARE(m_db->insert(add, {"b"}), 1);
+    QCOMPARE(m_db->scalar("SELECT Ad FROM P WHERE PID = 1").toString(), QStringLiteral("b"));
+}
+
+void TestDatabase::closeLeavesNoStatementBehind()
+{
+    const QString file = m_dir->filePath("t.db");
+    m_db->insert("INSERT INTO P (Ad) VALUES (?)", {"a"});
+    m_db->execute("UPDATE P SET Ad = ?", {"b"});
+    m_db->close();
+    // The last connection to close folds its log into the file and removes it.
+    QVERIFY(!QFileInfo::exists(file + "-wal"));
+    QVERIFY_THROWS_EXCEPTION(DbError, m_db->execute("UPDATE P SET Ad = ?", {"c"}));
+    // Another file of another shape under the same statements.
+    const QString other = m_dir->filePath("u.db");
+    m_db->openSqlite(other);
+    m_db->exec("CREATE TABLE P (X INT, Ad VARCHAR(20), PID INTEGER PRIMARY KEY)");
+    m_db->exec("INSERT INTO P (X, Ad, PID) VALUES (7, 'p', 5)");
+    QCOMPARE(m_db->execute("UPDATE P SET Ad = ?", {"c"}), 1);
+    QCOMPARE(m_db->insert("INSERT INTO P (Ad) VALUES (?)", {"d"}), 6);
+    QCOMPARE(m_db->scalar("SELECT GROUP_CONCAT(X || Ad, ',') FROM P").toString(), QStringLiteral("7c"));
+}
+
+void TestDatabase::repeatedReadsNestAndFollowTheSchema()
+{
+    for (const char *ad : {"a", "b"})
+        m_db->insert("INSERT INTO P (Ad) VALUES (?)", {ad});
+    const QString names = QStringLiteral("SELECT Ad FROM P WHERE PID >= ? ORDER BY PID");
+    QStringList pairs;
+    m_db->forEach(names, {1}, [&](const QVariantList &outer) {
+        m_db->forEach(names, {2}, [&](const QVariantList &inner) { pairs << outer[0].toString() + inner[0].toString(); });
+    });
+    QCOMPARE(pairs, QStringList({"ab", "bb"}));
+    // A reader that gives up in the middle leaves nothing half read behind.
+    struct Stop {};
+    QVERIFY_THROWS_EXCEPTION(Stop, m_db->forEach(names, {1}, [](const QVariantList &) { throw Stop(); }));
+    QCOMPARE(m_db->readAll(names, {1}).rows.size(), size_t(2));
+    QCOMPARE(m_db->readAll(names, {}).rows.size(), size_t(0)); // an unbound mark is NULL
+    const QString all = QStringLiteral("SELECT * FROM P ORDER BY PID");
+    QCOMPARE(m_db->readAll(all, {}).columns, QStringList({"PID", "Ad", "Zaman"}));
+    m_db->exec("ALTER TABLE P ADD COLUMN Yeni INT DEFAULT 7");
+    const Database::Result r = m_db->readAll(all, {});
+    QCOMPARE(r.columns, QStringList({"PID", "Ad", "Zaman", "Yeni"}));
+    QCOMPARE(r.rows.at(1).at(3).toInt(), 7);
 }
 
 void TestDatabase::fileThatIsNoDatabaseFailsToOpen()

@@ -17,8 +17,10 @@ public:
         ++prepared;
         blocks.append({ds.calcFromRow(), ds.calcToRow()});
     }
+    QHash<int, int> computed; // row -> times computed
     void compute(const Dataset &ds, int row, QVariantList &values) override
     {
+        ++computed[row];
         values[0] = ds.value(row, QStringLiteral("Miktar")).toInt() * 2;
     }
 };
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void typedKeyIsWrittenOnInsertAndChange();
     void calculatedColumnsAreFilledAtTheirFirstRead();
     void calculatedColumnsOfManyRowsComeInGrowingBlocks();
+    void aReaderOfEveryRowComputesEachOnce_data();
+    void aReaderOfEveryRowComputesEachOnce();
     void replacingStatementMustKeepDeclaredColumns();
     void namedQueryWithZeroParentIsEmpty();
     void temporaryQuerySwallowsErrors();
@@ -165,12 +169,13 @@ void TestDataset::calculatedColumnsOfManyRowsComeInGrowingBlocks()
     ds.setCalcProvider(provider);
     ds.open();
     QCOMPARE(ds.recordCount(), total);
-    // The first read fills the first block; the last row's block reaches
-    // back over twice as many rows; then every row is there.
+    // The first read fills the first block; the last row's block is twice
+    // as large, reaching back to the rows already filled; then every row is
+    // there.
     QCOMPARE(ds.value(0, "CalcIki").toInt(), 20);
     QCOMPARE(provider->blocks, (QList<QPair<int, int>>{{0, Dataset::CalcBlock}}));
     QCOMPARE(ds.value(total - 1, "CalcIki").toInt(), 2 * (total - 6));
-    QCOMPARE(provider->blocks.last(), qMakePair(total - 2 * Dataset::CalcBlock, total));
+    QCOMPARE(provider->blocks.last(), qMakePair(Dataset::CalcBlock, total));
     for (int r = 0; r < ds.recordCount(); ++r)
         QCOMPARE(ds.value(r, "CalcIki").toInt(), 2 * ds.value(r, "Miktar").toInt());
     QCOMPARE(provider->prepared, 2);
@@ -180,6 +185,46 @@ void TestDataset::calculatedColumnsOfManyRowsComeInGrowingBlocks()
     ds.remove();
     QCOMPARE(ds.value(0, "CalcIki").toInt(), 40);
     QCOMPARE(provider->prepared, 2);
+}
+
+void TestDataset::aReaderOfEveryRowComputesEachOnce_data()
+{
+    // An export or a sort reads every row; a grid scrolls up from the end or
+    // from where it stands. Blocks grow until one would hold the whole list.
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("step");
+    const int total = 10 * Dataset::CalcBlock + 7;
+    QTest::newRow("downwards") << 0 << 1;
+    QTest::newRow("upwards from the end") << total - 1 << -1;
+    QTest::newRow("upwards from the middle") << total / 2 << -1;
+}
+
+void TestDataset::aReaderOfEveryRowComputesEachOnce()
+{
+    QFETCH(int, start);
+    QFETCH(int, step);
+    const int total = 10 * Dataset::CalcBlock + 7;
+    QList<QVariantList> rows;
+    for (int i = 0; i < total - 5; ++i)
+        rows.append({3, QStringLiteral("B%1").arg(i), i});
+    {
+        TransactionGuard tx(m_fx->db());
+        m_fx->db().insertRows("T_Satir", {"BasID", "Ad", "Miktar"}, rows);
+        tx.commit();
+    }
+    auto provider = std::make_shared<DoubleProvider>();
+    Dataset ds(m_fx->db(), "T", "SELECT * FROM T_Satir ORDER BY SatirID");
+    ds.setCalcProvider(provider);
+    ds.open();
+    QCOMPARE(ds.recordCount(), total);
+    // The reader's own rows, then the rest of the list from its start.
+    for (int r = start; r >= 0 && r < total; r += step)
+        QCOMPARE(ds.value(r, "CalcIki").toInt(), 2 * ds.value(r, "Miktar").toInt());
+    for (int r = 0; r < total; ++r)
+        QCOMPARE(ds.value(r, "CalcIki").toInt(), 2 * ds.value(r, "Miktar").toInt());
+    QCOMPARE(provider->computed.size(), total);
+    for (auto it = provider->computed.cbegin(); it != provider->computed.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("row %1 computed %2 times").arg(it.key()).arg(it.value())));
 }
 
 void TestDataset::replacingStatementMustKeepDeclaredColumns()
