@@ -141,6 +141,18 @@ private:
     TMessageError_Array_Tipi findings;
     QSet<QString> reported;
     QHash<QString, SoapDateTime> dates;
+    struct WallTime {
+        qint64 day;
+        int msecs;
+        int spec;
+        int offset;
+        bool operator==(const WallTime &) const = default;
+        friend size_t qHash(const WallTime &w, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, w.day, w.msecs, w.spec, w.offset);
+        }
+    };
+    QHash<WallTime, SoapDateTime> wallDates;
 };
 
 QString name(declsource::Lookups &names, const char *table, const QString &code)
@@ -153,6 +165,20 @@ SoapDateTime Builder::dateOf(const SourceRow &row, const QString &column)
     const QVariant v = row.value(column);
     if (v.isNull())
         return {};
+    if (v.metaType().id() == QMetaType::QDateTime) {
+        // A date-time read as one: known by its wall time and its kind,
+        // without writing it out as text first.
+        const QDateTime *t = static_cast<const QDateTime *>(v.constData());
+        const Qt::TimeSpec spec = t->timeSpec();
+        if (t->isValid() && spec != Qt::TimeZone) {
+            const WallTime key{t->date().toJulianDay(), t->time().msecsSinceStartOfDay(), int(spec),
+                               spec == Qt::OffsetFromUTC ? t->offsetFromUtc() : 0};
+            auto it = wallDates.constFind(key);
+            if (it == wallDates.cend())
+                it = wallDates.insert(key, when(*t));
+            return *it;
+        }
+    }
     const QString key = v.toString();
     auto it = dates.constFind(key);
     if (it == dates.cend())
@@ -1079,13 +1105,14 @@ Money Builder::nonDeductibleVat(const SourceRow &row)
 void Builder::fillItemTaxes(decl::item &it, decl::calc &calc, const SourceRow &row, const SourceRow &itemAnswer)
 {
     soap::OwnedList<decl::duty> duties;
-    auto add = [&](const SourceRow &t, const char *nameColumn, const char *rateColumn, const char *valueColumn) {
+    auto add = [&](const SourceRow &t, const QString &nameColumn, const QString &rateColumn,
+                   const QString &valueColumn) {
         decl::duty &d = duties.append();
         const QString code = t.str(COL("VERGIKODU"));
-        const QString desc = t.str(QString::fromLatin1(nameColumn));
+        const QString desc = t.str(nameColumn);
         const Money base = t.money(COL("VERGIMATRAHI"));
-        const double rate = t.number(QString::fromLatin1(rateColumn));
-        const Money value = t.money(QString::fromLatin1(valueColumn));
+        const double rate = t.number(rateColumn);
+        const Money value = t.money(valueColumn);
         const QString payment = declmath::dutyPaymentType(t.str(COL("TIPI")));
         d.dutyTypeCode = code;
         d.dutyDescription = desc;
@@ -1100,10 +1127,10 @@ void Builder::fillItemTaxes(decl::item &it, decl::calc &calc, const SourceRow &r
     };
     if (!answer.exists()) {
         for (const SourceRow &t : src.declaredTaxes.rowsOf(row.integer(COL("KALEMID"))))
-            add(t, "ACIKLAMA", "ORAN", "MIKTAR");
+            add(t, COL("ACIKLAMA"), COL("ORAN"), COL("MIKTAR"));
     } else if (itemAnswer.exists()) {
         for (const SourceRow &t : src.assessedTaxes.rowsOf(itemAnswer.integer(COL("KALEMCEVAPID"))))
-            add(t, "TANIMI", "VERGININORANI", "TUTARI");
+            add(t, COL("TANIMI"), COL("VERGININORANI"), COL("TUTARI"));
     }
     if (!duties.isEmpty())
         it.duty = std::move(duties);

@@ -8,16 +8,58 @@ namespace declsource {
 
 // ---------------------------------------------------------------- rows
 
+int ColumnCache::index(const Dataset &ds, const QString &column)
+{
+    // A literal's text (no shared header) stays where it is for the whole
+    // run; any other text may be freed and its place reused.
+    if (column.isEmpty() || const_cast<QString &>(column).data_ptr().d_ptr()) {
+        auto it = m_byName.constFind(column);
+        if (it == m_byName.cend())
+            it = m_byName.insert(column, ds.fieldIndex(column));
+        return *it;
+    }
+    if (2 * (m_used + 1) > qsizetype(m_literals.size())) {
+        std::vector<Slot> old = std::exchange(m_literals, std::vector<Slot>(std::max<size_t>(64, 2 * m_literals.size())));
+        m_used = 0;
+        for (Slot &s : old) {
+            if (s.name.isNull())
+                continue;
+            const size_t mask = m_literals.size() - 1;
+            size_t i = (quintptr(s.name.constData()) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+            while (!m_literals[i].name.isNull())
+                i = (i + 1) & mask;
+            m_literals[i] = std::move(s);
+            ++m_used;
+        }
+    }
+    const size_t mask = m_literals.size() - 1;
+    for (size_t i = (quintptr(column.constData()) * 0x9E3779B97F4A7C15ull >> 32) & mask;; i = (i + 1) & mask) {
+        Slot &s = m_literals[i];
+        if (s.name.isNull()) {
+            s.name = column;
+            s.index = ds.fieldIndex(column);
+            ++m_used;
+            return s.index;
+        }
+        if (s.name.constData() == column.constData() && QStringView(s.name) == QStringView(column))
+            return s.index;
+    }
+}
+
+void ColumnCache::clear()
+{
+    m_literals.clear();
+    m_used = 0;
+    m_byName.clear();
+}
+
 QVariant SourceRow::value(const QString &column) const
 {
     if (!exists())
         return {};
     if (!m_columns)
         return m_ds->value(m_row, column);
-    auto it = m_columns->constFind(column);
-    if (it == m_columns->cend())
-        it = m_columns->insert(column, m_ds->fieldIndex(column));
-    return m_ds->value(m_row, *it);
+    return m_ds->value(m_row, m_columns->index(*m_ds, column));
 }
 
 QString SourceRow::str(const QString &column) const

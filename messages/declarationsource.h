@@ -15,17 +15,35 @@
 #include <QSet>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace declsource {
+
+// Column positions of one read table by the name a caller used, so that a
+// name asked for again is found at once. The builders ask by literal names:
+// such a name is found by the address of its text (compared in full all the
+// same), without hashing it; any other name by its text.
+class ColumnCache {
+public:
+    int index(const Dataset &ds, const QString &column);
+    void clear();
+
+private:
+    struct Slot {
+        QString name;
+        int index = -1;
+    };
+    std::vector<Slot> m_literals; // open addressing by the text's address
+    qsizetype m_used = 0;
+    QHash<QString, int> m_byName;
+};
 
 // One row of a read table; a row that does not exist reads as NULL
 // everywhere. NULL gives an empty text, 0, the zero amount, an invalid date
 // or false; so does a column the table does not have.
 class SourceRow {
 public:
-    // Column positions by the name a caller used, so that a name asked for
-    // again is found at once.
-    using ColumnCache = QHash<QString, int>;
+    using ColumnCache = declsource::ColumnCache;
 
     SourceRow() = default;
     SourceRow(const Dataset *ds, int row, ColumnCache *columns = nullptr) : m_ds(ds), m_row(row), m_columns(columns) {}

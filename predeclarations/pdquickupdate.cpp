@@ -163,13 +163,15 @@ PDQuickUpdate::PDQuickUpdate(Database &db, int preDeclarationId) : m_db(db), m_i
                      .arg(m_id));
     m_cpcCode = m_db.scalar(QStringLiteral("SELECT cpcCode FROM VLQ_PreDeclaration WHERE PreDeclarationID = %1").arg(m_id))
                     .toString();
+    // Each editable column's update is checked once here, so that a column
+    // the database lacks shows at opening, not at the first edit; the edits
+    // then run through the connection, which keeps the prepared statement.
     for (const QString &c : editableColumns()) {
-        auto q = std::make_unique<QSqlQuery>(m_db.handle());
-        const QString sql =
-            m_db.adapt(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET %1 = ? WHERE PreDeclarationLineID = ?").arg(c));
-        if (!q->prepare(sql))
-            throw DbError(q->lastError().text() + u'\n' + sql);
-        m_update.push_back(std::move(q));
+        const QString sql = QStringLiteral("UPDATE VLQ_PreDeclarationLine SET %1 = ? WHERE PreDeclarationLineID = ?").arg(c);
+        QSqlQuery q(m_db.handle());
+        if (!q.prepare(m_db.adapt(sql)))
+            throw DbError(q.lastError().text() + u'\n' + m_db.adapt(sql));
+        m_update.push_back(sql);
     }
     load();
 }
@@ -317,12 +319,7 @@ bool PDQuickUpdate::setValue(int row, const QString &column, const QVariant &val
     QVariantList &r = m_rows[size_t(row)];
     if (same(column, r.at(c), v))
         return false;
-    QSqlQuery &q = *m_update[size_t(e)];
-    q.addBindValue(m_db.bindValue(v));
-    q.addBindValue(lineId(row));
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    q.finish();
+    m_db.execute(m_update[size_t(e)], Binds{v, lineId(row)});
     r[c] = v;
     if (column == u"Birlestirilmesin")
         r[columnIndex(QStringLiteral("BirlestirilmesinStr"))] = v.toBool() ? QStringLiteral("X") : QString();

@@ -89,6 +89,6 @@ private:
     std::unique_ptr<TransactionGuard> m_tx;
     QStringList m_columns;
     std::vector<QVariantList> m_rows;
-    std::vector<std::unique_ptr<QSqlQuery>> m_update; // by editable column
+    QStringList m_update; // each editable column's update, by its place
     bool m_changed = false;
 };

@@ -1,56 +1,114 @@
 #include "core/db/schema_catalogue.h"
 
-#include <QRegularExpression>
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 namespace Schema {
 
 namespace {
-QString key(const QString &name) { return name.toLower(); }
+CatalogueKey key(const QString &name) { return CatalogueKey{name}; }
 
-int varcharLength(const QString &type)
+bool isAsciiSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+bool startsWithNoCase(QStringView text, qsizetype at, QLatin1StringView word)
 {
-    static const QRegularExpression re(u"^\\s*(?:var)?char\\s*\\(\\s*(\\d+)\\s*\\)"_qs,
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(type);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    return text.size() - at >= word.size() && text.sliced(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
 
-void readSqlite(Database &db, QHash<QString, CatalogueTable> &tables, QHash<QString, QStringList> &indexes)
+// The length of a "varchar(n)" or "char(n)" type, -1 for any other type.
+int varcharLength(QStringView type)
 {
-    QSqlQuery q = db.exec(u"SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value FROM sqlite_master m"
-                          " JOIN pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid"_qs);
-    while (q.next()) {
-        CatalogueTable &t = tables[key(q.value(0).toString())];
-        t.name = q.value(0).toString();
-        CatalogueColumn c;
-        c.name = q.value(1).toString();
-        c.type = q.value(2).toString();
-        c.length = varcharLength(c.type);
-        c.notNull = q.value(3).toInt() != 0;
-        c.defaultValue = q.value(4).toString();
-        t.append(c);
-    }
-    // The collation of each column, which no pragma gives: asked of the
-    // library's schema, without a statement.
-    const QVariant h = db.handle().driver()->handle();
-    sqlite3 *raw = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.data()) : nullptr;
-    for (CatalogueTable &t : tables) {
-        const QByteArray table = t.name.toUtf8();
-        for (CatalogueColumn &c : t.columns) {
-            const char *collation = nullptr;
-            if (raw && sqlite3_table_column_metadata(raw, "main", table.constData(), c.name.toUtf8().constData(), nullptr,
-                                                     &collation, nullptr, nullptr, nullptr) == SQLITE_OK && collation)
-                c.collation = QString::fromUtf8(collation).toUpper();
-        }
-    }
-    QSqlQuery i = db.exec(u"SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"_qs);
-    while (i.next())
-        indexes[key(i.value(0).toString())] << i.value(1).toString();
+    qsizetype i = 0;
+    const qsizetype n = type.size();
+    while (i < n && isAsciiSpace(type[i].unicode()))
+        ++i;
+    if (startsWithNoCase(type, i, QLatin1StringView("var")))
+        i += 3;
+    if (!startsWithNoCase(type, i, QLatin1StringView("char")))
+        return -1;
+    i += 4;
+    while (i < n && isAsciiSpace(type[i].unicode()))
+        ++i;
+    if (i == n || type[i] != u'(')
+        return -1;
+    ++i;
+    while (i < n && isAsciiSpace(type[i].unicode()))
+        ++i;
+    const qsizetype digits = i;
+    while (i < n && type[i] >= u'0' && type[i] <= u'9')
+        ++i;
+    if (i == digits)
+        return -1;
+    const QStringView number = type.sliced(digits, i - digits);
+    while (i < n && isAsciiSpace(type[i].unicode()))
+        ++i;
+    if (i == n || type[i] != u')')
+        return -1;
+    return number.toInt(); // 0 beyond an int, as before
 }
 
-void readSqlServer(Database &db, QHash<QString, CatalogueTable> &tables, QHash<QString, QStringList> &indexes)
+// The collating sequence as the catalogue keeps it, upper-case; the usual
+// ones without a new text each.
+QString collationName(const char *name)
+{
+    static const QString binary = u"BINARY"_qs, rtrim = u"RTRIM"_qs, nocase = u"NOCASE"_qs;
+    if (qstrcmp(name, "BINARY") == 0)
+        return binary;
+    if (qstrcmp(name, "RTRIM") == 0)
+        return rtrim;
+    if (qstrcmp(name, "NOCASE") == 0)
+        return nocase;
+    return QString::fromUtf8(name).toUpper();
+}
+
+// Read straight through the library (Database::forEach): the catalogue is
+// read at every start, and a grid's cached rows of variants would only be
+// copied once more into the tables.
+void readSqlite(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash<CatalogueKey, QStringList> &indexes)
+{
+    sqlite3 *raw = db.sqliteHandle();
+    // The rows come table by table: each table's columns are gathered and
+    // handed over whole.
+    QString table;
+    bool inTable = false;
+    QByteArray tableUtf8;
+    QList<CatalogueColumn> columns;
+    const auto flush = [&] {
+        if (!inTable)
+            return;
+        CatalogueTable &t = tables[key(table)];
+        t.name = table;
+        t.setColumns(std::move(columns));
+        columns = {};
+    };
+    db.forEach(u"SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value FROM sqlite_master m"
+               " JOIN pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid"_qs,
+               {}, [&](const QVariantList &row) {
+                   if (const QString name = row.at(0).toString(); !inTable || name != table) {
+                       flush();
+                       table = name;
+                       inTable = true;
+                       tableUtf8 = table.toUtf8();
+                   }
+                   CatalogueColumn &c = columns.emplace_back();
+                   c.name = row.at(1).toString();
+                   c.type = row.at(2).toString();
+                   c.length = varcharLength(c.type);
+                   c.notNull = row.at(3).toInt() != 0;
+                   c.defaultValue = row.at(4).toString();
+                   // The collation of the column, which no pragma gives: asked
+                   // of the library's schema, without a statement.
+                   const char *collation = nullptr;
+                   if (raw && sqlite3_table_column_metadata(raw, "main", tableUtf8.constData(), c.name.toUtf8().constData(),
+                                                            nullptr, &collation, nullptr, nullptr, nullptr) == SQLITE_OK
+                       && collation)
+                       c.collation = collationName(collation);
+               });
+    flush();
+    db.forEach(u"SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"_qs, {},
+               [&](const QVariantList &row) { indexes[key(row.at(0).toString())] << row.at(1).toString(); });
+}
+
+void readSqlServer(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash<CatalogueKey, QStringList> &indexes)
 {
     QSqlQuery q = db.exec(
         u"select o.name, c.name, type_name(c.xtype), c.length, c.isnullable,"
@@ -80,6 +138,60 @@ void readSqlServer(Database &db, QHash<QString, CatalogueTable> &tables, QHash<Q
 }
 } // namespace
 
+// The names are plain ASCII identifiers: they are compared and hashed as
+// lower-case without the Unicode tables; any other name as QString::toLower()
+// gives it, so that both ways agree.
+namespace {
+size_t lowerHash(QStringView lower, size_t seed)
+{
+    size_t h = seed ^ 14695981039346656037ull;
+    for (const QChar c : lower)
+        h = (h ^ c.unicode()) * 1099511628211ull;
+    return h;
+}
+} // namespace
+
+size_t qHash(const CatalogueKey &key, size_t seed) noexcept
+{
+    const qsizetype n = key.name.size();
+    const char16_t *p = reinterpret_cast<const char16_t *>(key.name.constData());
+    size_t h = seed ^ 14695981039346656037ull;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 0x80)
+            return lowerHash(key.name.toLower(), seed);
+        h = (h ^ (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool operator==(const CatalogueKey &a, const CatalogueKey &b) noexcept
+{
+    const qsizetype n = a.name.size();
+    const char16_t *p = reinterpret_cast<const char16_t *>(a.name.constData());
+    const char16_t *q = reinterpret_cast<const char16_t *>(b.name.constData());
+    if (n == b.name.size()) {
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t x = p[i], y = q[i];
+            if (x >= 0x80 || y >= 0x80)
+                return a.name.toLower() == b.name.toLower();
+            x = x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x;
+            y = y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y;
+            if (x != y)
+                return false;
+        }
+        return true;
+    }
+    // Of different lengths only names with other letters can be one name.
+    const auto ascii = [](const QString &s) {
+        for (const QChar c : s)
+            if (c.unicode() >= 0x80)
+                return false;
+        return true;
+    };
+    return !(ascii(a.name) && ascii(b.name)) && a.name.toLower() == b.name.toLower();
+}
+
 const CatalogueColumn *CatalogueTable::column(const QString &n) const
 {
     const auto it = m_position.constFind(key(n));
@@ -96,6 +208,21 @@ void CatalogueTable::append(const CatalogueColumn &c)
 {
     m_position.insert(key(c.name), columns.size());
     columns << c;
+}
+
+void CatalogueTable::setColumns(QList<CatalogueColumn> list)
+{
+    columns = std::move(list);
+    m_position.clear();
+    m_position.reserve(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        m_position.insert(key(columns.at(i).name), i);
+}
+
+void CatalogueTable::append(CatalogueColumn &&c)
+{
+    m_position.insert(key(c.name), columns.size());
+    columns.append(std::move(c));
 }
 
 void CatalogueTable::remove(const QString &n)

@@ -11,6 +11,15 @@
 
 namespace Schema {
 
+// A table, column or index name as the catalogue's hashes key it: names
+// that lower-case to the same text are one name. Built without a copy of
+// the text.
+struct CatalogueKey {
+    QString name;
+};
+size_t qHash(const CatalogueKey &key, size_t seed = 0) noexcept;
+bool operator==(const CatalogueKey &a, const CatalogueKey &b) noexcept;
+
 struct CatalogueColumn {
     QString name;
     QString type;     // as the catalogue names it ("varchar(30)" on SQLite, "varchar" on SQL Server)
@@ -26,10 +35,13 @@ struct CatalogueTable {
     const CatalogueColumn *column(const QString &name) const;
     CatalogueColumn *column(const QString &name);
     void append(const CatalogueColumn &c);
+    void append(CatalogueColumn &&c);
+    // All the columns at once, in column order.
+    void setColumns(QList<CatalogueColumn> columns);
     void remove(const QString &name);
 
 private:
-    QHash<QString, qsizetype> m_position; // lower-case name -> index in columns
+    QHash<CatalogueKey, qsizetype> m_position; // name -> index in columns
 };
 
 class Catalogue {
@@ -54,8 +66,8 @@ public:
     static CatalogueColumn fromDeclaration(Dialect d, const Column &c, const QString &defaultValue);
 
 private:
-    QHash<QString, CatalogueTable> m_tables; // keyed by lower-case name
-    QHash<QString, QStringList> m_indexes;   // lower-case table -> names
+    QHash<CatalogueKey, CatalogueTable> m_tables;
+    QHash<CatalogueKey, QStringList> m_indexes; // table -> index names
 };
 
 // The statements the schema part of the start-up issues against a database whose catalogue

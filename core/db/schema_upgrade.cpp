@@ -200,6 +200,20 @@ QStringList columnsToCollate(Dialect d, const Table &t, const CatalogueTable &ct
     return out;
 }
 
+// Whether columnsToCollate() finds any, by the declared text columns looked
+// up in the catalogue's table rather than every stored column in the declaration.
+bool hasColumnToCollate(Dialect d, const Table &t, const CatalogueTable &ct)
+{
+    for (const Column &declared : t.columns) {
+        if (Ddl::textCollation(d, declared).isEmpty())
+            continue;
+        const CatalogueColumn *c = ct.column(declared.name);
+        if (c && c->collation.compare(u"BINARY"_qs, Qt::CaseInsensitive) == 0 && t.column(c->name) == &declared)
+            return true;
+    }
+    return false;
+}
+
 QList<const Table *> tablesToCollate(Dialect d, const Catalogue &catalogue)
 {
     QList<const Table *> out;
@@ -207,7 +221,7 @@ QList<const Table *> tablesToCollate(Dialect d, const Catalogue &catalogue)
     for (const QList<Table> *list : declaredLists()) {
         for (const Table &t : *list) {
             const CatalogueTable *ct = catalogue.table(t.name);
-            if (ct && !seen.contains(t.name.toLower()) && !columnsToCollate(d, t, *ct).isEmpty()) {
+            if (ct && !seen.contains(t.name.toLower()) && hasColumnToCollate(d, t, *ct)) {
                 seen.insert(t.name.toLower());
                 out << &t;
             }

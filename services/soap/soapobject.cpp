@@ -4,51 +4,90 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace soap {
 
 namespace {
 
-void appendEscaped(QString &out, const QString &text)
+// Appends the text with its markup characters and carriage returns as
+// entities, in one pass; false, with `out` as it was, when the text holds a
+// character XML cannot carry (see xmlSafeText).
+bool appendEscapedIfSafe(QString &out, const QString &text)
 {
-    const QChar *p = text.constData();
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
+    const qsizetype before = out.size();
     qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c > u'>' && c < 0xD800)
+            continue;
         QLatin1StringView entity;
-        switch (p[i].unicode()) {
+        switch (c) {
         case u'<': entity = QLatin1StringView("&lt;"); break;
         case u'>': entity = QLatin1StringView("&gt;"); break;
         case u'&': entity = QLatin1StringView("&amp;"); break;
         case u'"': entity = QLatin1StringView("&quot;"); break;
         case u'\r': entity = QLatin1StringView("&#13;"); break;
-        default: continue;
+        default:
+            if (c >= 0x20 || c == u'\t' || c == u'\n') {
+                if (c < 0xD800 || (c >= 0xE000 && c <= 0xFFFD))
+                    continue;
+                if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+                    ++i;
+                    continue;
+                }
+            }
+            out.truncate(before);
+            return false;
         }
-        out.append(p + from, i - from);
+        out.append(reinterpret_cast<const QChar *>(p) + from, i - from);
         out.append(entity);
         from = i + 1;
     }
-    out.append(p + from, n - from);
+    out.append(reinterpret_cast<const QChar *>(p) + from, n - from);
+    return true;
 }
 
 } // namespace
 
-void XmlOut::newLine()
+QChar *XmlOut::newLine(qsizetype room)
 {
+    const qsizetype at = m_out.size();
+    const qsizetype indent = 2 * qsizetype(m_open.size());
+    m_out.resize(at + 2 + indent + room);
+    QChar *const begin = m_out.data();
+    QChar *p = begin + at;
     if (m_startOpen) {
-        m_out += u'>';
+        *p++ = u'>';
         m_startOpen = false;
     }
     // The first element begins the text without a line break.
-    if (!m_out.isEmpty())
-        m_out += u'\n';
-    m_out.resize(m_out.size() + qsizetype(2 * m_open.size()), u' ');
+    if (p != begin)
+        *p++ = u'\n';
+    std::fill_n(p, indent, QChar(u' '));
+    return p + indent;
 }
+
+void XmlOut::finish(const QChar *end)
+{
+    m_out.truncate(end - m_out.constData());
+}
+
+namespace {
+QChar *copyName(QChar *p, const QString &name)
+{
+    std::copy_n(name.constData(), name.size(), p);
+    return p + name.size();
+}
+} // namespace
 
 void XmlOut::start(const QString &name)
 {
-    newLine();
-    m_out += u'<';
-    m_out += name;
+    QChar *p = newLine(1 + name.size());
+    *p++ = u'<';
+    finish(copyName(p, name));
     m_open.push_back(name);
     m_startOpen = true;
 }
@@ -65,35 +104,59 @@ void XmlOut::end()
     }
     const QString name = std::move(m_open.back());
     m_open.pop_back();
-    newLine();
-    m_out += QLatin1StringView("</");
-    m_out += name;
-    m_out += u'>';
+    QChar *p = newLine(3 + name.size());
+    *p++ = u'<';
+    *p++ = u'/';
+    p = copyName(p, name);
+    *p++ = u'>';
+    finish(p);
 }
 
 void XmlOut::text(const QString &name, const QString &value)
 {
-    newLine();
-    m_out += u'<';
-    m_out += name;
-    if (value.isEmpty()) {
-        m_out += QLatin1StringView("/>");
+    const qsizetype n = value.size();
+    QChar *p = newLine(2 * name.size() + n + 5);
+    *p++ = u'<';
+    p = copyName(p, name);
+    if (n == 0) {
+        *p++ = u'/';
+        *p++ = u'>';
+        finish(p);
         return;
     }
-    m_out += u'>';
-    if (isXmlSafe(value))
-        appendEscaped(m_out, value);
-    else
-        appendEscaped(m_out, xmlSafeText(value));
-    m_out += QLatin1StringView("</");
-    m_out += name;
-    m_out += u'>';
+    *p++ = u'>';
+    // Most texts need no entity: they are copied as they are.
+    const char16_t *v = reinterpret_cast<const char16_t *>(value.constData());
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = v[i];
+        if ((c > u'>' && c < 0xD800)
+            || (c >= 0x20 && c < u'>' && c != u'<' && c != u'&' && c != u'"') || c == u'\t' || c == u'\n')
+            continue;
+        break;
+    }
+    if (i < n) {
+        finish(p);
+        if (!appendEscapedIfSafe(m_out, value))
+            appendEscapedIfSafe(m_out, xmlSafeText(value));
+        m_out += QLatin1StringView("</");
+        m_out += name;
+        m_out += u'>';
+        return;
+    }
+    std::copy_n(value.constData(), n, p);
+    p += n;
+    *p++ = u'<';
+    *p++ = u'/';
+    p = copyName(p, name);
+    *p++ = u'>';
+    finish(p);
 }
 
 void XmlOut::nil(const QString &name)
 {
     // The instance namespace is declared on the element itself.
-    newLine();
+    finish(newLine());
     m_out += u'<';
     m_out += name;
     m_out += QLatin1StringView(" xmlns:xsi=\"");

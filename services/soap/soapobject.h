@@ -102,8 +102,11 @@ public:
     void end();
 
 private:
-    // Closes an open start tag and begins a new line at the current depth.
-    void newLine();
+    // Closes an open start tag and begins a new line at the current depth,
+    // with room for `room` more characters after the indent: the line is
+    // written through the pointer returned and ended with finish().
+    QChar *newLine(qsizetype room = 0);
+    void finish(const QChar *end);
 
     QString &m_out;
     std::vector<QString> m_open; // the names of the open elements

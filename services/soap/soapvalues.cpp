@@ -113,7 +113,9 @@ void SoapDecimal::setMoney(const Money &value)
     // The magnitude as unsigned, so that the smallest amount has one too.
     const std::uint64_t magnitude = raw < 0 ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
     const std::uint64_t scale = std::uint64_t(Money::Scale);
-    QString out = QString::number(magnitude / scale);
+    // Written from the last digit back: at most 20 digits, a point and a sign.
+    char out[24];
+    char *p = out + sizeof out;
     std::uint64_t fraction = magnitude % scale;
     if (fraction != 0) {
         int places = 4;
@@ -121,9 +123,18 @@ void SoapDecimal::setMoney(const Money &value)
             fraction /= 10;
             --places;
         }
-        out += u'.' + QStringLiteral("%1").arg(fraction, places, 10, QLatin1Char('0'));
+        for (; places > 0; --places, fraction /= 10)
+            *--p = char('0' + fraction % 10);
+        *--p = '.';
     }
-    m_text = raw < 0 ? u'-' + out : out;
+    std::uint64_t whole = magnitude / scale;
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (raw < 0)
+        *--p = '-';
+    m_text = QString::fromLatin1(p, out + sizeof out - p);
 }
 
 SoapDecimal SoapDecimal::fromMoney(const Money &value)

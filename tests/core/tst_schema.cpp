@@ -3,10 +3,12 @@
 
 #include "core/db/invoicing_tables.h"
 #include "core/db/schema.h"
+#include "core/db/schema_catalogue.h"
 
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace Schema;
 
@@ -87,6 +89,8 @@ private Q_SLOTS:
     void createTablesLeavesAnExistingTableAsItIs();
     void createTablesFailureLeavesNothingBehind();
     void olderTextColumnsGetTheTrimmingCollation();
+    void catalogueReadsColumnsAndFindsNamesInAnyCase_data();
+    void catalogueReadsColumnsAndFindsNamesInAnyCase();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -574,6 +578,58 @@ void TestSchema::olderTextColumnsGetTheTrimmingCollation()
     createAndUpgrade(db());
     QCOMPARE(db().statementCount() - statements, 4);
     QCOMPARE(catalogueText(db()), shape);
+}
+
+
+void TestSchema::catalogueReadsColumnsAndFindsNamesInAnyCase_data()
+{
+    QTest::addColumn<QString>("column"); // as asked, in another case than stored
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("notNull");
+    QTest::addColumn<QString>("defaultValue");
+    QTest::addColumn<QString>("collation");
+
+    QTest::newRow("varchar") << u"kod"_qs << u"varchar(30)"_qs << 30 << true << u"'A'"_qs << u"RTRIM"_qs;
+    QTest::newRow("blanks and case") << u"adi"_qs << u"VarChar ( 12 )"_qs << 12 << false << QString() << u"BINARY"_qs;
+    QTest::newRow("char") << u"TIP"_qs << u"char(3)"_qs << 3 << false << QString() << u"NOCASE"_qs;
+    QTest::newRow("other text types") << u"nvar"_qs << u"nvarchar(10)"_qs << -1 << false << QString() << u"BINARY"_qs;
+    QTest::newRow("no length") << u"Aciklama"_qs << u"varchar"_qs << -1 << false << QString() << u"BINARY"_qs;
+    QTest::newRow("number") << u"id"_qs << u"INTEGER"_qs << -1 << false << QString() << u"BINARY"_qs;
+    QTest::newRow("own collation") << u"ozel"_qs << u"TEXT"_qs << -1 << false << QString() << u"DIGER"_qs;
+    QTest::newRow("turkish letters") << u"çİzgİİ"_qs << u"INT"_qs << -1 << false << u"0"_qs << u"BINARY"_qs;
+}
+
+void TestSchema::catalogueReadsColumnsAndFindsNamesInAnyCase()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, type);
+    QFETCH(int, length);
+    QFETCH(bool, notNull);
+    QFETCH(QString, defaultValue);
+    QFETCH(QString, collation);
+    sqlite3_create_collation(db().sqliteHandle(), "diger", SQLITE_UTF8, nullptr,
+                             [](void *, int a, const void *x, int b, const void *y) {
+                                 return QByteArrayView(static_cast<const char *>(x), a)
+                                     .compare(QByteArrayView(static_cast<const char *>(y), b));
+                             });
+    exec(uR"(CREATE TABLE "Vlq_Deneme" (ID INTEGER, KOD varchar(30) COLLATE RTRIM NOT NULL DEFAULT 'A',
+             ADI VarChar ( 12 ), tip char(3) COLLATE NOCASE, NVAR nvarchar(10), ACIKLAMA varchar,
+             OZEL TEXT COLLATE diger, "ÇİZGİİ" int DEFAULT 0))"_qs);
+
+    const Catalogue catalogue = Catalogue::read(db());
+    QVERIFY(catalogue.hasTable(u"VLQ_DENEME"_qs));
+    QCOMPARE(catalogue.table(u"vlq_deneme"_qs)->name, u"Vlq_Deneme"_qs);
+    QCOMPARE(catalogue.table(u"vlq_deneme"_qs)->columns.size(), 8);
+    QVERIFY(!catalogue.column(u"VLQ_DENEME"_qs, u"KODU"_qs));
+    const CatalogueColumn *c = catalogue.column(u"VLQ_DENEME"_qs, column);
+    QVERIFY(c);
+    QCOMPARE(c->name.toLower(), column.toLower());
+    QCOMPARE(c->type, type);
+    QCOMPARE(c->length, length);
+    QCOMPARE(c->notNull, notNull);
+    QCOMPARE(c->defaultValue, defaultValue);
+    QCOMPARE(c->collation, collation);
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void brokerFeeWithoutLinkedFile();
     void emptyRegistrationDateIsSent_data();
     void emptyRegistrationDateIsSent();
+    void rowValuesByAnyFormOfColumnName();
 };
 
 void TestDeclarationPackage::builtEndToEnd()
@@ -360,6 +361,30 @@ void TestDeclarationPackage::emptyRegistrationDateIsSent()
         text = IstekXmlOlustur(*x.build().request, decl::DeclarationTextRoot);
     }
     QCOMPARE(at(parse(text), path), QStringLiteral("1899-12-30T00:00:00"));
+}
+
+void TestDeclarationPackage::rowValuesByAnyFormOfColumnName()
+{
+    DeclarationFixture x;
+    declsource::SourceTable items;
+    items.read(QStringLiteral("SELECT KALEMSIRANO, GTIP FROM KALEMLER WHERE DOSYAID = ? ORDER BY KALEMSIRANO"),
+               {x.dosyaId});
+    QVERIFY(items.size() >= 2);
+    const QString first = items.row(0).str(QStringLiteral("GTIP"));
+    const QString second = items.row(1).str(QStringLiteral("GTIP"));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(items.row(1).integer(QStringLiteral("KALEMSIRANO")), 2);
+    // The same column asked by names made at run time, again and again.
+    for (int n = 0; n < 3; ++n) {
+        QCOMPARE(items.row(0).str(QString::fromLatin1("GTIP")), first);
+        QCOMPARE(items.row(1).str(QStringLiteral("GT") + QStringLiteral("IP")), second);
+    }
+    static const char16_t gtip[] = u"GTIP";
+    QCOMPARE(items.row(1).str(QString::fromRawData(reinterpret_cast<const QChar *>(gtip), 4)), second);
+    static const char16_t prefix[] = u"GTIPX";
+    QCOMPARE(items.row(1).str(QString::fromRawData(reinterpret_cast<const QChar *>(prefix), 5)), QString());
+    QCOMPARE(items.row(0).str(QStringLiteral("YOKKOLON")), QString());
+    QCOMPARE(items.row(0).str(QString()), QString());
 }
 
 QTEST_GUILESS_MAIN(TestDeclarationPackage)

@@ -729,6 +729,11 @@ void TestSoapDocuments::textEscaping_data()
     QTest::newRow("letters beyond Latin") << QString::fromUtf8("İŞĞ ü 😀") << QString::fromUtf8("İŞĞ ü 😀");
     QTest::newRow("characters XML cannot carry dropped") << QString::fromUtf16(u"a\x01" "b\xFFFE" "c")
                                                            << "abc";
+    QTest::newRow("lone surrogate dropped, a pair kept") << QString::fromUtf16(u"a\xD800" "b\xDFFF" "c\xD83D\xDE00")
+                                                         << QString::fromUtf16(u"abc\xD83D\xDE00");
+    QTest::newRow("dropped beside markup") << QString::fromUtf16(u"<\x01>&\x1F") << "&lt;&gt;&amp;";
+    QTest::newRow("nothing XML can carry") << QString::fromUtf16(u"\x01\x02") << "";
+    QTest::newRow("private use kept") << QString::fromUtf16(u"\xE000" "a\xFFFD") << QString::fromUtf16(u"\xE000" "a\xFFFD");
 }
 
 void TestSoapDocuments::textEscaping()
