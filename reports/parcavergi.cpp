@@ -301,17 +301,34 @@ public:
         const QVariant &x = self().v(row, c);
         return x.isNull() ? QString() : x.toString();
     }
+    // The embedded database's reads give whole numbers as qint64 and the
+    // others as double: those are taken as they are, anything else through
+    // QVariant's conversion.
     int i(int row, int c) const
     {
         const QVariant &x = self().v(row, c);
+        if (x.typeId() == QMetaType::LongLong)
+            return int(*static_cast<const qint64 *>(x.constData()));
         return x.isNull() ? 0 : x.toInt();
     }
     double d(int row, int c) const
     {
         const QVariant &x = self().v(row, c);
+        if (x.typeId() == QMetaType::Double)
+            return *static_cast<const double *>(x.constData());
+        if (x.typeId() == QMetaType::LongLong)
+            return double(*static_cast<const qint64 *>(x.constData()));
         return x.isNull() ? 0.0 : x.toDouble();
     }
-    Currency m(int row, int c) const { return Money::fromVariant(self().v(row, c)); }
+    Currency m(int row, int c) const
+    {
+        const QVariant &x = self().v(row, c);
+        if (x.typeId() == QMetaType::LongLong)
+            return Money::fromRaw(*static_cast<const qint64 *>(x.constData()) * Money::Scale);
+        if (x.typeId() == QMetaType::Double)
+            return Money::fromDouble(*static_cast<const double *>(x.constData()));
+        return Money::fromVariant(x);
+    }
     QDateTime t(int row, int c) const
     {
         const QVariant &x = self().v(row, c);
@@ -631,6 +648,8 @@ public:
     void setUpItem(int det);
     // The common columns of a row (ParcaSatiriDoldur) with the item's and the part's amounts.
     void fillRow(Row &row, const SelRow &sel, int det, int pdl);
+    // The columns of a row that come from its item and declaration file.
+    void fillItem(Row &row, int det, int kalemId);
     // The tax columns of a row, from the pool.
     void writeTaxes(Row &row);
     // The rounding remainders of the item, onto its last written row.
@@ -658,6 +677,13 @@ private:
     Currency m_itemKdv;
     Currency m_totals[6];
     Currency m_sums[6];
+    // The item columns of the item filled last (cell and value), and the
+    // row they are filled in.
+    int m_cachedKalem = -1;
+    int m_amountsKalem = -1;
+    Currency m_itemAmounts[6];
+    std::vector<std::pair<int, QVariant>> m_itemValues;
+    Row m_itemRow;
 };
 
 void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
@@ -668,6 +694,8 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
             pdls.insert(rows[i].pdl);
     }
     b = Block();
+    m_cachedKalem = -1;
+    m_amountsKalem = -1;
     b.det.load(m_db, pdls);
     b.detByPdl = b.det.firstBy(u"PreDeclarationLineID"_qs);
 
@@ -742,7 +770,9 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     items.remove(0);
     files.remove(0);
     fileNos.remove(0);
-    b.masterData = MasterDataGetirToplu(parts);
+    // Only the exporter's declaration is taken from the master data.
+    b.masterData = MasterDataGetirToplu(
+        parts, {QStringLiteral("IHRBEYANTIPI"), QStringLiteral("IHRBEYANNO"), QStringLiteral("IHRBEYANTARIHI")});
 
     loadByIds(b.payments, m_db,
               u"SELECT KALEMID, ODEMESEKLIKODU FROM KALEMODEMESEKLI WITH(NOLOCK) WHERE KALEMID IN (%1) "
@@ -769,14 +799,17 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
             itemAnswerIds.insert(b.itemAnswers.i(r, POS(b.itemAnswers, "KALEMCEVAPID")));
         }
     }
+    // The taxes are taken item (answer) by item in their order: ordered by
+    // the key first, the rows come in the order of the key's index, with
+    // no sort of the whole block.
     loadByIds(b.approvedTaxes, m_db,
               u"SELECT KALEMCEVAPID, TIPI, VERGIKODU, TANIMI, VERGININORANI, TUTARI, VERGIMATRAHI FROM KALEMVERGILER "
-              "WITH(NOLOCK) WHERE KALEMCEVAPID IN (%1) ORDER BY KALEMVERGIID"_qs,
+              "WITH(NOLOCK) WHERE KALEMCEVAPID IN (%1) ORDER BY KALEMCEVAPID, KALEMVERGIID"_qs,
               itemAnswerIds);
     b.approvedByItemAnswer = b.approvedTaxes.allBy(u"KALEMCEVAPID"_qs);
     loadByIds(b.declaredTaxes, m_db,
               u"SELECT KALEMID, TIPI, VERGIKODU, ACIKLAMA, ORAN, MIKTAR, VERGIMATRAHI FROM KALEMGIDENVERGILER "
-              "WITH(NOLOCK) WHERE KALEMID IN (%1) ORDER BY KALEMGIDENVERGIID"_qs,
+              "WITH(NOLOCK) WHERE KALEMID IN (%1) ORDER BY KALEMID, KALEMGIDENVERGIID"_qs,
               items);
     b.declaredByItem = b.declaredTaxes.allBy(u"KALEMID"_qs);
     loadByIds(b.foreign, m_db,
@@ -1024,6 +1057,104 @@ QString documentDateText(const QDateTime &d)
     return d.time() == QTime(0, 0) ? TrFormat::date(d.date()) : TrFormat::dateTime(d);
 }
 
+// The columns of the item and its declaration file (see itemCells): the
+// declaration's codes and dates, the item's payments, the file's number,
+// dollar rates, service invoice and receipt, the item's documents.
+void Run::fillItem(Row &row, int det, int kalemId)
+{
+    const PartLines &d = b.det;
+    // The declaration file and item.
+    row[COL("MenseiUlke")] = d.s(det, POS(d, "MENSEIULKEKODU"));
+    row[COL("BeyannameKalemMenseiUlke")] = d.s(det, POS(d, "MENSEIULKEKODU"));
+    row[COL("TarifeMenseiUlke")] = d.s(det, POS(d, "TARIFEMENSEIULKEKODU"));
+    row[COL("BeyannameKalemUluslararasiAnlasmaKodu")] = d.s(det, POS(d, "ULUSLARARASIANLASMAKODU"));
+    row[COL("MuafiyetKodu1")] = d.s(det, POS(d, "ALTREJIM1KODU"));
+    row[COL("MuafiyetKodu2")] = d.s(det, POS(d, "ALTREJIM2KODU"));
+    row[COL("MuafiyetKodu3")] = d.s(det, POS(d, "ALTREJIM3KODU"));
+    row[COL("MuafiyetKodu4")] = d.s(det, POS(d, "ALTREJIM4KODU"));
+    row[COL("MuafiyetKodu5")] = d.s(det, POS(d, "ALTREJIM5KODU"));
+    row[COL("BeyannameNo")] = d.s(det, POS(d, "TESCILNO"));
+    setDate(row, COL("BeyannameTarihi"), d.t(det, POS(d, "TESCILTARIHI")));
+    row[COL("VergiMakbuzlariNo")] = d.s(det, POS(d, "VERGIMAKBUZLARINO"));
+    setDate(row, COL("VERGIMAKBUZLARIALINMAZAMANI"), d.t(det, POS(d, "VERGIMAKBUZLARIALINMAZAMANI")));
+    setDate(row, COL("INTACTARIHI"), d.t(det, POS(d, "INTACTARIHI")));
+    row[COL("HATDURUMU")] = d.v(det, POS(d, "HATDURUMU"));
+    // The columns of the same name: their cells and positions, found once.
+    static const std::vector<std::pair<int, int>> same = [&d] {
+        std::vector<std::pair<int, int>> out;
+        for (const char *name : {"GONDERILENGUMRUKKODU", "ALICISATICIILISKISIKODU", "CIKISULKEKODU", "GIDECEGIULKEKODU",
+                                 "BEYANTURU", "REJIMKODU", "SINIRDAKITASIMASEKLIKODU",
+                                 "DAHILITASIMASEKLIKODU", "TESLIMYERI", "ODEMEARACIKODU", "BEDELLIBEDELSIZ",
+                                 "KALEMISLEMNITELIGI", "ESYAGERIGELMESEBEBI", "ESYAGERIGELMESEBEBIACIKLAMASI",
+                                 "KAPKONTEYNERMARKASI", "KAPCINSI"}) {
+            const QString n = QString::fromLatin1(name);
+            out.emplace_back(colIndex(n), d.position(n));
+        }
+        return out;
+    }();
+    for (const auto &[cell, at] : same)
+        row[cell] = d.s(det, at);
+    row[COL("BasitUsulKodu")] = d.s(det, POS(d, "BASITUSULKODU"));
+    row[COL("KalemSiraNo")] = d.i(det, POS(d, "KALEMSIRANO"));
+    row[COL("GTIP")] = d.s(det, POS(d, "GTIP"));
+    row[COL("TicariTanimi")] = d.s(det, POS(d, "TICARITANIMI"));
+    row[COL("BeyannameKalemSATIRKODU")] = d.s(det, POS(d, "SATIRKODU"));
+    QStringList payments;
+    for (int r : b.paymentsByItem.value(kalemId))
+        payments << b.payments.s(r, POS(b.payments, "ODEMESEKLIKODU"));
+    row[COL("KalemOdemeSekli")] = payments.join(u',');
+    row[COL("DOSYANO")] = EvrakNoFormatla2(d.i(det, POS(d, "DOSYAYIL")), d.i(det, POS(d, "DOSYANO")));
+    if (!d.v(det, POS(d, "ALIS01")).isNull())
+        row[COL("DolarAlis")] = d.d(det, POS(d, "ALIS01"));
+    if (!d.v(det, POS(d, "SATIS01")).isNull())
+        row[COL("DolarSatis")] = d.d(det, POS(d, "SATIS01"));
+
+    // The file's service invoice and the declaration's receipt.
+    const QPair<int, int> fileKey{d.i(det, POS(d, "DOSYAYIL")), d.i(det, POS(d, "DOSYANO"))};
+    if (const int sv = b.serviceByFile.value(fileKey, -1); sv >= 0) {
+        row[COL("HIZMETFATURANO")] = b.services.s(sv, POS(b.services, "EFATURAINVOICEID"));
+        setDate(row, COL("HIZMETFATURATARIHI"), b.services.t(sv, POS(b.services, "FTFATURATARIHI")));
+    }
+    if (const auto rc = b.receipts.constFind(d.s(det, POS(d, "TESCILNO"))); rc != b.receipts.cend()) {
+        row[COL("BEYANNAMEDEKONTNO")] = rc->no;
+        setDate(row, COL("BEYANNAMEDEKONTTARIHI"), rc->date);
+    }
+
+    // The item's documents.
+    QStringList others;
+    struct Group {
+        const char *code;
+        int ref, date, present;
+    };
+    static const Group groups[] = {
+        {"0300", COL("B300REFERANSI"), COL("B300TARIH"), COL("B300VARLIGI")},
+        {"0301", COL("B301REFERANSI"), COL("B301TARIH"), COL("B301VARLIGI")},
+        {"0302", COL("B302REFERANSI"), COL("B302TARIH"), COL("B302VARLIGI")},
+        {"0538", COL("B538REFERANSI"), COL("B538TARIH"), COL("B538VARLIGI")},
+    };
+    for (int r : b.documentsByItem.value(kalemId)) {
+        const QString code = b.documents.s(r, POS(b.documents, "BELGEKODU"));
+        bool taken = false;
+        for (const Group &g : groups) {
+            if (code != QLatin1String(g.code))
+                continue;
+            if (row[g.ref].toString().isEmpty()) {
+                row[g.ref] = b.documents.s(r, POS(b.documents, "REFERANSI"));
+                setDate(row, g.date, b.documents.t(r, POS(b.documents, "TAMAMLAMATARIHI")));
+                row[g.present] = b.documents.s(r, POS(b.documents, "VARLIGI"));
+                taken = true;
+            }
+            break;
+        }
+        if (!taken)
+            others << u"["_qs + code + u"-"_qs + b.documents.s(r, POS(b.documents, "BELGEADI")) + u" - "_qs
+                          + b.documents.s(r, POS(b.documents, "REFERANSI")) + u" - "_qs
+                          + documentDateText(b.documents.t(r, POS(b.documents, "TAMAMLAMATARIHI"))) + u" - "_qs
+                          + b.documents.s(r, POS(b.documents, "VARLIGI")) + u" ]"_qs;
+    }
+    row[COL("BEYANBELGE")] = others.join(u", "_qs);
+}
+
 void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
 {
     const PartLines &d = b.det;
@@ -1101,59 +1232,41 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         }
     }
 
-    // The declaration file and item.
-    row[COL("MenseiUlke")] = d.s(det, POS(d, "MENSEIULKEKODU"));
-    row[COL("BeyannameKalemMenseiUlke")] = d.s(det, POS(d, "MENSEIULKEKODU"));
-    row[COL("TarifeMenseiUlke")] = d.s(det, POS(d, "TARIFEMENSEIULKEKODU"));
-    row[COL("BeyannameKalemUluslararasiAnlasmaKodu")] = d.s(det, POS(d, "ULUSLARARASIANLASMAKODU"));
-    row[COL("MuafiyetKodu1")] = d.s(det, POS(d, "ALTREJIM1KODU"));
-    row[COL("MuafiyetKodu2")] = d.s(det, POS(d, "ALTREJIM2KODU"));
-    row[COL("MuafiyetKodu3")] = d.s(det, POS(d, "ALTREJIM3KODU"));
-    row[COL("MuafiyetKodu4")] = d.s(det, POS(d, "ALTREJIM4KODU"));
-    row[COL("MuafiyetKodu5")] = d.s(det, POS(d, "ALTREJIM5KODU"));
-    row[COL("BeyannameNo")] = d.s(det, POS(d, "TESCILNO"));
-    setDate(row, COL("BeyannameTarihi"), d.t(det, POS(d, "TESCILTARIHI")));
-    row[COL("VergiMakbuzlariNo")] = d.s(det, POS(d, "VERGIMAKBUZLARINO"));
-    setDate(row, COL("VERGIMAKBUZLARIALINMAZAMANI"), d.t(det, POS(d, "VERGIMAKBUZLARIALINMAZAMANI")));
-    setDate(row, COL("INTACTARIHI"), d.t(det, POS(d, "INTACTARIHI")));
-    row[COL("HATDURUMU")] = d.v(det, POS(d, "HATDURUMU"));
-    // The columns of the same name: their cells and positions, found once.
-    static const std::vector<std::pair<int, int>> same = [&d] {
-        std::vector<std::pair<int, int>> out;
-        for (const char *name : {"GONDERILENGUMRUKKODU", "ALICISATICIILISKISIKODU", "CIKISULKEKODU", "GIDECEGIULKEKODU",
-                                 "TALIMATNO", "BEYANTURU", "REJIMKODU", "SINIRDAKITASIMASEKLIKODU",
-                                 "DAHILITASIMASEKLIKODU", "TESLIMYERI", "ODEMEARACIKODU", "BEDELLIBEDELSIZ",
-                                 "KALEMISLEMNITELIGI", "ESYAGERIGELMESEBEBI", "ESYAGERIGELMESEBEBIACIKLAMASI",
-                                 "KAPKONTEYNERMARKASI", "KAPCINSI"}) {
-            const QString n = QString::fromLatin1(name);
-            out.emplace_back(colIndex(n), d.position(n));
-        }
-        return out;
-    }();
-    for (const auto &[cell, at] : same)
-        row[cell] = d.s(det, at);
-    row[COL("BasitUsulKodu")] = d.s(det, POS(d, "BASITUSULKODU"));
-    row[COL("KalemSiraNo")] = d.i(det, POS(d, "KALEMSIRANO"));
-    row[COL("GTIP")] = d.s(det, POS(d, "GTIP"));
-    row[COL("TicariTanimi")] = d.s(det, POS(d, "TICARITANIMI"));
-    row[COL("BeyannameKalemSATIRKODU")] = d.s(det, POS(d, "SATIRKODU"));
-    row[COL("ParcaNo")] = stokKodu;
+    // The columns of the item and its declaration file: the same on every
+    // part line of the item, so filled once per item (into a row of their
+    // own) and copied onto each of its part lines.
     const int kalemId = d.i(det, POS(d, "KALEMID"));
-    QStringList payments;
-    for (int r : b.paymentsByItem.value(kalemId))
-        payments << b.payments.s(r, POS(b.payments, "ODEMESEKLIKODU"));
-    row[COL("KalemOdemeSekli")] = payments.join(u',');
-    row[COL("DOSYANO")] = EvrakNoFormatla2(d.i(det, POS(d, "DOSYAYIL")), d.i(det, POS(d, "DOSYANO")));
-    if (!d.v(det, POS(d, "ALIS01")).isNull())
-        row[COL("DolarAlis")] = d.d(det, POS(d, "ALIS01"));
-    if (!d.v(det, POS(d, "SATIS01")).isNull())
-        row[COL("DolarSatis")] = d.d(det, POS(d, "SATIS01"));
+    if (kalemId <= 0 || kalemId != m_cachedKalem) {
+        if (m_itemRow.isEmpty())
+            m_itemRow = Row(rowColumns().size());
+        fillItem(m_itemRow, det, kalemId);
+        m_itemValues.clear();
+        for (qsizetype c = 0; c < m_itemRow.size(); ++c) {
+            QVariant &v = m_itemRow[c];
+            if (v.isValid()) {
+                m_itemValues.emplace_back(int(c), v);
+                v = QVariant();
+            }
+        }
+        m_cachedKalem = kalemId;
+    }
+    QVariant *const cells = row.data();
+    for (const auto &[cell, value] : m_itemValues)
+        cells[cell] = value;
+    row[COL("TALIMATNO")] = d.s(det, POS(d, "TALIMATNO"));
+    row[COL("ParcaNo")] = stokKodu;
 
     // The item's and the part's amounts.
-    if (kalemId != lastKalem) {
+    // The item's six amounts, read once per item.
+    if (kalemId <= 0 || kalemId != m_amountsKalem) {
         const Currency values[6] = {d.m(det, POS(d, "NAVLUNTUTARI")), d.m(det, POS(d, "SIGORTATUTARI")),
                                     d.m(det, POS(d, "YURTDISIHARCAMALARTUTARI")), d.m(det, POS(d, "YURTICIHARCAMALARTUTARI")),
                                     d.m(det, POS(d, "CIFDOLAR")), d.m(det, POS(d, "ISTATISTIKIKIYMET"))};
+        std::copy(std::begin(values), std::end(values), m_itemAmounts);
+        m_amountsKalem = kalemId;
+    }
+    if (kalemId != lastKalem) {
+        const Currency *values = m_itemAmounts;
         row[COL("BeyannameKalemTutari")] = money(d.m(det, POS(d, "KFATURATUTARI")));
         row[COL("BeyannameKalemDoviz")] = d.s(det, POS(d, "FATURADK"));
         row[COL("BeyannameKalemNavlun")] = money(values[Freight]);
@@ -1175,9 +1288,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         row[COL("ParcaDovizi")] = d.s(det, POS(d, "FATURADK"));
         row[COL("BrutKG")] = d.d(pdlRow, POS(d, "gWeight"));
         row[COL("NetKG")] = d.d(pdlRow, POS(d, "nWeight"));
-        const Currency item[6] = {d.m(det, POS(d, "NAVLUNTUTARI")), d.m(det, POS(d, "SIGORTATUTARI")),
-                                  d.m(det, POS(d, "YURTDISIHARCAMALARTUTARI")), d.m(det, POS(d, "YURTICIHARCAMALARTUTARI")),
-                                  d.m(det, POS(d, "CIFDOLAR")), d.m(det, POS(d, "ISTATISTIKIKIYMET"))};
+        const Currency *item = m_itemAmounts;
         static const int cells[6] = {COL("ParcaNavlun"), COL("ParcaSigorta"), COL("ParcaYurtDisi"),
                                      COL("ParcaYurtIci"), COL("ParcaCIFDOLAR"), COL("PARCAISTATISTIKIKIYMET")};
         for (int i = 0; i < 6; ++i) {
@@ -1202,50 +1313,6 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
             row[COL("ParcaTutariTL")] = money(partAmount.mulR2(rate));
     }
 
-    // The file's service invoice and the declaration's receipt.
-    const QPair<int, int> fileKey{d.i(det, POS(d, "DOSYAYIL")), d.i(det, POS(d, "DOSYANO"))};
-    if (const int sv = b.serviceByFile.value(fileKey, -1); sv >= 0) {
-        row[COL("HIZMETFATURANO")] = b.services.s(sv, POS(b.services, "EFATURAINVOICEID"));
-        setDate(row, COL("HIZMETFATURATARIHI"), b.services.t(sv, POS(b.services, "FTFATURATARIHI")));
-    }
-    if (const auto rc = b.receipts.constFind(d.s(det, POS(d, "TESCILNO"))); rc != b.receipts.cend()) {
-        row[COL("BEYANNAMEDEKONTNO")] = rc->no;
-        setDate(row, COL("BEYANNAMEDEKONTTARIHI"), rc->date);
-    }
-
-    // The item's documents.
-    QStringList others;
-    struct Group {
-        const char *code;
-        int ref, date, present;
-    };
-    static const Group groups[] = {
-        {"0300", COL("B300REFERANSI"), COL("B300TARIH"), COL("B300VARLIGI")},
-        {"0301", COL("B301REFERANSI"), COL("B301TARIH"), COL("B301VARLIGI")},
-        {"0302", COL("B302REFERANSI"), COL("B302TARIH"), COL("B302VARLIGI")},
-        {"0538", COL("B538REFERANSI"), COL("B538TARIH"), COL("B538VARLIGI")},
-    };
-    for (int r : b.documentsByItem.value(kalemId)) {
-        const QString code = b.documents.s(r, POS(b.documents, "BELGEKODU"));
-        bool taken = false;
-        for (const Group &g : groups) {
-            if (code != QLatin1String(g.code))
-                continue;
-            if (row[g.ref].toString().isEmpty()) {
-                row[g.ref] = b.documents.s(r, POS(b.documents, "REFERANSI"));
-                setDate(row, g.date, b.documents.t(r, POS(b.documents, "TAMAMLAMATARIHI")));
-                row[g.present] = b.documents.s(r, POS(b.documents, "VARLIGI"));
-                taken = true;
-            }
-            break;
-        }
-        if (!taken)
-            others << u"["_qs + code + u"-"_qs + b.documents.s(r, POS(b.documents, "BELGEADI")) + u" - "_qs
-                          + b.documents.s(r, POS(b.documents, "REFERANSI")) + u" - "_qs
-                          + documentDateText(b.documents.t(r, POS(b.documents, "TAMAMLAMATARIHI"))) + u" - "_qs
-                          + b.documents.s(r, POS(b.documents, "VARLIGI")) + u" ]"_qs;
-    }
-    row[COL("BEYANBELGE")] = others.join(u", "_qs);
 
     // The summary declaration.
     if (il >= 0) {

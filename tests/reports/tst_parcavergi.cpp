@@ -353,6 +353,7 @@ void TestParcaVergi::commonColumns()
     fx.add("FAALIYETRAPOREK", {{"DOSYAID", file}, {"VERGIMAKBUZLARINO", "VM-1"}, {"HATDURUMU", 2}});
     const int item = fx.item(file, 3, 10);
     const int kd = fx.part(item, "PRC-1", 10, false, {{"TALIMATNO", "T-9"}});
+    fx.part(item, "PRC-2", 5, true, {{"TALIMATNO", "T-8"}});
     const int inv = fx.invoice();
     fx.add("VLQ_Partners", {{"InvoiceID", inv}, {"partnerType", "SA"}, {"addrName", "SATICI AŞ"}, {"deleted", 0}});
     fx.add("VLQ_InvAddCosts", {{"InvoiceID", inv}, {"type", "FREIGHT"}, {"belgeNo", "NAV-1"},
@@ -369,24 +370,31 @@ void TestParcaVergi::commonColumns()
     fx.add("FTDEKONT", {{"FTDTESCILNO", "24340100IM000010"}, {"FTDSIRANO", 12}, {"FTDIPTAL", 0}});
     Rapor(fx.db(), fx.user).calistir(kriter());
     const auto rows = fx.rows();
-    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.size(), 2);
     const QVariantMap &r = rows[0];
     QCOMPARE(r["Tedarikci"].toString(), QStringLiteral("SATICI AŞ"));
     QCOMPARE(r["Plaka"].toString(), QStringLiteral("34AB12"));
     QCOMPARE(r["FaturaNavlunNo"].toString(), QStringLiteral("NAV-1"));
     QCOMPARE(r["IsBirimi"].toString(), QStringLiteral("B1"));
     QCOMPARE(r["IhracatciBeyanNo"].toString(), QStringLiteral("FB-77"));
-    QCOMPARE(r["KalemOdemeSekli"].toString(), QStringLiteral("1,5"));
-    QCOMPARE(r["DOSYANO"].toString(), QStringLiteral("2024/000077"));
-    QCOMPARE(r["DolarAlis"].toDouble(), 31.1);
-    QCOMPARE(r["VergiMakbuzlariNo"].toString(), QStringLiteral("VM-1"));
-    QCOMPARE(r["TALIMATNO"].toString(), QStringLiteral("T-9"));
-    QCOMPARE(r["B301REFERANSI"].toString(), QStringLiteral("ATR-1"));
-    QCOMPARE(r["BEYANBELGE"].toString(), QStringLiteral("[0301-ATR - ATR-2 - 03.03.2024 - S ]"));
-    QCOMPARE(r["HIZMETFATURANO"].toString(), QStringLiteral("EF-1"));
-    QCOMPARE(r["BEYANNAMEDEKONTNO"].toString(), QStringLiteral("12"));
-    QCOMPARE(r["KalemSiraNo"].toInt(), 3);
     QCOMPARE(r["BrutKG"].toDouble(), 3.0);
+    // The item's and the file's columns are on every part line of the item;
+    // the part line's own ones differ.
+    const char *talimat[] = {"T-9", "T-8"};
+    for (int i = 0; i < 2; ++i) {
+        const QVariantMap &r = rows[i];
+        QCOMPARE(r["TALIMATNO"].toString(), QString::fromLatin1(talimat[i]));
+        QCOMPARE(r["KalemOdemeSekli"].toString(), QStringLiteral("1,5"));
+        QCOMPARE(r["DOSYANO"].toString(), QStringLiteral("2024/000077"));
+        QCOMPARE(r["DolarAlis"].toDouble(), 31.1);
+        QCOMPARE(r["VergiMakbuzlariNo"].toString(), QStringLiteral("VM-1"));
+        QCOMPARE(r["B301REFERANSI"].toString(), QStringLiteral("ATR-1"));
+        QCOMPARE(r["BEYANBELGE"].toString(), QStringLiteral("[0301-ATR - ATR-2 - 03.03.2024 - S ]"));
+        QCOMPARE(r["HIZMETFATURANO"].toString(), QStringLiteral("EF-1"));
+        QCOMPARE(r["BEYANNAMEDEKONTNO"].toString(), QStringLiteral("12"));
+        QCOMPARE(r["KalemSiraNo"].toInt(), 3);
+        QCOMPARE(r["ODEMEARACIKODU"].toString(), QStringLiteral("1"));
+    }
 }
 
 // The rows are written in blocks of 500: a row of the next block keeps
