@@ -144,12 +144,12 @@ private:
     struct WallTime {
         qint64 day;
         int msecs;
-        int spec;
+        int zoneKind; // local, UTC or a fixed offset
         int offset;
         bool operator==(const WallTime &) const = default;
         friend size_t qHash(const WallTime &w, size_t seed = 0) noexcept
         {
-            return qHashMulti(seed, w.day, w.msecs, w.spec, w.offset);
+            return qHashMulti(seed, w.day, w.msecs, w.zoneKind, w.offset);
         }
     };
     QHash<WallTime, SoapDateTime> wallDates;
@@ -169,10 +169,10 @@ SoapDateTime Builder::dateOf(const SourceRow &row, const QString &column)
         // A date-time read as one: known by its wall time and its kind,
         // without writing it out as text first.
         const QDateTime *t = static_cast<const QDateTime *>(v.constData());
-        const Qt::TimeSpec spec = t->timeSpec();
-        if (t->isValid() && spec != Qt::TimeZone) {
-            const WallTime key{t->date().toJulianDay(), t->time().msecsSinceStartOfDay(), int(spec),
-                               spec == Qt::OffsetFromUTC ? t->offsetFromUtc() : 0};
+        const Qt::TimeSpec zoneKind = t->timeSpec();
+        if (t->isValid() && zoneKind != Qt::TimeZone) {
+            const WallTime key{t->date().toJulianDay(), t->time().msecsSinceStartOfDay(), int(zoneKind),
+                               zoneKind == Qt::OffsetFromUTC ? t->offsetFromUtc() : 0};
             auto it = wallDates.constFind(key);
             if (it == wallDates.cend())
                 it = wallDates.insert(key, when(*t));
