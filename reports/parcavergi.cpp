@@ -334,6 +334,15 @@ public:
         const QVariant &x = self().v(row, c);
         return x.isNull() ? QDateTime() : Database::parseDateTime(x);
     }
+    // The distinct ids of a column, 0 (no id) left out.
+    QSet<int> ids(int c) const
+    {
+        QSet<int> out;
+        for (int r = 0; r < self().count(); ++r)
+            out.insert(i(r, c));
+        out.remove(0);
+        return out;
+    }
     // The first row of each key, in the result's order.
     QHash<qint64, int> firstBy(const QString &col) const
     {
@@ -466,24 +475,16 @@ public:
                         "WHERE PD.PreDeclarationLineID IN (%1)"_qs,
                   preDeclarationLineIds);
         const int partItem = int(names(partColumns()).indexOf(u"KDKALEMID"_qs));
-        QSet<int> itemIds;
-        for (int r = 0; r < m_parts.count(); ++r)
-            itemIds.insert(m_parts.i(r, partItem));
-        itemIds.remove(0);
         loadByIds(m_items, db, select(itemColumns()) + u"FROM KALEMLER AS K WITH(NOLOCK) WHERE K.KALEMID IN (%1)"_qs,
-                  itemIds);
+                  m_parts.ids(partItem));
         const int itemFile = int(names(itemColumns()).indexOf(u"KDOSYAID"_qs));
-        QSet<int> fileIds;
-        for (int r = 0; r < m_items.count(); ++r)
-            fileIds.insert(m_items.i(r, itemFile));
-        fileIds.remove(0);
         loadByIds(m_files, db,
                   select(fileColumns())
                       + u"FROM DOSYALAR AS D WITH(NOLOCK) "
                         "LEFT JOIN KURLAR AS DKUR WITH(NOLOCK) ON DKUR.KURTARIHI = D.TESCILTARIHI "
                         "LEFT JOIN FAALIYETRAPOREK AS FR WITH(NOLOCK) ON FR.DOSYAID = D.DOSYAID "
                         "WHERE D.DOSYAID IN (%1)"_qs,
-                  fileIds);
+                  m_items.ids(itemFile));
         const QHash<qint64, int> itemRow = m_items.firstBy(u"KALEMID"_qs);
         const QHash<qint64, int> fileRow = m_files.firstBy(u"DOSYAID"_qs);
         m_itemOf.assign(size_t(m_parts.count()), -1);
