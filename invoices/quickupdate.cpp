@@ -169,6 +169,7 @@ void QuickUpdate::computeCalculated(int from, int to)
     const int item = m_fieldIndex.value(QStringLiteral("itemNo"));
     const int coo = m_fieldIndex.value(QStringLiteral("coo"));
     QSet<QString> parts;
+    parts.reserve(to - from);
     for (int r = from; r < to; ++r) {
         const QString p = m_rows[size_t(r)].value(item).toString();
         if (!p.trimmed().isEmpty())
@@ -215,6 +216,9 @@ QVariant QuickUpdate::value(int row, const QString &field) const
 {
     if (row < 0 || row >= lineCount())
         return {};
+    const int col = fieldColumn(field);
+    if (col >= 0)
+        return m_rows[size_t(row)].value(col);
     if (isCalculated(field)) {
         const Calc &c = m_calc[size_t(row)];
         if (field == u"MDhsCodeStr")
@@ -225,11 +229,14 @@ QVariant QuickUpdate::value(int row, const QString &field) const
             return c.mdCooName;
         return c.cooName;
     }
-    const int col = fieldColumn(field);
-    return col < 0 ? QVariant() : m_rows[size_t(row)].value(col);
+    return {};
 }
 
-int QuickUpdate::lineId(int row) const { return value(row, QStringLiteral("InvoiceLineID")).toInt(); }
+int QuickUpdate::lineId(int row) const
+{
+    // InvoiceLineID is the first field read.
+    return row < 0 || row >= lineCount() ? 0 : m_rows[size_t(row)].value(0).toInt();
+}
 
 Money QuickUpdate::footer(const QString &field) const
 {
@@ -258,14 +265,27 @@ void QuickUpdate::write(const std::vector<Change> &changes)
         return;
     {
         Savepoint sp(m_db, QStringLiteral("HizliGuncelleme"));
+        // The lines of a bulk operation change the same columns: each
+        // statement's text is built once.
+        const QStringList *lastFields = nullptr;
+        const QString *sql = nullptr;
         for (const Change &c : changes) {
-            QStringList sets;
-            for (const QString &f : c.fields)
-                sets << f + QStringLiteral(" = ?");
-            QVariantList values = c.values;
-            values << lineId(c.row);
-            m_db.execute(QStringLiteral("UPDATE VLQ_InvoiceLine SET %1 WHERE InvoiceLineID = ?").arg(sets.join(u',')),
-                         Binds(values));
+            if (!lastFields || *lastFields != c.fields) {
+                auto it = m_updateTexts.constFind(c.fields);
+                if (it == m_updateTexts.constEnd()) {
+                    QStringList sets;
+                    for (const QString &f : c.fields)
+                        sets << f + QStringLiteral(" = ?");
+                    it = m_updateTexts.insert(
+                        c.fields,
+                        QStringLiteral("UPDATE VLQ_InvoiceLine SET %1 WHERE InvoiceLineID = ?").arg(sets.join(u',')));
+                }
+                lastFields = &c.fields;
+                sql = &it.value();
+            }
+            Binds values(c.values);
+            values.list << lineId(c.row);
+            m_db.execute(*sql, values);
         }
         sp.release();
     }
@@ -349,8 +369,10 @@ void QuickUpdate::finished(const QString &text)
 void QuickUpdate::distributeFob()
 {
     QList<Money> amounts;
-    for (int r = 0; r < lineCount(); ++r)
-        amounts << money(r, QStringLiteral("amount"));
+    amounts.reserve(lineCount());
+    const int amountColumn = fieldColumn(QStringLiteral("amount"));
+    for (const QVariantList &row : m_rows)
+        amounts << Money::fromVariant(row.value(amountColumn));
     const Distribution::FobResult res = Distribution::fob(amounts, m_header.grossAmount);
     if (res.outcome == Distribution::Outcome::NotNeeded) {
         Ports::dialogs().information(Distribution::NoNeedText);
@@ -360,9 +382,11 @@ void QuickUpdate::distributeFob()
         if (res.outcome == Distribution::Outcome::Refused)
             throw DbError(res.error);
         std::vector<Change> changes;
+        changes.reserve(m_rows.size());
+        const QStringList amount{QStringLiteral("amount")}; // shared by every line's change
         for (int r = 0; r < lineCount(); ++r)
             if (res.amounts.at(r) != amounts.at(r))
-                changes.push_back({r, {QStringLiteral("amount")}, {moneyValue(res.amounts.at(r))}});
+                changes.push_back({r, amount, {moneyValue(res.amounts.at(r))}});
         write(changes);
         finished(DistributionDone);
     });
@@ -507,10 +531,21 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
         if (!byLine.contains(n))
             byLine.insert(n, r);
     }
-    QHash<int, Change> pending; // by grid row, in the order met
-    QList<int> order;
+    std::vector<Change> pending(m_rows.size()); // by grid row
+    std::vector<char> met(m_rows.size(), 0);
+    QList<int> order;                           // the rows met, in their order
     int emptyRun = 0;
     auto cell = [&](const SheetRow &row, int column) { return row.cells.value(at.at(column)).trimmed(); };
+    auto blank = [&](const SheetRow &row, int column) {
+        const qsizetype i = at.at(column);
+        if (i < 0 || i >= row.cells.size())
+            return true;
+        for (const QChar ch : row.cells.at(i)) {
+            if (!ch.isSpace())
+                return false;
+        }
+        return true;
+    };
     auto number = [&](const SheetRow &row, int column, const QString &label, Money &v) {
         const QString t = cell(row, column);
         if (t.isEmpty())
@@ -536,7 +571,7 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
             }
             bool empty = true;
             for (int c = 0; c < at.size() && empty; ++c)
-                empty = cell(row, c).isEmpty();
+                empty = blank(row, c);
             if (empty)
                 return ++emptyRun < 3;
             emptyRun = 0;
@@ -558,7 +593,12 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
                 return true;
             }
             const int r = it.value();
-            Change c = pending.value(r, Change{r, {}, {}});
+            Change &c = pending[size_t(r)];
+            if (!met[size_t(r)]) {
+                met[size_t(r)] = 1;
+                c.row = r;
+                order << r;
+            }
             auto put = [&](const QString &field, const QVariant &v) {
                 const qsizetype i = c.fields.indexOf(field);
                 if (i >= 0)
@@ -579,9 +619,6 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
                 put(QStringLiteral("itemNo"), cell(row, ColItem));
             if (m_fullRights && fields.hsCode)
                 put(QStringLiteral("hsCode"), cell(row, ColHs));
-            if (!pending.contains(r))
-                order << r;
-            pending.insert(r, c);
             return true;
         });
     } catch (const SpreadsheetError &e) {
@@ -591,7 +628,7 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
     // Only the cells whose value differs from the line's are written.
     std::vector<Change> changes;
     for (int r : order) {
-        const Change &c = pending.value(r);
+        const Change &c = pending[size_t(r)];
         Change d{r, {}, {}};
         for (int i = 0; i < c.fields.size(); ++i) {
             const QString &f = c.fields.at(i);

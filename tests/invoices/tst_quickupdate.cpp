@@ -34,6 +34,8 @@ private Q_SLOTS:
     void closingKeepsOrDropsTheTransaction();
     void gridEditsAndHighlights();
     void spreadsheetRoundTripChangesExactlyTheChangedCells();
+    void aLineMetTwiceIsWrittenOnce_data();
+    void aLineMetTwiceIsWrittenOnce();
     void refusedImportWritesNothing_data();
     void refusedImportWritesNothing();
     void importWindowAsksForTheColumns();
@@ -346,6 +348,58 @@ void TestQuickUpdate::spreadsheetRoundTripChangesExactlyTheChangedCells()
              QString("400"));
     QCOMPARE(f->db().scalar("SELECT COUNT(*) FROM VLQ_InvoiceLine WHERE InvoiceID = ? AND coo = '052'", {id}).toInt(),
              999);
+}
+
+void TestQuickUpdate::aLineMetTwiceIsWrittenOnce_data()
+{
+    QTest::addColumn<bool>("origin");
+    QTest::addColumn<QList<QVariantList>>("rows");
+    QTest::addColumn<QStringList>("gross");
+    QTest::addColumn<QStringList>("net");
+    QTest::addColumn<int>("cells");
+    // Line 2 twice: the later row's values win, its blank cells keep the earlier row's.
+    QTest::newRow("later values win") << false
+                                      << QList<QVariantList>{{"Kalem No"},
+                                                             {2, "", "", "", "", "", "", 7, 3},
+                                                             {1, "", "", "", "", "", "", "", 4},
+                                                             {2, "", "", "", "", "", "", 8, ""}}
+                                      << QStringList{"1.00", "8.00", "5.00"} << QStringList{"4.00", "3.00", ""} << 3;
+    QTest::newRow("first row brings nothing") << false
+                                              << QList<QVariantList>{{"Kalem No"},
+                                                                     {2, "", "", "", "", "", "", "", ""},
+                                                                     {2, "", "", "", "", "", "", 8, ""}}
+                                              << QStringList{"1.00", "8.00", "5.00"} << QStringList{"1.00", "1.00", ""}
+                                              << 1;
+    QTest::newRow("with the origin") << true
+                                     << QList<QVariantList>{{"Kalem No"},
+                                                            {2, "", "", "", "", "", "", 6, "", "400"},
+                                                            {2, "", "", "", "", "", "", "", 2, "052"}}
+                                     << QStringList{"1.00", "6.00", "5.00"} << QStringList{"1.00", "2.00", ""} << 2;
+}
+
+void TestQuickUpdate::aLineMetTwiceIsWrittenOnce()
+{
+    QFETCH(bool, origin);
+    QFETCH(QList<QVariantList>, rows);
+    QFETCH(QStringList, gross);
+    QFETCH(QStringList, net);
+    QFETCH(int, cells);
+    const int id = invoice({{"grossAmount", "1000"}, {"totAmount", "900"}}, {"600/1/1/052", "300/1/1/052"});
+    const QString file = f->fx.appPath() + "twice.xlsx";
+    writeTestSheet(file, rows);
+    QuickUpdate q(f->db());
+    q.start(header(id), false);
+    QuickUpdate::ImportFields fields;
+    fields.origin = origin;
+    const QuickUpdate::ImportOutcome r = q.importSheet(file, 2, fields);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.cellsChanged, cells);
+    QCOMPARE(r.linesChanged, rows.size() > 3 ? 2 : 1);
+    q.commit();
+    QCOMPARE(column(id, "gWeight"), gross);
+    QCOMPARE(column(id, "nWeight"), net);
+    QCOMPARE(f->db().scalar("SELECT coo FROM VLQ_InvoiceLine WHERE InvoiceID = ? AND line_No = 2", {id}).toString(),
+             QString("052"));
 }
 
 void TestQuickUpdate::refusedImportWritesNothing_data()
