@@ -254,6 +254,9 @@ void TestImport::deleteFirstIsUndoneByAFailureHalfWay_data()
     QTest::newRow("database refuses") << "database"
                                       << "HATA: Dosyanın 3. satırı kaydedilemedi:\nNOT NULL constraint failed: T_Parca.AD\n";
     QTest::newRow("unreadable file") << "file" << "HATA: Excel dosyası okunamadı:";
+    QTest::newRow("column the table lacks")
+        << "column"
+        << "HATA: Dosyanın 1. satırı kaydedilemedi:\nno such column: YOK\nUPDATE T_Parca SET AD = ?, YOK = ? WHERE KOD = ?\n";
 }
 
 void TestImport::deleteFirstIsUndoneByAFailureHalfWay()
@@ -282,6 +285,8 @@ void TestImport::deleteFirstIsUndoneByAFailureHalfWay()
             // A NULL name: the text kind stores what it reads, here nothing.
             if (failure == u"database")
                 m.columns[1].transform = [](const QString &t) { return t.isEmpty() ? QString() : t; };
+            if (failure == u"column")
+                m.columns[2] = number("YOK");
             run(db, m, src, o);
         }
     } catch (const ImportError &e) {
