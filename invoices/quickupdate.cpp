@@ -68,7 +68,29 @@ bool isCalculated(const QString &f)
     return f == u"MDhsCodeStr" || f == u"coostr" || f == u"MDcooStr" || f == u"cooNameStr";
 }
 
-QVariant moneyValue(Money m) { return m.toString(4); }
+// An amount as the lines store it: the text of Money::toString(4), written
+// straight from its ten-thousandths (a bulk operation writes one per line).
+QVariant moneyValue(Money m)
+{
+    const std::int64_t raw = m.raw();
+    const bool negative = raw < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(raw) : quint64(raw);
+    char16_t text[32];
+    int at = 32;
+    quint64 fraction = magnitude % quint64(Money::Scale), whole = magnitude / quint64(Money::Scale);
+    for (int i = 0; i < 4; ++i) {
+        text[--at] = char16_t(u'0' + fraction % 10);
+        fraction /= 10;
+    }
+    text[--at] = u'.';
+    do {
+        text[--at] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (negative)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
+}
 
 // The ten columns of an import row, by position (0-based), and the grid
 // captions that move a column when the sheet's heading row has them.
@@ -611,10 +633,11 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
             if (fields.origin)
                 put(QStringLiteral("coo"), cell(row, ColOrigin));
             Money w;
+            // Weights are held as their ten-thousandths until the line's own are compared.
             if (fields.gross && number(row, ColGross, QStringLiteral("Brüt Ağırlık"), w))
-                put(QStringLiteral("gWeight"), moneyValue(w));
+                put(QStringLiteral("gWeight"), qint64(w.raw()));
             if (fields.net && number(row, ColNet, QStringLiteral("Net Ağırlık"), w))
-                put(QStringLiteral("nWeight"), moneyValue(w));
+                put(QStringLiteral("nWeight"), qint64(w.raw()));
             if (m_fullRights && fields.itemNo)
                 put(QStringLiteral("itemNo"), cell(row, ColItem));
             if (m_fullRights && fields.hsCode)
@@ -632,9 +655,13 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
         Change d{r, {}, {}};
         for (int i = 0; i < c.fields.size(); ++i) {
             const QString &f = c.fields.at(i);
-            const bool same = isAmountField(f) ? money(r, f) == Money::fromVariant(c.values.at(i))
-                                               : value(r, f).toString() == c.values.at(i).toString();
-            if (!same) {
+            if (isAmountField(f)) {
+                const Money m = Money::fromRaw(c.values.at(i).toLongLong());
+                if (money(r, f) != m) {
+                    d.fields << f;
+                    d.values << moneyValue(m);
+                }
+            } else if (value(r, f).toString() != c.values.at(i).toString()) {
                 d.fields << f;
                 d.values << c.values.at(i);
             }

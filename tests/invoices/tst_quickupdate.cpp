@@ -33,6 +33,8 @@ private Q_SLOTS:
     void closingKeepsOrDropsTheTransaction_data();
     void closingKeepsOrDropsTheTransaction();
     void gridEditsAndHighlights();
+    void editedAmountsKeepTheirWrittenText_data();
+    void editedAmountsKeepTheirWrittenText();
     void spreadsheetRoundTripChangesExactlyTheChangedCells();
     void aLineMetTwiceIsWrittenOnce_data();
     void aLineMetTwiceIsWrittenOnce();
@@ -264,6 +266,35 @@ void TestQuickUpdate::closingKeepsOrDropsTheTransaction()
     QVERIFY(!f->db().inTransaction());
     QCOMPARE(column(id, "amount"),
              kept ? QStringList({"666.67", "333.33", "5.00"}) : QStringList({"600.00", "300.00", "5.00"}));
+}
+
+void TestQuickUpdate::editedAmountsKeepTheirWrittenText_data()
+{
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("whole") << QVariant("7") << "7.0000";
+    QTest::newRow("decimal comma") << QVariant("12,5") << "12.5000";
+    QTest::newRow("grouped") << QVariant("1.234.567,891") << "1234567.8910";
+    QTest::newRow("ten-thousandth") << QVariant("0,0001") << "0.0001";
+    QTest::newRow("zero") << QVariant("0") << "0.0000";
+    QTest::newRow("blank is zero") << QVariant(" ") << "0.0000";
+    QTest::newRow("negative") << QVariant("-3,25") << "-3.2500";
+    QTest::newRow("negative below one") << QVariant("-0,05") << "-0.0500";
+    QTest::newRow("number") << QVariant(2.5) << "2.5000";
+}
+
+// A cell edit keeps the amount in the grid as it wrote it, four decimals,
+// until the lines are read again.
+void TestQuickUpdate::editedAmountsKeepTheirWrittenText()
+{
+    QFETCH(QVariant, typed);
+    QFETCH(QString, written);
+    const int id = invoice({{"grossAmount", "900"}}, {"600/6/5/052"});
+    QuickUpdate q(f->db());
+    q.start(header(id), false);
+    QVERIFY(q.setCell(0, "gWeight", typed));
+    QCOMPARE(q.value(0, "gWeight").toString(), written);
+    QCOMPARE(f->shown(), QStringList());
 }
 
 void TestQuickUpdate::gridEditsAndHighlights()
