@@ -416,24 +416,36 @@ bool yes(const Dataset &ds, int row, const QString &column)
 
 int Provider::col(const Dataset &ds, const QString &column) const
 {
+    // The same name may belong to another result with other columns: a
+    // remembered column must still carry the name it was found by.
+    const auto valid = [&ds](const Column &c) {
+        return c.index < 0 ? ds.columnCount() == c.columns : c.index < ds.columnCount() && ds.fieldNameAt(c.index) == c.name;
+    };
+    ColumnHit &hit = m_columnHits[size_t(hitOf(column))];
+    if (hit.at == column.constData() && hit.name == column && valid(hit.column))
+        return hit.column.index;
     const auto it = m_cols.constFind(column);
-    if (it != m_cols.cend()) {
-        // The same name may belong to another result with other columns:
-        // the remembered column must still carry the name it was found by.
-        const int i = it->index;
-        if (i < 0 ? ds.columnCount() == it->columns
-                  : i < ds.columnCount() && ds.fieldNameAt(i) == it->name)
-            return i;
+    if (it != m_cols.cend() && valid(*it)) {
+        hit = {column.constData(), column, *it};
+        return it->index;
     }
     const int i = ds.fieldIndex(column);
-    m_cols.insert(column, {i, i >= 0 ? ds.fieldNameAt(i) : QString(), ds.columnCount()});
+    const Column found{i, i >= 0 ? ds.fieldNameAt(i) : QString(), ds.columnCount()};
+    m_cols.insert(column, found);
+    hit = {column.constData(), column, found};
     return i;
 }
 
 int Provider::slot(const QString &field) const
 {
+    SlotHit &hit = m_slotHits[size_t(hitOf(field))];
+    if (hit.at == field.constData() && hit.slot >= 0 && m_fields.at(hit.slot) == field)
+        return hit.slot;
     const auto it = m_slots.constFind(field);
-    return it == m_slots.cend() ? -1 : *it;
+    if (it == m_slots.cend())
+        return -1;
+    hit = {field.constData(), *it};
+    return *it;
 }
 
 QString Provider::txt(const Dataset &ds, int row, const QString &column) const

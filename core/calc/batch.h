@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -149,6 +150,22 @@ private:
     QStringList m_fields;
     QHash<QString, int> m_slots;
     mutable QHash<QString, Column> m_cols;
+    // The last names looked up, by the address of their characters: a
+    // provider names its fields and columns with the same literals for every
+    // row, and a name found here (and equal to it) needs no hashing.
+    static constexpr int Hits = 64;
+    static int hitOf(const QString &name) { return int((quintptr(name.constData()) >> 3) % Hits); }
+    struct SlotHit {
+        const QChar *at = nullptr;
+        int slot = -1;
+    };
+    struct ColumnHit {
+        const QChar *at = nullptr;
+        QString name; // as asked
+        Column column;
+    };
+    mutable std::array<SlotHit, Hits> m_slotHits{};
+    mutable std::array<ColumnHit, Hits> m_columnHits{};
 };
 
 } // namespace calc
