@@ -43,6 +43,7 @@ private Q_SLOTS:
     void keyListsUseTheTablesIndex();
     void keyListsCarryAnyText();
     void lookupRowsReadAsADataset();
+    void providerFollowsReopenedColumns();
     void batchedKeysMatchAsTheLoaders_data();
     void batchedKeysMatchAsTheLoaders();
 };
@@ -785,6 +786,36 @@ void TestCalc::lookupRowsReadAsADataset()
     QCOMPARE(fromRows.size(), 2);
     QCOMPARE(fromRows, fromDataset);
     QCOMPARE(fromRows.first().at(3), QVariant(u"8703"_qs)); // "gtip" is the first of the two
+}
+
+// One provider over a list opened again with its columns in another order
+// and with a column less: each value still comes from its own column.
+void TestCalc::providerFollowsReopenedColumns()
+{
+    RecordsFixture f;
+    f.add("VLQ_MUHATAPTURLERI", {{"KODU", "SA"}, {"ADI", "Satıcı"}});
+    f.add("VLQ_MUHATAPTURLERI", {{"KODU", "AL"}, {"ADI", "Alıcı"}});
+    const int invoice = f.add("VLQ_Invoice", {{"InvoiceNo", "F1"}});
+    f.add("VLQ_Partners", {{"InvoiceID", invoice}, {"partnerType", "SA"}, {"addrRelation", "6"}});
+    f.add("VLQ_Partners", {{"InvoiceID", invoice}, {"partnerType", "AL"}, {"addrRelation", "1"}});
+    Dataset ds(f.db(), u"Muhatap"_qs);
+    ds.setCalcProvider(calcProviderFor(u"AQVLQ_Partners"_qs));
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            out << ds.value(r, u"partnerTypeStr"_qs).toString() + u'/' + ds.value(r, u"addrRelationStr"_qs).toString();
+        return out;
+    };
+    const QStringList expected = {u"Satıcı/Vergi İlişkisiz"_qs, u"Alıcı/Vergi İlişkili"_qs};
+    ds.setSql(u"SELECT PartnersID, partnerType, addrRelation FROM VLQ_Partners ORDER BY PartnersID"_qs);
+    ds.open();
+    QCOMPARE(shown(), expected);
+    ds.setSql(u"SELECT addrRelation, PartnersID, partnerType FROM VLQ_Partners ORDER BY PartnersID"_qs);
+    ds.open();
+    QCOMPARE(shown(), expected);
+    ds.setSql(u"SELECT partnerType FROM VLQ_Partners ORDER BY PartnersID"_qs);
+    ds.open();
+    QCOMPARE(shown(), (QStringList{u"Satıcı/Vergi İlişkili"_qs, u"Alıcı/Vergi İlişkili"_qs}));
 }
 
 void TestCalc::batchedKeysMatchAsTheLoaders_data()
