@@ -623,7 +623,6 @@ struct Block {
     QHash<QString, Receipt> receipts;                // by registration number
     QHash<QString, int> closedFileByRegistration;
     QHash<QStringList, Exporter> exporters;          // (delivery note, part) as asked
-    QHash<QString, TVLQMasterDataType> masterData;
 };
 
 } // namespace
@@ -655,6 +654,12 @@ public:
     void writeTaxes(Row &row);
     // The rounding remainders of the item, onto its last written row.
     void correct(Row &row);
+    // The master data's exporter declaration of a part; null when it has none.
+    const Exporter *partDeclaration(const QString &part) const
+    {
+        const auto it = m_partDeclarations.constFind(part);
+        return it == m_partDeclarations.cend() ? nullptr : &*it;
+    }
 
     Block b;
     TVergiler Vergiler, KalanVergiler;
@@ -685,6 +690,11 @@ private:
     Currency m_itemAmounts[6];
     std::vector<std::pair<int, QVariant>> m_itemValues;
     Row m_itemRow;
+    // The master data's exporter declaration of the parts found so far, and
+    // every part asked for: a part is read once per run, not once per block
+    // it appears in (the master data does not change during the run).
+    QHash<QString, Exporter> m_partDeclarations;
+    QSet<QString> m_askedParts;
 };
 
 void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
@@ -771,9 +781,18 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     items.remove(0);
     files.remove(0);
     fileNos.remove(0);
-    // Only the exporter's declaration is taken from the master data.
-    b.masterData = MasterDataGetirToplu(
-        parts, {QStringLiteral("IHRBEYANTIPI"), QStringLiteral("IHRBEYANNO"), QStringLiteral("IHRBEYANTARIHI")});
+    // Only the exporter's declaration is taken from the master data, of the
+    // parts no earlier block asked for.
+    parts.subtract(m_askedParts);
+    if (!parts.isEmpty()) {
+        const QHash<QString, TVLQMasterDataType> found = MasterDataGetirToplu(
+            parts, {QStringLiteral("IHRBEYANTIPI"), QStringLiteral("IHRBEYANNO"), QStringLiteral("IHRBEYANTARIHI")});
+        for (auto it = found.cbegin(); it != found.cend(); ++it) {
+            if (it->found && !it->BEYANTIPI.isEmpty())
+                m_partDeclarations.insert(it.key(), Exporter{0, it->BEYANTIPI, it->BEYANNO, it->BEYANTARIHI});
+        }
+        m_askedParts.unite(parts);
+    }
 
     loadByIds(b.payments, m_db,
               u"SELECT KALEMID, ODEMESEKLIKODU FROM KALEMODEMESEKLI WITH(NOLOCK) WHERE KALEMID IN (%1) "
@@ -1216,8 +1235,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         const QString note = il >= 0 ? d.s(il, POS(d, "delNoteNo")) : QString();
         const QString item = il >= 0 ? d.s(il, POS(d, "itemNo")) : QString();
         const auto ex = b.exporters.constFind(QStringList{note, item});
-        const auto found = b.masterData.constFind(stokKodu);
-        const TVLQMasterDataType *md = found == b.masterData.cend() ? nullptr : &*found;
+        const Exporter *md = partDeclaration(stokKodu);
         if (!note.isEmpty() && !item.isEmpty() && ex != b.exporters.cend()) {
             row[COL("IhracatciBeyanTipi")] = ex->tipi;
             row[COL("IhracatciBeyanNo")] = ex->no;
@@ -1226,10 +1244,10 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
             row[COL("IhracatciBeyanTipi")] = b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI"));
             row[COL("IhracatciBeyanNo")] = b.inv.s(inv, POS(b.inv, "IHRBEYANNO"));
             setDate(row, COL("IhracatciBeyanTarihi"), b.inv.t(inv, POS(b.inv, "IHRBEYANTARIHI")));
-        } else if (md && md->found && !md->BEYANTIPI.isEmpty()) {
-            row[COL("IhracatciBeyanTipi")] = md->BEYANTIPI;
-            row[COL("IhracatciBeyanNo")] = md->BEYANNO;
-            setDate(row, COL("IhracatciBeyanTarihi"), md->BEYANTARIHI);
+        } else if (md) {
+            row[COL("IhracatciBeyanTipi")] = md->tipi;
+            row[COL("IhracatciBeyanNo")] = md->no;
+            setDate(row, COL("IhracatciBeyanTarihi"), md->tarih);
         }
     }
 

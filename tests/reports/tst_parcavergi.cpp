@@ -43,6 +43,7 @@ private Q_SLOTS:
     void decreeExemptsTheAdditionalObligation();
     void commonColumns();
     void rowsOfTheNextBlockStartEmpty();
+    void exporterDeclarationFromTheMasterDataInEveryBlock();
     void invoiceLineJobOrderAndSummaryDeclaration();
     void partLinesAroundAnUnselectedOne();
     void selection_data();
@@ -427,6 +428,31 @@ void TestParcaVergi::rowsOfTheNextBlockStartEmpty()
                               "ParcaIndirilebilirKDV"})
         QVERIFY2(last[empty].isNull(), empty);
     QCOMPARE(m(last["V_TUTAR_10"]), QStringLiteral("1.00"));
+}
+
+// A part without an exporter declaration of its own (no list entry for its
+// delivery note, none on its invoice) takes the master data's; a part seen in
+// an earlier block takes it just the same, a part without master data none.
+void TestParcaVergi::exporterDeclarationFromTheMasterDataInEveryBlock()
+{
+    ReportFixture fx;
+    fx.add("VLQ_MasterData", {{"PARCAKODU", "MD-1"}, {"IHRBEYANTIPI", "FB"}, {"IHRBEYANNO", "MD-77"},
+                              {"IHRBEYANTARIHI", QDateTime(QDate(2024, 2, 1), QTime(0, 0))}});
+    const int file = fx.file("24340100IM000023", Day);
+    for (int i = 1; i <= 3; ++i) {
+        const int item = fx.item(file, i, 10);
+        fx.part(item, "MD-1", 5);
+        fx.part(item, i == 2 ? "MD-1" : "YOK-1", 5);
+    }
+    Rapor r(fx.db(), fx.user);
+    r.setBlokBoyu(1);
+    r.calistir(kriter());
+    QStringList got;
+    for (const QVariantMap &row : fx.rows())
+        got << row["ParcaNo"].toString() + u' ' + row["IhracatciBeyanTipi"].toString() + u' '
+                + row["IhracatciBeyanNo"].toString() + u' ' + row["IhracatciBeyanTarihi"].toDateTime().toString(u"dd.MM.yyyy"_qs);
+    QCOMPARE(got, (QStringList{"MD-1 FB MD-77 01.02.2024", "YOK-1   ", "MD-1 FB MD-77 01.02.2024",
+                               "MD-1 FB MD-77 01.02.2024", "MD-1 FB MD-77 01.02.2024", "YOK-1   "}));
 }
 
 // A part line's pre-declaration line brings its invoice line (unless
