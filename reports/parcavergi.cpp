@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -284,7 +285,7 @@ bool isDate(const QDateTime &d)
     return d.isValid() && d > zero;
 }
 
-void setDate(Row &row, int slot, const QDateTime &d)
+void setDate(QVariant *row, int slot, const QDateTime &d)
 {
     if (isDate(d))
         row[slot] = d;
@@ -292,47 +293,103 @@ void setDate(Row &row, int slot, const QDateTime &d)
 
 QVariant money(Currency m) { return m.toDouble(); }
 
+// One value of a block's read. On the embedded database it is taken
+// straight from the library's row: a whole number, a real, a text, a
+// date-time (a text of a column declared datetime that reads as one) or
+// NULL; anything else (a blob, and every value on SQL Server) is kept as
+// the QVariant the read gives.
+struct Cell {
+    enum Kind : quint8 { Null, Integer, Real, Text, DateTime, Other };
+    Kind kind = Null;
+    union {
+        qint64 i = 0;
+        double d;
+        const QDateTime *t;    // kept by the result
+        const QVariant *other; // kept by the result
+    };
+    QString s;
+};
+
+// The value of a cell as the database's reads give it (a NULL as a null text).
+QVariant variantOf(const Cell &x)
+{
+    switch (x.kind) {
+    case Cell::Null: return QVariant(QMetaType::fromType<QString>());
+    case Cell::Integer: return QVariant(x.i);
+    case Cell::Real: return QVariant(x.d);
+    case Cell::Text: return QVariant(x.s);
+    case Cell::DateTime: return QVariant(*x.t);
+    case Cell::Other: break;
+    }
+    return *x.other;
+}
+
 // Values of a result read by row and column position.
 template <class Self>
 class Reading {
 public:
     QString s(int row, int c) const
     {
-        const QVariant &x = self().v(row, c);
-        return x.isNull() ? QString() : x.toString();
+        const Cell &x = self().cell(row, c);
+        if (x.kind == Cell::Text)
+            return x.s;
+        if (x.kind == Cell::Null)
+            return {};
+        const QVariant v = variantOf(x);
+        return v.isNull() ? QString() : v.toString();
     }
-    // The embedded database's reads give whole numbers as qint64 and the
-    // others as double: those are taken as they are, anything else through
-    // QVariant's conversion.
     int i(int row, int c) const
     {
-        const QVariant &x = self().v(row, c);
-        if (x.typeId() == QMetaType::LongLong)
-            return int(*static_cast<const qint64 *>(x.constData()));
-        return x.isNull() ? 0 : x.toInt();
+        const Cell &x = self().cell(row, c);
+        if (x.kind == Cell::Integer)
+            return int(x.i);
+        if (x.kind == Cell::Null)
+            return 0;
+        const QVariant v = variantOf(x);
+        return v.isNull() ? 0 : v.toInt();
     }
     double d(int row, int c) const
     {
-        const QVariant &x = self().v(row, c);
-        if (x.typeId() == QMetaType::Double)
-            return *static_cast<const double *>(x.constData());
-        if (x.typeId() == QMetaType::LongLong)
-            return double(*static_cast<const qint64 *>(x.constData()));
-        return x.isNull() ? 0.0 : x.toDouble();
+        const Cell &x = self().cell(row, c);
+        if (x.kind == Cell::Real)
+            return x.d;
+        if (x.kind == Cell::Integer)
+            return double(x.i);
+        if (x.kind == Cell::Null)
+            return 0.0;
+        const QVariant v = variantOf(x);
+        return v.isNull() ? 0.0 : v.toDouble();
     }
     Currency m(int row, int c) const
     {
-        const QVariant &x = self().v(row, c);
-        if (x.typeId() == QMetaType::LongLong)
-            return Money::fromRaw(*static_cast<const qint64 *>(x.constData()) * Money::Scale);
-        if (x.typeId() == QMetaType::Double)
-            return Money::fromDouble(*static_cast<const double *>(x.constData()));
-        return Money::fromVariant(x);
+        const Cell &x = self().cell(row, c);
+        if (x.kind == Cell::Integer)
+            return Money::fromRaw(x.i * Money::Scale);
+        if (x.kind == Cell::Real)
+            return Money::fromDouble(x.d);
+        return Money::fromVariant(variantOf(x));
     }
     QDateTime t(int row, int c) const
     {
-        const QVariant &x = self().v(row, c);
-        return x.isNull() ? QDateTime() : Database::parseDateTime(x);
+        const Cell &x = self().cell(row, c);
+        if (x.kind == Cell::DateTime)
+            return *x.t;
+        if (x.kind == Cell::Null)
+            return {};
+        const QVariant v = variantOf(x);
+        return v.isNull() ? QDateTime() : Database::parseDateTime(v);
+    }
+    bool isNull(int row, int c) const
+    {
+        const Cell &x = self().cell(row, c);
+        return x.kind == Cell::Null || (x.kind == Cell::Other && variantOf(x).isNull());
+    }
+    // The value as the read gives it.
+    QVariant v(int row, int c) const { return variantOf(self().cell(row, c)); }
+    qint64 key(int row, int c) const
+    {
+        const Cell &x = self().cell(row, c);
+        return x.kind == Cell::Integer ? x.i : variantOf(x).toLongLong();
     }
     // The distinct ids of a column, 0 (no id) left out.
     QSet<int> ids(int c) const
@@ -349,7 +406,7 @@ public:
         QHash<qint64, int> h;
         const int c = self().position(col);
         for (int r = 0; r < self().count(); ++r) {
-            const qint64 k = self().v(r, c).toLongLong();
+            const qint64 k = key(r, c);
             if (!h.contains(k))
                 h.insert(k, r);
         }
@@ -360,14 +417,14 @@ public:
         QHash<qint64, QList<int>> h;
         const int c = self().position(col);
         for (int r = 0; r < self().count(); ++r)
-            h[self().v(r, c).toLongLong()].append(r);
+            h[key(r, c)].append(r);
         return h;
     }
 
 protected:
-    static const QVariant &none()
+    static const Cell &none()
     {
-        static const QVariant n;
+        static const Cell n;
         return n;
     }
 
@@ -378,33 +435,115 @@ private:
 // A fetched result read by column position. The places that read a column
 // find its position once (POS below): every block loads a result with the
 // same statement, so the position holds for all of them. The rows are kept
-// as the database read gives them (date-times parsed), with no grid around
-// them.
+// as cells one after the other, with no grid around them.
 class Result : public Reading<Result> {
 public:
-    void load(Database &db, const QString &sql, const Binds &binds = {}) { m_r = db.readAll(sql, binds, 0, 180); }
+    // rows: the rows expected, if known.
+    void load(Database &db, const QString &sql, qsizetype rows = 0)
+    {
+        clear();
+        if (!db.isSqlite()) {
+            Database::Result r = db.readAll(sql, {}, 0, 180);
+            m_columns = r.columns;
+            m_width = int(m_columns.size());
+            m_cells.resize(r.rows.size() * size_t(m_width));
+            size_t at = 0;
+            for (const QVariantList &row : r.rows) {
+                for (int c = 0; c < m_width; ++c, ++at) {
+                    m_cells[at].kind = Cell::Other;
+                    m_cells[at].other = &m_others.emplace_back(row.value(c));
+                }
+            }
+            m_rows = int(r.rows.size());
+            return;
+        }
+        // Sorted results repeat a date-time in consecutive rows: the last
+        // text of each date column and its cell are kept.
+        std::vector<Cell> lastDate;
+        db.forEachRaw(
+            sql, {},
+            [&](const Database::RawRow &row) {
+                if (m_rows == 0) {
+                    m_width = row.count();
+                    lastDate.resize(size_t(m_width));
+                    m_cells.reserve(size_t(std::max<qsizetype>(rows, 1)) * size_t(m_width));
+                }
+                for (int c = 0; c < m_width; ++c) {
+                    Cell &x = m_cells.emplace_back();
+                    switch (row.kind(c)) {
+                    case Database::RawRow::Integer:
+                        x.kind = Cell::Integer;
+                        x.i = row.integer(c);
+                        break;
+                    case Database::RawRow::Real:
+                        x.kind = Cell::Real;
+                        x.d = row.real(c);
+                        break;
+                    case Database::RawRow::Null:
+                        break;
+                    case Database::RawRow::Text:
+                        if (row.isDateTimeColumn(c)) {
+                            Cell &last = lastDate[size_t(c)];
+                            QString text = row.text(c);
+                            if (last.kind == Cell::Null || last.s != text) {
+                                const QDateTime t = Database::parseDateTime(text);
+                                last.kind = t.isValid() ? Cell::DateTime : Cell::Text;
+                                if (t.isValid())
+                                    last.t = &m_dates.emplace_back(t);
+                                last.s = std::move(text);
+                            }
+                            x = last;
+                        } else {
+                            x.kind = Cell::Text;
+                            x.s = row.text(c);
+                        }
+                        break;
+                    default:
+                        x.kind = Cell::Other;
+                        x.other = &m_others.emplace_back(row.value(c));
+                        break;
+                    }
+                }
+                ++m_rows;
+            },
+            &m_columns);
+        m_width = int(m_columns.size());
+    }
     // No statement ran: no columns and no rows.
-    void clear() { m_r = Database::Result(); }
-    int count() const { return int(m_r.rows.size()); }
+    void clear()
+    {
+        m_columns.clear();
+        m_cells.clear();
+        m_others.clear();
+        m_dates.clear();
+        m_width = 0;
+        m_rows = 0;
+    }
+    int count() const { return m_rows; }
     // The position of a column (in any case), -1 when the result lacks it.
     int position(const QString &col) const
     {
-        for (int c = 0; c < m_r.columns.size(); ++c) {
-            if (m_r.columns[c].compare(col, Qt::CaseInsensitive) == 0)
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (m_columns[c].compare(col, Qt::CaseInsensitive) == 0)
                 return c;
         }
         return -1;
     }
-    const QVariant &v(int row, int c) const
+    const Cell &cell(int row, int c) const
     {
-        if (row < 0 || c < 0 || size_t(row) >= m_r.rows.size())
+        if (row < 0 || c < 0 || row >= m_rows || c >= m_width)
             return none();
-        const QVariantList &r = m_r.rows[size_t(row)];
-        return c < r.size() ? r[c] : none();
+        return m_cells[size_t(row) * size_t(m_width) + size_t(c)];
     }
 
 private:
-    Database::Result m_r;
+    QStringList m_columns;
+    std::vector<Cell> m_cells;
+    // Where the cells' other values and date-times stay while the result is kept.
+    std::deque<QVariant> m_others;
+    std::deque<QDateTime> m_dates;
+    int m_width = 0;
+    int m_rows = 0;
 };
 
 // The position of a result's column, found at the first read of this place.
@@ -454,7 +593,7 @@ void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids
     Q_ASSERT(m.hasMatch());
     QString text = sql;
     text.replace(m.capturedStart(), m.capturedLength(), parcaVergiIdCondition(m.captured(1), ids));
-    r.load(db, text);
+    r.load(db, text, ids.size());
 }
 
 // The pre-declaration lines of a block with their part lines, invoice lines
@@ -516,15 +655,15 @@ public:
         }
         return -1;
     }
-    const QVariant &v(int row, int c) const
+    const Cell &cell(int row, int c) const
     {
         if (c < Span)
-            return m_parts.v(row, c);
+            return m_parts.cell(row, c);
         if (row < 0 || size_t(row) >= m_itemOf.size())
             return none();
         if (c < 2 * Span)
-            return m_items.v(m_itemOf[size_t(row)], c - Span);
-        return m_files.v(m_fileOf[size_t(row)], c - 2 * Span);
+            return m_items.cell(m_itemOf[size_t(row)], c - Span);
+        return m_files.cell(m_fileOf[size_t(row)], c - 2 * Span);
     }
 
 private:
@@ -647,13 +786,13 @@ public:
     // The first handled row of an item: its taxes into the pool and its non-deductible VAT.
     void setUpItem(int det);
     // The common columns of a row (ParcaSatiriDoldur) with the item's and the part's amounts.
-    void fillRow(Row &row, const SelRow &sel, int det, int pdl);
+    void fillRow(QVariant *row, const SelRow &sel, int det, int pdl);
     // The columns of a row that come from its item and declaration file.
-    void fillItem(Row &row, int det, int kalemId);
+    void fillItem(QVariant *row, int det, int kalemId);
     // The tax columns of a row, from the pool.
-    void writeTaxes(Row &row);
+    void writeTaxes(QVariant *row);
     // The rounding remainders of the item, onto its last written row.
-    void correct(Row &row);
+    void correct(QVariant *row);
     // The master data's exporter declaration of a part; null when it has none.
     const Exporter *partDeclaration(const QString &part) const
     {
@@ -695,6 +834,9 @@ private:
     // it appears in (the master data does not change during the run).
     QHash<QString, Exporter> m_partDeclarations;
     QSet<QString> m_askedParts;
+    double m_rate = 0;
+    DecimalValue m_rateDigits;
+    bool m_rateDigitsSet = false;
 };
 
 void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
@@ -1080,7 +1222,7 @@ QString documentDateText(const QDateTime &d)
 // The columns of the item and its declaration file (see itemCells): the
 // declaration's codes and dates, the item's payments, the file's number,
 // dollar rates, service invoice and receipt, the item's documents.
-void Run::fillItem(Row &row, int det, int kalemId)
+void Run::fillItem(QVariant *row, int det, int kalemId)
 {
     const PartLines &d = b.det;
     // The declaration file and item.
@@ -1124,9 +1266,9 @@ void Run::fillItem(Row &row, int det, int kalemId)
         payments << b.payments.s(r, POS(b.payments, "ODEMESEKLIKODU"));
     row[COL("KalemOdemeSekli")] = payments.join(u',');
     row[COL("DOSYANO")] = EvrakNoFormatla2(d.i(det, POS(d, "DOSYAYIL")), d.i(det, POS(d, "DOSYANO")));
-    if (!d.v(det, POS(d, "ALIS01")).isNull())
+    if (!d.isNull(det, POS(d, "ALIS01")))
         row[COL("DolarAlis")] = d.d(det, POS(d, "ALIS01"));
-    if (!d.v(det, POS(d, "SATIS01")).isNull())
+    if (!d.isNull(det, POS(d, "SATIS01")))
         row[COL("DolarSatis")] = d.d(det, POS(d, "SATIS01"));
 
     // The file's service invoice and the declaration's receipt.
@@ -1175,7 +1317,7 @@ void Run::fillItem(Row &row, int det, int kalemId)
     row[COL("BEYANBELGE")] = others.join(u", "_qs);
 }
 
-void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
+void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
 {
     const PartLines &d = b.det;
     row[COL("KullaniciID")] = m_user;
@@ -1234,9 +1376,10 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     if (beyanTuru != u"EX") {
         const QString note = il >= 0 ? d.s(il, POS(d, "delNoteNo")) : QString();
         const QString item = il >= 0 ? d.s(il, POS(d, "itemNo")) : QString();
-        const auto ex = b.exporters.constFind(QStringList{note, item});
-        const Exporter *md = partDeclaration(stokKodu);
-        if (!note.isEmpty() && !item.isEmpty() && ex != b.exporters.cend()) {
+        const auto ex = note.isEmpty() || item.isEmpty() ? b.exporters.cend()
+                                                         : b.exporters.constFind(QStringList{note, item});
+        const Exporter *md = nullptr;
+        if (ex != b.exporters.cend()) {
             row[COL("IhracatciBeyanTipi")] = ex->tipi;
             row[COL("IhracatciBeyanNo")] = ex->no;
             setDate(row, COL("IhracatciBeyanTarihi"), ex->tarih);
@@ -1244,7 +1387,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
             row[COL("IhracatciBeyanTipi")] = b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI"));
             row[COL("IhracatciBeyanNo")] = b.inv.s(inv, POS(b.inv, "IHRBEYANNO"));
             setDate(row, COL("IhracatciBeyanTarihi"), b.inv.t(inv, POS(b.inv, "IHRBEYANTARIHI")));
-        } else if (md) {
+        } else if ((md = partDeclaration(stokKodu))) {
             row[COL("IhracatciBeyanTipi")] = md->tipi;
             row[COL("IhracatciBeyanNo")] = md->no;
             setDate(row, COL("IhracatciBeyanTarihi"), md->tarih);
@@ -1258,7 +1401,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     if (kalemId <= 0 || kalemId != m_cachedKalem) {
         if (m_itemRow.isEmpty())
             m_itemRow = Row(rowColumns().size());
-        fillItem(m_itemRow, det, kalemId);
+        fillItem(m_itemRow.data(), det, kalemId);
         m_itemValues.clear();
         for (qsizetype c = 0; c < m_itemRow.size(); ++c) {
             QVariant &v = m_itemRow[c];
@@ -1269,9 +1412,8 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         }
         m_cachedKalem = kalemId;
     }
-    QVariant *const cells = row.data();
     for (const auto &[cell, value] : m_itemValues)
-        cells[cell] = value;
+        row[cell] = value;
     row[COL("TALIMATNO")] = d.s(det, POS(d, "TALIMATNO"));
     row[COL("ParcaNo")] = stokKodu;
 
@@ -1324,12 +1466,18 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         row[COL("FaturaninDovizAlisi")] = buying;
         row[COL("FaturaninDovizSatisi")] = selling;
         const double rate = beyanTuru == u"EX" ? buying : selling;
+        // The rate's decimal form, found again only when the rate changes.
+        if (!m_rateDigitsSet || rate != m_rate) {
+            m_rate = rate;
+            m_rateDigits = decimalOf(rate);
+            m_rateDigitsSet = true;
+        }
         const Currency itemAmount = Money::fromVariant(row[COL("BeyannameKalemTutari")]);
         const Currency partAmount = Money::fromVariant(row[COL("ParcaTutari")]);
         if (itemAmount > Currency())
-            row[COL("BeyannameKalemTutariTL")] = money(itemAmount.mulR2(rate));
+            row[COL("BeyannameKalemTutariTL")] = money(itemAmount.mulR2(m_rateDigits));
         if (partAmount > Currency())
-            row[COL("ParcaTutariTL")] = money(partAmount.mulR2(rate));
+            row[COL("ParcaTutariTL")] = money(partAmount.mulR2(m_rateDigits));
     }
 
 
@@ -1356,7 +1504,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     }
 }
 
-void Run::writeTaxes(Row &row)
+void Run::writeTaxes(QVariant *row)
 {
     static const std::vector<std::array<int, 4>> cells = [] {
         std::vector<std::array<int, 4>> out;
@@ -1396,7 +1544,7 @@ void Run::writeTaxes(Row &row)
     }
 }
 
-void Run::correct(Row &row)
+void Run::correct(QVariant *row)
 {
     static const int cells[6] = {COL("ParcaNavlun"), COL("ParcaSigorta"), COL("ParcaYurtDisi"),
                                  COL("ParcaYurtIci"), COL("ParcaCIFDOLAR"), COL("PARCAISTATISTIKIKIYMET")};
@@ -1499,7 +1647,7 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
     std::vector<Row> pending; // the written rows of the item at hand
     auto flush = [&](bool correct) {
         if (correct && !pending.empty())
-            run.correct(pending.back());
+            run.correct(pending.back().data());
         for (Row &r : pending)
             writer.write(std::move(r));
         pending.clear();
@@ -1538,15 +1686,15 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
             if (run.Vergiler.isEmpty()) {
                 if (k.tumParcalarDahil) {
                     Row row = writer.take();
-                    run.fillRow(row, sel, det, pdl);
+                    run.fillRow(row.data(), sel, det, pdl);
                     row[COL("VergiKodu")] = u"-"_qs;
                     row[COL("VergiAdi")] = u"-"_qs;
                     pending.push_back(std::move(row));
                 }
             } else {
                 Row row = writer.take();
-                run.fillRow(row, sel, det, pdl);
-                run.writeTaxes(row);
+                run.fillRow(row.data(), sel, det, pdl);
+                run.writeTaxes(row.data());
                 pending.push_back(std::move(row));
             }
             run.lastKalemDiger = sel.kalemDiger;
