@@ -291,6 +291,14 @@ void setDate(QVariant *row, int slot, const QDateTime &d)
         row[slot] = d;
 }
 
+// A text into its cell; a NULL stays an empty cell, which is written as
+// NULL all the same.
+void setText(QVariant *row, int slot, QString &&t)
+{
+    if (!t.isNull())
+        row[slot] = std::move(t);
+}
+
 QVariant money(Currency m) { return m.toDouble(); }
 
 // One value of a block's read. On the embedded database it is taken
@@ -1226,21 +1234,22 @@ void Run::fillItem(QVariant *row, int det, int kalemId)
 {
     const PartLines &d = b.det;
     // The declaration file and item.
-    row[COL("MenseiUlke")] = d.s(det, POS(d, "MENSEIULKEKODU"));
-    row[COL("BeyannameKalemMenseiUlke")] = d.s(det, POS(d, "MENSEIULKEKODU"));
-    row[COL("TarifeMenseiUlke")] = d.s(det, POS(d, "TARIFEMENSEIULKEKODU"));
-    row[COL("BeyannameKalemUluslararasiAnlasmaKodu")] = d.s(det, POS(d, "ULUSLARARASIANLASMAKODU"));
-    row[COL("MuafiyetKodu1")] = d.s(det, POS(d, "ALTREJIM1KODU"));
-    row[COL("MuafiyetKodu2")] = d.s(det, POS(d, "ALTREJIM2KODU"));
-    row[COL("MuafiyetKodu3")] = d.s(det, POS(d, "ALTREJIM3KODU"));
-    row[COL("MuafiyetKodu4")] = d.s(det, POS(d, "ALTREJIM4KODU"));
-    row[COL("MuafiyetKodu5")] = d.s(det, POS(d, "ALTREJIM5KODU"));
-    row[COL("BeyannameNo")] = d.s(det, POS(d, "TESCILNO"));
+    setText(row, COL("MenseiUlke"), d.s(det, POS(d, "MENSEIULKEKODU")));
+    setText(row, COL("BeyannameKalemMenseiUlke"), d.s(det, POS(d, "MENSEIULKEKODU")));
+    setText(row, COL("TarifeMenseiUlke"), d.s(det, POS(d, "TARIFEMENSEIULKEKODU")));
+    setText(row, COL("BeyannameKalemUluslararasiAnlasmaKodu"), d.s(det, POS(d, "ULUSLARARASIANLASMAKODU")));
+    setText(row, COL("MuafiyetKodu1"), d.s(det, POS(d, "ALTREJIM1KODU")));
+    setText(row, COL("MuafiyetKodu2"), d.s(det, POS(d, "ALTREJIM2KODU")));
+    setText(row, COL("MuafiyetKodu3"), d.s(det, POS(d, "ALTREJIM3KODU")));
+    setText(row, COL("MuafiyetKodu4"), d.s(det, POS(d, "ALTREJIM4KODU")));
+    setText(row, COL("MuafiyetKodu5"), d.s(det, POS(d, "ALTREJIM5KODU")));
+    setText(row, COL("BeyannameNo"), d.s(det, POS(d, "TESCILNO")));
     setDate(row, COL("BeyannameTarihi"), d.t(det, POS(d, "TESCILTARIHI")));
-    row[COL("VergiMakbuzlariNo")] = d.s(det, POS(d, "VERGIMAKBUZLARINO"));
+    setText(row, COL("VergiMakbuzlariNo"), d.s(det, POS(d, "VERGIMAKBUZLARINO")));
     setDate(row, COL("VERGIMAKBUZLARIALINMAZAMANI"), d.t(det, POS(d, "VERGIMAKBUZLARIALINMAZAMANI")));
     setDate(row, COL("INTACTARIHI"), d.t(det, POS(d, "INTACTARIHI")));
-    row[COL("HATDURUMU")] = d.v(det, POS(d, "HATDURUMU"));
+    if (!d.isNull(det, POS(d, "HATDURUMU")))
+        row[COL("HATDURUMU")] = d.v(det, POS(d, "HATDURUMU"));
     // The columns of the same name: their cells and positions, found once.
     static const std::vector<std::pair<int, int>> same = [&d] {
         std::vector<std::pair<int, int>> out;
@@ -1255,12 +1264,12 @@ void Run::fillItem(QVariant *row, int det, int kalemId)
         return out;
     }();
     for (const auto &[cell, at] : same)
-        row[cell] = d.s(det, at);
-    row[COL("BasitUsulKodu")] = d.s(det, POS(d, "BASITUSULKODU"));
+        setText(row, cell, d.s(det, at));
+    setText(row, COL("BasitUsulKodu"), d.s(det, POS(d, "BASITUSULKODU")));
     row[COL("KalemSiraNo")] = d.i(det, POS(d, "KALEMSIRANO"));
-    row[COL("GTIP")] = d.s(det, POS(d, "GTIP"));
-    row[COL("TicariTanimi")] = d.s(det, POS(d, "TICARITANIMI"));
-    row[COL("BeyannameKalemSATIRKODU")] = d.s(det, POS(d, "SATIRKODU"));
+    setText(row, COL("GTIP"), d.s(det, POS(d, "GTIP")));
+    setText(row, COL("TicariTanimi"), d.s(det, POS(d, "TICARITANIMI")));
+    setText(row, COL("BeyannameKalemSATIRKODU"), d.s(det, POS(d, "SATIRKODU")));
     QStringList payments;
     for (int r : b.paymentsByItem.value(kalemId))
         payments << b.payments.s(r, POS(b.payments, "ODEMESEKLIKODU"));
@@ -1274,7 +1283,7 @@ void Run::fillItem(QVariant *row, int det, int kalemId)
     // The file's service invoice and the declaration's receipt.
     const QPair<int, int> fileKey{d.i(det, POS(d, "DOSYAYIL")), d.i(det, POS(d, "DOSYANO"))};
     if (const int sv = b.serviceByFile.value(fileKey, -1); sv >= 0) {
-        row[COL("HIZMETFATURANO")] = b.services.s(sv, POS(b.services, "EFATURAINVOICEID"));
+        setText(row, COL("HIZMETFATURANO"), b.services.s(sv, POS(b.services, "EFATURAINVOICEID")));
         setDate(row, COL("HIZMETFATURATARIHI"), b.services.t(sv, POS(b.services, "FTFATURATARIHI")));
     }
     if (const auto rc = b.receipts.constFind(d.s(det, POS(d, "TESCILNO"))); rc != b.receipts.cend()) {
@@ -1327,22 +1336,22 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
     const int inv = il < 0 ? -1 : b.invById.value(d.i(il, POS(d, "InvoiceID")), -1);
     const QString beyanTuru = d.s(det, POS(d, "BEYANTURU"));
     if (il >= 0) {
-        row[COL("IsBirimi")] = d.s(il, POS(d, "businessUnitCodeReceived"));
+        setText(row, COL("IsBirimi"), d.s(il, POS(d, "businessUnitCodeReceived")));
         row[COL("FaturaSira")] = d.i(il, POS(d, "line_No"));
-        row[COL("IrsaliyeNo")] = d.s(il, POS(d, "delNoteNo"));
-        row[COL("VINNUMBER")] = d.s(il, POS(d, "VINNUMBER"));
-        row[COL("ENGINENUMBER")] = d.s(il, POS(d, "ENGINENUMBER"));
-        row[COL("PRODUCTIONNUMBER")] = d.s(il, POS(d, "PRODUCTIONNUMBER"));
+        setText(row, COL("IrsaliyeNo"), d.s(il, POS(d, "delNoteNo")));
+        setText(row, COL("VINNUMBER"), d.s(il, POS(d, "VINNUMBER")));
+        setText(row, COL("ENGINENUMBER"), d.s(il, POS(d, "ENGINENUMBER")));
+        setText(row, COL("PRODUCTIONNUMBER"), d.s(il, POS(d, "PRODUCTIONNUMBER")));
         if (inv >= 0) {
-            row[COL("Plaka")] = b.inv.s(inv, POS(b.inv, "billOfLading"));
-            row[COL("FaturaNo")] = b.inv.s(inv, POS(b.inv, "InvoiceNo"));
+            setText(row, COL("Plaka"), b.inv.s(inv, POS(b.inv, "billOfLading")));
+            setText(row, COL("FaturaNo"), b.inv.s(inv, POS(b.inv, "InvoiceNo")));
             setDate(row, COL("FaturaTarihi"), b.inv.t(inv, POS(b.inv, "InvoiceDate")));
-            row[COL("FaturaTeslimSekli")] = b.inv.s(inv, POS(b.inv, "incotermCode"));
-            row[COL("TicaretYapilanUlke")] = b.inv.s(inv, POS(b.inv, "pBFtradeCountry"));
+            setText(row, COL("FaturaTeslimSekli"), b.inv.s(inv, POS(b.inv, "incotermCode")));
+            setText(row, COL("TicaretYapilanUlke"), b.inv.s(inv, POS(b.inv, "pBFtradeCountry")));
             row[COL("KAPADETI")] = b.inv.i(inv, POS(b.inv, "numberofPackages"));
             const int invoiceId = b.inv.i(inv, POS(b.inv, "InvoiceID"));
             if (const int seller = b.sellerByInv.value(invoiceId, -1); seller >= 0)
-                row[COL("Tedarikci")] = b.seller.s(seller, POS(b.seller, "addrName"));
+                setText(row, COL("Tedarikci"), b.seller.s(seller, POS(b.seller, "addrName")));
             bool freight = false, insurance = false;
             for (int c : b.costsByInv.value(invoiceId)) {
                 const QString type = b.costs.s(c, POS(b.costs, "type"));
@@ -1363,7 +1372,7 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
         const int jolId = d.i(pdlRow, POS(d, "JobOrderLineID"));
         if (jolId > 0) {
             if (const int j = b.jolByIdRow.value(jolId, -1); j >= 0)
-                row[COL("ParcaRejimKodu")] = b.jolById.s(j, POS(b.jolById, "cpcCode"));
+                setText(row, COL("ParcaRejimKodu"), b.jolById.s(j, POS(b.jolById, "cpcCode")));
         } else if (jolId == 0 && inv >= 0) {
             const QPair<QString, int> key{b.inv.s(inv, POS(b.inv, "invGUID")), d.i(il, POS(d, "line_No"))};
             if (b.cpcByInvoiceLine.contains(key))
@@ -1384,8 +1393,8 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
             row[COL("IhracatciBeyanNo")] = ex->no;
             setDate(row, COL("IhracatciBeyanTarihi"), ex->tarih);
         } else if (inv >= 0 && !b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI")).isEmpty()) {
-            row[COL("IhracatciBeyanTipi")] = b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI"));
-            row[COL("IhracatciBeyanNo")] = b.inv.s(inv, POS(b.inv, "IHRBEYANNO"));
+            setText(row, COL("IhracatciBeyanTipi"), b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI")));
+            setText(row, COL("IhracatciBeyanNo"), b.inv.s(inv, POS(b.inv, "IHRBEYANNO")));
             setDate(row, COL("IhracatciBeyanTarihi"), b.inv.t(inv, POS(b.inv, "IHRBEYANTARIHI")));
         } else if ((md = partDeclaration(stokKodu))) {
             row[COL("IhracatciBeyanTipi")] = md->tipi;
@@ -1414,7 +1423,7 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
     }
     for (const auto &[cell, value] : m_itemValues)
         row[cell] = value;
-    row[COL("TALIMATNO")] = d.s(det, POS(d, "TALIMATNO"));
+    setText(row, COL("TALIMATNO"), d.s(det, POS(d, "TALIMATNO")));
     row[COL("ParcaNo")] = stokKodu;
 
     // The item's and the part's amounts.
@@ -1429,13 +1438,13 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
     if (kalemId != lastKalem) {
         const Currency *values = m_itemAmounts;
         row[COL("BeyannameKalemTutari")] = money(d.m(det, POS(d, "KFATURATUTARI")));
-        row[COL("BeyannameKalemDoviz")] = d.s(det, POS(d, "FATURADK"));
+        setText(row, COL("BeyannameKalemDoviz"), d.s(det, POS(d, "FATURADK")));
         row[COL("BeyannameKalemNavlun")] = money(values[Freight]);
-        row[COL("BeyannameKalemNavlunDoviz")] = d.s(det, POS(d, "NAVLUNDK"));
+        setText(row, COL("BeyannameKalemNavlunDoviz"), d.s(det, POS(d, "NAVLUNDK")));
         row[COL("BeyannameKalemSigorta")] = money(values[Insurance]);
-        row[COL("BeyannameKalemSigortaDoviz")] = d.s(det, POS(d, "SIGORTADK"));
+        setText(row, COL("BeyannameKalemSigortaDoviz"), d.s(det, POS(d, "SIGORTADK")));
         row[COL("BeyannameKalemYurtDisi")] = money(values[ForeignCosts]);
-        row[COL("BeyannameKalemYurtDisiDoviz")] = d.s(det, POS(d, "YURTDISIHARCAMALARDK"));
+        setText(row, COL("BeyannameKalemYurtDisiDoviz"), d.s(det, POS(d, "YURTDISIHARCAMALARDK")));
         row[COL("BeyannameKalemYurtIci")] = money(values[DomesticCosts]);
         row[COL("BKCIFDOLAR")] = money(values[CifDollars]);
         row[COL("ISTATISTIKIKIYMET")] = money(values[StatisticalValue]);
@@ -1444,9 +1453,9 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
     }
     if (sel.kalemDiger != lastKalemDiger) {
         row[COL("Miktar")] = d.d(det, POS(d, "STOKPARCAADETI"));
-        row[COL("MiktarBirimi")] = d.s(det, POS(d, "STOKPARCAOLCUBIRIMI"));
+        setText(row, COL("MiktarBirimi"), d.s(det, POS(d, "STOKPARCAOLCUBIRIMI")));
         row[COL("ParcaTutari")] = money(d.m(det, POS(d, "KDFATURATUTARI")));
-        row[COL("ParcaDovizi")] = d.s(det, POS(d, "FATURADK"));
+        setText(row, COL("ParcaDovizi"), d.s(det, POS(d, "FATURADK")));
         row[COL("BrutKG")] = d.d(pdlRow, POS(d, "gWeight"));
         row[COL("NetKG")] = d.d(pdlRow, POS(d, "nWeight"));
         const Currency *item = m_itemAmounts;
@@ -1486,7 +1495,7 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
         if (d.s(det, POS(d, "REJIMKODU")).mid(2, 2) != u"71") {
             const int line = d.i(il, POS(d, "InvoiceLineID"));
             if (const int sm = b.summaryByInvoiceLine.value(line, -1); sm >= 0) {
-                row[COL("OZETBEYANNO")] = b.summaries.s(sm, POS(b.summaries, "registrationNumber"));
+                setText(row, COL("OZETBEYANNO"), b.summaries.s(sm, POS(b.summaries, "registrationNumber")));
                 setDate(row, COL("OZETBEYANTARIHI"), b.summaries.t(sm, POS(b.summaries, "registrationDate")));
                 row[COL("OZETBEYANSIRANO")] = b.summaries.i(sm, POS(b.summaries, "registrationLineNo"));
                 row[COL("OZETBEYANKAPADETI")] = b.summaries.i(sm, POS(b.summaries, "registrationPackageCount"));
@@ -1496,7 +1505,7 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
                 const QString reg = b.closings.s(cl, POS(b.closings, "ACILACAKBEYANNAMENUMARASI"));
                 const int file = b.closedFileByRegistration.value(reg, -1);
                 if (const int sm = b.closedSummaryByFile.value(file, -1); file >= 0 && sm >= 0) {
-                    row[COL("OZETBEYANNO")] = b.closedSummaries.s(sm, POS(b.closedSummaries, "OZETBEYANNO"));
+                    setText(row, COL("OZETBEYANNO"), b.closedSummaries.s(sm, POS(b.closedSummaries, "OZETBEYANNO")));
                     setDate(row, COL("OZETBEYANTARIHI"), b.closedSummaries.t(sm, POS(b.closedSummaries, "OZETBEYANTARIHI")));
                 }
             }
