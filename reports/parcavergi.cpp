@@ -816,6 +816,7 @@ public:
     int lastKalemDiger = 0;
     double share = 0;
     DecimalValue shareDigits; // the share's decimal form, found once per part line
+    Currency itemAmount, partAmount; // the invoice amounts of the part line's item and of the part line
     int groupParts = 1;
 
 private:
@@ -1412,8 +1413,9 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
             m_itemRow = Row(rowColumns().size());
         fillItem(m_itemRow.data(), det, kalemId);
         m_itemValues.clear();
+        QVariant *const item = m_itemRow.data();
         for (qsizetype c = 0; c < m_itemRow.size(); ++c) {
-            QVariant &v = m_itemRow[c];
+            QVariant &v = item[c];
             if (v.isValid()) {
                 m_itemValues.emplace_back(int(c), v);
                 v = QVariant();
@@ -1437,7 +1439,7 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
     }
     if (kalemId != lastKalem) {
         const Currency *values = m_itemAmounts;
-        row[COL("BeyannameKalemTutari")] = money(d.m(det, POS(d, "KFATURATUTARI")));
+        row[COL("BeyannameKalemTutari")] = money(itemAmount);
         setText(row, COL("BeyannameKalemDoviz"), d.s(det, POS(d, "FATURADK")));
         row[COL("BeyannameKalemNavlun")] = money(values[Freight]);
         setText(row, COL("BeyannameKalemNavlunDoviz"), d.s(det, POS(d, "NAVLUNDK")));
@@ -1454,7 +1456,7 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
     if (sel.kalemDiger != lastKalemDiger) {
         row[COL("Miktar")] = d.d(det, POS(d, "STOKPARCAADETI"));
         setText(row, COL("MiktarBirimi"), d.s(det, POS(d, "STOKPARCAOLCUBIRIMI")));
-        row[COL("ParcaTutari")] = money(d.m(det, POS(d, "KDFATURATUTARI")));
+        row[COL("ParcaTutari")] = money(partAmount);
         setText(row, COL("ParcaDovizi"), d.s(det, POS(d, "FATURADK")));
         row[COL("BrutKG")] = d.d(pdlRow, POS(d, "gWeight"));
         row[COL("NetKG")] = d.d(pdlRow, POS(d, "nWeight"));
@@ -1638,8 +1640,18 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
         };
         const Secim s = secim(k);
         if (m_db.isSqlite()) {
-            // Read straight from the library, row by row.
-            m_db.forEach(s.sql, Binds(s.binds), take);
+            // Read straight from the library, row by row, each id as the
+            // library holds it.
+            auto id = [](const Database::RawRow &row, int c) {
+                switch (row.kind(c)) {
+                case Database::RawRow::Integer: return int(row.integer(c));
+                case Database::RawRow::Null: return 0;
+                default: return row.value(c).toInt();
+                }
+            };
+            m_db.forEachRaw(s.sql, Binds(s.binds), [&](const Database::RawRow &row) {
+                rows.push_back(SelRow{id(row, 0), id(row, 1), id(row, 2), id(row, 3), id(row, 4)});
+            });
         } else {
             QSqlQuery q = m_db.exec(s.sql, Binds(s.binds), 180);
             QVariantList v;
@@ -1663,6 +1675,7 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
     };
 
     size_t blockEnd = 0;
+    int itemOfAmount = -1;
     bool stop = false;
     for (size_t i = 0; i < rows.size() && !stop; ++i) {
         if (i == blockEnd) {
@@ -1672,6 +1685,7 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
                 ++end;
             run.loadBlock(rows, i, end);
             blockEnd = end;
+            itemOfAmount = -1;
         }
         const SelRow &sel = rows[i];
         // A new run of one item: the number of its part lines gives the
@@ -1685,11 +1699,16 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
         const int det = sel.pdl > 0 ? run.b.detByPdl.value(sel.pdl, -1) : -1;
         const int pdl = det;
         if (sel.pdl > 0 && det >= 0 && pdl >= 0) {
-            const Currency itemAmount = run.b.det.m(det, POS(run.b.det, "KFATURATUTARI"));
-            const Currency partAmount = run.b.det.m(det, POS(run.b.det, "KDFATURATUTARI"));
+            const int kalemId = run.b.det.i(det, POS(run.b.det, "KALEMID"));
+            // The item's amount is read once per item.
+            if (kalemId <= 0 || kalemId != itemOfAmount) {
+                run.itemAmount = run.b.det.m(det, POS(run.b.det, "KFATURATUTARI"));
+                itemOfAmount = kalemId;
+            }
+            run.partAmount = run.b.det.m(det, POS(run.b.det, "KDFATURATUTARI"));
+            const Currency itemAmount = run.itemAmount, partAmount = run.partAmount;
             run.share = itemAmount.isZero() ? 1.0 / run.groupParts : partAmount.toDouble() / itemAmount.toDouble();
             run.shareDigits = decimalOf(run.share);
-            const int kalemId = run.b.det.i(det, POS(run.b.det, "KALEMID"));
             if (kalemId != run.lastKalem)
                 run.setUpItem(det);
             if (run.Vergiler.isEmpty()) {
