@@ -301,6 +301,13 @@ void setText(QVariant *row, int slot, QString &&t)
 
 QVariant money(Currency m) { return m.toDouble(); }
 
+// The type of a cell's value, null for an empty cell, read without a call
+// into the library (QVariant::isValid and typeId make one per cell).
+const QtPrivate::QMetaTypeInterface *typeOf(const QVariant &v)
+{
+    return v.data_ptr().typeInterface();
+}
+
 // One value of a block's read. On the embedded database it is taken
 // straight from the library's row: a whole number, a real, a text, a
 // date-time (a text of a column declared datetime that reads as one) or
@@ -934,7 +941,12 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     fileNos.remove(0);
     // Only the exporter's declaration is taken from the master data, of the
     // parts no earlier block asked for.
-    parts.subtract(m_askedParts);
+    QSet<QString> fresh;
+    for (const QString &part : std::as_const(parts)) {
+        if (!m_askedParts.contains(part))
+            fresh.insert(part);
+    }
+    parts = std::move(fresh);
     if (!parts.isEmpty()) {
         const QHash<QString, TVLQMasterDataType> found = MasterDataGetirToplu(
             parts, {QStringLiteral("IHRBEYANTIPI"), QStringLiteral("IHRBEYANNO"), QStringLiteral("IHRBEYANTARIHI")});
@@ -1416,7 +1428,7 @@ void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
         QVariant *const item = m_itemRow.data();
         for (qsizetype c = 0; c < m_itemRow.size(); ++c) {
             QVariant &v = item[c];
-            if (v.isValid()) {
+            if (typeOf(v)) {
                 m_itemValues.emplace_back(int(c), v);
                 v = QVariant();
             }
@@ -1581,14 +1593,30 @@ public:
         m_free.pop_back();
         return row;
     }
+    // The row's filled cells are noted as the long texts are cut, so that
+    // only they are emptied after the insert.
     void write(Row &&row)
     {
-        for (const auto &[i, len] : textLengths()) {
-            const QVariant &v = std::as_const(row)[i];
-            if (v.typeId() == QMetaType::QString) {
-                const QString &t = *static_cast<const QString *>(v.constData());
-                if (t.size() > len)
-                    row[i] = t.left(len);
+        static const std::vector<int> limits = [] {
+            std::vector<int> out(size_t(rowColumns().size()), 0);
+            for (const auto &[i, len] : textLengths())
+                out[size_t(i)] = len;
+            return out;
+        }();
+        if (m_filled.size() <= size_t(m_block.size()))
+            m_filled.emplace_back();
+        std::vector<int> &filled = m_filled[size_t(m_block.size())];
+        filled.clear();
+        QVariant *const cells = row.data();
+        for (int c = 0; c < int(limits.size()); ++c) {
+            const QtPrivate::QMetaTypeInterface *type = typeOf(cells[c]);
+            if (!type)
+                continue;
+            filled.push_back(c);
+            if (limits[size_t(c)] > 0 && type == QMetaType::fromType<QString>().iface()) {
+                const QString &t = *static_cast<const QString *>(cells[c].constData());
+                if (t.size() > limits[size_t(c)])
+                    cells[c] = t.left(limits[size_t(c)]);
             }
         }
         m_block.append(std::move(row));
@@ -1599,12 +1627,11 @@ public:
     void flush()
     {
         m_db.insertRows(u"VLQ_ParcaVergiRapor"_qs, rowColumns(), m_block);
-        for (Row &row : m_block) {
-            for (QVariant &v : row) {
-                if (v.isValid())
-                    v.clear();
-            }
-            m_free.push_back(std::move(row));
+        for (qsizetype r = 0; r < m_block.size(); ++r) {
+            QVariant *const cells = m_block[r].data();
+            for (int c : m_filled[size_t(r)])
+                cells[c].clear();
+            m_free.push_back(std::move(m_block[r]));
         }
         m_block.clear();
     }
@@ -1613,6 +1640,7 @@ public:
 private:
     Database &m_db;
     QList<Row> m_block;
+    std::vector<std::vector<int>> m_filled; // the filled cells of each row of the block
     std::vector<Row> m_free;
     qint64 m_count = 0;
 };
