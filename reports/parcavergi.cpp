@@ -596,7 +596,11 @@ QString parcaVergiIdCondition(const QString &column, const QSet<int> &ids)
 }
 
 // The rows of a statement whose "<column> IN (%1)" is to hold the ids;
-// nothing runs for no ids.
+// nothing runs for no ids. The statements order their rows by an expression
+// of an id ("ORDER BY <id> + 0"): ordered by a plain indexed column, the
+// embedded database walks the whole table (or index) in that order once per
+// block as soon as the ids form a few runs, instead of looking the block's
+// ids up and sorting the few rows it found.
 void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids)
 {
     if (ids.isEmpty()) {
@@ -887,12 +891,12 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
         found.insert(b.inv.i(r, POS(b.inv, "InvoiceID")));
     loadByIds(b.seller, m_db,
               u"SELECT InvoiceID, addrName FROM VLQ_Partners WITH(NOLOCK) WHERE InvoiceID IN (%1) "
-              "AND partnerType = 'SA' AND ((deleted <> 1) or (deleted is null)) ORDER BY PartnersID"_qs,
+              "AND partnerType = 'SA' AND ((deleted <> 1) or (deleted is null)) ORDER BY PartnersID + 0"_qs,
               found);
     b.sellerByInv = b.seller.firstBy(u"InvoiceID"_qs);
     loadByIds(b.costs, m_db,
               u"SELECT InvoiceID, type, belgeNo, belgeTarihi FROM VLQ_InvAddCosts WITH(NOLOCK) WHERE InvoiceID IN (%1) "
-              "AND ((deleted <> 1) or (deleted is null)) ORDER BY InvaddCostsID"_qs,
+              "AND ((deleted <> 1) or (deleted is null)) ORDER BY InvaddCostsID + 0"_qs,
               found);
     b.costsByInv = b.costs.allBy(u"InvoiceID"_qs);
     loadByIds(b.jolById, m_db,
@@ -959,12 +963,12 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
 
     loadByIds(b.payments, m_db,
               u"SELECT KALEMID, ODEMESEKLIKODU FROM KALEMODEMESEKLI WITH(NOLOCK) WHERE KALEMID IN (%1) "
-              "ORDER BY KALEMODEMESEKLIID"_qs,
+              "ORDER BY KALEMODEMESEKLIID + 0"_qs,
               items);
     b.paymentsByItem = b.payments.allBy(u"KALEMID"_qs);
     loadByIds(b.answers, m_db,
               u"SELECT DOSYACEVAPID, DOSYAID, FATURANINDOVIZALISI, FATURANINDOVIZSATISI FROM DOSYACEVAP WITH(NOLOCK) "
-              "WHERE DOSYAID IN (%1) AND ONAYLI = 1 AND CEVAPTURU = 2 ORDER BY DOSYACEVAPID"_qs,
+              "WHERE DOSYAID IN (%1) AND ONAYLI = 1 AND CEVAPTURU = 2 ORDER BY DOSYACEVAPID + 0"_qs,
               files);
     b.answerByFile = b.answers.firstBy(u"DOSYAID"_qs);
     QSet<int> answerIds;
@@ -972,7 +976,7 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
         answerIds.insert(b.answers.i(it.value(), POS(b.answers, "DOSYACEVAPID")));
     loadByIds(b.itemAnswers, m_db,
               u"SELECT KALEMCEVAPID, DOSYACEVAPID, KALEMSIRANO FROM KALEMCEVAP WITH(NOLOCK) WHERE DOSYACEVAPID IN (%1) "
-              "ORDER BY KALEMCEVAPID"_qs,
+              "ORDER BY KALEMCEVAPID + 0"_qs,
               answerIds);
     QSet<int> itemAnswerIds;
     for (int r = 0; r < b.itemAnswers.count(); ++r) {
@@ -982,34 +986,32 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
             itemAnswerIds.insert(b.itemAnswers.i(r, POS(b.itemAnswers, "KALEMCEVAPID")));
         }
     }
-    // The taxes are taken item (answer) by item in their order: ordered by
-    // the key first, the rows come in the order of the key's index, with
-    // no sort of the whole block.
+    // The taxes are taken item (answer) by item in their order.
     loadByIds(b.approvedTaxes, m_db,
               u"SELECT KALEMCEVAPID, TIPI, VERGIKODU, TANIMI, VERGININORANI, TUTARI, VERGIMATRAHI FROM KALEMVERGILER "
-              "WITH(NOLOCK) WHERE KALEMCEVAPID IN (%1) ORDER BY KALEMCEVAPID, KALEMVERGIID"_qs,
+              "WITH(NOLOCK) WHERE KALEMCEVAPID IN (%1) ORDER BY KALEMCEVAPID + 0, KALEMVERGIID"_qs,
               itemAnswerIds);
     b.approvedByItemAnswer = b.approvedTaxes.allBy(u"KALEMCEVAPID"_qs);
     loadByIds(b.declaredTaxes, m_db,
               u"SELECT KALEMID, TIPI, VERGIKODU, ACIKLAMA, ORAN, MIKTAR, VERGIMATRAHI FROM KALEMGIDENVERGILER "
-              "WITH(NOLOCK) WHERE KALEMID IN (%1) ORDER BY KALEMID, KALEMGIDENVERGIID"_qs,
+              "WITH(NOLOCK) WHERE KALEMID IN (%1) ORDER BY KALEMID + 0, KALEMGIDENVERGIID"_qs,
               items);
     b.declaredByItem = b.declaredTaxes.allBy(u"KALEMID"_qs);
     loadByIds(b.foreign, m_db,
               u"SELECT KALEMID, GOZETIMTUTARI, KALEMKAYITBELGEFARKI FROM KALEMYURTDISITUTARDETAY WITH(NOLOCK) "
-              "WHERE KALEMID IN (%1) ORDER BY KALEMYURTDISITUTARDETAYID"_qs,
+              "WHERE KALEMID IN (%1) ORDER BY KALEMYURTDISITUTARDETAYID + 0"_qs,
               items);
     b.foreignByItem = b.foreign.firstBy(u"KALEMID"_qs);
     loadByIds(b.documents, m_db,
               u"SELECT KALEMID, BELGEKODU, BELGEADI, REFERANSI, TAMAMLAMATARIHI, VARLIGI FROM BELGELER WITH(NOLOCK) "
-              "WHERE KALEMID IN (%1) ORDER BY BELGEID"_qs,
+              "WHERE KALEMID IN (%1) ORDER BY BELGEID + 0"_qs,
               items);
     b.documentsByItem = b.documents.allBy(u"KALEMID"_qs);
 
     // The files' service invoices and receipts.
     loadByIds(b.services, m_db,
               u"SELECT FTDOSYAYIL, FTDOSYANO, EFATURAINVOICEID, FTFATURATARIHI FROM FTFATURA WITH(NOLOCK) "
-              "WHERE FTDOSYANO IN (%1) AND FTIPTAL <> 1 AND FTISLEMDISI <> 1 ORDER BY FTFATURAID"_qs,
+              "WHERE FTDOSYANO IN (%1) AND FTIPTAL <> 1 AND FTISLEMDISI <> 1 ORDER BY FTFATURAID + 0"_qs,
               fileNos);
     for (int r = 0; r < b.services.count(); ++r) {
         const QPair<int, int> key{b.services.i(r, POS(b.services, "FTDOSYAYIL")), b.services.i(r, POS(b.services, "FTDOSYANO"))};
@@ -1049,12 +1051,12 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
               "JOIN VLQ_PreDeclaration AS P WITH(NOLOCK) ON P.PreDeclarationID = PDL.PreDeclarationID "
               "JOIN VLQ_RegistrationInfo AS RI WITH(NOLOCK) ON RI.PreDeclarationLineID = PDL.PreDeclarationLineID "
               "WHERE PDL.InvoiceLineID IN (%1) AND P.PreDeclarationType = '9999' AND RI.registrationType = 'SD' "
-              "AND RI.registrationNumber <> '' ORDER BY PDL.PreDeclarationLineID, RI.registrationInfoID"_qs,
+              "AND RI.registrationNumber <> '' ORDER BY PDL.PreDeclarationLineID + 0, RI.registrationInfoID"_qs,
               summaryLines);
     b.summaryByInvoiceLine = b.summaries.firstBy(u"InvoiceLineID"_qs);
     loadByIds(b.closings, m_db,
               u"SELECT KALEMID, ACILACAKBEYANNAMENUMARASI FROM TCGBACMA WITH(NOLOCK) WHERE KALEMID IN (%1) "
-              "AND ACILACAKBEYANNAMENUMARASI <> '' ORDER BY TCGBACMAID"_qs,
+              "AND ACILACAKBEYANNAMENUMARASI <> '' ORDER BY TCGBACMAID + 0"_qs,
               closingItems);
     b.closingByItem = b.closings.firstBy(u"KALEMID"_qs);
     QSet<QString> closed;
@@ -1072,7 +1074,7 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
         closedFiles.insert(it.value());
     loadByIds(b.closedSummaries, m_db,
               u"SELECT DOSYAID, OZETBEYANNO, OZETBEYANTARIHI FROM OZETBEYAN WITH(NOLOCK) WHERE DOSYAID IN (%1) "
-              "AND OZETBEYANNO <> '' ORDER BY OZETBEYANID"_qs,
+              "AND OZETBEYANNO <> '' ORDER BY OZETBEYANID + 0"_qs,
               closedFiles);
     b.closedSummaryByFile = b.closedSummaries.firstBy(u"DOSYAID"_qs);
 

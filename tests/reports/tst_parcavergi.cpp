@@ -51,6 +51,7 @@ private Q_SLOTS:
     void stopKeepsTheRowsWritten();
     void failureLeavesTheOldRowsWhole();
     void statementsDoNotGrowPerPartLine();
+    void blockReadsSearchTheirIds();
 };
 
 void TestParcaVergi::pool()
@@ -614,6 +615,58 @@ void TestParcaVergi::statementsDoNotGrowPerPartLine()
         return s.okumalar;
     };
     QCOMPARE(reads(20), reads(200));
+}
+
+// A block's items are often not one run of ids (the selection leaves other
+// files' items out between them): the reads by item, answer and invoice ids
+// still look their rows up by the ids' index instead of walking the whole
+// table in the order of a key once per block.
+void TestParcaVergi::blockReadsSearchTheirIds()
+{
+    ReportFixture fx;
+    {
+        TransactionGuard tx(fx.db());
+        for (int f = 1; f <= 16; ++f) {
+            const bool selected = f % 2 == 1;
+            const int file = fx.file(QStringLiteral("24340100IM0001%1").arg(f, 2, 10, QLatin1Char('0')),
+                                     selected ? Day : Day.addDays(-3));
+            const int answer = fx.add("DOSYACEVAP", {{"DOSYAID", file}, {"ONAYLI", 1}, {"CEVAPTURU", 2}});
+            for (int s = 1; s <= 3; ++s) {
+                const int item = fx.item(file, s, 10);
+                fx.part(item, QStringLiteral("P%1-%2").arg(f).arg(s), 10);
+                fx.tax(item, "40", 1, 10, 18);
+                const int itemAnswer = fx.add("KALEMCEVAP", {{"DOSYACEVAPID", answer}, {"KALEMSIRANO", s}});
+                fx.add("KALEMVERGILER", {{"KALEMCEVAPID", itemAnswer}, {"VERGIKODU", "40"}, {"TUTARI", 2},
+                                         {"VERGIMATRAHI", 10}, {"VERGININORANI", 18}, {"TIPI", "1"}});
+            }
+        }
+        tx.commit();
+    }
+    QStringList reads;
+    fx.db().setStatementObserver([&reads](const QString &sql, const Binds &) {
+        if (sql.startsWith(u"SELECT"_qs))
+            reads << sql;
+    });
+    Rapor(fx.db(), fx.user).calistir(kriter());
+    fx.db().setStatementObserver({});
+    QCOMPARE(fx.rows().size(), 24);
+    const QStringList searched = {"KALEMVERGILER", "KALEMGIDENVERGILER", "KALEMCEVAP", "DOSYACEVAP", "KALEMODEMESEKLI",
+                                  "BELGELER", "KALEMYURTDISITUTARDETAY", "TCGBACMA", "OZETBEYAN", "VLQ_Partners",
+                                  "VLQ_InvAddCosts"};
+    QStringList scans;
+    for (const QString &sql : std::as_const(reads)) {
+        QSqlQuery plan(fx.db().handle());
+        if (!plan.exec(u"EXPLAIN QUERY PLAN "_qs + sql))
+            continue; // a look-up by bound keys
+        while (plan.next()) {
+            const QString step = plan.value(3).toString();
+            for (const QString &table : searched) {
+                if (step.startsWith(u"SCAN "_qs + table + u' ') || step == u"SCAN "_qs + table)
+                    scans << table;
+            }
+        }
+    }
+    QCOMPARE(scans.join(u", "_qs), QString());
 }
 
 QTEST_MAIN(TestParcaVergi)
