@@ -453,6 +453,12 @@ private:
 // as cells one after the other, with no grid around them.
 class Result : public Reading<Result> {
 public:
+    // Moved, never copied: the cells point into the result's own stores.
+    Result() = default;
+    Result(Result &&) = default;
+    Result &operator=(Result &&) = default;
+    Result(const Result &) = delete;
+    Result &operator=(const Result &) = delete;
     // rows: the rows expected, if known.
     void load(Database &db, const QString &sql, qsizetype rows = 0)
     {
