@@ -153,6 +153,10 @@ const QList<Index> &indexes()
               {u"JobOrderID"_qs, u"JobOrderLineID"_qs, u"deleted"_qs, u"RedreseIleCikarildi"_qs}),
         index("VLQ_BWH", "VLQ_BWH_Perf_IDX_1", {u"InvoiceLineID"_qs, u"BwhID"_qs, u"deleted"_qs}),
         index("VLQ_InvoiceLine", "itemNo_idx", {u"itemNo"_qs}),
+        // The summary declarations of invoice lines: their pre-declaration
+        // lines by invoice line, and those lines' registrations.
+        index("VLQ_PreDeclarationLine", "PDLINVOICELINEID_IDX", {u"InvoiceLineID"_qs}),
+        index("VLQ_RegistrationInfo", "RIPREDECLARATIONLINEID_IDX", {u"PreDeclarationLineID"_qs}),
         // The per-part tax report reads, deletes and lists one user's rows.
         index("VLQ_ParcaVergiRapor", "PVRKULLANICIID_IDX", {u"KullaniciID"_qs}),
     };

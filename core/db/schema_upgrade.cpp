@@ -376,6 +376,10 @@ void createDeclarationProductTables(Database &db)
     }
     if (!catalogue.hasTable(u"FTFATURA"_qs))
         CreateTables(db);
+    // The service invoices of a list of files are read by the files' numbers.
+    const Index serviceInvoices{u"FTFATURA"_qs, u"EMB_FTFATURA_FTDOSYANO_IDX"_qs, {u"FTDOSYANO"_qs}};
+    if (!catalogue.hasIndex(serviceInvoices.table, serviceInvoices.name))
+        db.exec(Ddl::createIndex(db.dialect(), serviceInvoices, serviceInvoices.name, true));
     tx.commit();
 }
 

@@ -228,7 +228,7 @@ void TestSchema::emptyDatabaseGetsIndexesAndPlants()
     QSet<QString> found;
     while (q.next())
         found << q.value(0).toString() + u'.' + q.value(1).toString();
-    QCOMPARE(found.size(), 26 + embeddedIndexes().size());
+    QCOMPARE(found.size(), 28 + embeddedIndexes().size());
     // The per-part tax report finds a user's rows by its own index.
     QVERIFY(found.contains(u"VLQ_ParcaVergiRapor.PVRKULLANICIID_IDX"_qs));
     QVERIFY(found.contains(u"VLQ_MessageRelation.EMB_MRRELATIONRECORDID_IDX"_qs));

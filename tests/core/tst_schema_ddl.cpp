@@ -146,7 +146,7 @@ void TestSchemaDdl::declarationsAreConsistent()
     for (const Index &i : indexes())
         for (const QString &c : i.columns)
             QVERIFY2(findTable(i.table)->column(c), qPrintable(i.name));
-    QCOMPARE(indexes().size(), 26);
+    QCOMPARE(indexes().size(), 28);
     int foreignKeys = 0;
     for (const Table &t : invoicingTables())
         foreignKeys += t.foreignKeys.size();
@@ -161,7 +161,7 @@ void TestSchemaDdl::sqlServerRunOnAnEmptyDatabaseThenNothing()
         return std::count_if(first.cbegin(), first.cend(), [&](const QString &s) { return s.contains(start); });
     };
     QCOMPARE(count(u") create table [dbo]."_qs), 48);
-    QCOMPARE(count(u"CREATE NONCLUSTERED INDEX"_qs), 26);
+    QCOMPARE(count(u"CREATE NONCLUSTERED INDEX"_qs), 28);
     QCOMPARE(count(u"insert into VLQ_PLANT"_qs), 7);
     // Only the columns the CREATE statements lack are added ...
     QCOMPARE(count(u" add ["_qs), 2 + 1 + 4 + 1 + 3);

@@ -652,7 +652,10 @@ void TestParcaVergi::blockReadsSearchTheirIds()
     QCOMPARE(fx.rows().size(), 24);
     const QStringList searched = {"KALEMVERGILER", "KALEMGIDENVERGILER", "KALEMCEVAP", "DOSYACEVAP", "KALEMODEMESEKLI",
                                   "BELGELER", "KALEMYURTDISITUTARDETAY", "TCGBACMA", "OZETBEYAN", "VLQ_Partners",
-                                  "VLQ_InvAddCosts"};
+                                  "VLQ_InvAddCosts", "FTFATURA",
+                                  // the summary declarations' pre-declaration lines and registrations, by their names
+                                  // in that read
+                                  "PDL", "RI"};
     QStringList scans;
     for (const QString &sql : std::as_const(reads)) {
         QSqlQuery plan(fx.db().handle());
