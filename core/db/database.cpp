@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringEncoder>
+#include <cstring>
 #include <sqlite3.h>
 #include <vector>
 
@@ -574,6 +575,56 @@ bool Database::writeSqlite(const QString &sql, const Binds &binds) const
     return true;
 }
 
+namespace {
+// The values one column of a read has made from its texts, by the texts'
+// bytes (see readSqlite).
+class ReadTexts {
+public:
+    template<typename Make>
+    QVariant value(QByteArrayView bytes, bool date, const Make &make)
+    {
+        if (m_keep && bytes.size() <= MaxBytes) {
+            ++m_seen;
+            const auto known = m_made.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+            if (known != m_made.cend())
+                return *known;
+            QVariant made = make(bytes);
+            // Mostly distinct texts (names, numbers, descriptions) are not
+            // worth keeping; nor are too many of them.
+            if ((m_made.size() >= 256 && 2 * (m_made.size() + 1) > m_seen) || m_made.size() >= MaxKept) {
+                m_keep = false;
+                m_made = {};
+            } else {
+                m_made.insert(QByteArray(bytes.data(), bytes.size()), made);
+            }
+            return made;
+        }
+        if (!date)
+            return make(bytes);
+        // Sorted results repeat a date-time in consecutive rows: the last
+        // text and its value are kept, the text in one buffer that only grows.
+        if (!m_hasLast || bytes != QByteArrayView(m_lastBytes)) {
+            m_last = make(bytes);
+            m_lastBytes.resize(bytes.size());
+            if (!bytes.isEmpty())
+                memcpy(m_lastBytes.data(), bytes.data(), size_t(bytes.size()));
+            m_hasLast = true;
+        }
+        return m_last;
+    }
+
+private:
+    static constexpr qsizetype MaxBytes = 256;
+    static constexpr qsizetype MaxKept = 16384;
+    QHash<QByteArray, QVariant> m_made;
+    qsizetype m_seen = 0;
+    bool m_keep = true;
+    QByteArray m_lastBytes;
+    QVariant m_last;
+    bool m_hasLast = false;
+};
+} // namespace
+
 void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead &how, QStringList *columns,
                           const std::function<void(QVariantList &row)> &fn) const
 {
@@ -636,15 +687,38 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
         const char *type = sqlite3_column_decltype(s.st, i);
         dates[size_t(i)] = how.typed && type && qstricmp(type, "datetime") == 0;
     }
-    // Sorted results repeat a date-time in consecutive rows: the last text of
-    // each date column and its value are kept.
-    std::vector<QByteArray> lastText(static_cast<size_t>(n));
-    std::vector<QVariant> lastDate(static_cast<size_t>(n));
+    // A list repeats its texts (a currency, a unit, a country, a status, a
+    // date): each column keeps the values it made by their bytes, so a text
+    // read again shares that value instead of making a copy of its own (one
+    // allocation less per value, and one date-time parse per distinct text).
+    // A column whose texts are mostly distinct stops keeping them.
+    std::vector<ReadTexts> texts(static_cast<size_t>(n));
     const QVariant null = how.typed ? QVariant(QMetaType::fromType<QString>()) : QVariant();
+    // A kept row (readAll's) is a new list every time: it starts as a copy
+    // of a row of NULLs, and only the other values are put in (wide lists
+    // are mostly empty columns). A row that is only looked at is filled in
+    // one list, emptied before each row.
+    QVariantList blank;
+    if (how.typed) {
+        blank.reserve(n + how.spare);
+        blank.resize(n, null);
+    }
     QVariantList row;
-    row.reserve(n + how.spare);
+    QVariant *out = nullptr;
+    const auto put = [&](int i, QVariant &&value) {
+        if (out)
+            out[i] = std::move(value);
+        else
+            row.append(std::move(value));
+    };
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        if (how.typed) {
+            row = blank;
+            out = row.data(); // a list of its own
+        } else if (row.capacity() < n + how.spare) {
+            row.reserve(n + how.spare);
+        }
         for (int i = 0; i < n; ++i) {
             // The column's value is taken once and read without the
             // connection's lock, which each column call takes again; the
@@ -652,17 +726,18 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
             sqlite3_value *v = sqlite3_column_value(s.st, i);
             switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                row.append(QVariant(qint64(sqlite3_value_int64(v))));
+                put(i, QVariant(qint64(sqlite3_value_int64(v))));
                 break;
             case SQLITE_FLOAT:
-                row.append(QVariant(sqlite3_value_double(v)));
+                put(i, QVariant(sqlite3_value_double(v)));
                 break;
             case SQLITE_NULL:
-                row.append(null);
+                if (!out)
+                    row.append(null);
                 break;
             case SQLITE_BLOB: {
                 const void *blob = sqlite3_value_blob(v);
-                row.append(QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_value_bytes(v))));
+                put(i, QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_value_bytes(v))));
                 break;
             }
             default: {
@@ -670,27 +745,20 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
                 const int bytes = sqlite3_value_bytes(v);
                 if (!t) // a text is only ever missing when its copy found no memory
                     throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
-                if (!dates[size_t(i)]) {
-                    row.append(QVariant(QString::fromUtf8(t, bytes)));
-                    break;
-                }
-                QByteArray &last = lastText[size_t(i)];
-                QVariant &date = lastDate[size_t(i)];
-                if (!date.isValid() || QByteArrayView(t, bytes) != QByteArrayView(last)) {
-                    const QString text = QString::fromUtf8(t, bytes);
+                const bool date = dates[size_t(i)];
+                put(i, texts[size_t(i)].value(QByteArrayView(t, bytes), date, [date](QByteArrayView b) {
+                    const QString text = QString::fromUtf8(b);
+                    if (!date)
+                        return QVariant(text);
                     const QDateTime dt = parseDateTime(text);
-                    last = QByteArray(t, bytes);
-                    date = dt.isValid() ? QVariant(dt) : QVariant(text);
-                }
-                row.append(date);
+                    return dt.isValid() ? QVariant(dt) : QVariant(text);
+                }));
                 break;
             }
             }
         }
         fn(row);
         row.clear();
-        if (row.capacity() < n)
-            row.reserve(n + how.spare);
     }
     if (rc != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
