@@ -7,6 +7,36 @@
 
 namespace {
 QString keyOf(const QString &column) { return column.toUpper(); }
+
+// A grid's date-time column as the Turkish forms write it ("dd.MM.yyyy"
+// for a midnight, else "dd.MM.yyyy HH:mm:ss"), digit by digit: the grid
+// asks for every row it shows, and the pattern formatter reads its pattern
+// again for every value. Years outside 1-9999 go to the formatter.
+QString gridDateTimeText(const QDateTime &dt)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const bool midnight = t == QTime(0, 0);
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999)
+        return midnight ? TrFormat::date(d) : TrFormat::dateTime(dt);
+    char16_t b[] = u"00.00.0000 00:00:00";
+    const auto two = [&b](int at, int v) {
+        b[at] = char16_t(u'0' + v / 10);
+        b[at + 1] = char16_t(u'0' + v % 10);
+    };
+    two(0, day);
+    two(3, m);
+    two(6, y / 100);
+    two(8, y % 100);
+    if (midnight)
+        return QString(reinterpret_cast<const QChar *>(b), 10);
+    two(11, t.hour());
+    two(14, t.minute());
+    two(17, t.second());
+    return QString(reinterpret_cast<const QChar *>(b), 19);
+}
 } // namespace
 
 Dataset::Dataset(Database &db, const QString &name, const QString &sql, QObject *parent)
@@ -517,7 +547,7 @@ QVariant Dataset::data(const QModelIndex &index, int role) const
         const QDateTime dt = Database::parseDateTime(v);
         if (!dt.isValid())
             return v;
-        return dt.time() == QTime(0, 0) ? TrFormat::date(dt.date()) : TrFormat::dateTime(dt);
+        return gridDateTimeText(dt);
     }
     case Display::Amount:
         return TrFormat::amount(v.toDouble());

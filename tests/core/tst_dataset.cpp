@@ -43,6 +43,8 @@ private Q_SLOTS:
     void temporaryQuerySwallowsErrors();
     void postOnVanishedRowIsRefused_data();
     void postOnVanishedRowIsRefused();
+    void dateTimeColumnsShowInTheTurkishForm_data();
+    void dateTimeColumnsShowInTheTurkishForm();
 
 private:
     std::unique_ptr<FixtureDb> m_fx;
@@ -318,6 +320,37 @@ void TestDataset::postOnVanishedRowIsRefused()
     QCOMPARE(m_fx->db().scalar("SELECT COUNT(*) FROM T_Satir WHERE Ad = 'Yeni'").toInt(), 0);
     ds.cancel();
     QCOMPARE(ds.text("Ad"), QStringLiteral("S2"));
+}
+
+
+void TestDataset::dateTimeColumnsShowInTheTurkishForm_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("shown");
+    QTest::newRow("date and time") << QVariant("2024-02-29 13:45:07.089") << QVariant("29.02.2024 13:45:07");
+    QTest::newRow("midnight: the day") << QVariant("2024-02-29 00:00:00.000") << QVariant("29.02.2024");
+    QTest::newRow("just after midnight") << QVariant("2024-02-29 00:00:00.500") << QVariant("29.02.2024 00:00:00");
+    QTest::newRow("day only") << QVariant("2024-03-01") << QVariant("01.03.2024");
+    QTest::newRow("first year") << QVariant("0001-01-01 01:02:03") << QVariant("01.01.0001 01:02:03");
+    QTest::newRow("three-digit year") << QVariant("0999-01-05 08:09:10") << QVariant("05.01.0999 08:09:10");
+    QTest::newRow("last day") << QVariant("9999-12-31 23:59:59.999") << QVariant("31.12.9999 23:59:59");
+    QTest::newRow("no date") << QVariant("yarın") << QVariant("yarın");
+    QTest::newRow("NULL") << QVariant() << QVariant();
+}
+
+void TestDataset::dateTimeColumnsShowInTheTurkishForm()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, shown);
+    Database &db = m_fx->db();
+    db.exec("CREATE TABLE T_Zaman (ZamanID INTEGER PRIMARY KEY AUTOINCREMENT, Zaman DATETIME)");
+    db.insert("INSERT INTO T_Zaman (Zaman) VALUES (?)", {stored});
+    Dataset ds(db, "Z", "SELECT Zaman FROM T_Zaman");
+    ds.setDisplay({{"zaman", Dataset::Display::DateTime}});
+    ds.open();
+    const QVariant got = ds.data(ds.index(0, 0));
+    QCOMPARE(got.isNull(), shown.isNull());
+    QCOMPARE(got.toString(), shown.toString());
 }
 
 QTEST_MAIN(TestDataset)
