@@ -169,23 +169,30 @@ int digits(QStringView s, qsizetype from, qsizetype count)
 // with a blank or a "T" between date and time; invalid for anything else.
 QDateTime storedDateTime(QStringView s)
 {
-    const qsizetype n = s.size();
-    if ((n != 16 && n != 19 && n != 23) || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T')
-        || s[13] != u':' || (n > 16 && s[16] != u':') || (n == 23 && s[19] != u'.'))
-        return {};
-    const int y = digits(s, 0, 4), mo = digits(s, 5, 2), d = digits(s, 8, 2), h = digits(s, 11, 2), mi = digits(s, 14, 2);
-    const int sec = n > 16 ? digits(s, 17, 2) : 0;
-    const int ms = n == 23 ? digits(s, 20, 3) : 0;
-    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || ms < 0)
-        return {};
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec, ms);
-    if (!date.isValid() || !time.isValid())
+    QDate date;
+    QTime time;
+    if (!Database::storedDateTimeParts(s, &date, &time))
         return {};
     return QDateTime(date, time);
 }
 
 } // namespace
+
+bool Database::storedDateTimeParts(QStringView s, QDate *date, QTime *time)
+{
+    const qsizetype n = s.size();
+    if ((n != 16 && n != 19 && n != 23) || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T')
+        || s[13] != u':' || (n > 16 && s[16] != u':') || (n == 23 && s[19] != u'.'))
+        return false;
+    const int y = digits(s, 0, 4), mo = digits(s, 5, 2), d = digits(s, 8, 2), h = digits(s, 11, 2), mi = digits(s, 14, 2);
+    const int sec = n > 16 ? digits(s, 17, 2) : 0;
+    const int ms = n == 23 ? digits(s, 20, 3) : 0;
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || ms < 0)
+        return false;
+    *date = QDate(y, mo, d);
+    *time = QTime(h, mi, sec, ms);
+    return date->isValid() && time->isValid();
+}
 
 QDateTime Database::parseDateTime(const QVariant &v)
 {
@@ -687,6 +694,10 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
         const char *type = sqlite3_column_decltype(s.st, i);
         dates[size_t(i)] = how.typed && type && qstricmp(type, "datetime") == 0;
     }
+    if (how.dateTexts) {
+        *how.dateTexts = dates;
+        dates.assign(dates.size(), 0);
+    }
     // A list repeats its texts (a currency, a unit, a country, a status, a
     // date): each column keeps the values it made by their bytes, so a text
     // read again shares that value instead of making a copy of its own (one
@@ -789,13 +800,15 @@ void Database::forEach(const QString &tsql, const Binds &binds, const RowFn &fn,
     readSqlite(tsql, binds, {}, columns, [&](QVariantList &row) { fn(row); });
 }
 
-Database::Result Database::readAll(const QString &tsql, const Binds &binds, int spare, int timeoutSeconds) const
+Database::Result Database::readAll(const QString &tsql, const Binds &binds, int spare, int timeoutSeconds,
+                                   bool datesAsText) const
 {
     if (!isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
     Result out;
     if (m_dialect == Dialect::Sqlite) {
-        readSqlite(tsql, binds, {true, spare}, &out.columns, [&](QVariantList &row) { out.rows.push_back(std::move(row)); });
+        readSqlite(tsql, binds, {true, spare, datesAsText ? &out.dateTexts : nullptr}, &out.columns,
+                   [&](QVariantList &row) { out.rows.push_back(std::move(row)); });
         return out;
     }
     QSqlQuery q = exec(tsql, binds, timeoutSeconds);
