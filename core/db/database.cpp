@@ -705,10 +705,11 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     // A column whose texts are mostly distinct stops keeping them.
     std::vector<ReadTexts> texts(static_cast<size_t>(n));
     const QVariant null = how.typed ? QVariant(QMetaType::fromType<QString>()) : QVariant();
-    // A kept row (readAll's) is a new list every time: it starts as a copy
-    // of a row of NULLs, and only the other values are put in (wide lists
-    // are mostly empty columns). A row that is only looked at is filled in
-    // one list, emptied before each row.
+    // A kept row (readAll's) is a new list every time. Where the row before
+    // was mostly NULLs (wide lists of empty columns) it starts as a copy of
+    // a row of NULLs and only the other values are put in; otherwise its
+    // values are appended, as they are to the one list of a row that is
+    // only looked at, emptied before each row.
     QVariantList blank;
     if (how.typed) {
         blank.reserve(n + how.spare);
@@ -716,6 +717,7 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     }
     QVariantList row;
     QVariant *out = nullptr;
+    int nulls = 0;
     const auto put = [&](int i, QVariant &&value) {
         if (out)
             out[i] = std::move(value);
@@ -724,12 +726,14 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     };
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        if (how.typed) {
+        out = nullptr;
+        if (how.typed && 2 * nulls > n) {
             row = blank;
             out = row.data(); // a list of its own
         } else if (row.capacity() < n + how.spare) {
             row.reserve(n + how.spare);
         }
+        nulls = 0;
         for (int i = 0; i < n; ++i) {
             // The column's value is taken once and read without the
             // connection's lock, which each column call takes again; the
@@ -743,6 +747,7 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
                 put(i, QVariant(sqlite3_value_double(v)));
                 break;
             case SQLITE_NULL:
+                ++nulls;
                 if (!out)
                     row.append(null);
                 break;

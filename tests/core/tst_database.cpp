@@ -347,6 +347,8 @@ void TestDatabase::readAllGivesEveryValueAsStored()
         }
     };
     const auto when = [](int i) -> QVariant {
+        if (i % 50 == 49) // a row of NULLs only
+            return QVariant();
         if (i < 300)
             return Database::dateTimeText(QDateTime(QDate(2024, 1, 1), QTime(10, 0)).addSecs(i * 3661));
         const QVariant forms[] = {QStringLiteral("2024-02-29 13:45:07.089"), QStringLiteral("2024-02-29 13:45:07"),
