@@ -4,9 +4,60 @@
 
 #include <QRegularExpression>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 QString keyOf(const QString &column) { return column.toUpper(); }
+
+// A grid's date-time as the Turkish forms write it ("dd.MM.yyyy" for a
+// midnight, else "dd.MM.yyyy HH:mm:ss"), digit by digit: the grid asks for
+// every row it shows, and the pattern formatter reads its pattern again for
+// every value. The year is one of 1-9999.
+QString turkishDateTimeDigits(QDate d, QTime t)
+{
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    char16_t b[] = u"00.00.0000 00:00:00";
+    const auto two = [&b](int at, int v) {
+        b[at] = char16_t(u'0' + v / 10);
+        b[at + 1] = char16_t(u'0' + v % 10);
+    };
+    two(0, day);
+    two(3, m);
+    two(6, y / 100);
+    two(8, y % 100);
+    if (t == QTime(0, 0))
+        return QString(reinterpret_cast<const QChar *>(b), 10);
+    two(11, t.hour());
+    two(14, t.minute());
+    two(17, t.second());
+    return QString(reinterpret_cast<const QChar *>(b), 19);
+}
+
+// A date-time's Turkish form; years outside 1-9999 go to the formatter.
+QString gridDateTimeText(const QDateTime &dt)
+{
+    const QDate d = dt.date();
+    if (d.year() < 1 || d.year() > 9999)
+        return dt.time() == QTime(0, 0) ? TrFormat::date(d) : TrFormat::dateTime(dt);
+    return turkishDateTimeDigits(d, dt.time());
+}
+
+// A day on which every local time is one moment: its start, middle and end
+// are valid and have one offset from UTC (no change to or from summer time).
+bool steadyLocalDay(QDate d)
+{
+    int offset = 0;
+    bool first = true;
+    for (const QTime t : {QTime(0, 0), QTime(12, 0), QTime(23, 59, 59, 999)}) {
+        const QDateTime dt(d, t);
+        if (!dt.isValid() || dt.date() != d || dt.time() != t || (!first && dt.offsetFromUtc() != offset))
+            return false;
+        offset = dt.offsetFromUtc();
+        first = false;
+    }
+    return true;
+}
 } // namespace
 
 Dataset::Dataset(Database &db, const QString &name, const QString &sql, QObject *parent)
@@ -94,11 +145,14 @@ void Dataset::open(const QVariantList &positional)
     Binds b(binds);
     b.list = positional;
     const int spare = m_calc ? int(m_calc->fields().size()) : 0;
-    // The embedded database is read straight from its library, date-time
-    // columns parsed once.
-    Database::Result result = m_db.readAll(m_sql, b, spare, m_timeout);
+    // The embedded database is read straight from its library; its date-time
+    // columns stay texts until a row is read (see ensureDates).
+    Database::Result result = m_db.readAll(m_sql, b, spare, m_timeout, true);
     QStringList columns = std::move(result.columns);
     std::vector<QVariantList> rows = std::move(result.rows);
+    std::vector<char> dateTexts = std::move(result.dateTexts);
+    if (std::find(dateTexts.begin(), dateTexts.end(), 1) == dateTexts.end())
+        dateTexts.clear();
     QHash<QString, int> index;
     for (int i = 0; i < columns.size(); ++i) {
         if (!index.contains(keyOf(columns[i])))
@@ -135,6 +189,10 @@ void Dataset::open(const QVariantList &positional)
     m_eof = m_rows.empty();
     m_calcReady.assign(m_rows.size(), 0);
     m_calcBlock = CalcBlock;
+    m_dateTexts = std::move(dateTexts);
+    m_datesReady.assign(m_dateTexts.empty() ? 0 : m_rows.size(), 0);
+    m_lastDates.clear();
+    m_steadyDays.clear();
     endResetModel();
     Q_EMIT currentRowChanged(m_current);
 }
@@ -194,6 +252,47 @@ void Dataset::ensureCalculated(int row) const
     self->computeCalculated(from, to);
 }
 
+void Dataset::ensureDates(int row) const
+{
+    if (size_t(row) >= m_datesReady.size() || m_datesReady[size_t(row)])
+        return;
+    auto *self = const_cast<Dataset *>(this);
+    self->m_datesReady[size_t(row)] = 1;
+    QVariantList &r = self->m_rows[size_t(row)];
+    self->m_lastDates.resize(m_dateTexts.size());
+    for (size_t c = 0; c < m_dateTexts.size() && qsizetype(c) < r.size(); ++c) {
+        QVariant &v = r[qsizetype(c)];
+        if (!m_dateTexts[c] || v.isNull() || v.typeId() != QMetaType::QString)
+            continue;
+        // As the database's read makes them: a text that is no date-time
+        // stays a text. Neighbouring rows often hold the same one.
+        const QString &text = *static_cast<const QString *>(v.constData());
+        auto &[lastText, lastValue] = self->m_lastDates[c];
+        if (!lastValue.isValid() || text != lastText) {
+            const QDateTime dt = Database::parseDateTime(v);
+            lastText = text;
+            lastValue = dt.isValid() ? QVariant(dt) : v;
+        }
+        v = lastValue;
+    }
+}
+
+QVariant Dataset::shownFromText(const QVariant &v) const
+{
+    if (v.isNull() || v.typeId() != QMetaType::QString)
+        return {};
+    QDate d;
+    QTime t;
+    if (!Database::storedDateTimeParts(*static_cast<const QString *>(v.constData()), &d, &t))
+        return {};
+    const qint64 day = d.toJulianDay();
+    auto steady = m_steadyDays.constFind(day);
+    if (steady == m_steadyDays.cend())
+        steady = m_steadyDays.insert(day, steadyLocalDay(d));
+    // On such a day the parsed date-time has the text's day and time.
+    return *steady ? QVariant(turkishDateTimeDigits(d, t)) : QVariant();
+}
+
 void Dataset::close()
 {
     if (m_state == State::Inactive)
@@ -202,6 +301,8 @@ void Dataset::close()
     m_state = State::Inactive;
     m_rows.clear();
     m_calcReady.clear();
+    m_dateTexts.clear();
+    m_datesReady.clear();
     m_columns.clear();
     m_index.clear();
     m_exact.clear();
@@ -314,6 +415,8 @@ QVariant Dataset::storedValue(int row, int column) const
         return {};
     if (column >= m_dataColumns)
         ensureCalculated(row);
+    else if (size_t(column) < m_dateTexts.size() && m_dateTexts[size_t(column)])
+        ensureDates(row);
     const QVariantList &r = m_rows[size_t(row)];
     return column < r.size() ? r[column] : QVariant();
 }
@@ -369,6 +472,7 @@ void Dataset::edit()
     if (m_current < 0)
         throw DbError(QStringLiteral("%1: düzenlenecek kayıt yok").arg(m_name));
     ensureCalculated(m_current);
+    ensureDates(m_current);
     m_editBuffer = m_rows[size_t(m_current)];
     m_editBuffer.resize(m_columns.size());
     m_original = m_editBuffer;
@@ -438,6 +542,8 @@ void Dataset::post()
         beginInsertRows({}, row, row);
         m_rows.push_back(m_editBuffer);
         m_calcReady.push_back(0);
+        if (!m_dateTexts.empty())
+            m_datesReady.push_back(1); // the values as set
         endInsertRows();
         m_state = State::Browse;
         computeCalculated(row, row + 1);
@@ -490,6 +596,8 @@ void Dataset::remove()
     m_rows.erase(m_rows.begin() + row);
     if (size_t(row) < m_calcReady.size())
         m_calcReady.erase(m_calcReady.begin() + row);
+    if (size_t(row) < m_datesReady.size())
+        m_datesReady.erase(m_datesReady.begin() + row);
     endRemoveRows();
     m_current = -1;
     setCurrentRow(std::min(row, recordCount() - 1));
@@ -509,7 +617,17 @@ QVariant Dataset::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const QVariant v = storedValue(index.row(), index.column());
+    const int row = index.row(), column = index.column();
+    // A date-time column not read yet is shown from its stored text.
+    if (role == Qt::DisplayRole && column < m_dataColumns && size_t(column) < m_displayOf.size()
+        && m_displayOf[size_t(column)] == Display::DateTime && row >= 0 && row < recordCount()) {
+        const QVariantList &r = m_rows[size_t(row)];
+        if (column < r.size()) {
+            if (QVariant shown = shownFromText(r[column]); shown.isValid())
+                return shown;
+        }
+    }
+    const QVariant v = storedValue(row, column);
     if (role != Qt::DisplayRole || v.isNull() || size_t(index.column()) >= m_displayOf.size())
         return v;
     switch (m_displayOf[size_t(index.column())]) {
@@ -517,7 +635,7 @@ QVariant Dataset::data(const QModelIndex &index, int role) const
         const QDateTime dt = Database::parseDateTime(v);
         if (!dt.isValid())
             return v;
-        return dt.time() == QTime(0, 0) ? TrFormat::date(dt.date()) : TrFormat::dateTime(dt);
+        return gridDateTimeText(dt);
     }
     case Display::Amount:
         return TrFormat::amount(v.toDouble());

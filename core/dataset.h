@@ -146,6 +146,11 @@ private:
     void computeCalculated(int fromRow, int toRow);
     // Fills the calculated columns of the block that holds row unless done.
     void ensureCalculated(int row) const;
+    // Parses the row's date-time texts into date-times unless done.
+    void ensureDates(int row) const;
+    // A value shown as a date-time, straight from its stored text where
+    // that gives what the parsed value would show; invalid where not.
+    QVariant shownFromText(const QVariant &v) const;
     void refreshDisplay();
     QVariant storedValue(int row, int column) const;
 
@@ -173,6 +178,13 @@ private:
     QHash<QString, int> m_exact;       // each column's own name -> the column m_index gives
     std::vector<QVariantList> m_rows;
     std::vector<char> m_calcReady;     // per row: its calculated columns are filled
+    // Date-time columns are read as their texts and parsed when a row's
+    // values are first read: a list opens without a local date-time made
+    // for every row, and a grid shows them from their texts.
+    std::vector<char> m_dateTexts;     // per data column: kept as texts until read
+    std::vector<char> m_datesReady;    // per row: its date-times are parsed
+    std::vector<std::pair<QString, QVariant>> m_lastDates; // per data column: the last text parsed and its value
+    mutable QHash<qint64, bool> m_steadyDays; // Julian day -> one offset from UTC all day
     bool m_computing = false;
     int m_calcBlock = CalcBlock;       // rows of the next block
     int m_current = -1;

@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringEncoder>
+#include <cstring>
 #include <sqlite3.h>
 #include <vector>
 
@@ -168,23 +169,30 @@ int digits(QStringView s, qsizetype from, qsizetype count)
 // with a blank or a "T" between date and time; invalid for anything else.
 QDateTime storedDateTime(QStringView s)
 {
-    const qsizetype n = s.size();
-    if ((n != 16 && n != 19 && n != 23) || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T')
-        || s[13] != u':' || (n > 16 && s[16] != u':') || (n == 23 && s[19] != u'.'))
-        return {};
-    const int y = digits(s, 0, 4), mo = digits(s, 5, 2), d = digits(s, 8, 2), h = digits(s, 11, 2), mi = digits(s, 14, 2);
-    const int sec = n > 16 ? digits(s, 17, 2) : 0;
-    const int ms = n == 23 ? digits(s, 20, 3) : 0;
-    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || ms < 0)
-        return {};
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec, ms);
-    if (!date.isValid() || !time.isValid())
+    QDate date;
+    QTime time;
+    if (!Database::storedDateTimeParts(s, &date, &time))
         return {};
     return QDateTime(date, time);
 }
 
 } // namespace
+
+bool Database::storedDateTimeParts(QStringView s, QDate *date, QTime *time)
+{
+    const qsizetype n = s.size();
+    if ((n != 16 && n != 19 && n != 23) || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T')
+        || s[13] != u':' || (n > 16 && s[16] != u':') || (n == 23 && s[19] != u'.'))
+        return false;
+    const int y = digits(s, 0, 4), mo = digits(s, 5, 2), d = digits(s, 8, 2), h = digits(s, 11, 2), mi = digits(s, 14, 2);
+    const int sec = n > 16 ? digits(s, 17, 2) : 0;
+    const int ms = n == 23 ? digits(s, 20, 3) : 0;
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || ms < 0)
+        return false;
+    *date = QDate(y, mo, d);
+    *time = QTime(h, mi, sec, ms);
+    return date->isValid() && time->isValid();
+}
 
 QDateTime Database::parseDateTime(const QVariant &v)
 {
@@ -518,6 +526,56 @@ bool Database::writeSqlite(const QString &sql, const Binds &binds) const
     return true;
 }
 
+namespace {
+// The values one column of a read has made from its texts, by the texts'
+// bytes (see readSqlite).
+class ReadTexts {
+public:
+    template<typename Make>
+    QVariant value(QByteArrayView bytes, bool date, const Make &make)
+    {
+        if (m_keep && bytes.size() <= MaxBytes) {
+            ++m_seen;
+            const auto known = m_made.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+            if (known != m_made.cend())
+                return *known;
+            QVariant made = make(bytes);
+            // Mostly distinct texts (names, numbers, descriptions) are not
+            // worth keeping; nor are too many of them.
+            if ((m_made.size() >= 256 && 2 * (m_made.size() + 1) > m_seen) || m_made.size() >= MaxKept) {
+                m_keep = false;
+                m_made = {};
+            } else {
+                m_made.insert(QByteArray(bytes.data(), bytes.size()), made);
+            }
+            return made;
+        }
+        if (!date)
+            return make(bytes);
+        // Sorted results repeat a date-time in consecutive rows: the last
+        // text and its value are kept, the text in one buffer that only grows.
+        if (!m_hasLast || bytes != QByteArrayView(m_lastBytes)) {
+            m_last = make(bytes);
+            m_lastBytes.resize(bytes.size());
+            if (!bytes.isEmpty())
+                memcpy(m_lastBytes.data(), bytes.data(), size_t(bytes.size()));
+            m_hasLast = true;
+        }
+        return m_last;
+    }
+
+private:
+    static constexpr qsizetype MaxBytes = 256;
+    static constexpr qsizetype MaxKept = 16384;
+    QHash<QByteArray, QVariant> m_made;
+    qsizetype m_seen = 0;
+    bool m_keep = true;
+    QByteArray m_lastBytes;
+    QVariant m_last;
+    bool m_hasLast = false;
+};
+} // namespace
+
 void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead &how, QStringList *columns,
                           const std::function<void(QVariantList &row)> &fn) const
 {
@@ -580,15 +638,46 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
         const char *type = sqlite3_column_decltype(s.st, i);
         dates[size_t(i)] = how.typed && type && qstricmp(type, "datetime") == 0;
     }
-    // Sorted results repeat a date-time in consecutive rows: the last text of
-    // each date column and its value are kept.
-    std::vector<QByteArray> lastText(static_cast<size_t>(n));
-    std::vector<QVariant> lastDate(static_cast<size_t>(n));
+    if (how.dateTexts) {
+        *how.dateTexts = dates;
+        dates.assign(dates.size(), 0);
+    }
+    // A list repeats its texts (a currency, a unit, a country, a status, a
+    // date): each column keeps the values it made by their bytes, so a text
+    // read again shares that value instead of making a copy of its own (one
+    // allocation less per value, and one date-time parse per distinct text).
+    // A column whose texts are mostly distinct stops keeping them.
+    std::vector<ReadTexts> texts(static_cast<size_t>(n));
     const QVariant null = how.typed ? QVariant(QMetaType::fromType<QString>()) : QVariant();
+    // A kept row (readAll's) is a new list every time. Where the row before
+    // was mostly NULLs (wide lists of empty columns) it starts as a copy of
+    // a row of NULLs and only the other values are put in; otherwise its
+    // values are appended, as they are to the one list of a row that is
+    // only looked at, emptied before each row.
+    QVariantList blank;
+    if (how.typed) {
+        blank.reserve(n + how.spare);
+        blank.resize(n, null);
+    }
     QVariantList row;
-    row.reserve(n + how.spare);
+    QVariant *out = nullptr;
+    int nulls = 0;
+    const auto put = [&](int i, QVariant &&value) {
+        if (out)
+            out[i] = std::move(value);
+        else
+            row.append(std::move(value));
+    };
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        out = nullptr;
+        if (how.typed && 2 * nulls > n) {
+            row = blank;
+            out = row.data(); // a list of its own
+        } else if (row.capacity() < n + how.spare) {
+            row.reserve(n + how.spare);
+        }
+        nulls = 0;
         for (int i = 0; i < n; ++i) {
             // The column's value is taken once and read without the
             // connection's lock, which each column call takes again; the
@@ -596,17 +685,19 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
             sqlite3_value *v = sqlite3_column_value(s.st, i);
             switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                row.append(QVariant(qint64(sqlite3_value_int64(v))));
+                put(i, QVariant(qint64(sqlite3_value_int64(v))));
                 break;
             case SQLITE_FLOAT:
-                row.append(QVariant(sqlite3_value_double(v)));
+                put(i, QVariant(sqlite3_value_double(v)));
                 break;
             case SQLITE_NULL:
-                row.append(null);
+                ++nulls;
+                if (!out)
+                    row.append(null);
                 break;
             case SQLITE_BLOB: {
                 const void *blob = sqlite3_value_blob(v);
-                row.append(QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_value_bytes(v))));
+                put(i, QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_value_bytes(v))));
                 break;
             }
             default: {
@@ -614,27 +705,20 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
                 const int bytes = sqlite3_value_bytes(v);
                 if (!t) // a text is only ever missing when its copy found no memory
                     throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
-                if (!dates[size_t(i)]) {
-                    row.append(QVariant(QString::fromUtf8(t, bytes)));
-                    break;
-                }
-                QByteArray &last = lastText[size_t(i)];
-                QVariant &date = lastDate[size_t(i)];
-                if (!date.isValid() || QByteArrayView(t, bytes) != QByteArrayView(last)) {
-                    const QString text = QString::fromUtf8(t, bytes);
+                const bool date = dates[size_t(i)];
+                put(i, texts[size_t(i)].value(QByteArrayView(t, bytes), date, [date](QByteArrayView b) {
+                    const QString text = QString::fromUtf8(b);
+                    if (!date)
+                        return QVariant(text);
                     const QDateTime dt = parseDateTime(text);
-                    last = QByteArray(t, bytes);
-                    date = dt.isValid() ? QVariant(dt) : QVariant(text);
-                }
-                row.append(date);
+                    return dt.isValid() ? QVariant(dt) : QVariant(text);
+                }));
                 break;
             }
             }
         }
         fn(row);
         row.clear();
-        if (row.capacity() < n)
-            row.reserve(n + how.spare);
     }
     if (rc != SQLITE_DONE)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
@@ -665,13 +749,15 @@ void Database::forEach(const QString &tsql, const Binds &binds, const RowFn &fn,
     readSqlite(tsql, binds, {}, columns, [&](QVariantList &row) { fn(row); });
 }
 
-Database::Result Database::readAll(const QString &tsql, const Binds &binds, int spare, int timeoutSeconds) const
+Database::Result Database::readAll(const QString &tsql, const Binds &binds, int spare, int timeoutSeconds,
+                                   bool datesAsText) const
 {
     if (!isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
     Result out;
     if (m_dialect == Dialect::Sqlite) {
-        readSqlite(tsql, binds, {true, spare}, &out.columns, [&](QVariantList &row) { out.rows.push_back(std::move(row)); });
+        readSqlite(tsql, binds, {true, spare, datesAsText ? &out.dateTexts : nullptr}, &out.columns,
+                   [&](QVariantList &row) { out.rows.push_back(std::move(row)); });
         return out;
     }
     QSqlQuery q = exec(tsql, binds, timeoutSeconds);

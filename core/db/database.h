@@ -96,17 +96,25 @@ public:
     // gives them (NULL as a null text), except that on the embedded database
     // a column declared datetime comes back as QDateTime, each distinct text
     // parsed once. Read through the library as forEach; DbError as exec.
+    // With `datesAsText` those columns keep their texts as stored and are
+    // marked in dateTexts, for a holder that parses them when they are read
+    // (parseDateTime: a text that is no date-time stays a text).
     struct Result {
         QStringList columns;
         std::vector<QVariantList> rows;
+        std::vector<char> dateTexts; // per column: a datetime column kept as its texts
     };
-    Result readAll(const QString &tsql, const Binds &binds, int spare = 0, int timeoutSeconds = 0) const;
+    Result readAll(const QString &tsql, const Binds &binds, int spare = 0, int timeoutSeconds = 0,
+                   bool datesAsText = false) const;
 
     // A value as this dialect binds it: date-times become the one text form
     // on SQLite, everything else passes unchanged.
     QVariant bindValue(const QVariant &v) const;
     static QString dateTimeText(const QDateTime &dt);
     static QDateTime parseDateTime(const QVariant &v);
+    // The day and time of a text in one of the stored forms that
+    // parseDateTime reads digit by digit; false for any other text.
+    static bool storedDateTimeParts(QStringView text, QDate *date, QTime *time);
 
     // Transactions: one at a time; see TransactionGuard.
     bool inTransaction() const { return m_inTransaction; }
@@ -173,6 +181,7 @@ private:
     struct RawRead {
         bool typed = false; // date-times parsed, NULL as a null text
         int spare = 0;
+        std::vector<char> *dateTexts = nullptr; // typed, but datetime columns left as texts and marked here
     };
     void readSqlite(const QString &tsql, const Binds &binds, const RawRead &how, QStringList *columns,
                     const std::function<void(QVariantList &row)> &fn) const;

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void schemaChangesReachRepeatedWrites();
     void closeLeavesNoStatementBehind();
     void repeatedReadsNestAndFollowTheSchema();
+    void readAllGivesEveryValueAsStored();
     void fileThatIsNoDatabaseFailsToOpen();
     void failedCommitLeavesNoTransactionOpen();
     void newDatabaseFilesAreOwnerOnly();
@@ -320,6 +321,68 @@ void TestDatabase::repeatedReadsNestAndFollowTheSchema()
     const Database::Result r = m_db->readAll(all, {});
     QCOMPARE(r.columns, QStringList({"PID", "Ad", "Zaman", "Yeni"}));
     QCOMPARE(r.rows.at(1).at(3).toInt(), 7);
+}
+
+void TestDatabase::readAllGivesEveryValueAsStored()
+{
+    // Texts first all distinct, then repeating, in and out of order, long
+    // and Turkish; a date-time column with distinct dates, then repeated
+    // ones, texts that are no date, empty texts and NULLs.
+    const auto name = [](int i) -> QVariant {
+        if (i % 50 == 49)
+            return QVariant();
+        if (i % 51 == 50)
+            return QString("");
+        if (i < 300)
+            return QStringLiteral("k%1").arg(i);
+        switch (i % 4) {
+        case 0:
+            return QStringLiteral("ÇĞİÖŞÜ çğıöşü");
+        case 1:
+            return QString(QString(300, u'x') + QString::number(i % 2));
+        case 2:
+            return QStringLiteral("k%1").arg(i % 7);
+        default:
+            return QStringLiteral("k%1").arg(i % 7 + 1);
+        }
+    };
+    const auto when = [](int i) -> QVariant {
+        if (i % 50 == 49) // a row of NULLs only
+            return QVariant();
+        if (i < 300)
+            return Database::dateTimeText(QDateTime(QDate(2024, 1, 1), QTime(10, 0)).addSecs(i * 3661));
+        const QVariant forms[] = {QStringLiteral("2024-02-29 13:45:07.089"), QStringLiteral("2024-02-29 13:45:07"),
+                                  QStringLiteral("yarın"), QString(""), QVariant(), QStringLiteral("2024-02-29 13:45:07")};
+        return forms[i % 6];
+    };
+    const int count = 900;
+    QList<QVariantList> rows;
+    for (int i = 0; i < count; ++i)
+        rows << QVariantList{name(i), when(i)};
+    m_db->insertRows("P", {"Ad", "Zaman"}, rows);
+    const Database::Result r = m_db->readAll("SELECT Ad, Zaman FROM P ORDER BY PID", {});
+    QCOMPARE(r.rows.size(), size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QVariantList &row = r.rows[size_t(i)];
+        QCOMPARE(row.size(), 2);
+        const QVariant ad = name(i), zaman = when(i);
+        QCOMPARE(row[0].typeId(), int(QMetaType::QString));
+        QCOMPARE(row[0].isNull(), ad.isNull());
+        QCOMPARE(row[0].toString(), ad.toString());
+        if (zaman.isNull()) {
+            QVERIFY(row[1].isNull());
+            continue;
+        }
+        const QDateTime dt = Database::parseDateTime(zaman);
+        if (dt.isValid()) {
+            QCOMPARE(row[1].typeId(), int(QMetaType::QDateTime));
+            QCOMPARE(row[1].toDateTime(), dt);
+        } else {
+            QCOMPARE(row[1].typeId(), int(QMetaType::QString));
+            QCOMPARE(row[1].toString(), zaman.toString());
+            QVERIFY(!row[1].isNull());
+        }
+    }
 }
 
 void TestDatabase::fileThatIsNoDatabaseFailsToOpen()

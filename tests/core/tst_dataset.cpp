@@ -1,5 +1,6 @@
 #include "core/dataset.h"
 #include "core/tempquery.h"
+#include "core/turkish.h"
 #include "tests/support/fixturedb.h"
 
 #include <QSignalSpy>
@@ -43,6 +44,10 @@ private Q_SLOTS:
     void temporaryQuerySwallowsErrors();
     void postOnVanishedRowIsRefused_data();
     void postOnVanishedRowIsRefused();
+    void dateTimeColumnsShowInTheTurkishForm_data();
+    void dateTimeColumnsShowInTheTurkishForm();
+    void dateTimeColumnsReadAsDateTimes();
+    void dateTimesAcrossChangesOfOffset();
 
 private:
     std::unique_ptr<FixtureDb> m_fx;
@@ -318,6 +323,127 @@ void TestDataset::postOnVanishedRowIsRefused()
     QCOMPARE(m_fx->db().scalar("SELECT COUNT(*) FROM T_Satir WHERE Ad = 'Yeni'").toInt(), 0);
     ds.cancel();
     QCOMPARE(ds.text("Ad"), QStringLiteral("S2"));
+}
+
+
+void TestDataset::dateTimeColumnsShowInTheTurkishForm_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("shown");
+    QTest::newRow("date and time") << QVariant("2024-02-29 13:45:07.089") << QVariant("29.02.2024 13:45:07");
+    QTest::newRow("midnight: the day") << QVariant("2024-02-29 00:00:00.000") << QVariant("29.02.2024");
+    QTest::newRow("just after midnight") << QVariant("2024-02-29 00:00:00.500") << QVariant("29.02.2024 00:00:00");
+    QTest::newRow("day only") << QVariant("2024-03-01") << QVariant("01.03.2024");
+    QTest::newRow("first year") << QVariant("0001-01-01 01:02:03") << QVariant("01.01.0001 01:02:03");
+    QTest::newRow("three-digit year") << QVariant("0999-01-05 08:09:10") << QVariant("05.01.0999 08:09:10");
+    QTest::newRow("last day") << QVariant("9999-12-31 23:59:59.999") << QVariant("31.12.9999 23:59:59");
+    QTest::newRow("no date") << QVariant("yarın") << QVariant("yarın");
+    QTest::newRow("NULL") << QVariant() << QVariant();
+}
+
+void TestDataset::dateTimeColumnsShowInTheTurkishForm()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, shown);
+    Database &db = m_fx->db();
+    db.exec("CREATE TABLE T_Zaman (ZamanID INTEGER PRIMARY KEY AUTOINCREMENT, Zaman DATETIME)");
+    db.insert("INSERT INTO T_Zaman (Zaman) VALUES (?)", {stored});
+    Dataset ds(db, "Z", "SELECT Zaman FROM T_Zaman");
+    ds.setDisplay({{"zaman", Dataset::Display::DateTime}});
+    ds.open();
+    const QVariant got = ds.data(ds.index(0, 0));
+    QCOMPARE(got.isNull(), shown.isNull());
+    QCOMPARE(got.toString(), shown.toString());
+}
+
+void TestDataset::dateTimeColumnsReadAsDateTimes()
+{
+    Database &db = m_fx->db();
+    db.exec("CREATE TABLE T_Zaman (ZamanID INTEGER PRIMARY KEY AUTOINCREMENT, Zaman DATETIME, Ad VARCHAR(20))");
+    const QVariantList stored = {"2024-02-29 13:45:07.089", "2024-02-29 13:45:07.089", "2024-03-01", "yarın", "",
+                                 QVariant(), "2024-02-29 13:45:07.089"};
+    for (const QVariant &v : stored)
+        db.insert("INSERT INTO T_Zaman (Zaman, Ad) VALUES (?, ?)", {v, "a"});
+    Dataset ds(db, "Z", "SELECT * FROM T_Zaman ORDER BY ZamanID");
+    ds.setBaseTable("T_Zaman", "ZamanID");
+    ds.setDisplay({{"Zaman", Dataset::Display::DateTime}});
+    ds.open();
+    QCOMPARE(ds.recordCount(), int(stored.size()));
+    const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 7, 89));
+    // The grid shows a row before anything else reads it.
+    QCOMPARE(ds.data(ds.index(6, 1)).toString(), QStringLiteral("29.02.2024 13:45:07"));
+    const auto check = [&](int row) {
+        const QVariant v = ds.value(row, "zaman");
+        const QDateTime expected = Database::parseDateTime(stored[row]);
+        if (stored[row].isNull()) {
+            QVERIFY(v.isNull());
+        } else if (expected.isValid()) {
+            QCOMPARE(v.typeId(), int(QMetaType::QDateTime));
+            QCOMPARE(v.toDateTime(), expected);
+            QCOMPARE(ds.data(ds.index(row, 1), Qt::EditRole).toDateTime(), expected);
+        } else {
+            QCOMPARE(v.typeId(), int(QMetaType::QString));
+            QCOMPARE(v.toString(), stored[row].toString());
+        }
+    };
+    for (int row = ds.recordCount() - 1; row >= 0; --row)
+        check(row);
+    QVERIFY(ds.locate("Zaman", QVariant(QDateTime(QDate(2024, 3, 1), QTime(0, 0)))));
+    QCOMPARE(ds.currentRow(), 2);
+    // An edited row keeps its date-time; a row added shows what was set.
+    ds.setCurrentRow(1);
+    ds.setField("Ad", "b");
+    QCOMPARE(ds.field("Zaman").toDateTime(), when);
+    ds.post();
+    QCOMPARE(ds.value(1, "Zaman").toDateTime(), when);
+    QCOMPARE(ds.value(1, "Ad").toString(), QStringLiteral("b"));
+    ds.insert();
+    ds.setField("Zaman", QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+    ds.post();
+    QCOMPARE(ds.value(ds.recordCount() - 1, "Zaman").toDateTime(), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+    QCOMPARE(ds.data(ds.index(ds.recordCount() - 1, 1)).toString(), QStringLiteral("02.01.2025 03:04:05"));
+    ds.setCurrentRow(0);
+    ds.remove();
+    QCOMPARE(ds.value(0, "Zaman").toDateTime(), when);
+    QCOMPARE(ds.value(2, "Zaman").toString(), QStringLiteral("yarın"));
+}
+
+void TestDataset::dateTimesAcrossChangesOfOffset()
+{
+    // A zone with summer time: the days it starts (a gap) and ends (an hour
+    // twice) show and read as the parsed value does, like an ordinary day.
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    struct Restore {
+        QByteArray tz;
+        ~Restore() { qputenv("TZ", tz); }
+    } restore{savedTz};
+    const QStringList texts = {"2024-03-31 02:30:00.000", "2024-03-31 01:30:00.000", "2024-03-31 03:30:00.000",
+                               "2024-10-27 02:30:00.000", "2024-10-27 00:00:00.000", "2024-07-01 02:30:00.000"};
+    Database &db = m_fx->db();
+    db.exec("CREATE TABLE T_Zaman (ZamanID INTEGER PRIMARY KEY AUTOINCREMENT, Zaman DATETIME)");
+    for (const QString &t : texts)
+        db.insert("INSERT INTO T_Zaman (Zaman) VALUES (?)", {t});
+    Dataset ds(db, "Z", "SELECT Zaman FROM T_Zaman ORDER BY ZamanID");
+    ds.setDisplay({{"Zaman", Dataset::Display::DateTime}});
+    ds.open();
+    for (int row = 0; row < texts.size(); ++row) {
+        const QDateTime parsed = Database::parseDateTime(texts[row]);
+        const QString shown = !parsed.isValid() ? texts[row]
+            : parsed.time() == QTime(0, 0)      ? TrFormat::date(parsed.date())
+                                                : TrFormat::dateTime(parsed);
+        QCOMPARE(ds.data(ds.index(row, 0)).toString(), shown);
+        const QVariant v = ds.value(row, 0);
+        QCOMPARE(v.typeId(), int(parsed.isValid() ? QMetaType::QDateTime : QMetaType::QString));
+        // (Which of an hour that comes twice the zone gives depends on what
+        // it was asked before, so the local day and time are compared.)
+        if (parsed.isValid()) {
+            QCOMPARE(v.toDateTime().date(), parsed.date());
+            QCOMPARE(v.toDateTime().time(), parsed.time());
+            QCOMPARE(v.toDateTime().timeSpec(), Qt::LocalTime);
+        }
+        QCOMPARE(ds.data(ds.index(row, 0)).toString(), shown);
+    }
 }
 
 QTEST_MAIN(TestDataset)
