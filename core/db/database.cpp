@@ -576,8 +576,9 @@ private:
 };
 } // namespace
 
-void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead &how, QStringList *columns,
-                          const std::function<void(QVariantList &row)> &fn) const
+void Database::stepSqlite(const QString &tsql, const Binds &binds, QStringList *columns,
+                          const std::function<void(sqlite3_stmt *st)> &start,
+                          const std::function<void(sqlite3_stmt *st)> &row) const
 {
     sqlite3 *raw = sqliteHandle();
     if (!raw)
@@ -628,26 +629,33 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
             bindRaw(raw, s.st, i, bindValue(*v));
         }
     }
-    const int n = sqlite3_column_count(s.st);
-    std::vector<char> dates(static_cast<size_t>(n), 0);
-    if (columns)
+    if (columns) {
         columns->clear();
-    for (int i = 0; i < n; ++i) {
-        if (columns)
+        const int n = sqlite3_column_count(s.st);
+        for (int i = 0; i < n; ++i)
             *columns << QString(static_cast<const QChar *>(sqlite3_column_name16(s.st, i))).remove(u'"');
-        const char *type = sqlite3_column_decltype(s.st, i);
-        dates[size_t(i)] = how.typed && type && qstricmp(type, "datetime") == 0;
     }
-    if (how.dateTexts) {
-        *how.dateTexts = dates;
-        dates.assign(dates.size(), 0);
-    }
+    if (start)
+        start(s.st);
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
+        row(s.st);
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+    s.failed = false;
+}
+
+void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead &how, QStringList *columns,
+                          const std::function<void(QVariantList &row)> &fn) const
+{
+    int n = 0;
+    std::vector<char> dates;
     // A list repeats its texts (a currency, a unit, a country, a status, a
     // date): each column keeps the values it made by their bytes, so a text
     // read again shares that value instead of making a copy of its own (one
     // allocation less per value, and one date-time parse per distinct text).
     // A column whose texts are mostly distinct stops keeping them.
-    std::vector<ReadTexts> texts(static_cast<size_t>(n));
+    std::vector<ReadTexts> texts;
     const QVariant null = how.typed ? QVariant(QMetaType::fromType<QString>()) : QVariant();
     // A kept row (readAll's) is a new list every time. Where the row before
     // was mostly NULLs (wide lists of empty columns) it starts as a copy of
@@ -655,10 +663,6 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     // values are appended, as they are to the one list of a row that is
     // only looked at, emptied before each row.
     QVariantList blank;
-    if (how.typed) {
-        blank.reserve(n + how.spare);
-        blank.resize(n, null);
-    }
     QVariantList row;
     QVariant *out = nullptr;
     int nulls = 0;
@@ -668,8 +672,24 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
         else
             row.append(std::move(value));
     };
-    int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    const auto start = [&](sqlite3_stmt *st) {
+        n = sqlite3_column_count(st);
+        dates.assign(size_t(n), 0);
+        for (int i = 0; i < n; ++i) {
+            const char *type = sqlite3_column_decltype(st, i);
+            dates[size_t(i)] = how.typed && type && qstricmp(type, "datetime") == 0;
+        }
+        if (how.dateTexts) {
+            *how.dateTexts = dates;
+            dates.assign(dates.size(), 0);
+        }
+        texts.resize(size_t(n));
+        if (how.typed) {
+            blank.reserve(n + how.spare);
+            blank.resize(n, null);
+        }
+    };
+    stepSqlite(tsql, binds, columns, start, [&](sqlite3_stmt *st) {
         out = nullptr;
         if (how.typed && 2 * nulls > n) {
             row = blank;
@@ -682,7 +702,7 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
             // The column's value is taken once and read without the
             // connection's lock, which each column call takes again; the
             // connection is only ever used by this thread.
-            sqlite3_value *v = sqlite3_column_value(s.st, i);
+            sqlite3_value *v = sqlite3_column_value(st, i);
             switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
                 put(i, QVariant(qint64(sqlite3_value_int64(v))));
@@ -719,10 +739,7 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
         }
         fn(row);
         row.clear();
-    }
-    if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
-    s.failed = false;
+    });
 }
 
 void Database::forEach(const QString &tsql, const Binds &binds, const RowFn &fn, QStringList *columns) const
@@ -971,33 +988,110 @@ void Savepoint::release()
 
 Database::RawRow::Kind Database::RawRow::kind(int c) const
 {
-    return Kind(sqlite3_value_type(m_values[size_t(c)]));
+    if (!m_server)
+        return Kind(sqlite3_value_type(m_values[size_t(c)]));
+    const QVariant &v = m_server->at(c);
+    if (v.isNull())
+        return Null;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return Integer;
+    case QMetaType::Double:
+        return Real;
+    case QMetaType::QByteArray:
+        return Blob;
+    default:
+        return Text;
+    }
 }
 
 qint64 Database::RawRow::integer(int c) const
 {
-    return sqlite3_value_int64(m_values[size_t(c)]);
+    if (!m_server) {
+        sqlite3_value *v = m_values[size_t(c)];
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return sqlite3_value_int64(v);
+        case SQLITE_NULL:
+            return 0;
+        default:
+            break;
+        }
+    }
+    return value(c).toLongLong();
 }
 
 double Database::RawRow::real(int c) const
 {
-    return sqlite3_value_double(m_values[size_t(c)]);
+    if (!m_server) {
+        sqlite3_value *v = m_values[size_t(c)];
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_FLOAT:
+        case SQLITE_INTEGER:
+            return sqlite3_value_double(v);
+        case SQLITE_NULL:
+            return 0;
+        default:
+            break;
+        }
+    }
+    return value(c).toDouble();
+}
+
+namespace {
+// A text value's bytes; a text is only ever missing when its copy found no memory.
+QByteArrayView valueUtf8(sqlite3_value *v)
+{
+    const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    if (!t)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
+    return QByteArrayView(t, sqlite3_value_bytes(v));
+}
+} // namespace
+
+QByteArrayView Database::RawRow::utf8(int c) const
+{
+    if (m_server)
+        return {};
+    sqlite3_value *v = m_values[size_t(c)];
+    return sqlite3_value_type(v) == SQLITE_NULL ? QByteArrayView() : valueUtf8(v);
 }
 
 QString Database::RawRow::text(int c) const
 {
-    sqlite3_value *v = m_values[size_t(c)];
-    if (sqlite3_value_type(v) == SQLITE_NULL)
-        return {};
-    const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    const int bytes = sqlite3_value_bytes(v);
-    if (!t) // a text is only ever missing when its copy found no memory
-        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
-    return QString::fromUtf8(t, bytes);
+    if (!m_server) {
+        sqlite3_value *v = m_values[size_t(c)];
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            return QString();
+        case SQLITE_TEXT:
+            return QString::fromUtf8(valueUtf8(v));
+        default:
+            break;
+        }
+    }
+    const QVariant v = value(c);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString Database::RawRow::text(int c, TextCache &cache) const
+{
+    if (m_server || sqlite3_value_type(m_values[size_t(c)]) != SQLITE_TEXT)
+        return text(c);
+    const QByteArrayView bytes = valueUtf8(m_values[size_t(c)]);
+    const auto known = cache.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    if (known != cache.cend())
+        return *known;
+    const QString s = QString::fromUtf8(bytes);
+    cache.insert(bytes.toByteArray(), s);
+    return s;
 }
 
 QVariant Database::RawRow::value(int c) const
 {
+    if (m_server)
+        return m_server->at(c);
     sqlite3_value *v = m_values[size_t(c)];
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
@@ -1009,7 +1103,7 @@ QVariant Database::RawRow::value(int c) const
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
     default:
-        return QVariant(text(c));
+        return QVariant(QString::fromUtf8(valueUtf8(v)));
     }
 }
 
@@ -1018,48 +1112,31 @@ void Database::forEachRaw(const QString &tsql, const Binds &binds, const std::fu
 {
     if (!isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
-    sqlite3 *raw = sqliteHandle();
-    if (!raw)
-        throw DbError(QStringLiteral("Bu okuma yalnız gömülü veritabanında yapılabilir"));
-    const QString sql = adapt(tsql);
-    ++m_statements;
-    if (m_observer)
-        m_observer(sql, binds);
-    RawStatement s;
-    prepareRaw(raw, sql, s);
-    if (!s.st)
-        return; // no statement in the text
-    const int params = sqlite3_bind_parameter_count(s.st);
-    qsizetype positional = 0;
-    for (int i = 1; i <= params; ++i) {
-        const char *name = sqlite3_bind_parameter_name(s.st, i);
-        if (!name || name[0] == '?') {
-            if (positional < binds.list.size())
-                bindRaw(raw, s.st, i, bindValue(binds.list.at(positional++)));
-        } else if (const QVariant *v = namedValue(binds.map, QString::fromUtf8(name + 1))) {
-            bindRaw(raw, s.st, i, bindValue(*v));
-        }
-    }
-    const int n = sqlite3_column_count(s.st);
     RawRow row;
-    row.m_values.assign(size_t(n), nullptr);
-    row.m_dates.assign(size_t(n), 0);
-    if (columns)
-        columns->clear();
-    for (int i = 0; i < n; ++i) {
-        if (columns)
-            *columns << QString(static_cast<const QChar *>(sqlite3_column_name16(s.st, i))).remove(u'"');
-        const char *type = sqlite3_column_decltype(s.st, i);
-        row.m_dates[size_t(i)] = type && qstricmp(type, "datetime") == 0;
+    if (m_dialect == Dialect::SqlServer) {
+        forEach(
+            tsql, binds,
+            [&](const QVariantList &values) {
+                row.m_server = &values;
+                fn(row);
+            },
+            columns);
+        return;
     }
-    int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    const auto start = [&](sqlite3_stmt *st) {
+        const int n = sqlite3_column_count(st);
+        row.m_values.assign(size_t(n), nullptr);
+        row.m_dates.assign(size_t(n), 0);
+        for (int i = 0; i < n; ++i) {
+            const char *type = sqlite3_column_decltype(st, i);
+            row.m_dates[size_t(i)] = type && qstricmp(type, "datetime") == 0;
+        }
+    };
+    stepSqlite(tsql, binds, columns, start, [&](sqlite3_stmt *st) {
         // Each column's value is taken once: reading it needs no lock of
         // the connection, which each column call takes again.
-        for (int i = 0; i < n; ++i)
-            row.m_values[size_t(i)] = sqlite3_column_value(s.st, i);
+        for (size_t i = 0; i < row.m_values.size(); ++i)
+            row.m_values[i] = sqlite3_column_value(st, int(i));
         fn(row);
-    }
-    if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+    });
 }

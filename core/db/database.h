@@ -132,34 +132,45 @@ public:
     // The embedded database's library handle; null on SQL Server or when closed.
     struct sqlite3 *sqliteHandle() const;
 
-    // A row of forEachRaw: each column's value as the embedded database's
-    // library holds it, read without a QVariant per value. Valid only while
-    // the callback runs.
+    // A row of forEachRaw, read where the statement holds it: whole numbers,
+    // numbers and texts are taken without a QVariant for each value. Its
+    // values are those forEach gives; integer(), real() and text() convert
+    // another kind as QVariant's toLongLong(), toDouble() and toString() do
+    // (0 and a null text for NULL). Valid only inside the call that gets it.
+    // A text may be taken through a TextCache, which keeps one shared QString
+    // for each distinct text it has seen: for columns that repeat a few texts
+    // over many rows.
+    using TextCache = QHash<QByteArray, QString>;
     class RawRow {
     public:
-        // The library's kinds of value.
+        // The embedded database library's kinds of value.
         enum Kind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
-        int count() const { return int(m_values.size()); }
+        int count() const { return m_server ? int(m_server->size()) : int(m_values.size()); }
         Kind kind(int c) const;
+        bool isNull(int c) const { return kind(c) == Null; }
         qint64 integer(int c) const;
         double real(int c) const;
-        // A text as forEach gives it (a NULL as a null text).
         QString text(int c) const;
-        // The value as forEach gives it.
+        QString text(int c, TextCache &cache) const;
         QVariant value(int c) const;
-        // Whether the column is declared datetime.
-        bool isDateTimeColumn(int c) const { return m_dates[size_t(c)] != 0; }
+        // Whether the column is declared datetime (its values come as texts).
+        bool isDateTimeColumn(int c) const { return !m_dates.empty() && m_dates[size_t(c)] != 0; }
+        // A text's UTF-8 bytes as the embedded database holds them (empty
+        // for NULL, and on SQL Server).
+        QByteArrayView utf8(int c) const;
+        // The embedded database's own value, to keep beyond the row with
+        // sqlite3_value_dup; null on SQL Server.
+        struct sqlite3_value *libraryValue(int c) const { return m_server ? nullptr : m_values[size_t(c)]; }
 
     private:
         friend class Database;
         std::vector<struct sqlite3_value *> m_values;
         std::vector<char> m_dates;
+        const QVariantList *m_server = nullptr; // SQL Server: forEach's row
     };
-    // Reads a statement on the embedded database row by row without keeping
-    // its rows, for reads that take every value apart at once: fn sees each
-    // row as the library holds it (see RawRow). columns, when given,
-    // receives the column names before the first row. DbError on SQL Server
-    // (use forEach there) and as exec.
+    // Reads a statement row by row as forEach does, each row handed over as
+    // a RawRow. columns, when given, receives the column names before the
+    // first row. DbError as exec.
     void forEachRaw(const QString &tsql, const Binds &binds, const std::function<void(const RawRow &row)> &fn,
                     QStringList *columns = nullptr) const;
 
@@ -185,6 +196,14 @@ private:
     };
     void readSqlite(const QString &tsql, const Binds &binds, const RawRead &how, QStringList *columns,
                     const std::function<void(QVariantList &row)> &fn) const;
+    // Every read through the embedded database's library: counts and shows
+    // the statement, takes it from the kept ones or prepares it, binds its
+    // values, gives the column names, then start once with the statement
+    // and row on each of its rows; puts it back reset after its last row
+    // (one that failed is finalized). DbError as exec.
+    void stepSqlite(const QString &tsql, const Binds &binds, QStringList *columns,
+                    const std::function<void(struct sqlite3_stmt *st)> &start,
+                    const std::function<void(struct sqlite3_stmt *st)> &row) const;
     QString m_name;
     Dialect m_dialect = Dialect::Sqlite;
     bool m_inTransaction = false;
