@@ -262,31 +262,32 @@ bool flag1(const QVariant &v)
 }
 
 // One row of a set-based read, its columns taken by their place in the
-// statement's select list.
+// statement's select list. The lines repeat a few texts in most columns
+// (their invoice's, unit, origin, part): each column's texts are kept once
+// for the statement and shared by the lines that carry them.
 class Row {
 public:
-    explicit Row(const QVariantList &values) : m_values(values) {}
-    const QVariant &value(int column) const { return m_values.at(column); }
-    bool isNull(int column) const { return m_values.at(column).isNull(); }
+    Row(const Database::RowRef &row, std::vector<Database::TextCache> &texts) : m_row(row), m_texts(texts) {}
+    QVariant value(int column) const { return m_row.value(column); }
+    bool isNull(int column) const { return m_row.isNull(column); }
     QString txt(int column) const
     {
-        const QVariant &v = m_values.at(column);
-        return v.isNull() ? QString() : v.toString();
+        if (size_t(column) >= m_texts.size())
+            m_texts.resize(size_t(column) + 1);
+        return m_row.text(column, m_texts[size_t(column)]);
     }
-    int num(int column) const
-    {
-        const QVariant &v = m_values.at(column);
-        return v.isNull() ? 0 : v.toInt();
-    }
+    int num(int column) const { return int(m_row.integer(column)); }
 
 private:
-    const QVariantList &m_values;
+    const Database::RowRef &m_row;
+    std::vector<Database::TextCache> &m_texts;
 };
 
 // Runs one statement and hands each row over as it is read, none kept.
 void each(Database &db, const QString &sql, const Binds &binds, const std::function<void(const Row &)> &fn)
 {
-    db.forEach(sql, binds, [&](const QVariantList &values) { fn(Row(values)); });
+    std::vector<Database::TextCache> texts;
+    db.eachRow(sql, binds, [&](const Database::RowRef &row) { fn(Row(row, texts)); });
 }
 
 // A look-up by keys in the statements calc::eachByKey runs (see there),
