@@ -4,6 +4,7 @@
 #include "core/money.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace TovanEslestirme {
 
@@ -21,16 +22,23 @@ size_t qHash(const Key &k, size_t seed = 0)
     return ::qHashMulti(seed, k.jobOrder, k.invoice, k.part, k.unit, k.quantity);
 }
 
-QString text(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+// The texts of one read, each column's distinct texts kept once and shared
+// by the rows that repeat them.
+struct MatchTexts {
+    std::vector<Database::TextCache> columns;
+    QString operator()(const Database::RowRef &r, int column)
+    {
+        if (size_t(column) >= columns.size())
+            columns.resize(size_t(column) + 1);
+        return r.text(column, columns[size_t(column)]);
+    }
+};
 
-QString details(const QVariantList &r)
+QString details(const Database::RowRef &r, MatchTexts &texts)
 {
-    return text(r.at(3)) + QStringLiteral(" İş Emri Satır No: ") + text(r.at(4)) + QStringLiteral(" Fatura No: ")
-           + text(r.at(5)) + QStringLiteral(" Fatura Satır No: ") + text(r.at(6)) + QStringLiteral(" Malzeme No: ")
-           + text(r.at(7)) + QStringLiteral(" GTİP No: ") + text(r.at(8));
+    return texts(r, 3) + QStringLiteral(" İş Emri Satır No: ") + r.text(4) + QStringLiteral(" Fatura No: ") + texts(r, 5)
+           + QStringLiteral(" Fatura Satır No: ") + r.text(6) + QStringLiteral(" Malzeme No: ") + texts(r, 7)
+           + QStringLiteral(" GTİP No: ") + texts(r, 8);
 }
 } // namespace
 
@@ -40,16 +48,17 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
     // The file's detail rows: which ids belong to it, and the candidates by their key.
     QSet<int> ofFile;
     QHash<Key, QList<Candidate>> candidates;
-    db.forEach(QStringLiteral("SELECT KD.KALEMDIGERID, KD.TALIMATNO, KD.GONDERICIFATURA, KD.STOKKODU, KD.STOKPARCAADETI, "
+    MatchTexts rowTexts;
+    db.eachRow(QStringLiteral("SELECT KD.KALEMDIGERID, KD.TALIMATNO, KD.GONDERICIFATURA, KD.STOKKODU, KD.STOKPARCAADETI, "
                               "KD.STOKPARCAOLCUBIRIMI, K.KALEMSIRANO FROM KALEMDIGER AS KD WITH(NOLOCK) "
                               "JOIN KALEMLER AS K WITH(NOLOCK) ON K.KALEMID = KD.KALEMID WHERE K.DOSYAID = %1")
                    .arg(tovanDosyaId),
-               {}, [&](const QVariantList &r) {
-                   const int id = r.at(0).toInt();
+               {}, [&](const Database::RowRef &r) {
+                   const int id = int(r.integer(0));
                    ofFile.insert(id);
-                   const Key k{text(r.at(1)), text(r.at(2)), text(r.at(3)), text(r.at(5)),
-                               Money::fromVariant(r.at(4)).raw()};
-                   candidates[k].append({id, r.at(6).toInt()});
+                   const Key k{rowTexts(r, 1), rowTexts(r, 2), rowTexts(r, 3), rowTexts(r, 5),
+                               Money::fromVariant(r.value(4)).raw()};
+                   candidates[k].append({id, int(r.integer(6))});
                });
     // The unlinked lines with the rows that fit them; the rows the linked
     // lines hold are no candidates for another line.
@@ -61,7 +70,8 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
     };
     QList<Unlinked> unlinked;
     QSet<int> held;
-    db.forEach(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.KalemDigerID, PDL.quantity, J.HVTJobOrderID, "
+    MatchTexts lineTexts;
+    db.eachRow(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.KalemDigerID, PDL.quantity, J.HVTJobOrderID, "
                               "JL.jobOrderLine, I.InvoiceNo, IL.line_No, IL.itemNo, PDL.hsCode, PDL.unit "
                               "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
                               "LEFT JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.JobOrderLineID = PDL.jobOrderLineID "
@@ -70,18 +80,18 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
                               "LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID "
                               "WHERE PDL.PreDeclarationID = %1 ORDER BY PDL.KalemSiraNo, PDL.PreDeclarationLineID")
                    .arg(preDeclarationId),
-               {}, [&](const QVariantList &r) {
+               {}, [&](const Database::RowRef &r) {
                    ++a.lines;
-                   const int kalemDiger = r.at(1).toInt();
+                   const int kalemDiger = int(r.integer(1));
                    if (kalemDiger > 0 && ofFile.contains(kalemDiger)) {
                        ++a.linked;
                        held.insert(kalemDiger);
                        return;
                    }
                    ++a.unlinked;
-                   const Key k{text(r.at(3)), text(r.at(5)), text(r.at(7)), text(r.at(9)),
-                               Money::fromVariant(r.at(2)).raw()};
-                   unlinked.append({r.at(0).toInt(), candidates.value(k), details(r)});
+                   const Key k{lineTexts(r, 3), lineTexts(r, 5), lineTexts(r, 7), lineTexts(r, 9),
+                               Money::fromVariant(r.value(2)).raw()};
+                   unlinked.append({int(r.integer(0)), candidates.value(k), details(r, lineTexts)});
                });
     // A row is given to one line at most: the rows linked lines hold are
     // passed over, and a row that is the one free candidate of several lines
