@@ -1027,7 +1027,8 @@ QString Database::RowRef::text(int column, TextCache &cache) const
     return s;
 }
 
-void Database::eachRow(const QString &tsql, const Binds &binds, const std::function<void(const RowRef &row)> &fn) const
+void Database::eachRow(const QString &tsql, const Binds &binds, const std::function<void(const RowRef &row)> &fn,
+                       QStringList *columns) const
 {
     if (!isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
@@ -1036,7 +1037,7 @@ void Database::eachRow(const QString &tsql, const Binds &binds, const std::funct
             RowRef row;
             row.m_values = &values;
             fn(row);
-        });
+        }, columns);
         return;
     }
     // The statement is taken and put back as readSqlite does.
@@ -1085,6 +1086,12 @@ void Database::eachRow(const QString &tsql, const Binds &binds, const std::funct
         } else if (const QVariant *v = namedValue(binds.map, QString::fromUtf8(name + 1))) {
             bindRaw(raw, s.st, i, bindValue(*v));
         }
+    }
+    if (columns) {
+        columns->clear();
+        const int n = sqlite3_column_count(s.st);
+        for (int i = 0; i < n; ++i)
+            *columns << QString(static_cast<const QChar *>(sqlite3_column_name16(s.st, i))).remove(u'"');
     }
     RowRef row;
     row.m_st = s.st;

@@ -146,8 +146,10 @@ public:
         struct sqlite3_stmt *m_st = nullptr;
         const QVariantList *m_values = nullptr;
     };
-    // Reads a statement row by row as forEach does, each row handed over as a RowRef.
-    void eachRow(const QString &tsql, const Binds &binds, const std::function<void(const RowRef &row)> &fn) const;
+    // Reads a statement row by row as forEach does, each row handed over as a
+    // RowRef; columns, when given, receives the column names as forEach gives them.
+    void eachRow(const QString &tsql, const Binds &binds, const std::function<void(const RowRef &row)> &fn,
+                 QStringList *columns = nullptr) const;
 
 private:
     void prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &binds) const;
