@@ -487,7 +487,8 @@ void TestDatabase::rowsReadInPlace()
     QFETCH(QString, expression);
     const QString sql = QStringLiteral("SELECT %1, 7").arg(expression);
     QVariant expected;
-    m_db->forEach(sql, {}, [&](const QVariantList &row) { expected = row.at(0); });
+    QStringList expectedColumns, columns;
+    m_db->forEach(sql, {}, [&](const QVariantList &row) { expected = row.at(0); }, &expectedColumns);
     int rows = 0;
     Database::TextCache cache;
     m_db->eachRow(sql, {}, [&](const Database::RowRef &row) {
@@ -502,8 +503,9 @@ void TestDatabase::rowsReadInPlace()
         QCOMPARE(row.text(0, cache), text);
         QCOMPARE(row.text(0, cache).isNull(), text.isNull());
         QCOMPARE(row.integer(1), 7);
-    });
+    }, &columns);
     QCOMPARE(rows, 1);
+    QCOMPARE(columns, expectedColumns);
 }
 
 // Texts taken through a cache come back as read, row after row, whatever
