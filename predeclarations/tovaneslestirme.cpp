@@ -34,12 +34,17 @@ struct MatchTexts {
     }
 };
 
-QString details(const Database::RowRef &r, MatchTexts &texts)
-{
-    return texts(r, 3) + QStringLiteral(" İş Emri Satır No: ") + r.text(4) + QStringLiteral(" Fatura No: ") + texts(r, 5)
-           + QStringLiteral(" Fatura Satır No: ") + r.text(6) + QStringLiteral(" Malzeme No: ") + texts(r, 7)
-           + QStringLiteral(" GTİP No: ") + texts(r, 8);
-}
+// What a finding names of its line, kept as read and written out only for
+// the lines that get a finding.
+struct LineDetails {
+    QString jobOrder, jobOrderLine, invoice, invoiceLine, part, hsCode;
+    QString text() const
+    {
+        return jobOrder + QStringLiteral(" İş Emri Satır No: ") + jobOrderLine + QStringLiteral(" Fatura No: ") + invoice
+               + QStringLiteral(" Fatura Satır No: ") + invoiceLine + QStringLiteral(" Malzeme No: ") + part
+               + QStringLiteral(" GTİP No: ") + hsCode;
+    }
+};
 } // namespace
 
 Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
@@ -65,7 +70,7 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
     struct Unlinked {
         int id = 0;
         QList<Candidate> found;
-        QString details;
+        LineDetails details;
         bool onlyHeldRows = false; // every row that fits is held by another line
     };
     QList<Unlinked> unlinked;
@@ -91,21 +96,27 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
                    ++a.unlinked;
                    const Key k{lineTexts(r, 3), lineTexts(r, 5), lineTexts(r, 7), lineTexts(r, 9),
                                Money::fromVariant(r.value(2)).raw()};
-                   unlinked.append({int(r.integer(0)), candidates.value(k), details(r, lineTexts)});
+                   unlinked.append({int(r.integer(0)), candidates.value(k),
+                                    {k.jobOrder, r.text(4), k.invoice, r.text(6), k.part, lineTexts(r, 8)}});
                });
     // A row is given to one line at most: the rows linked lines hold are
     // passed over, and a row that is the one free candidate of several lines
     // goes to none of them.
     QHash<int, int> wanted;
     for (Unlinked &u : unlinked) {
-        QList<Candidate> free;
-        for (const Candidate &c : std::as_const(u.found))
-            if (!held.contains(c.kalemDigerId))
-                free << c;
-        u.onlyHeldRows = free.isEmpty() && !u.found.isEmpty();
-        u.found = free;
-        if (free.size() == 1)
-            ++wanted[free.first().kalemDigerId];
+        const bool anyHeld = !held.isEmpty() && std::any_of(u.found.cbegin(), u.found.cend(), [&](const Candidate &c) {
+            return held.contains(c.kalemDigerId);
+        });
+        if (anyHeld) {
+            QList<Candidate> free;
+            for (const Candidate &c : std::as_const(u.found))
+                if (!held.contains(c.kalemDigerId))
+                    free << c;
+            u.onlyHeldRows = free.isEmpty();
+            u.found = free;
+        }
+        if (u.found.size() == 1)
+            ++wanted[u.found.constFirst().kalemDigerId];
     }
     for (const Unlinked &u : std::as_const(unlinked)) {
         QString finding;
@@ -115,14 +126,14 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
             finding = QStringLiteral("HATA: Eşlenemez. Kayıt yok! İş Emri No: ");
         else if (u.found.size() > 1)
             finding = QStringLiteral("HATA: Eşlenemez. Fazla alternatif! İş Emri No: ");
-        else if (wanted.value(u.found.first().kalemDigerId) > 1)
+        else if (wanted.value(u.found.constFirst().kalemDigerId) > 1)
             finding = QStringLiteral("HATA: Eşlenemez. Kayda birden fazla satır uyuyor! İş Emri No: ");
         if (finding.isEmpty()) {
             ++a.matchable;
-            a.matches.insert(u.id, u.found.first());
+            a.matches.insert(u.id, u.found.constFirst());
         } else {
             ++a.notMatchable;
-            a.findings << finding + u.details;
+            a.findings << finding + u.details.text();
         }
     }
     return a;
@@ -143,10 +154,11 @@ MatchResult match(Database &db, int preDeclarationId, int tovanDosyaId, int bloc
         QString detail, item;
         QStringList ids;
         for (int id : lines.mid(from, Block)) {
-            const Candidate &c = a.matches.value(id);
-            detail += QStringLiteral(" WHEN %1 THEN %2").arg(id).arg(c.kalemDigerId);
-            item += QStringLiteral(" WHEN %1 THEN %2").arg(id).arg(c.kalemSiraNo);
-            ids << QString::number(id);
+            const Candidate c = a.matches.value(id);
+            const QString line = QString::number(id);
+            detail += QStringLiteral(" WHEN ") + line + QStringLiteral(" THEN ") + QString::number(c.kalemDigerId);
+            item += QStringLiteral(" WHEN ") + line + QStringLiteral(" THEN ") + QString::number(c.kalemSiraNo);
+            ids << line;
         }
         matched += db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET KalemDigerID = CASE PreDeclarationLineID%1 END, "
                                              "KalemSiraNo = CASE PreDeclarationLineID%2 END WHERE PreDeclarationLineID IN (%3)")
