@@ -166,7 +166,8 @@ void sortLines(PDLinesType &lines)
 {
     // a goes before b: higher regime code, then lower tariff code, then the
     // do-not-merge line; a stable sort keeps equal lines in their order. The
-    // places are sorted and each line moved once.
+    // places are sorted and each line moved once, in place: the lines take
+    // no second list of their size.
     std::vector<qsizetype> order(size_t(lines.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&lines](qsizetype x, qsizetype y) {
@@ -180,11 +181,22 @@ void sortLines(PDLinesType &lines)
             return hs < 0;
         return a.Birlestirilmesin && !b.Birlestirilmesin;
     });
-    PDLinesType sorted;
-    sorted.reserve(lines.size());
-    for (const qsizetype at : order)
-        sorted.append(std::move(lines[at]));
-    lines = std::move(sorted);
+    // order[to] is the place the line at `to` comes from; the places form a
+    // permutation, walked cycle by cycle.
+    std::vector<char> placed(order.size(), 0);
+    for (qsizetype start = 0; start < qsizetype(order.size()); ++start) {
+        if (placed[size_t(start)] || order[size_t(start)] == start)
+            continue;
+        PDLineType first = std::move(lines[start]);
+        qsizetype to = start;
+        for (qsizetype next = order[size_t(to)]; next != start; next = order[size_t(to)]) {
+            lines[to] = std::move(lines[next]);
+            placed[size_t(to)] = 1;
+            to = next;
+        }
+        lines[to] = std::move(first);
+        placed[size_t(to)] = 1;
+    }
 }
 
 namespace {
