@@ -124,6 +124,37 @@ public:
     // The embedded database's library handle; null on SQL Server or when closed.
     struct sqlite3 *sqliteHandle() const;
 
+    // A row of forEachRaw: each column's value as the embedded database's
+    // library holds it, read without a QVariant per value. Valid only while
+    // the callback runs.
+    class RawRow {
+    public:
+        // The library's kinds of value.
+        enum Kind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+        int count() const { return int(m_values.size()); }
+        Kind kind(int c) const;
+        qint64 integer(int c) const;
+        double real(int c) const;
+        // A text as forEach gives it (a NULL as a null text).
+        QString text(int c) const;
+        // The value as forEach gives it.
+        QVariant value(int c) const;
+        // Whether the column is declared datetime.
+        bool isDateTimeColumn(int c) const { return m_dates[size_t(c)] != 0; }
+
+    private:
+        friend class Database;
+        std::vector<struct sqlite3_value *> m_values;
+        std::vector<char> m_dates;
+    };
+    // Reads a statement on the embedded database row by row without keeping
+    // its rows, for reads that take every value apart at once: fn sees each
+    // row as the library holds it (see RawRow). columns, when given,
+    // receives the column names before the first row. DbError on SQL Server
+    // (use forEach there) and as exec.
+    void forEachRaw(const QString &tsql, const Binds &binds, const std::function<void(const RawRow &row)> &fn,
+                    QStringList *columns = nullptr) const;
+
     // One row of eachRow, read where the statement holds it: whole numbers
     // and texts are taken without a QVariant for each value. Its values are
     // those forEach gives; integer() and text() convert as QVariant's
