@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 namespace DiibCheck {
 
 const QString NoLines = QStringLiteral("HATA: Raporlanacak ön beyanname kalemi bulunamadı!");
@@ -30,8 +32,22 @@ QString marks(int n)
     return m.join(u',');
 }
 
+using RowRef = Database::RowRef;
+
+// The texts of one read, each column's distinct texts kept once and shared
+// by the rows that repeat them.
+struct ReadTexts {
+    std::vector<Database::TextCache> columns;
+    QString operator()(const RowRef &r, int column)
+    {
+        if (size_t(column) >= columns.size())
+            columns.resize(size_t(column) + 1);
+        return r.text(column, columns[size_t(column)]);
+    }
+};
+
 // Runs sql, whose "%1" takes a list of bound marks, for the texts in chunks.
-void eachChunk(Database &db, const QString &sql, const QStringList &texts, const Database::RowFn &fn)
+void eachChunk(Database &db, const QString &sql, const QStringList &texts, const std::function<void(const RowRef &)> &fn)
 {
     for (qsizetype from = 0; from < texts.size(); from += Chunk) {
         const QStringList part = texts.mid(from, Chunk);
@@ -39,13 +55,8 @@ void eachChunk(Database &db, const QString &sql, const QStringList &texts, const
         binds.reserve(part.size());
         for (const QString &t : part)
             binds << t;
-        db.forEach(sql.arg(marks(int(part.size()))), binds, fn);
+        db.eachRow(sql.arg(marks(int(part.size()))), binds, fn);
     }
-}
-
-QString text(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 bool flag(const QVariant &v)
@@ -77,15 +88,15 @@ struct JobOrderLine {
     QString iprLine, iprCertificate, cpcCode, hvtJobOrderId;
 };
 
-JobOrderLine jobOrderLineOf(const QVariantList &r, int from)
+JobOrderLine jobOrderLineOf(const RowRef &r, int from, ReadTexts &texts)
 {
     JobOrderLine j;
     j.found = true;
-    j.id = r.at(from).toInt();
-    j.iprLine = text(r.at(from + 1));
-    j.iprCertificate = text(r.at(from + 2));
-    j.cpcCode = text(r.at(from + 3));
-    j.hvtJobOrderId = text(r.at(from + 4));
+    j.id = int(r.integer(from));
+    j.iprLine = texts(r, from + 1);
+    j.iprCertificate = texts(r, from + 2);
+    j.cpcCode = texts(r, from + 3);
+    j.hvtJobOrderId = texts(r, from + 4);
     return j;
 }
 
@@ -148,7 +159,8 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
         QDateTime invoiceDate;
     };
     QList<Line> lines;
-    db.forEach(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.jobOrderLineID, PDL.quantity, PDL.amount, IL.itemNo, "
+    ReadTexts lineTexts;
+    db.eachRow(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.jobOrderLineID, PDL.quantity, PDL.amount, IL.itemNo, "
                               "IL.hsCode, IL.line_No, I.InvoiceID, I.InvoiceNo, I.InvoiceDate "
                               "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
                               "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID AND %1 "
@@ -156,18 +168,18 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
                               "WHERE PDL.PreDeclarationID = ? "
                               "ORDER BY PDL.KalemSiraNo, PDL.LineFOCFlag, PDL.PreDeclarationLineID")
                    .arg(notDeleted(QStringLiteral("IL")), notDeleted(QStringLiteral("I"))),
-               {preDeclarationId}, [&](const QVariantList &r) {
+               {preDeclarationId}, [&](const RowRef &r) {
                    Line l;
-                   l.id = r.at(0).toInt();
-                   l.jobOrderLineId = r.at(1).toInt();
-                   l.quantity = Money::fromVariant(r.at(2));
-                   l.amount = Money::fromVariant(r.at(3));
-                   l.itemNo = text(r.at(4));
-                   l.hsCode = text(r.at(5));
-                   l.lineNo = r.at(6).toInt();
-                   l.invoiceFound = !r.at(7).isNull();
-                   l.invoiceNo = text(r.at(8));
-                   l.invoiceDate = Database::parseDateTime(r.at(9));
+                   l.id = int(r.integer(0));
+                   l.jobOrderLineId = int(r.integer(1));
+                   l.quantity = Money::fromVariant(r.value(2));
+                   l.amount = Money::fromVariant(r.value(3));
+                   l.itemNo = lineTexts(r, 4);
+                   l.hsCode = lineTexts(r, 5);
+                   l.lineNo = int(r.integer(6));
+                   l.invoiceFound = !r.isNull(7);
+                   l.invoiceNo = lineTexts(r, 8);
+                   l.invoiceDate = Database::parseDateTime(r.value(9));
                    lines << l;
                });
     if (lines.isEmpty())
@@ -180,14 +192,15 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     bool anyWithoutId = false;
     for (const Line &l : lines)
         anyWithoutId = anyWithoutId || (l.jobOrderLineId <= 0 && l.invoiceFound);
-    db.forEach(QStringLiteral("SELECT JL.JobOrderLineID, JL.IPRLine, JL.IPRCertificate, JL.cpcCode, J.HVTJobOrderID "
+    ReadTexts jolTexts;
+    db.eachRow(QStringLiteral("SELECT JL.JobOrderLineID, JL.IPRLine, JL.IPRCertificate, JL.cpcCode, J.HVTJobOrderID "
                               "FROM VLQ_JobOrderLine AS JL WITH(NOLOCK) "
                               "LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID "
                               "WHERE JL.JobOrderLineID IN (SELECT jobOrderLineID FROM VLQ_PreDeclarationLine WITH(NOLOCK) "
                               "WHERE PreDeclarationID = ?)"),
-               {preDeclarationId}, [&](const QVariantList &r) { byId.insert(r.at(0).toInt(), jobOrderLineOf(r, 0)); });
+               {preDeclarationId}, [&](const RowRef &r) { byId.insert(int(r.integer(0)), jobOrderLineOf(r, 0, jolTexts)); });
     if (anyWithoutId) {
-        db.forEach(QStringLiteral("SELECT PDL.PreDeclarationLineID, JL.JobOrderLineID, JL.IPRLine, JL.IPRCertificate, "
+        db.eachRow(QStringLiteral("SELECT PDL.PreDeclarationLineID, JL.JobOrderLineID, JL.IPRLine, JL.IPRCertificate, "
                                   "JL.cpcCode, J.HVTJobOrderID FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
                                   "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
                                   "JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID "
@@ -196,10 +209,10 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
                                   "WHERE PDL.PreDeclarationID = ? AND (PDL.jobOrderLineID IS NULL OR PDL.jobOrderLineID <= 0) "
                                   "AND %1 AND %2 ORDER BY PDL.PreDeclarationLineID, J.JobOrderDate DESC")
                        .arg(notDeleted(QStringLiteral("JL")), notDeleted(QStringLiteral("J"))),
-                   {preDeclarationId}, [&](const QVariantList &r) {
-                       const int line = r.at(0).toInt();
+                   {preDeclarationId}, [&](const RowRef &r) {
+                       const int line = int(r.integer(0));
                        if (!byInvoice.contains(line))
-                           byInvoice.insert(line, jobOrderLineOf(r, 1));
+                           byInvoice.insert(line, jobOrderLineOf(r, 1, jolTexts));
                    });
     }
 
@@ -209,18 +222,19 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     const QString partsOf = QStringLiteral("(SELECT IL.itemNo FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
                                            "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
                                            "WHERE PDL.PreDeclarationID = ?)");
-    auto firstOf = [](QHash<QString, QString> &into) {
-        return [&into](const QVariantList &r) {
-            const QString key = text(r.at(0));
+    ReadTexts partTexts;
+    auto firstOf = [&partTexts](QHash<QString, QString> &into) {
+        return [&into, &partTexts](const RowRef &r) {
+            const QString key = partTexts(r, 0);
             if (!into.contains(key))
-                into.insert(key, text(r.at(1)));
+                into.insert(key, partTexts(r, 1));
         };
     };
-    db.forEach(QStringLiteral("SELECT PARCAKODU, GTIP FROM VLQ_Sepet WITH(NOLOCK) WHERE PARCAKODU IN ") + partsOf,
+    db.eachRow(QStringLiteral("SELECT PARCAKODU, GTIP FROM VLQ_Sepet WITH(NOLOCK) WHERE PARCAKODU IN ") + partsOf,
                {preDeclarationId}, firstOf(basket));
-    db.forEach(QStringLiteral("SELECT PARCAKODU, GTIP FROM VLQ_MasterData WITH(NOLOCK) WHERE PARCAKODU IN ") + partsOf,
+    db.eachRow(QStringLiteral("SELECT PARCAKODU, GTIP FROM VLQ_MasterData WITH(NOLOCK) WHERE PARCAKODU IN ") + partsOf,
                {preDeclarationId}, firstOf(master));
-    db.forEach(QStringLiteral("SELECT KUNDENMATERIAL, GTIP FROM VLQ_MasterData WITH(NOLOCK) WHERE KUNDENMATERIAL IN ")
+    db.eachRow(QStringLiteral("SELECT KUNDENMATERIAL, GTIP FROM VLQ_MasterData WITH(NOLOCK) WHERE KUNDENMATERIAL IN ")
                    + partsOf,
                {preDeclarationId}, firstOf(customer));
 
@@ -264,23 +278,24 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     auto readList = [&](const QString &table, const QSet<QString> &codes, QHash<QString, ListLine> &into) {
         if (codes.isEmpty())
             return;
+        ReadTexts listTexts;
         eachChunk(db,
                   QStringLiteral("SELECT I.SATIRKODU, I.%1ID, I.GTIP, I.BIRIM, I.MIKTAR, I.DEGER, I.MADDEADI, DI.KAPATILDI "
                                  "FROM %1 AS I WITH(NOLOCK) "
                                  "LEFT JOIN DAHILDEISLEME AS DI WITH(NOLOCK) ON DI.DAHILDEISLEMEID = I.DAHILDEISLEMEID "
                                  "WHERE I.SATIRKODU IN (%2)")
                       .arg(table, QStringLiteral("%1")),
-                  QStringList(codes.cbegin(), codes.cend()), [&](const QVariantList &r) {
-                      ListLine &l = into[text(r.at(0))];
+                  QStringList(codes.cbegin(), codes.cend()), [&](const RowRef &r) {
+                      ListLine &l = into[listTexts(r, 0)];
                       if (++l.count > 1)
                           return;
-                      l.id = r.at(1).toInt();
-                      l.gtip = text(r.at(2));
-                      l.birim = text(r.at(3));
-                      l.miktar = Money::fromVariant(r.at(4));
-                      l.deger = Money::fromVariant(r.at(5));
-                      l.maddeAdi = text(r.at(6));
-                      l.kapali = flag(r.at(7));
+                      l.id = int(r.integer(1));
+                      l.gtip = listTexts(r, 2);
+                      l.birim = listTexts(r, 3);
+                      l.miktar = Money::fromVariant(r.value(4));
+                      l.deger = Money::fromVariant(r.value(5));
+                      l.maddeAdi = listTexts(r, 6);
+                      l.kapali = flag(r.value(7));
                   });
     };
     readList(QStringLiteral("IHRACATLISTESI"), exportCodes, exportLines);
@@ -324,10 +339,10 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     plainCodes.remove(QString());
     if (!plainCodes.isEmpty())
         eachChunk(db, declaredSql(preDeclarationType), QStringList(plainCodes.cbegin(), plainCodes.cend()),
-                  [&](const QVariantList &r) {
-                      Sums &s = declared[text(r.at(0))];
-                      s.quantity = Money::fromVariant(r.at(1));
-                      s.value = Money::fromVariant(r.at(2));
+                  [&](const RowRef &r) {
+                      Sums &s = declared[r.text(0)];
+                      s.quantity = Money::fromVariant(r.value(1));
+                      s.value = Money::fromVariant(r.value(2));
                   });
 
     for (Row &r : rows) {

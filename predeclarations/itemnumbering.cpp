@@ -166,7 +166,8 @@ void sortLines(PDLinesType &lines)
 {
     // a goes before b: higher regime code, then lower tariff code, then the
     // do-not-merge line; a stable sort keeps equal lines in their order. The
-    // places are sorted and each line moved once.
+    // places are sorted and each line moved once, in place: the lines take
+    // no second list of their size.
     std::vector<qsizetype> order(size_t(lines.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&lines](qsizetype x, qsizetype y) {
@@ -180,11 +181,22 @@ void sortLines(PDLinesType &lines)
             return hs < 0;
         return a.Birlestirilmesin && !b.Birlestirilmesin;
     });
-    PDLinesType sorted;
-    sorted.reserve(lines.size());
-    for (const qsizetype at : order)
-        sorted.append(std::move(lines[at]));
-    lines = std::move(sorted);
+    // order[to] is the place the line at `to` comes from; the places form a
+    // permutation, walked cycle by cycle.
+    std::vector<char> placed(order.size(), 0);
+    for (qsizetype start = 0; start < qsizetype(order.size()); ++start) {
+        if (placed[size_t(start)] || order[size_t(start)] == start)
+            continue;
+        PDLineType first = std::move(lines[start]);
+        qsizetype to = start;
+        for (qsizetype next = order[size_t(to)]; next != start; next = order[size_t(to)]) {
+            lines[to] = std::move(lines[next]);
+            placed[size_t(to)] = 1;
+            to = next;
+        }
+        lines[to] = std::move(first);
+        placed[size_t(to)] = 1;
+    }
 }
 
 namespace {
@@ -262,31 +274,32 @@ bool flag1(const QVariant &v)
 }
 
 // One row of a set-based read, its columns taken by their place in the
-// statement's select list.
+// statement's select list. The lines repeat a few texts in most columns
+// (their invoice's, unit, origin, part): each column's texts are kept once
+// for the statement and shared by the lines that carry them.
 class Row {
 public:
-    explicit Row(const QVariantList &values) : m_values(values) {}
-    const QVariant &value(int column) const { return m_values.at(column); }
-    bool isNull(int column) const { return m_values.at(column).isNull(); }
+    Row(const Database::RowRef &row, std::vector<Database::TextCache> &texts) : m_row(row), m_texts(texts) {}
+    QVariant value(int column) const { return m_row.value(column); }
+    bool isNull(int column) const { return m_row.isNull(column); }
     QString txt(int column) const
     {
-        const QVariant &v = m_values.at(column);
-        return v.isNull() ? QString() : v.toString();
+        if (size_t(column) >= m_texts.size())
+            m_texts.resize(size_t(column) + 1);
+        return m_row.text(column, m_texts[size_t(column)]);
     }
-    int num(int column) const
-    {
-        const QVariant &v = m_values.at(column);
-        return v.isNull() ? 0 : v.toInt();
-    }
+    int num(int column) const { return int(m_row.integer(column)); }
 
 private:
-    const QVariantList &m_values;
+    const Database::RowRef &m_row;
+    std::vector<Database::TextCache> &m_texts;
 };
 
 // Runs one statement and hands each row over as it is read, none kept.
 void each(Database &db, const QString &sql, const Binds &binds, const std::function<void(const Row &)> &fn)
 {
-    db.forEach(sql, binds, [&](const QVariantList &values) { fn(Row(values)); });
+    std::vector<Database::TextCache> texts;
+    db.eachRow(sql, binds, [&](const Database::RowRef &row) { fn(Row(row, texts)); });
 }
 
 // A look-up by keys in the statements calc::eachByKey runs (see there),

@@ -7,51 +7,67 @@
 #include "core/records/rules.h"
 #include "core/settings.h"
 
+#include <vector>
+
 
 namespace {
 
 // The columns of one row of the build's statement, by name; each name is
-// looked up once, and values are read in place.
+// looked up once, and values are read in place. Each column's texts are
+// kept once for the statement and shared by the rows that repeat them.
 class Row {
 public:
     explicit Row(const QStringList &columns) : m_columns(columns) {}
-    void setValues(const QVariantList *values) { m_values = values; }
-    const QVariant &value(const char *column) const
+    void setRow(const Database::RowRef *row) { m_row = row; }
+    QVariant value(const char *c) const
     {
-        auto it = m_index.constFind(column);
-        if (it == m_index.cend()) {
-            int at = -1;
-            for (int i = 0; i < m_columns.size() && at < 0; ++i) {
-                if (m_columns[i].compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
-                    at = i;
-            }
-            it = m_index.insert(column, at);
-        }
-        static const QVariant none;
-        return *it >= 0 && *it < m_values->size() ? m_values->at(*it) : none;
+        const int i = column(c);
+        return i >= 0 ? m_row->value(i) : QVariant();
     }
     QString text(const char *c) const
     {
-        const QVariant &v = value(c);
-        return v.isNull() ? QString() : v.toString();
+        const int i = column(c);
+        if (i < 0)
+            return QString();
+        if (size_t(i) >= m_texts.size())
+            m_texts.resize(size_t(i) + 1);
+        return m_row->text(i, m_texts[size_t(i)]);
     }
     int integer(const char *c) const
     {
-        const QVariant &v = value(c);
-        return v.isNull() ? 0 : v.toInt();
+        const int i = column(c);
+        return i >= 0 ? int(m_row->integer(i)) : 0;
     }
     Money decimal(const char *c) const { return Money::fromVariant(value(c)); }
     bool flag(const char *c) const
     {
-        const QVariant &v = value(c);
+        const QVariant v = value(c);
         return !v.isNull() && (v.toInt() == 1 || v.toString() == u"true");
     }
-    bool isNull(const char *c) const { return value(c).isNull(); }
+    bool isNull(const char *c) const
+    {
+        const int i = column(c);
+        return i < 0 || m_row->isNull(i);
+    }
 
 private:
+    int column(const char *c) const
+    {
+        auto it = m_index.constFind(c);
+        if (it == m_index.cend()) {
+            int at = -1;
+            for (int i = 0; i < m_columns.size() && at < 0; ++i) {
+                if (m_columns[i].compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+                    at = i;
+            }
+            it = m_index.insert(c, at);
+        }
+        return *it;
+    }
     const QStringList &m_columns;
-    const QVariantList *m_values = nullptr;
+    const Database::RowRef *m_row = nullptr;
     mutable QHash<const char *, int> m_index;
+    mutable std::vector<Database::TextCache> m_texts;
 };
 
 // The columns of an invoice; in invoice mode they come from a read of the
@@ -112,23 +128,23 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
     if (!s.jobOrders) {
         QList<int> invoiceIds;
         QSet<int> seen;
-        db.forEach(q.sql, q.binds, [&](const QVariantList &values) {
-            r.setValues(&values);
+        db.eachRow(q.sql, q.binds, [&](const Database::RowRef &values) {
+            r.setRow(&values);
             InvoiceLineSource l;
             readLineColumns(r, l);
             if (l.InvoiceID > 0 && !seen.contains(l.InvoiceID)) {
                 seen.insert(l.InvoiceID);
                 invoiceIds << l.InvoiceID;
             }
-            out.invoiceLines.append(l);
+            out.invoiceLines.append(std::move(l));
         }, &columns);
         if (invoiceIds.isEmpty())
             return out;
         QHash<int, InvoiceLineSource> invoices;
         QStringList invoiceColumns;
         Row ir(invoiceColumns);
-        db.forEach(SelectedLines::buildInvoices(invoiceIds), {}, [&](const QVariantList &values) {
-            ir.setValues(&values);
+        db.eachRow(SelectedLines::buildInvoices(invoiceIds), {}, [&](const Database::RowRef &values) {
+            ir.setRow(&values);
             readInvoiceColumns(ir, invoices[ir.integer("InvoiceID")]);
         }, &invoiceColumns);
         for (InvoiceLineSource &l : out.invoiceLines) {
@@ -146,8 +162,8 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
         }
         return out;
     }
-    db.forEach(q.sql, q.binds, [&](const QVariantList &values) {
-        r.setValues(&values);
+    db.eachRow(q.sql, q.binds, [&](const Database::RowRef &values) {
+        r.setRow(&values);
         const int id = r.integer("JobOrderLineID");
         auto at = lineAt.constFind(id);
         if (at == lineAt.cend()) {
@@ -176,7 +192,7 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
         l.invoiceDeleted = r.flag("Ideleted");
         l.lineDeleted = r.flag("ILdeleted");
         l.numberOfPackages = r.integer("numberOfPackages");
-        out.jobOrderLines[*at].invoices.append(l);
+        out.jobOrderLines[*at].invoices.append(std::move(l));
     }, &columns);
     return out;
 }

@@ -4,6 +4,7 @@
 #include "core/money.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace TovanEslestirme {
 
@@ -21,17 +22,29 @@ size_t qHash(const Key &k, size_t seed = 0)
     return ::qHashMulti(seed, k.jobOrder, k.invoice, k.part, k.unit, k.quantity);
 }
 
-QString text(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+// The texts of one read, each column's distinct texts kept once and shared
+// by the rows that repeat them.
+struct MatchTexts {
+    std::vector<Database::TextCache> columns;
+    QString operator()(const Database::RowRef &r, int column)
+    {
+        if (size_t(column) >= columns.size())
+            columns.resize(size_t(column) + 1);
+        return r.text(column, columns[size_t(column)]);
+    }
+};
 
-QString details(const QVariantList &r)
-{
-    return text(r.at(3)) + QStringLiteral(" İş Emri Satır No: ") + text(r.at(4)) + QStringLiteral(" Fatura No: ")
-           + text(r.at(5)) + QStringLiteral(" Fatura Satır No: ") + text(r.at(6)) + QStringLiteral(" Malzeme No: ")
-           + text(r.at(7)) + QStringLiteral(" GTİP No: ") + text(r.at(8));
-}
+// What a finding names of its line, kept as read and written out only for
+// the lines that get a finding.
+struct LineDetails {
+    QString jobOrder, jobOrderLine, invoice, invoiceLine, part, hsCode;
+    QString text() const
+    {
+        return jobOrder + QStringLiteral(" İş Emri Satır No: ") + jobOrderLine + QStringLiteral(" Fatura No: ") + invoice
+               + QStringLiteral(" Fatura Satır No: ") + invoiceLine + QStringLiteral(" Malzeme No: ") + part
+               + QStringLiteral(" GTİP No: ") + hsCode;
+    }
+};
 } // namespace
 
 Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
@@ -40,28 +53,30 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
     // The file's detail rows: which ids belong to it, and the candidates by their key.
     QSet<int> ofFile;
     QHash<Key, QList<Candidate>> candidates;
-    db.forEach(QStringLiteral("SELECT KD.KALEMDIGERID, KD.TALIMATNO, KD.GONDERICIFATURA, KD.STOKKODU, KD.STOKPARCAADETI, "
+    MatchTexts rowTexts;
+    db.eachRow(QStringLiteral("SELECT KD.KALEMDIGERID, KD.TALIMATNO, KD.GONDERICIFATURA, KD.STOKKODU, KD.STOKPARCAADETI, "
                               "KD.STOKPARCAOLCUBIRIMI, K.KALEMSIRANO FROM KALEMDIGER AS KD WITH(NOLOCK) "
                               "JOIN KALEMLER AS K WITH(NOLOCK) ON K.KALEMID = KD.KALEMID WHERE K.DOSYAID = %1")
                    .arg(tovanDosyaId),
-               {}, [&](const QVariantList &r) {
-                   const int id = r.at(0).toInt();
+               {}, [&](const Database::RowRef &r) {
+                   const int id = int(r.integer(0));
                    ofFile.insert(id);
-                   const Key k{text(r.at(1)), text(r.at(2)), text(r.at(3)), text(r.at(5)),
-                               Money::fromVariant(r.at(4)).raw()};
-                   candidates[k].append({id, r.at(6).toInt()});
+                   const Key k{rowTexts(r, 1), rowTexts(r, 2), rowTexts(r, 3), rowTexts(r, 5),
+                               Money::fromVariant(r.value(4)).raw()};
+                   candidates[k].append({id, int(r.integer(6))});
                });
     // The unlinked lines with the rows that fit them; the rows the linked
     // lines hold are no candidates for another line.
     struct Unlinked {
         int id = 0;
         QList<Candidate> found;
-        QString details;
+        LineDetails details;
         bool onlyHeldRows = false; // every row that fits is held by another line
     };
     QList<Unlinked> unlinked;
     QSet<int> held;
-    db.forEach(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.KalemDigerID, PDL.quantity, J.HVTJobOrderID, "
+    MatchTexts lineTexts;
+    db.eachRow(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.KalemDigerID, PDL.quantity, J.HVTJobOrderID, "
                               "JL.jobOrderLine, I.InvoiceNo, IL.line_No, IL.itemNo, PDL.hsCode, PDL.unit "
                               "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
                               "LEFT JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.JobOrderLineID = PDL.jobOrderLineID "
@@ -70,32 +85,38 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
                               "LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID "
                               "WHERE PDL.PreDeclarationID = %1 ORDER BY PDL.KalemSiraNo, PDL.PreDeclarationLineID")
                    .arg(preDeclarationId),
-               {}, [&](const QVariantList &r) {
+               {}, [&](const Database::RowRef &r) {
                    ++a.lines;
-                   const int kalemDiger = r.at(1).toInt();
+                   const int kalemDiger = int(r.integer(1));
                    if (kalemDiger > 0 && ofFile.contains(kalemDiger)) {
                        ++a.linked;
                        held.insert(kalemDiger);
                        return;
                    }
                    ++a.unlinked;
-                   const Key k{text(r.at(3)), text(r.at(5)), text(r.at(7)), text(r.at(9)),
-                               Money::fromVariant(r.at(2)).raw()};
-                   unlinked.append({r.at(0).toInt(), candidates.value(k), details(r)});
+                   const Key k{lineTexts(r, 3), lineTexts(r, 5), lineTexts(r, 7), lineTexts(r, 9),
+                               Money::fromVariant(r.value(2)).raw()};
+                   unlinked.append({int(r.integer(0)), candidates.value(k),
+                                    {k.jobOrder, r.text(4), k.invoice, r.text(6), k.part, lineTexts(r, 8)}});
                });
     // A row is given to one line at most: the rows linked lines hold are
     // passed over, and a row that is the one free candidate of several lines
     // goes to none of them.
     QHash<int, int> wanted;
     for (Unlinked &u : unlinked) {
-        QList<Candidate> free;
-        for (const Candidate &c : std::as_const(u.found))
-            if (!held.contains(c.kalemDigerId))
-                free << c;
-        u.onlyHeldRows = free.isEmpty() && !u.found.isEmpty();
-        u.found = free;
-        if (free.size() == 1)
-            ++wanted[free.first().kalemDigerId];
+        const bool anyHeld = !held.isEmpty() && std::any_of(u.found.cbegin(), u.found.cend(), [&](const Candidate &c) {
+            return held.contains(c.kalemDigerId);
+        });
+        if (anyHeld) {
+            QList<Candidate> free;
+            for (const Candidate &c : std::as_const(u.found))
+                if (!held.contains(c.kalemDigerId))
+                    free << c;
+            u.onlyHeldRows = free.isEmpty();
+            u.found = free;
+        }
+        if (u.found.size() == 1)
+            ++wanted[u.found.constFirst().kalemDigerId];
     }
     for (const Unlinked &u : std::as_const(unlinked)) {
         QString finding;
@@ -105,14 +126,14 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
             finding = QStringLiteral("HATA: Eşlenemez. Kayıt yok! İş Emri No: ");
         else if (u.found.size() > 1)
             finding = QStringLiteral("HATA: Eşlenemez. Fazla alternatif! İş Emri No: ");
-        else if (wanted.value(u.found.first().kalemDigerId) > 1)
+        else if (wanted.value(u.found.constFirst().kalemDigerId) > 1)
             finding = QStringLiteral("HATA: Eşlenemez. Kayda birden fazla satır uyuyor! İş Emri No: ");
         if (finding.isEmpty()) {
             ++a.matchable;
-            a.matches.insert(u.id, u.found.first());
+            a.matches.insert(u.id, u.found.constFirst());
         } else {
             ++a.notMatchable;
-            a.findings << finding + u.details;
+            a.findings << finding + u.details.text();
         }
     }
     return a;
@@ -133,10 +154,11 @@ MatchResult match(Database &db, int preDeclarationId, int tovanDosyaId, int bloc
         QString detail, item;
         QStringList ids;
         for (int id : lines.mid(from, Block)) {
-            const Candidate &c = a.matches.value(id);
-            detail += QStringLiteral(" WHEN %1 THEN %2").arg(id).arg(c.kalemDigerId);
-            item += QStringLiteral(" WHEN %1 THEN %2").arg(id).arg(c.kalemSiraNo);
-            ids << QString::number(id);
+            const Candidate c = a.matches.value(id);
+            const QString line = QString::number(id);
+            detail += QStringLiteral(" WHEN ") + line + QStringLiteral(" THEN ") + QString::number(c.kalemDigerId);
+            item += QStringLiteral(" WHEN ") + line + QStringLiteral(" THEN ") + QString::number(c.kalemSiraNo);
+            ids << line;
         }
         matched += db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET KalemDigerID = CASE PreDeclarationLineID%1 END, "
                                              "KalemSiraNo = CASE PreDeclarationLineID%2 END WHERE PreDeclarationLineID IN (%3)")

@@ -1140,3 +1140,167 @@ void Database::forEachRaw(const QString &tsql, const Binds &binds, const std::fu
         fn(row);
     });
 }
+
+// ------------------------------------------------------------------ rows read in place
+
+bool Database::RowRef::isNull(int column) const
+{
+    return m_st ? sqlite3_column_type(m_st, column) == SQLITE_NULL : m_values->at(column).isNull();
+}
+
+QVariant Database::RowRef::value(int column) const
+{
+    if (!m_st)
+        return m_values->at(column);
+    sqlite3_value *v = sqlite3_column_value(m_st, column);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB: {
+        const void *blob = sqlite3_value_blob(v);
+        return QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_value_bytes(v)));
+    }
+    default: {
+        const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        if (!t)
+            throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
+        return QVariant(QString::fromUtf8(t, sqlite3_value_bytes(v)));
+    }
+    }
+}
+
+qint64 Database::RowRef::integer(int column) const
+{
+    if (m_st) {
+        sqlite3_value *v = sqlite3_column_value(m_st, column);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return sqlite3_value_int64(v);
+        case SQLITE_NULL:
+            return 0;
+        default:
+            break;
+        }
+    }
+    return value(column).toLongLong();
+}
+
+QString Database::RowRef::text(int column) const
+{
+    if (m_st) {
+        sqlite3_value *v = sqlite3_column_value(m_st, column);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            return QString();
+        case SQLITE_TEXT: {
+            const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            if (!t)
+                throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
+            return QString::fromUtf8(t, sqlite3_value_bytes(v));
+        }
+        default:
+            break;
+        }
+    }
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString Database::RowRef::text(int column, TextCache &cache) const
+{
+    if (!m_st)
+        return text(column);
+    sqlite3_value *v = sqlite3_column_value(m_st, column);
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return text(column);
+    const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    if (!t)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
+    const int bytes = sqlite3_value_bytes(v);
+    const auto known = cache.constFind(QByteArray::fromRawData(t, bytes));
+    if (known != cache.cend())
+        return *known;
+    const QString s = QString::fromUtf8(t, bytes);
+    cache.insert(QByteArray(t, bytes), s);
+    return s;
+}
+
+void Database::eachRow(const QString &tsql, const Binds &binds, const std::function<void(const RowRef &row)> &fn,
+                       QStringList *columns) const
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    if (m_dialect == Dialect::SqlServer) {
+        forEach(tsql, binds, [&](const QVariantList &values) {
+            RowRef row;
+            row.m_values = &values;
+            fn(row);
+        }, columns);
+        return;
+    }
+    // The statement is taken and put back as readSqlite does.
+    sqlite3 *raw = sqliteHandle();
+    if (!raw)
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    const QString sql = adapt(tsql);
+    ++m_statements;
+    if (m_observer)
+        m_observer(sql, binds);
+    struct Taken {
+        const Database &db;
+        const QString &sql;
+        sqlite3_stmt *st = nullptr;
+        quint64 generation = 0;
+        bool failed = true;
+        ~Taken()
+        {
+            if (!st)
+                return;
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (failed || generation != db.m_generation || sql.size() > 4096 || db.m_reads.contains(sql)) {
+                sqlite3_finalize(st);
+                return;
+            }
+            if (db.m_reads.size() >= 256)
+                db.finalizeStatements();
+            db.m_reads.insert(sql, st);
+        }
+    } s{*this, sql, m_reads.take(sql), m_generation};
+    if (!s.st) {
+        RawStatement fresh;
+        prepareRaw(raw, sql, fresh);
+        s.st = std::exchange(fresh.st, nullptr);
+        if (!s.st)
+            return; // no statement in the text
+    }
+    const int params = sqlite3_bind_parameter_count(s.st);
+    qsizetype positional = 0;
+    for (int i = 1; i <= params; ++i) {
+        const char *name = sqlite3_bind_parameter_name(s.st, i);
+        if (!name || name[0] == '?') {
+            if (positional < binds.list.size())
+                bindRaw(raw, s.st, i, bindValue(binds.list.at(positional++)));
+        } else if (const QVariant *v = namedValue(binds.map, QString::fromUtf8(name + 1))) {
+            bindRaw(raw, s.st, i, bindValue(*v));
+        }
+    }
+    if (columns) {
+        columns->clear();
+        const int n = sqlite3_column_count(s.st);
+        for (int i = 0; i < n; ++i)
+            *columns << QString(static_cast<const QChar *>(sqlite3_column_name16(s.st, i))).remove(u'"');
+    }
+    RowRef row;
+    row.m_st = s.st;
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
+        fn(row);
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+    s.failed = false;
+}

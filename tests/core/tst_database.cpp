@@ -40,6 +40,9 @@ private Q_SLOTS:
     void sqlServerTimeoutText_data();
     void sqlServerTimeoutText();
     void sqlServerConnectionSendsTheTimeouts();
+    void rowsReadInPlace_data();
+    void rowsReadInPlace();
+    void rowTextsSharedByColumn();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -526,6 +529,67 @@ void TestDatabase::sqlServerConnectionSendsTheTimeouts()
                                 "timeout 120", "exec UPDATE VLQ_PLANT SET ADI = ? WHERE KODU = ?", "timeout 120",
                                 "exec WAITFOR DELAY '00:10:00'"}));
 #endif
+}
+
+void TestDatabase::rowsReadInPlace_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("whole number") << "42";
+    QTest::newRow("large whole number") << "9007199254740993";
+    QTest::newRow("fraction") << "2.5";
+    QTest::newRow("null") << "NULL";
+    QTest::newRow("empty text") << "''";
+    QTest::newRow("turkish text") << "'Çiğdem İĞÜŞÖ'";
+    QTest::newRow("number as text") << "'12'";
+    QTest::newRow("blob") << "X'00FF41'";
+}
+
+// A row read in place gives what forEach gives, and converts as QVariant does.
+void TestDatabase::rowsReadInPlace()
+{
+    QFETCH(QString, expression);
+    const QString sql = QStringLiteral("SELECT %1, 7").arg(expression);
+    QVariant expected;
+    QStringList expectedColumns, columns;
+    m_db->forEach(sql, {}, [&](const QVariantList &row) { expected = row.at(0); }, &expectedColumns);
+    int rows = 0;
+    Database::TextCache cache;
+    m_db->eachRow(sql, {}, [&](const Database::RowRef &row) {
+        ++rows;
+        QCOMPARE(row.value(0), expected);
+        QCOMPARE(row.value(0).typeId(), expected.typeId());
+        QCOMPARE(row.isNull(0), expected.isNull());
+        QCOMPARE(row.integer(0), expected.toLongLong());
+        const QString text = expected.isNull() ? QString() : expected.toString();
+        QCOMPARE(row.text(0), text);
+        QCOMPARE(row.text(0).isNull(), text.isNull());
+        QCOMPARE(row.text(0, cache), text);
+        QCOMPARE(row.text(0, cache).isNull(), text.isNull());
+        QCOMPARE(row.integer(1), 7);
+    }, &columns);
+    QCOMPARE(rows, 1);
+    QCOMPARE(columns, expectedColumns);
+}
+
+// Texts taken through a cache come back as read, row after row, whatever
+// the texts seen before them.
+void TestDatabase::rowTextsSharedByColumn()
+{
+    const QStringList texts = {"ab", "a", "", "ab", "abc", "a", "Ğ", "", "ab"};
+    for (const QString &t : texts)
+        m_db->insert("INSERT INTO P (Ad) VALUES (?)", {t});
+    m_db->insert("INSERT INTO P (Ad) VALUES (NULL)");
+    QStringList read;
+    QList<bool> nulls;
+    Database::TextCache cache;
+    m_db->eachRow("SELECT Ad FROM P ORDER BY PID", {}, [&](const Database::RowRef &row) {
+        const QString t = row.text(0, cache);
+        read << t;
+        nulls << t.isNull();
+    });
+    QCOMPARE(read, texts + QStringList{QString()});
+    QCOMPARE(nulls.count(true), 1);
+    QVERIFY(nulls.last());
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
