@@ -32,13 +32,13 @@ QString marks(int n)
     return m.join(u',');
 }
 
-using RowRef = Database::RowRef;
+using RawRow = Database::RawRow;
 
 // The texts of one read, each column's distinct texts kept once and shared
 // by the rows that repeat them.
 struct ReadTexts {
     std::vector<Database::TextCache> columns;
-    QString operator()(const RowRef &r, int column)
+    QString operator()(const RawRow &r, int column)
     {
         if (size_t(column) >= columns.size())
             columns.resize(size_t(column) + 1);
@@ -47,7 +47,7 @@ struct ReadTexts {
 };
 
 // Runs sql, whose "%1" takes a list of bound marks, for the texts in chunks.
-void eachChunk(Database &db, const QString &sql, const QStringList &texts, const std::function<void(const RowRef &)> &fn)
+void eachChunk(Database &db, const QString &sql, const QStringList &texts, const std::function<void(const RawRow &)> &fn)
 {
     for (qsizetype from = 0; from < texts.size(); from += Chunk) {
         const QStringList part = texts.mid(from, Chunk);
@@ -55,7 +55,7 @@ void eachChunk(Database &db, const QString &sql, const QStringList &texts, const
         binds.reserve(part.size());
         for (const QString &t : part)
             binds << t;
-        db.eachRow(sql.arg(marks(int(part.size()))), binds, fn);
+        db.forEachRaw(sql.arg(marks(int(part.size()))), binds, fn);
     }
 }
 
@@ -88,7 +88,7 @@ struct JobOrderLine {
     QString iprLine, iprCertificate, cpcCode, hvtJobOrderId;
 };
 
-JobOrderLine jobOrderLineOf(const RowRef &r, int from, ReadTexts &texts)
+JobOrderLine jobOrderLineOf(const RawRow &r, int from, ReadTexts &texts)
 {
     JobOrderLine j;
     j.found = true;
@@ -160,7 +160,7 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     };
     QList<Line> lines;
     ReadTexts lineTexts;
-    db.eachRow(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.jobOrderLineID, PDL.quantity, PDL.amount, IL.itemNo, "
+    db.forEachRaw(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.jobOrderLineID, PDL.quantity, PDL.amount, IL.itemNo, "
                               "IL.hsCode, IL.line_No, I.InvoiceID, I.InvoiceNo, I.InvoiceDate "
                               "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
                               "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID AND %1 "
@@ -168,7 +168,7 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
                               "WHERE PDL.PreDeclarationID = ? "
                               "ORDER BY PDL.KalemSiraNo, PDL.LineFOCFlag, PDL.PreDeclarationLineID")
                    .arg(notDeleted(QStringLiteral("IL")), notDeleted(QStringLiteral("I"))),
-               {preDeclarationId}, [&](const RowRef &r) {
+               {preDeclarationId}, [&](const RawRow &r) {
                    Line l;
                    l.id = int(r.integer(0));
                    l.jobOrderLineId = int(r.integer(1));
@@ -193,14 +193,14 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     for (const Line &l : lines)
         anyWithoutId = anyWithoutId || (l.jobOrderLineId <= 0 && l.invoiceFound);
     ReadTexts jolTexts;
-    db.eachRow(QStringLiteral("SELECT JL.JobOrderLineID, JL.IPRLine, JL.IPRCertificate, JL.cpcCode, J.HVTJobOrderID "
+    db.forEachRaw(QStringLiteral("SELECT JL.JobOrderLineID, JL.IPRLine, JL.IPRCertificate, JL.cpcCode, J.HVTJobOrderID "
                               "FROM VLQ_JobOrderLine AS JL WITH(NOLOCK) "
                               "LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID "
                               "WHERE JL.JobOrderLineID IN (SELECT jobOrderLineID FROM VLQ_PreDeclarationLine WITH(NOLOCK) "
                               "WHERE PreDeclarationID = ?)"),
-               {preDeclarationId}, [&](const RowRef &r) { byId.insert(int(r.integer(0)), jobOrderLineOf(r, 0, jolTexts)); });
+               {preDeclarationId}, [&](const RawRow &r) { byId.insert(int(r.integer(0)), jobOrderLineOf(r, 0, jolTexts)); });
     if (anyWithoutId) {
-        db.eachRow(QStringLiteral("SELECT PDL.PreDeclarationLineID, JL.JobOrderLineID, JL.IPRLine, JL.IPRCertificate, "
+        db.forEachRaw(QStringLiteral("SELECT PDL.PreDeclarationLineID, JL.JobOrderLineID, JL.IPRLine, JL.IPRCertificate, "
                                   "JL.cpcCode, J.HVTJobOrderID FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
                                   "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
                                   "JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID "
@@ -209,7 +209,7 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
                                   "WHERE PDL.PreDeclarationID = ? AND (PDL.jobOrderLineID IS NULL OR PDL.jobOrderLineID <= 0) "
                                   "AND %1 AND %2 ORDER BY PDL.PreDeclarationLineID, J.JobOrderDate DESC")
                        .arg(notDeleted(QStringLiteral("JL")), notDeleted(QStringLiteral("J"))),
-                   {preDeclarationId}, [&](const RowRef &r) {
+                   {preDeclarationId}, [&](const RawRow &r) {
                        const int line = int(r.integer(0));
                        if (!byInvoice.contains(line))
                            byInvoice.insert(line, jobOrderLineOf(r, 1, jolTexts));
@@ -224,17 +224,17 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
                                            "WHERE PDL.PreDeclarationID = ?)");
     ReadTexts partTexts;
     auto firstOf = [&partTexts](QHash<QString, QString> &into) {
-        return [&into, &partTexts](const RowRef &r) {
+        return [&into, &partTexts](const RawRow &r) {
             const QString key = partTexts(r, 0);
             if (!into.contains(key))
                 into.insert(key, partTexts(r, 1));
         };
     };
-    db.eachRow(QStringLiteral("SELECT PARCAKODU, GTIP FROM VLQ_Sepet WITH(NOLOCK) WHERE PARCAKODU IN ") + partsOf,
+    db.forEachRaw(QStringLiteral("SELECT PARCAKODU, GTIP FROM VLQ_Sepet WITH(NOLOCK) WHERE PARCAKODU IN ") + partsOf,
                {preDeclarationId}, firstOf(basket));
-    db.eachRow(QStringLiteral("SELECT PARCAKODU, GTIP FROM VLQ_MasterData WITH(NOLOCK) WHERE PARCAKODU IN ") + partsOf,
+    db.forEachRaw(QStringLiteral("SELECT PARCAKODU, GTIP FROM VLQ_MasterData WITH(NOLOCK) WHERE PARCAKODU IN ") + partsOf,
                {preDeclarationId}, firstOf(master));
-    db.eachRow(QStringLiteral("SELECT KUNDENMATERIAL, GTIP FROM VLQ_MasterData WITH(NOLOCK) WHERE KUNDENMATERIAL IN ")
+    db.forEachRaw(QStringLiteral("SELECT KUNDENMATERIAL, GTIP FROM VLQ_MasterData WITH(NOLOCK) WHERE KUNDENMATERIAL IN ")
                    + partsOf,
                {preDeclarationId}, firstOf(customer));
 
@@ -285,7 +285,7 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
                                  "LEFT JOIN DAHILDEISLEME AS DI WITH(NOLOCK) ON DI.DAHILDEISLEMEID = I.DAHILDEISLEMEID "
                                  "WHERE I.SATIRKODU IN (%2)")
                       .arg(table, QStringLiteral("%1")),
-                  QStringList(codes.cbegin(), codes.cend()), [&](const RowRef &r) {
+                  QStringList(codes.cbegin(), codes.cend()), [&](const RawRow &r) {
                       ListLine &l = into[listTexts(r, 0)];
                       if (++l.count > 1)
                           return;
@@ -339,7 +339,7 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     plainCodes.remove(QString());
     if (!plainCodes.isEmpty())
         eachChunk(db, declaredSql(preDeclarationType), QStringList(plainCodes.cbegin(), plainCodes.cend()),
-                  [&](const RowRef &r) {
+                  [&](const RawRow &r) {
                       Sums &s = declared[r.text(0)];
                       s.quantity = Money::fromVariant(r.value(1));
                       s.value = Money::fromVariant(r.value(2));

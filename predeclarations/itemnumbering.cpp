@@ -279,7 +279,7 @@ bool flag1(const QVariant &v)
 // for the statement and shared by the lines that carry them.
 class Row {
 public:
-    Row(const Database::RowRef &row, std::vector<Database::TextCache> &texts) : m_row(row), m_texts(texts) {}
+    Row(const Database::RawRow &row, std::vector<Database::TextCache> &texts) : m_row(row), m_texts(texts) {}
     QVariant value(int column) const { return m_row.value(column); }
     bool isNull(int column) const { return m_row.isNull(column); }
     QString txt(int column) const
@@ -291,7 +291,7 @@ public:
     int num(int column) const { return int(m_row.integer(column)); }
 
 private:
-    const Database::RowRef &m_row;
+    const Database::RawRow &m_row;
     std::vector<Database::TextCache> &m_texts;
 };
 
@@ -299,7 +299,7 @@ private:
 void each(Database &db, const QString &sql, const Binds &binds, const std::function<void(const Row &)> &fn)
 {
     std::vector<Database::TextCache> texts;
-    db.eachRow(sql, binds, [&](const Database::RowRef &row) { fn(Row(row, texts)); });
+    db.forEachRaw(sql, binds, [&](const Database::RawRow &row) { fn(Row(row, texts)); });
 }
 
 // A look-up by keys in the statements calc::eachByKey runs (see there),

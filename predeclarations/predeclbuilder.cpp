@@ -18,7 +18,7 @@ namespace {
 class Row {
 public:
     explicit Row(const QStringList &columns) : m_columns(columns) {}
-    void setRow(const Database::RowRef *row) { m_row = row; }
+    void setRow(const Database::RawRow *row) { m_row = row; }
     QVariant value(const char *c) const
     {
         const int i = column(c);
@@ -65,7 +65,7 @@ private:
         return *it;
     }
     const QStringList &m_columns;
-    const Database::RowRef *m_row = nullptr;
+    const Database::RawRow *m_row = nullptr;
     mutable QHash<const char *, int> m_index;
     mutable std::vector<Database::TextCache> m_texts;
 };
@@ -128,7 +128,7 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
     if (!s.jobOrders) {
         QList<int> invoiceIds;
         QSet<int> seen;
-        db.eachRow(q.sql, q.binds, [&](const Database::RowRef &values) {
+        db.forEachRaw(q.sql, q.binds, [&](const Database::RawRow &values) {
             r.setRow(&values);
             InvoiceLineSource l;
             readLineColumns(r, l);
@@ -143,7 +143,7 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
         QHash<int, InvoiceLineSource> invoices;
         QStringList invoiceColumns;
         Row ir(invoiceColumns);
-        db.eachRow(SelectedLines::buildInvoices(invoiceIds), {}, [&](const Database::RowRef &values) {
+        db.forEachRaw(SelectedLines::buildInvoices(invoiceIds), {}, [&](const Database::RawRow &values) {
             ir.setRow(&values);
             readInvoiceColumns(ir, invoices[ir.integer("InvoiceID")]);
         }, &invoiceColumns);
@@ -162,7 +162,7 @@ SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
         }
         return out;
     }
-    db.eachRow(q.sql, q.binds, [&](const Database::RowRef &values) {
+    db.forEachRaw(q.sql, q.binds, [&](const Database::RawRow &values) {
         r.setRow(&values);
         const int id = r.integer("JobOrderLineID");
         auto at = lineAt.constFind(id);

@@ -26,7 +26,7 @@ size_t qHash(const Key &k, size_t seed = 0)
 // by the rows that repeat them.
 struct MatchTexts {
     std::vector<Database::TextCache> columns;
-    QString operator()(const Database::RowRef &r, int column)
+    QString operator()(const Database::RawRow &r, int column)
     {
         if (size_t(column) >= columns.size())
             columns.resize(size_t(column) + 1);
@@ -54,11 +54,11 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
     QSet<int> ofFile;
     QHash<Key, QList<Candidate>> candidates;
     MatchTexts rowTexts;
-    db.eachRow(QStringLiteral("SELECT KD.KALEMDIGERID, KD.TALIMATNO, KD.GONDERICIFATURA, KD.STOKKODU, KD.STOKPARCAADETI, "
+    db.forEachRaw(QStringLiteral("SELECT KD.KALEMDIGERID, KD.TALIMATNO, KD.GONDERICIFATURA, KD.STOKKODU, KD.STOKPARCAADETI, "
                               "KD.STOKPARCAOLCUBIRIMI, K.KALEMSIRANO FROM KALEMDIGER AS KD WITH(NOLOCK) "
                               "JOIN KALEMLER AS K WITH(NOLOCK) ON K.KALEMID = KD.KALEMID WHERE K.DOSYAID = %1")
                    .arg(tovanDosyaId),
-               {}, [&](const Database::RowRef &r) {
+               {}, [&](const Database::RawRow &r) {
                    const int id = int(r.integer(0));
                    ofFile.insert(id);
                    const Key k{rowTexts(r, 1), rowTexts(r, 2), rowTexts(r, 3), rowTexts(r, 5),
@@ -76,7 +76,7 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
     QList<Unlinked> unlinked;
     QSet<int> held;
     MatchTexts lineTexts;
-    db.eachRow(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.KalemDigerID, PDL.quantity, J.HVTJobOrderID, "
+    db.forEachRaw(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.KalemDigerID, PDL.quantity, J.HVTJobOrderID, "
                               "JL.jobOrderLine, I.InvoiceNo, IL.line_No, IL.itemNo, PDL.hsCode, PDL.unit "
                               "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
                               "LEFT JOIN VLQ_JobOrderLine AS JL WITH(NOLOCK) ON JL.JobOrderLineID = PDL.jobOrderLineID "
@@ -85,7 +85,7 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
                               "LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID "
                               "WHERE PDL.PreDeclarationID = %1 ORDER BY PDL.KalemSiraNo, PDL.PreDeclarationLineID")
                    .arg(preDeclarationId),
-               {}, [&](const Database::RowRef &r) {
+               {}, [&](const Database::RawRow &r) {
                    ++a.lines;
                    const int kalemDiger = int(r.integer(1));
                    if (kalemDiger > 0 && ofFile.contains(kalemDiger)) {

@@ -174,33 +174,6 @@ public:
     void forEachRaw(const QString &tsql, const Binds &binds, const std::function<void(const RawRow &row)> &fn,
                     QStringList *columns = nullptr) const;
 
-    // One row of eachRow, read where the statement holds it: whole numbers
-    // and texts are taken without a QVariant for each value. Its values are
-    // those forEach gives; integer() and text() convert as QVariant's
-    // toLongLong() and toString() do (0 and a null text for NULL). Valid
-    // only inside the call that receives it.
-    // A text may be taken through a TextCache, which keeps one shared QString
-    // for each distinct text it has seen: for columns that repeat a few texts
-    // over many rows.
-    using TextCache = QHash<QByteArray, QString>;
-    class RowRef {
-    public:
-        bool isNull(int column) const;
-        QVariant value(int column) const;
-        qint64 integer(int column) const;
-        QString text(int column) const;
-        QString text(int column, TextCache &cache) const;
-
-    private:
-        friend class Database;
-        struct sqlite3_stmt *m_st = nullptr;
-        const QVariantList *m_values = nullptr;
-    };
-    // Reads a statement row by row as forEach does, each row handed over as a
-    // RowRef; columns, when given, receives the column names as forEach gives them.
-    void eachRow(const QString &tsql, const Binds &binds, const std::function<void(const RowRef &row)> &fn,
-                 QStringList *columns = nullptr) const;
-
 private:
     void prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &binds) const;
     // Counts and shows the statement and runs it: the driver's query, or

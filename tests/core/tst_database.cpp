@@ -554,7 +554,7 @@ void TestDatabase::rowsReadInPlace()
     m_db->forEach(sql, {}, [&](const QVariantList &row) { expected = row.at(0); }, &expectedColumns);
     int rows = 0;
     Database::TextCache cache;
-    m_db->eachRow(sql, {}, [&](const Database::RowRef &row) {
+    m_db->forEachRaw(sql, {}, [&](const Database::RawRow &row) {
         ++rows;
         QCOMPARE(row.value(0), expected);
         QCOMPARE(row.value(0).typeId(), expected.typeId());
@@ -582,7 +582,7 @@ void TestDatabase::rowTextsSharedByColumn()
     QStringList read;
     QList<bool> nulls;
     Database::TextCache cache;
-    m_db->eachRow("SELECT Ad FROM P ORDER BY PID", {}, [&](const Database::RowRef &row) {
+    m_db->forEachRaw("SELECT Ad FROM P ORDER BY PID", {}, [&](const Database::RawRow &row) {
         const QString t = row.text(0, cache);
         read << t;
         nulls << t.isNull();
