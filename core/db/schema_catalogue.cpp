@@ -60,52 +60,75 @@ QString collationName(const char *name)
     return QString::fromUtf8(name).toUpper();
 }
 
-// Read straight through the library (Database::forEach): the catalogue is
-// read at every start, and a grid's cached rows of variants would only be
-// copied once more into the tables.
+// Read straight through the library (Database::forEachStatementRow): the
+// catalogue is read at every start, so a row's texts are taken as the
+// library holds them, without a value made of each.
 void readSqlite(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash<CatalogueKey, QStringList> &indexes)
 {
     sqlite3 *raw = db.sqliteHandle();
+    const auto text = [](sqlite3_stmt *st, int column) {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
+        return QByteArrayView(t, sqlite3_column_bytes(st, column));
+    };
+    // A type names many columns: its text and length are made once.
+    struct Type {
+        QString text;
+        int length = -1;
+    };
+    QHash<QByteArray, Type> types;
     // The rows come table by table: each table's columns are gathered and
     // handed over whole.
-    QString table;
+    QByteArray table; // as the library gives it, UTF-8
     bool inTable = false;
-    QByteArray tableUtf8;
     QList<CatalogueColumn> columns;
     const auto flush = [&] {
         if (!inTable)
             return;
-        CatalogueTable &t = tables[key(table)];
-        t.name = table;
+        const QString name = QString::fromUtf8(table);
+        CatalogueTable &t = tables[key(name)];
+        t.name = name;
         t.setColumns(std::move(columns));
         columns = {};
     };
-    db.forEach(u"SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value FROM sqlite_master m"
-               " JOIN pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid"_qs,
-               {}, [&](const QVariantList &row) {
-                   if (const QString name = row.at(0).toString(); !inTable || name != table) {
-                       flush();
-                       table = name;
-                       inTable = true;
-                       tableUtf8 = table.toUtf8();
-                   }
-                   CatalogueColumn &c = columns.emplace_back();
-                   c.name = row.at(1).toString();
-                   c.type = row.at(2).toString();
-                   c.length = varcharLength(c.type);
-                   c.notNull = row.at(3).toInt() != 0;
-                   c.defaultValue = row.at(4).toString();
-                   // The collation of the column, which no pragma gives: asked
-                   // of the library's schema, without a statement.
-                   const char *collation = nullptr;
-                   if (raw && sqlite3_table_column_metadata(raw, "main", tableUtf8.constData(), c.name.toUtf8().constData(),
-                                                            nullptr, &collation, nullptr, nullptr, nullptr) == SQLITE_OK
-                       && collation)
-                       c.collation = collationName(collation);
-               });
+    db.forEachStatementRow(
+        u"SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value FROM sqlite_master m"
+        " JOIN pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid"_qs,
+        {}, [&](sqlite3_stmt *st) {
+            if (const QByteArrayView name = text(st, 0); !inTable || name != QByteArrayView(table)) {
+                flush();
+                table = name.toByteArray();
+                inTable = true;
+            }
+            CatalogueColumn &c = columns.emplace_back();
+            const char *column = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+            c.name = QString::fromUtf8(text(st, 1));
+            const QByteArrayView typeText = text(st, 2);
+            auto type = types.constFind(QByteArray::fromRawData(typeText.data(), typeText.size()));
+            if (type == types.cend()) {
+                Type t{QString::fromUtf8(typeText), -1};
+                t.length = varcharLength(t.text);
+                type = types.insert(typeText.toByteArray(), t);
+            }
+            c.type = type->text;
+            c.length = type->length;
+            c.notNull = sqlite3_column_int64(st, 3) != 0;
+            if (sqlite3_column_type(st, 4) != SQLITE_NULL)
+                c.defaultValue = QString::fromUtf8(text(st, 4));
+            // The collation of the column, which no pragma gives: asked of
+            // the library's schema, without a statement.
+            const char *collation = nullptr;
+            if (raw && column
+                && sqlite3_table_column_metadata(raw, "main", table.constData(), column, nullptr, &collation,
+                                                 nullptr, nullptr, nullptr)
+                    == SQLITE_OK
+                && collation)
+                c.collation = collationName(collation);
+        });
     flush();
-    db.forEach(u"SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"_qs, {},
-               [&](const QVariantList &row) { indexes[key(row.at(0).toString())] << row.at(1).toString(); });
+    db.forEachStatementRow(u"SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"_qs, {},
+                           [&](sqlite3_stmt *st) {
+                               indexes[key(QString::fromUtf8(text(st, 0)))] << QString::fromUtf8(text(st, 1));
+                           });
 }
 
 void readSqlServer(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash<CatalogueKey, QStringList> &indexes)
