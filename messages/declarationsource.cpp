@@ -5,6 +5,7 @@
 #include "core/records/recordio.h"
 
 #include <bit>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace declsource {
@@ -209,8 +210,11 @@ void SourceTable::readDataset(const QString &sql, const Binds &binds)
 void SourceTable::readEmbedded(const QString &sql, const Binds &binds)
 {
     m_rows = 0;
+    m_cellCount = 0;
     m_cells.clear();
     m_text.clear();
+    m_textAt = nullptr;
+    m_textLeft = 0;
     m_names.clear();
     m_dates.clear();
     m_lastDates.clear();
@@ -234,7 +238,7 @@ void SourceTable::readEmbedded(const QString &sql, const Binds &binds)
                 // The value is taken once and read without the connection's
                 // lock, which each column call takes again.
                 sqlite3_value *v = sqlite3_column_value(st, i);
-                Cell &c = m_cells.emplace_back();
+                Cell &c = newCell();
                 c.type = sqlite3_value_type(v);
                 switch (c.type) {
                 case SQLITE_INTEGER:
@@ -251,8 +255,7 @@ void SourceTable::readEmbedded(const QString &sql, const Binds &binds)
                     c.size = sqlite3_value_bytes(v);
                     if (!t && (c.type != SQLITE_BLOB || c.size > 0)) // missing only when its copy found no memory
                         throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
-                    c.data = m_text.size();
-                    m_text.append(t, c.size);
+                    c.data = qint64(reinterpret_cast<quintptr>(keep(t, c.size)));
                     break;
                 }
                 }
@@ -266,6 +269,31 @@ void SourceTable::readEmbedded(const QString &sql, const Binds &binds)
     // A name finds the first column of it in any case, as a Dataset finds it.
     for (int i = m_width - 1; i >= 0; --i)
         m_names.insert(columns.at(i).toUpper(), i);
+}
+
+SourceTable::Cell &SourceTable::newCell()
+{
+    const qsizetype at = m_cellCount++ % BlockCells;
+    if (at == 0)
+        m_cells.push_back(std::make_unique<Cell[]>(size_t(BlockCells)));
+    return m_cells.back()[at];
+}
+
+const char *SourceTable::keep(const char *bytes, qsizetype size)
+{
+    if (size == 0)
+        return ""; // an empty text, not a missing one
+    if (size > m_textLeft) {
+        const qsizetype block = std::max(size, TextBlock);
+        m_text.push_back(std::make_unique_for_overwrite<char[]>(size_t(block)));
+        m_textAt = m_text.back().get();
+        m_textLeft = block;
+    }
+    char *at = m_textAt;
+    std::memcpy(at, bytes, size_t(size));
+    m_textAt += size;
+    m_textLeft -= size;
+    return at;
 }
 
 int SourceTable::fieldIndex(const QString &column) const
@@ -290,7 +318,7 @@ QVariant SourceTable::value(int row, int column) const
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB: // an empty one as the library gives it: no bytes at all
-        return QVariant(c->size ? QByteArray(m_text.constData() + c->data, c->size) : QByteArray());
+        return QVariant(c->size ? QByteArray(c->bytes(), c->size) : QByteArray());
     default:
         break;
     }
@@ -299,7 +327,7 @@ QVariant SourceTable::value(int row, int column) const
     // A date-time column's text, made into its date-time once for the rows
     // that repeat it.
     auto &[last, date] = m_lastDates[size_t(column)];
-    const QByteArrayView bytes(m_text.constData() + c->data, c->size);
+    const QByteArrayView bytes(c->bytes(), c->size);
     if (!date.isValid() || bytes != QByteArrayView(last)) {
         const QString t = text(*c);
         const QDateTime dt = Database::parseDateTime(t);

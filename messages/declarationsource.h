@@ -104,21 +104,35 @@ private:
     void readEmbedded(const QString &sql, const Binds &binds);
 
     std::unique_ptr<Dataset> m_ds; // SQL Server
-    // The embedded database: every row's values, row after row.
+    // The embedded database: every row's values, row after row. They are
+    // kept in blocks that never move, small enough to come from the heap's
+    // free memory, so a large read neither copies nor maps fresh pages as
+    // it grows.
     struct Cell {
-        qint64 data = 0; // the whole number, the number's bits or the text's place in m_text
+        qint64 data = 0; // the whole number, the number's bits or the address of the text's bytes
         qint32 size = 0; // the text's or blob's bytes
         qint32 type = 0; // as the library names it (SQLITE_INTEGER ... SQLITE_NULL)
+        const char *bytes() const { return reinterpret_cast<const char *>(data); }
     };
+    static constexpr qsizetype BlockCells = 2048;
+    static constexpr qsizetype TextBlock = 32 * 1024;
     const Cell *cell(int row, int column) const
     {
-        return column >= 0 && column < m_width ? &m_cells[size_t(row) * size_t(m_width) + size_t(column)] : nullptr;
+        if (column < 0 || column >= m_width)
+            return nullptr;
+        const qsizetype i = qsizetype(row) * m_width + column;
+        return &m_cells[size_t(i / BlockCells)][i % BlockCells];
     }
-    QString text(const Cell &c) const { return QString::fromUtf8(m_text.constData() + c.data, c.size); }
+    Cell &newCell();
+    const char *keep(const char *bytes, qsizetype size);
+    QString text(const Cell &c) const { return QString::fromUtf8(c.bytes(), c.size); }
     int m_rows = 0;
     int m_width = 0;
-    std::vector<Cell> m_cells;
-    QByteArray m_text;
+    qsizetype m_cellCount = 0;
+    std::vector<std::unique_ptr<Cell[]>> m_cells;
+    std::vector<std::unique_ptr<char[]>> m_text;
+    char *m_textAt = nullptr;
+    qsizetype m_textLeft = 0;
     QHash<QString, int> m_names; // upper-case name -> the first column of it
     std::vector<char> m_dates;   // per column: declared datetime
     // Per date-time column: the last text made into a value, and its value.
