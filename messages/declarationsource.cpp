@@ -105,7 +105,7 @@ QString SourceRow::str(const QString &column) const
         if (!c || c->type == SQLITE_NULL)
             return {};
         if (c->type == SQLITE_TEXT && !m_table->m_dates[size_t(i)])
-            return m_table->text(*c);
+            return m_table->sharedText(i, *c);
     }
     const QVariant v = value(column);
     return v.isNull() ? QString() : v.toString();
@@ -218,6 +218,7 @@ void SourceTable::readEmbedded(const QString &sql, const Binds &binds)
     m_names.clear();
     m_dates.clear();
     m_lastDates.clear();
+    m_lastTexts.clear();
     m_width = 0;
     QStringList columns;
     bool typesRead = false;
@@ -266,6 +267,7 @@ void SourceTable::readEmbedded(const QString &sql, const Binds &binds)
     m_width = int(columns.size());
     m_dates.resize(size_t(m_width), 0);
     m_lastDates.resize(size_t(m_width));
+    m_lastTexts.resize(size_t(m_width));
     // A name finds the first column of it in any case, as a Dataset finds it.
     for (int i = m_width - 1; i >= 0; --i)
         m_names.insert(columns.at(i).toUpper(), i);
@@ -296,6 +298,18 @@ const char *SourceTable::keep(const char *bytes, qsizetype size)
     return at;
 }
 
+QString SourceTable::sharedText(int column, const Cell &c) const
+{
+    LastText &last = m_lastTexts[size_t(column)];
+    if (last.size != c.size
+        || (last.bytes != c.bytes() && std::memcmp(last.bytes, c.bytes(), size_t(c.size)) != 0)) {
+        last.bytes = c.bytes();
+        last.size = c.size;
+        last.text = text(c);
+    }
+    return last.text;
+}
+
 int SourceTable::fieldIndex(const QString &column) const
 {
     if (m_ds)
@@ -323,7 +337,7 @@ QVariant SourceTable::value(int row, int column) const
         break;
     }
     if (!m_dates[size_t(column)])
-        return QVariant(text(*c));
+        return QVariant(sharedText(column, *c));
     // A date-time column's text, made into its date-time once for the rows
     // that repeat it.
     auto &[last, date] = m_lastDates[size_t(column)];

@@ -126,6 +126,9 @@ private:
     Cell &newCell();
     const char *keep(const char *bytes, qsizetype size);
     QString text(const Cell &c) const { return QString::fromUtf8(c.bytes(), c.size); }
+    // A text column's value: rows that repeat the text of the row read
+    // before share one text (codes, units and currencies repeat row after row).
+    QString sharedText(int column, const Cell &c) const;
     int m_rows = 0;
     int m_width = 0;
     qsizetype m_cellCount = 0;
@@ -137,6 +140,13 @@ private:
     std::vector<char> m_dates;   // per column: declared datetime
     // Per date-time column: the last text made into a value, and its value.
     mutable std::vector<std::pair<QByteArray, QVariant>> m_lastDates;
+    // Per column: the last text made, and the bytes it was made of.
+    struct LastText {
+        const char *bytes = nullptr;
+        qint32 size = -1;
+        QString text;
+    };
+    mutable std::vector<LastText> m_lastTexts;
 
     QHash<qint64, QList<int>> m_groups;
     mutable SourceRow::ColumnCache m_columns;
