@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace Schema {
 
 namespace {
@@ -165,27 +167,54 @@ void readSqlServer(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QH
 // lower-case without the Unicode tables; any other name as QString::toLower()
 // gives it, so that both ways agree.
 namespace {
-size_t lowerHash(QStringView lower, size_t seed)
+// The hash of a name's UTF-16 units, each with its 0x20 bit set: a letter and
+// its capital hash alike (other units may meet, which a hash allows). Four
+// units are taken at a time. ascii, when given, is set to whether every unit
+// is below 0x80.
+size_t foldedHash(const char16_t *p, qsizetype n, size_t seed, bool *ascii)
 {
-    size_t h = seed ^ 14695981039346656037ull;
-    for (const QChar c : lower)
-        h = (h ^ c.unicode()) * 1099511628211ull;
-    return h;
+    constexpr quint64 Fold = 0x0020002000200020ull, High = 0xff80ff80ff80ff80ull;
+    quint64 h = quint64(seed) ^ 0x9E3779B97F4A7C15ull ^ quint64(n);
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        high |= w;
+        h = (h ^ (w | Fold)) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
+        high |= p[i];
+        h = (h ^ (p[i] | 0x20u)) * 0x100000001b3ull;
+    }
+    if (ascii)
+        *ascii = (high & High) == 0;
+    return size_t(h ^ (h >> 32));
+}
+
+size_t lowerHash(const QString &lower, size_t seed)
+{
+    return foldedHash(reinterpret_cast<const char16_t *>(lower.constData()), lower.size(), seed, nullptr);
+}
+
+bool isAscii(const QString &s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
 }
 } // namespace
 
 size_t qHash(const CatalogueKey &key, size_t seed) noexcept
 {
-    const qsizetype n = key.name.size();
-    const char16_t *p = reinterpret_cast<const char16_t *>(key.name.constData());
-    size_t h = seed ^ 14695981039346656037ull;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c >= 0x80)
-            return lowerHash(key.name.toLower(), seed);
-        h = (h ^ (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)) * 1099511628211ull;
-    }
-    return h;
+    bool ascii = true;
+    const size_t h =
+        foldedHash(reinterpret_cast<const char16_t *>(key.name.constData()), key.name.size(), seed, &ascii);
+    // A name with other letters hashes as its lower case, which for a plain
+    // name is the hash above.
+    return ascii ? h : lowerHash(key.name.toLower(), seed);
 }
 
 bool operator==(const CatalogueKey &a, const CatalogueKey &b) noexcept
@@ -194,6 +223,9 @@ bool operator==(const CatalogueKey &a, const CatalogueKey &b) noexcept
     const char16_t *p = reinterpret_cast<const char16_t *>(a.name.constData());
     const char16_t *q = reinterpret_cast<const char16_t *>(b.name.constData());
     if (n == b.name.size()) {
+        // Names are nearly always asked as they are stored.
+        if (n == 0 || p == q || std::memcmp(p, q, size_t(n) * sizeof(char16_t)) == 0)
+            return true;
         for (qsizetype i = 0; i < n; ++i) {
             char16_t x = p[i], y = q[i];
             if (x >= 0x80 || y >= 0x80)
@@ -206,13 +238,7 @@ bool operator==(const CatalogueKey &a, const CatalogueKey &b) noexcept
         return true;
     }
     // Of different lengths only names with other letters can be one name.
-    const auto ascii = [](const QString &s) {
-        for (const QChar c : s)
-            if (c.unicode() >= 0x80)
-                return false;
-        return true;
-    };
-    return !(ascii(a.name) && ascii(b.name)) && a.name.toLower() == b.name.toLower();
+    return !(isAscii(a.name) && isAscii(b.name)) && a.name.toLower() == b.name.toLower();
 }
 
 const CatalogueColumn *CatalogueTable::column(const QString &n) const

@@ -217,12 +217,12 @@ bool hasColumnToCollate(Dialect d, const Table &t, const CatalogueTable &ct)
 QList<const Table *> tablesToCollate(Dialect d, const Catalogue &catalogue)
 {
     QList<const Table *> out;
-    QSet<QString> seen;
+    QSet<CatalogueKey> seen; // names in any case, as toLower() compares them
     for (const QList<Table> *list : declaredLists()) {
         for (const Table &t : *list) {
             const CatalogueTable *ct = catalogue.table(t.name);
-            if (ct && !seen.contains(t.name.toLower()) && hasColumnToCollate(d, t, *ct)) {
-                seen.insert(t.name.toLower());
+            if (ct && !seen.contains(CatalogueKey{t.name}) && hasColumnToCollate(d, t, *ct)) {
+                seen.insert(CatalogueKey{t.name});
                 out << &t;
             }
         }

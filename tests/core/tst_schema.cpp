@@ -91,6 +91,8 @@ private Q_SLOTS:
     void olderTextColumnsGetTheTrimmingCollation();
     void catalogueReadsColumnsAndFindsNamesInAnyCase_data();
     void catalogueReadsColumnsAndFindsNamesInAnyCase();
+    void catalogueNamesAreOneInAnyCase_data();
+    void catalogueNamesAreOneInAnyCase();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -630,6 +632,36 @@ void TestSchema::catalogueReadsColumnsAndFindsNamesInAnyCase()
     QCOMPARE(c->notNull, notNull);
     QCOMPARE(c->defaultValue, defaultValue);
     QCOMPARE(c->collation, collation);
+}
+
+void TestSchema::catalogueNamesAreOneInAnyCase_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("one");
+
+    QTest::newRow("case") << u"Kod"_qs << u"kOD"_qs << true;
+    QTest::newRow("longer names") << u"KALEMSIRANO_IDX"_qs << u"kalemSiraNo_idx"_qs << true;
+    QTest::newRow("one letter more") << u"KOD"_qs << u"KODU"_qs << false;
+    QTest::newRow("signs that differ in the case bit") << u"AB_@"_qs << u"AB\x7f`"_qs << false;
+    QTest::newRow("digits and signs") << u"V_MATRAH_10"_qs << u"V_MATRAH_01"_qs << false;
+    QTest::newRow("turkish letters in case") << u"ÇİZGİİ"_qs << u"çİzgİİ"_qs << true;
+    QTest::newRow("kelvin sign and k") << u"\u212AOD"_qs << u"kod"_qs << true;
+    QTest::newRow("empty and none") << u""_qs << QString() << true;
+}
+
+// Names that lower-case to the same text are one name, and hash alike.
+void TestSchema::catalogueNamesAreOneInAnyCase()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, one);
+    QCOMPARE(CatalogueKey{a} == CatalogueKey{b}, one);
+    QCOMPARE(CatalogueKey{b} == CatalogueKey{a}, one);
+    if (one) {
+        QCOMPARE(qHash(CatalogueKey{a}), qHash(CatalogueKey{b}));
+        QCOMPARE(qHash(CatalogueKey{a}, 7), qHash(CatalogueKey{b}, 7));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
