@@ -82,15 +82,21 @@ void readSqlite(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash
     // handed over whole.
     QByteArray table; // as the library gives it, UTF-8
     bool inTable = false;
-    QList<CatalogueColumn> columns;
+    // A table's columns gather here, and go to the table in a list of their
+    // number: the gathering room is used again for every table.
+    std::vector<CatalogueColumn> columns;
     const auto flush = [&] {
         if (!inTable)
             return;
         const QString name = QString::fromUtf8(table);
         CatalogueTable &t = tables[key(name)];
         t.name = name;
-        t.setColumns(std::move(columns));
-        columns = {};
+        QList<CatalogueColumn> list;
+        list.reserve(qsizetype(columns.size()));
+        for (CatalogueColumn &c : columns)
+            list.append(std::move(c));
+        columns.clear();
+        t.setColumns(std::move(list));
     };
     db.forEachStatementRow(
         u"SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value FROM sqlite_master m"
