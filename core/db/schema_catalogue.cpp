@@ -247,48 +247,77 @@ bool operator==(const CatalogueKey &a, const CatalogueKey &b) noexcept
     return !(isAscii(a.name) && isAscii(b.name)) && a.name.toLower() == b.name.toLower();
 }
 
+namespace {
+bool plainName(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
+qsizetype CatalogueTable::position(const QString &n) const
+{
+    if (!m_indexed) {
+        m_position.clear();
+        m_position.reserve(columns.size());
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            m_position.insert(key(columns.at(i).name), i);
+        m_indexed = true;
+    }
+    return m_position.value(key(n), -1);
+}
+
 const CatalogueColumn *CatalogueTable::column(const QString &n) const
 {
-    const auto it = m_position.constFind(key(n));
-    return it == m_position.cend() ? nullptr : &columns.at(*it);
+    const qsizetype i = position(n);
+    return i < 0 ? nullptr : &columns.at(i);
 }
 
 CatalogueColumn *CatalogueTable::column(const QString &n)
 {
-    const auto it = m_position.constFind(key(n));
-    return it == m_position.cend() ? nullptr : &columns[*it];
+    const qsizetype i = position(n);
+    return i < 0 ? nullptr : &columns[i];
+}
+
+const CatalogueColumn *CatalogueTable::column(const QString &n, qsizetype likelyAt) const
+{
+    if (m_plainNames && likelyAt >= 0 && likelyAt < columns.size() && key(columns.at(likelyAt).name) == key(n))
+        return &columns.at(likelyAt);
+    return column(n);
 }
 
 void CatalogueTable::append(const CatalogueColumn &c)
 {
-    m_position.insert(key(c.name), columns.size());
-    columns << c;
+    append(CatalogueColumn(c));
 }
 
 void CatalogueTable::setColumns(QList<CatalogueColumn> list)
 {
     columns = std::move(list);
     m_position.clear();
-    m_position.reserve(columns.size());
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        m_position.insert(key(columns.at(i).name), i);
+    m_indexed = false;
+    m_plainNames = true;
+    for (const CatalogueColumn &c : std::as_const(columns))
+        m_plainNames = m_plainNames && plainName(c.name);
 }
 
 void CatalogueTable::append(CatalogueColumn &&c)
 {
-    m_position.insert(key(c.name), columns.size());
+    m_plainNames = m_plainNames && plainName(c.name);
+    if (m_indexed)
+        m_position.insert(key(c.name), columns.size());
     columns.append(std::move(c));
 }
 
 void CatalogueTable::remove(const QString &n)
 {
-    const auto it = m_position.constFind(key(n));
-    if (it == m_position.cend())
+    const qsizetype i = position(n);
+    if (i < 0)
         return;
-    columns.removeAt(*it);
-    m_position.clear();
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        m_position.insert(key(columns.at(i).name), i);
+    columns.removeAt(i);
+    m_indexed = false;
 }
 
 Catalogue Catalogue::read(Database &db)

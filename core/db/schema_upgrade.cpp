@@ -204,10 +204,12 @@ QStringList columnsToCollate(Dialect d, const Table &t, const CatalogueTable &ct
 // up in the catalogue's table rather than every stored column in the declaration.
 bool hasColumnToCollate(Dialect d, const Table &t, const CatalogueTable &ct)
 {
-    for (const Column &declared : t.columns) {
+    for (qsizetype at = 0; at < t.columns.size(); ++at) {
+        const Column &declared = t.columns.at(at);
         if (Ddl::textCollation(d, declared).isEmpty())
             continue;
-        const CatalogueColumn *c = ct.column(declared.name);
+        // A table made from its declaration has the column at its declared place.
+        const CatalogueColumn *c = ct.column(declared.name, at);
         if (c && c->collation.compare(u"BINARY"_qs, Qt::CaseInsensitive) == 0 && t.column(c->name) == &declared)
             return true;
     }

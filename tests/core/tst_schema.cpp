@@ -93,6 +93,8 @@ private Q_SLOTS:
     void catalogueReadsColumnsAndFindsNamesInAnyCase();
     void catalogueNamesAreOneInAnyCase_data();
     void catalogueNamesAreOneInAnyCase();
+    void catalogueColumnAtItsLikelyPlace_data();
+    void catalogueColumnAtItsLikelyPlace();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -662,6 +664,46 @@ void TestSchema::catalogueNamesAreOneInAnyCase()
         QCOMPARE(qHash(CatalogueKey{a}), qHash(CatalogueKey{b}));
         QCOMPARE(qHash(CatalogueKey{a}, 7), qHash(CatalogueKey{b}, 7));
     }
+}
+
+void TestSchema::catalogueColumnAtItsLikelyPlace_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<int>("likelyAt");
+    QTest::addColumn<int>("found"); // -1: none
+
+    const QStringList plain = {u"ID"_qs, u"KOD"_qs, u"ADI"_qs, u"Aciklama"_qs};
+    QTest::newRow("at its place") << plain << u"ADI"_qs << 2 << 2;
+    QTest::newRow("in another case") << plain << u"aciklama"_qs << 3 << 3;
+    QTest::newRow("elsewhere") << plain << u"KOD"_qs << 3 << 1;
+    QTest::newRow("place before the first") << plain << u"KOD"_qs << -1 << 1;
+    QTest::newRow("place past the last") << plain << u"KOD"_qs << 4 << 1;
+    QTest::newRow("not there") << plain << u"KODU"_qs << 1 << -1;
+    // Names of other letters may be one name twice: the one column() finds.
+    const QStringList turkish = {u"ID"_qs, u"ÇİZGİ"_qs, u"çİzgİ"_qs};
+    QTest::newRow("other letters") << turkish << u"ÇİZGİ"_qs << 1 << 2;
+}
+
+void TestSchema::catalogueColumnAtItsLikelyPlace()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, asked);
+    QFETCH(int, likelyAt);
+    QFETCH(int, found);
+    CatalogueTable t;
+    QList<CatalogueColumn> columns;
+    for (const QString &name : stored)
+        columns.append(CatalogueColumn{name, u"INTEGER"_qs});
+    t.setColumns(std::move(columns));
+    const CatalogueTable &table = t;
+    const CatalogueColumn *c = table.column(asked, likelyAt);
+    QCOMPARE(c ? int(c - table.columns.constData()) : -1, found);
+    QCOMPARE(c, table.column(asked));
+    // A column added later is found at its place and by its name.
+    t.append(CatalogueColumn{u"YENI"_qs, u"INTEGER"_qs});
+    QCOMPARE(table.column(u"yeni"_qs, stored.size()), &table.columns.last());
+    QCOMPARE(table.column(u"yeni"_qs), &table.columns.last());
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
