@@ -7,6 +7,7 @@
 #include "messages/declarationmath.h"
 
 #include <QSet>
+#include <bit>
 #include <cmath>
 
 using declsource::SourceRow;
@@ -35,11 +36,6 @@ namespace {
 SoapDecimal dec(Money m)
 {
     return SoapDecimal::fromMoney(m);
-}
-
-SoapDecimal num(double v)
-{
-    return SoapDecimal::fromNumber(v);
 }
 
 SoapDateTime when(const QDateTime &t)
@@ -110,6 +106,9 @@ private:
     void warn(const QString &text);
     // A date column as a date-time element, each stored text converted once.
     SoapDateTime dateOf(const SourceRow &row, const QString &column);
+    // A number as a decimal element: rates, weights and quantities repeat
+    // from item to item, so each number is written out once.
+    SoapDecimal num(double v);
 
     template<class P>
     void fillParty(P &party, int addressId);
@@ -153,11 +152,23 @@ private:
         }
     };
     QHash<WallTime, SoapDateTime> wallDates;
+    QHash<quint64, SoapDecimal> numbers; // by the number's bits
 };
 
 QString name(declsource::Lookups &names, const QString &table, const QString &code)
 {
     return names.name(table, code);
+}
+
+SoapDecimal Builder::num(double v)
+{
+    if (!std::isfinite(v))
+        return SoapDecimal::fromNumber(v); // refused as before
+    const quint64 bits = std::bit_cast<quint64>(v);
+    auto it = numbers.constFind(bits);
+    if (it == numbers.cend())
+        it = numbers.insert(bits, SoapDecimal::fromNumber(v));
+    return *it;
 }
 
 SoapDateTime Builder::dateOf(const SourceRow &row, const QString &column)

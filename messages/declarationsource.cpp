@@ -46,7 +46,8 @@ int ColumnCache::find(const QString &column, Find &&fieldIndex)
             ++m_used;
             return s.index;
         }
-        if (s.name.constData() == column.constData() && QStringView(s.name) == QStringView(column))
+        // The same text at the same place, of the same length: the same name.
+        if (s.name.constData() == column.constData() && s.name.size() == column.size())
             return s.index;
     }
 }

@@ -21,8 +21,8 @@ namespace declsource {
 
 // Column positions of one read table by the name a caller used, so that a
 // name asked for again is found at once. The builders ask by literal names:
-// such a name is found by the address of its text (compared in full all the
-// same), without hashing it; any other name by its text.
+// such a name is found by the address and length of its text, without
+// hashing it; any other name by its text.
 class SourceTable;
 
 class ColumnCache {
