@@ -68,7 +68,29 @@ bool isCalculated(const QString &f)
     return f == u"MDhsCodeStr" || f == u"coostr" || f == u"MDcooStr" || f == u"cooNameStr";
 }
 
-QVariant moneyValue(Money m) { return m.toString(4); }
+// An amount as the lines store it: the text of Money::toString(4), written
+// straight from its ten-thousandths (a bulk operation writes one per line).
+QVariant moneyValue(Money m)
+{
+    const std::int64_t raw = m.raw();
+    const bool negative = raw < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(raw) : quint64(raw);
+    char16_t text[32];
+    int at = 32;
+    quint64 fraction = magnitude % quint64(Money::Scale), whole = magnitude / quint64(Money::Scale);
+    for (int i = 0; i < 4; ++i) {
+        text[--at] = char16_t(u'0' + fraction % 10);
+        fraction /= 10;
+    }
+    text[--at] = u'.';
+    do {
+        text[--at] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (negative)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
+}
 
 // The ten columns of an import row, by position (0-based), and the grid
 // captions that move a column when the sheet's heading row has them.
@@ -169,6 +191,7 @@ void QuickUpdate::computeCalculated(int from, int to)
     const int item = m_fieldIndex.value(QStringLiteral("itemNo"));
     const int coo = m_fieldIndex.value(QStringLiteral("coo"));
     QSet<QString> parts;
+    parts.reserve(to - from);
     for (int r = from; r < to; ++r) {
         const QString p = m_rows[size_t(r)].value(item).toString();
         if (!p.trimmed().isEmpty())
@@ -215,6 +238,9 @@ QVariant QuickUpdate::value(int row, const QString &field) const
 {
     if (row < 0 || row >= lineCount())
         return {};
+    const int col = fieldColumn(field);
+    if (col >= 0)
+        return m_rows[size_t(row)].value(col);
     if (isCalculated(field)) {
         const Calc &c = m_calc[size_t(row)];
         if (field == u"MDhsCodeStr")
@@ -225,11 +251,14 @@ QVariant QuickUpdate::value(int row, const QString &field) const
             return c.mdCooName;
         return c.cooName;
     }
-    const int col = fieldColumn(field);
-    return col < 0 ? QVariant() : m_rows[size_t(row)].value(col);
+    return {};
 }
 
-int QuickUpdate::lineId(int row) const { return value(row, QStringLiteral("InvoiceLineID")).toInt(); }
+int QuickUpdate::lineId(int row) const
+{
+    // InvoiceLineID is the first field read.
+    return row < 0 || row >= lineCount() ? 0 : m_rows[size_t(row)].value(0).toInt();
+}
 
 Money QuickUpdate::footer(const QString &field) const
 {
@@ -258,14 +287,27 @@ void QuickUpdate::write(const std::vector<Change> &changes)
         return;
     {
         Savepoint sp(m_db, QStringLiteral("HizliGuncelleme"));
+        // The lines of a bulk operation change the same columns: each
+        // statement's text is built once.
+        const QStringList *lastFields = nullptr;
+        const QString *sql = nullptr;
         for (const Change &c : changes) {
-            QStringList sets;
-            for (const QString &f : c.fields)
-                sets << f + QStringLiteral(" = ?");
-            QVariantList values = c.values;
-            values << lineId(c.row);
-            m_db.execute(QStringLiteral("UPDATE VLQ_InvoiceLine SET %1 WHERE InvoiceLineID = ?").arg(sets.join(u',')),
-                         Binds(values));
+            if (!lastFields || *lastFields != c.fields) {
+                auto it = m_updateTexts.constFind(c.fields);
+                if (it == m_updateTexts.constEnd()) {
+                    QStringList sets;
+                    for (const QString &f : c.fields)
+                        sets << f + QStringLiteral(" = ?");
+                    it = m_updateTexts.insert(
+                        c.fields,
+                        QStringLiteral("UPDATE VLQ_InvoiceLine SET %1 WHERE InvoiceLineID = ?").arg(sets.join(u',')));
+                }
+                lastFields = &c.fields;
+                sql = &it.value();
+            }
+            Binds values(c.values);
+            values.list << lineId(c.row);
+            m_db.execute(*sql, values);
         }
         sp.release();
     }
@@ -349,8 +391,10 @@ void QuickUpdate::finished(const QString &text)
 void QuickUpdate::distributeFob()
 {
     QList<Money> amounts;
-    for (int r = 0; r < lineCount(); ++r)
-        amounts << money(r, QStringLiteral("amount"));
+    amounts.reserve(lineCount());
+    const int amountColumn = fieldColumn(QStringLiteral("amount"));
+    for (const QVariantList &row : m_rows)
+        amounts << Money::fromVariant(row.value(amountColumn));
     const Distribution::FobResult res = Distribution::fob(amounts, m_header.grossAmount);
     if (res.outcome == Distribution::Outcome::NotNeeded) {
         Ports::dialogs().information(Distribution::NoNeedText);
@@ -360,9 +404,11 @@ void QuickUpdate::distributeFob()
         if (res.outcome == Distribution::Outcome::Refused)
             throw DbError(res.error);
         std::vector<Change> changes;
+        changes.reserve(m_rows.size());
+        const QStringList amount{QStringLiteral("amount")}; // shared by every line's change
         for (int r = 0; r < lineCount(); ++r)
             if (res.amounts.at(r) != amounts.at(r))
-                changes.push_back({r, {QStringLiteral("amount")}, {moneyValue(res.amounts.at(r))}});
+                changes.push_back({r, amount, {moneyValue(res.amounts.at(r))}});
         write(changes);
         finished(DistributionDone);
     });
@@ -507,10 +553,21 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
         if (!byLine.contains(n))
             byLine.insert(n, r);
     }
-    QHash<int, Change> pending; // by grid row, in the order met
-    QList<int> order;
+    std::vector<Change> pending(m_rows.size()); // by grid row
+    std::vector<char> met(m_rows.size(), 0);
+    QList<int> order;                           // the rows met, in their order
     int emptyRun = 0;
     auto cell = [&](const SheetRow &row, int column) { return row.cells.value(at.at(column)).trimmed(); };
+    auto blank = [&](const SheetRow &row, int column) {
+        const qsizetype i = at.at(column);
+        if (i < 0 || i >= row.cells.size())
+            return true;
+        for (const QChar ch : row.cells.at(i)) {
+            if (!ch.isSpace())
+                return false;
+        }
+        return true;
+    };
     auto number = [&](const SheetRow &row, int column, const QString &label, Money &v) {
         const QString t = cell(row, column);
         if (t.isEmpty())
@@ -536,7 +593,7 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
             }
             bool empty = true;
             for (int c = 0; c < at.size() && empty; ++c)
-                empty = cell(row, c).isEmpty();
+                empty = blank(row, c);
             if (empty)
                 return ++emptyRun < 3;
             emptyRun = 0;
@@ -558,7 +615,12 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
                 return true;
             }
             const int r = it.value();
-            Change c = pending.value(r, Change{r, {}, {}});
+            Change &c = pending[size_t(r)];
+            if (!met[size_t(r)]) {
+                met[size_t(r)] = 1;
+                c.row = r;
+                order << r;
+            }
             auto put = [&](const QString &field, const QVariant &v) {
                 const qsizetype i = c.fields.indexOf(field);
                 if (i >= 0)
@@ -571,17 +633,15 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
             if (fields.origin)
                 put(QStringLiteral("coo"), cell(row, ColOrigin));
             Money w;
+            // Weights are held as their ten-thousandths until the line's own are compared.
             if (fields.gross && number(row, ColGross, QStringLiteral("Brüt Ağırlık"), w))
-                put(QStringLiteral("gWeight"), moneyValue(w));
+                put(QStringLiteral("gWeight"), qint64(w.raw()));
             if (fields.net && number(row, ColNet, QStringLiteral("Net Ağırlık"), w))
-                put(QStringLiteral("nWeight"), moneyValue(w));
+                put(QStringLiteral("nWeight"), qint64(w.raw()));
             if (m_fullRights && fields.itemNo)
                 put(QStringLiteral("itemNo"), cell(row, ColItem));
             if (m_fullRights && fields.hsCode)
                 put(QStringLiteral("hsCode"), cell(row, ColHs));
-            if (!pending.contains(r))
-                order << r;
-            pending.insert(r, c);
             return true;
         });
     } catch (const SpreadsheetError &e) {
@@ -591,13 +651,17 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
     // Only the cells whose value differs from the line's are written.
     std::vector<Change> changes;
     for (int r : order) {
-        const Change &c = pending.value(r);
+        const Change &c = pending[size_t(r)];
         Change d{r, {}, {}};
         for (int i = 0; i < c.fields.size(); ++i) {
             const QString &f = c.fields.at(i);
-            const bool same = isAmountField(f) ? money(r, f) == Money::fromVariant(c.values.at(i))
-                                               : value(r, f).toString() == c.values.at(i).toString();
-            if (!same) {
+            if (isAmountField(f)) {
+                const Money m = Money::fromRaw(c.values.at(i).toLongLong());
+                if (money(r, f) != m) {
+                    d.fields << f;
+                    d.values << moneyValue(m);
+                }
+            } else if (value(r, f).toString() != c.values.at(i).toString()) {
                 d.fields << f;
                 d.values << c.values.at(i);
             }

@@ -152,4 +152,5 @@ private:
     };
     std::vector<Calc> m_calc;
     QHash<QString, QString> m_countries;   // ULKELER code -> name
+    QHash<QStringList, QString> m_updateTexts; // a line's UPDATE by its changed columns
 };

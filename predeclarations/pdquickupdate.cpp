@@ -158,6 +158,12 @@ QString PDQuickUpdate::caption(const QString &column)
 PDQuickUpdate::PDQuickUpdate(Database &db, int preDeclarationId) : m_db(db), m_id(preDeclarationId)
 {
     m_columns = storedColumns() + calculatedColumns();
+    // Where setValue() finds its columns, found once: an edit of every line
+    // looks them up per line.
+    for (const QString &c : editableColumns())
+        m_editColumns.push_back(columnIndex(c));
+    m_idColumn = columnIndex(QStringLiteral("PreDeclarationLineID"));
+    m_noMergeTextColumn = columnIndex(QStringLiteral("BirlestirilmesinStr"));
     m_tx = std::make_unique<TransactionGuard>(db);
     m_db.execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET TransferQuantitiy = quantity WHERE PreDeclarationID = %1")
                      .arg(m_id));
@@ -201,7 +207,9 @@ QVariant PDQuickUpdate::value(int row, const QString &column) const
 
 int PDQuickUpdate::lineId(int row) const
 {
-    return value(row, QStringLiteral("PreDeclarationLineID")).toInt();
+    if (row < 0 || row >= rowCount() || m_idColumn < 0)
+        return 0;
+    return m_rows[size_t(row)].at(m_idColumn).toInt();
 }
 
 void PDQuickUpdate::reload()
@@ -312,7 +320,7 @@ void PDQuickUpdate::load()
 bool PDQuickUpdate::setValue(int row, const QString &column, const QVariant &value)
 {
     const int e = int(editableColumns().indexOf(column));
-    const int c = columnIndex(column);
+    const int c = e < 0 ? -1 : m_editColumns[size_t(e)];
     if (e < 0 || c < 0 || row < 0 || row >= rowCount() || !m_tx)
         return false;
     const QVariant v = stored(column, value);
@@ -322,7 +330,7 @@ bool PDQuickUpdate::setValue(int row, const QString &column, const QVariant &val
     m_db.execute(m_update[size_t(e)], Binds{v, lineId(row)});
     r[c] = v;
     if (column == u"Birlestirilmesin")
-        r[columnIndex(QStringLiteral("BirlestirilmesinStr"))] = v.toBool() ? QStringLiteral("X") : QString();
+        r[m_noMergeTextColumn] = v.toBool() ? QStringLiteral("X") : QString();
     m_changed = true;
     return true;
 }

@@ -90,5 +90,8 @@ private:
     QStringList m_columns;
     std::vector<QVariantList> m_rows;
     QStringList m_update; // each editable column's update, by its place
+    std::vector<int> m_editColumns; // each editable column's place in a row, by its place
+    int m_idColumn = -1;
+    int m_noMergeTextColumn = -1;
     bool m_changed = false;
 };

@@ -9,7 +9,12 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
+#include <deque>
+#include <map>
+#include <memory>
 #include <optional>
+#include <sqlite3.h>
 
 namespace Import {
 
@@ -32,10 +37,71 @@ void requireName(const QString &name)
         throw ImportError(QStringLiteral("HATA: Geçersiz alan adı: %1").arg(name));
 }
 
-// The statements of one map, prepared once per set of written columns.
+// A value the driver binds as NULL: no value, a null text or byte array,
+// an invalid date or time, a null identifier.
+bool boundAsNull(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime *>(v.constData())->isValid();
+    case QMetaType::QDate: return !static_cast<const QDate *>(v.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime *>(v.constData())->isValid();
+    case QMetaType::QUuid: return static_cast<const QUuid *>(v.constData())->isNull();
+    default: return false;
+    }
+}
+
+// Binds one value to a statement of the embedded database as Qt's SQLite
+// driver does, so a row is stored the same either way. Texts and byte
+// arrays are not copied: v must live until the statement has run.
+int bindImportValue(sqlite3_stmt *st, int at, const QVariant &v)
+{
+    if (boundAsNull(v))
+        return sqlite3_bind_null(st, at);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_blob(st, at, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(st, at, v.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(st, at, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(st, at, v.toLongLong());
+    case QMetaType::QString: {
+        const QString *t = static_cast<const QString *>(v.constData());
+        return sqlite3_bind_text16(st, at, t->utf16(), int(t->size()) * int(sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        QString t;
+        if (v.typeId() == QMetaType::QDateTime)
+            t = v.toDateTime().toString(Qt::ISODateWithMs);
+        else if (v.typeId() == QMetaType::QTime)
+            t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        else
+            t = v.toString();
+        return sqlite3_bind_text16(st, at, t.utf16(), int(t.size()) * int(sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+struct ImportStatementFinalizer {
+    void operator()(sqlite3_stmt *st) const { sqlite3_finalize(st); }
+};
+using ImportStatement = std::unique_ptr<sqlite3_stmt, ImportStatementFinalizer>;
+
+// The statements of one map, prepared once per set of written columns. On
+// the embedded database they are stepped through the library itself (the
+// driver's binding looks each value's mark up by a generated name, which
+// was most of a large file's import); errors give the library's text as
+// the driver did.
 class Writer {
 public:
-    Writer(Database &db, const ColumnMap &map, QList<int> keys) : m_db(db), m_map(map), m_keys(std::move(keys))
+    Writer(Database &db, const ColumnMap &map, QList<int> keys)
+        : m_db(db), m_map(map), m_keys(std::move(keys)), m_raw(db.isSqlite() ? db.sqliteHandle() : nullptr)
     {
         requireName(map.table);
         for (const Column &c : map.columns)
@@ -50,6 +116,25 @@ public:
     // no row has the key.
     bool update(const QVariantList &values, const QByteArray &mask)
     {
+        if (m_raw) {
+            sqlite3_stmt *st = rawStatement(m_rawUpdates, mask, true);
+            int at = 0;
+            for (int c = 0; c < m_map.columns.size(); ++c) {
+                if (!m_keys.contains(c) && mask[c] == '1' && !bind(st, ++at, values[c]))
+                    return raiseBindError(st);
+            }
+            for (const Stamp &s : m_map.stamps) {
+                if (s.when != Stamp::When::OnInsert && !bind(st, ++at, s.value))
+                    return raiseBindError(st);
+            }
+            for (int k : m_keys) {
+                if (!bind(st, ++at, values[k], false))
+                    return raiseBindError(st);
+            }
+            if (!step(st))
+                throw DbError(m_lastError);
+            return sqlite3_changes(m_raw) > 0;
+        }
         QSqlQuery &q = statement(m_updates, mask, true);
         int i = 0;
         for (int c = 0; c < m_map.columns.size(); ++c) {
@@ -76,6 +161,19 @@ public:
     // the statement alone is undone.
     bool tryInsert(const QVariantList &values, const QByteArray &mask)
     {
+        if (m_raw) {
+            sqlite3_stmt *st = rawStatement(m_rawInserts, mask, false);
+            int at = 0;
+            for (int c = 0; c < m_map.columns.size(); ++c) {
+                if (mask[c] == '1' && !bind(st, ++at, values[c]))
+                    return bindFailed(st);
+            }
+            for (const Stamp &s : m_map.stamps) {
+                if (!bind(st, ++at, s.value))
+                    return bindFailed(st);
+            }
+            return step(st);
+        }
         QSqlQuery &q = statement(m_inserts, mask, false);
         int i = 0;
         for (int c = 0; c < m_map.columns.size(); ++c) {
@@ -95,6 +193,19 @@ public:
     // column when most rows are new).
     bool exists(const QVariantList &values)
     {
+        if (m_raw) {
+            if (!m_rawExists)
+                m_rawExists = prepareRaw(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_map.table, keyCondition()));
+            int at = 0;
+            for (int k : m_keys) {
+                if (!bind(m_rawExists.get(), ++at, values[k], false))
+                    return raiseBindError(m_rawExists.get());
+            }
+            bool found = false;
+            if (!step(m_rawExists.get(), &found))
+                throw DbError(m_lastError);
+            return found;
+        }
         if (!m_exists) {
             m_exists.emplace(m_db.handle());
             m_exists->setForwardOnly(true);
@@ -116,6 +227,9 @@ public:
         m_updates.clear();
         m_inserts.clear();
         m_exists.reset();
+        m_rawUpdates.clear();
+        m_rawInserts.clear();
+        m_rawExists.reset();
     }
 
     int deleteAll()
@@ -131,6 +245,144 @@ private:
     {
         if (!q.exec())
             throw DbError(sqlErrorText(q.lastError()));
+    }
+
+    QString libraryError() const
+    {
+        const QString t = QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(m_raw))).trimmed();
+        return t.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : t;
+    }
+
+    // Binds a column's or stamp's value as the connection binds it (keys:
+    // as they are, convert false). The values that the connection passes
+    // unchanged are bound where they are; the others (dates) are converted
+    // into m_converted, which keeps them until the statement has run.
+    // Texts are bound as UTF-8, which the library stores without
+    // converting them itself (see bindTexts).
+    bool bind(sqlite3_stmt *st, int at, const QVariant &v, bool convert = true)
+    {
+        const QVariant *value = &v;
+        switch (v.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::Double:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            break;
+        default:
+            if (convert) {
+                m_converted.push_back(m_db.bindValue(v));
+                value = &m_converted.back();
+            }
+            break;
+        }
+        if (value->typeId() == QMetaType::QString && !boundAsNull(*value)
+            && appendUtf8(*static_cast<const QString *>(value->constData()), at))
+            return true;
+        return bindImportValue(st, at, *value) == SQLITE_OK;
+    }
+
+    // Adds a text's UTF-8 form to m_utf8 for the mark at. False for a text
+    // with a character outside the basic plane or a broken pair, which is
+    // bound as it is (the library converts it as it always did).
+    bool appendUtf8(const QString &t, int at)
+    {
+        const qsizetype from = m_utf8.size();
+        m_utf8.resize(from + t.size() * 3);
+        char *out = m_utf8.data() + from;
+        for (const QChar qc : t) {
+            const char16_t c = qc.unicode();
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (c >= 0xD800 && c < 0xE000) {
+                m_utf8.resize(from);
+                return false;
+            } else {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        const qsizetype size = out - (m_utf8.data() + from);
+        m_utf8.resize(from + size);
+        m_texts.push_back({at, from, size});
+        return true;
+    }
+
+    // Binds the texts gathered by bind(), now that m_utf8 holds them all.
+    bool bindTexts(sqlite3_stmt *st)
+    {
+        for (const Utf8Text &t : m_texts) {
+            if (sqlite3_bind_text(st, t.at, m_utf8.constData() + t.offset, int(t.size), SQLITE_STATIC) != SQLITE_OK)
+                return false;
+        }
+        return true;
+    }
+
+    void clearBound()
+    {
+        m_converted.clear();
+        m_utf8.resize(0);
+        m_texts.clear();
+    }
+
+    // A value that could not be bound: false with the library's text.
+    bool bindFailed(sqlite3_stmt *st)
+    {
+        m_lastError = libraryError();
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        clearBound();
+        return false;
+    }
+    // The same, raised (the caller cannot go on).
+    bool raiseBindError(sqlite3_stmt *st)
+    {
+        bindFailed(st);
+        throw DbError(m_lastError);
+    }
+
+    // Runs the bound statement to its first row or its end; found tells
+    // whether there was a row. False with the library's text in
+    // m_lastError when it fails; the statement is left reset either way.
+    bool step(sqlite3_stmt *st, bool *found = nullptr)
+    {
+        if (!bindTexts(st))
+            return bindFailed(st);
+        const int rc = sqlite3_step(st);
+        const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        if (!ok)
+            m_lastError = libraryError();
+        if (found)
+            *found = rc == SQLITE_ROW;
+        // Every mark is bound again before the next run.
+        sqlite3_reset(st);
+        clearBound();
+        return ok;
+    }
+
+    ImportStatement prepareRaw(const QString &sql)
+    {
+        const QString adapted = m_db.adapt(sql);
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare16_v2(m_raw, adapted.utf16(), int(adapted.size()) * int(sizeof(QChar)), &st, nullptr)
+                != SQLITE_OK
+            || !st) {
+            sqlite3_finalize(st);
+            throw DbError(libraryError() + u'\n' + sql);
+        }
+        return ImportStatement(st);
+    }
+
+    sqlite3_stmt *rawStatement(std::map<QByteArray, ImportStatement> &cache, const QByteArray &mask, bool update)
+    {
+        auto it = cache.find(mask);
+        if (it == cache.end())
+            it = cache.emplace(mask, prepareRaw(update ? updateSql(mask) : insertSql(mask))).first;
+        return it->second.get();
     }
 
     QSqlQuery &statement(QHash<QByteArray, QSqlQuery> &cache, const QByteArray &mask, bool update)
@@ -198,14 +450,37 @@ private:
     QList<int> m_keys;
     QHash<QByteArray, QSqlQuery> m_updates, m_inserts;
     std::optional<QSqlQuery> m_exists;
+    sqlite3 *m_raw = nullptr;
+    std::map<QByteArray, ImportStatement> m_rawUpdates, m_rawInserts;
+    ImportStatement m_rawExists;
+    // The statement being bound: its converted values and its texts.
+    std::deque<QVariant> m_converted;
+    struct Utf8Text {
+        int at;
+        qsizetype offset, size;
+    };
+    QByteArray m_utf8;
+    std::vector<Utf8Text> m_texts;
     QString m_lastError;
 };
 
 enum class Parsed { Value, Keep, Refuse, Stop };
 
-QString cellText(const SheetRow &row, int cell)
+// The row's cell, or a null text for a cell the row does not have.
+const QString &cellText(const SheetRow &row, int cell)
 {
-    return cell >= 0 && cell < row.cells.size() ? row.cells[cell] : QString();
+    static const QString missing;
+    return cell >= 0 && cell < row.cells.size() ? row.cells[cell] : missing;
+}
+
+// Whether a text is empty or only blanks (as its trimmed() would be empty).
+bool isBlankCell(const QString &t)
+{
+    for (QChar c : t) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -319,11 +594,11 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
                           .arg(t.size());
                 return Parsed::Refuse;
             }
-            out = t;
+            out = QVariant(std::move(t));
             return Parsed::Value;
         }
         case Kind::Flag:
-            out = raw.trimmed().isEmpty() ? QStringLiteral("") : QStringLiteral("X");
+            out = isBlankCell(raw) ? QStringLiteral("") : QStringLiteral("X");
             return Parsed::Value;
         case Kind::Number: {
             QString t = raw.trimmed();
@@ -340,7 +615,7 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
             return Parsed::Value;
         }
         case Kind::Date: {
-            if (raw.trimmed().isEmpty()) {
+            if (isBlankCell(raw)) {
                 if (col.blankKeeps)
                     return Parsed::Keep;
                 out = QVariant(QMetaType(QMetaType::QDate));
@@ -384,7 +659,7 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
         QString why;
         for (int c = 0; c < n; ++c) {
             const Column &col = map.columns[c];
-            values[c] = QVariant();
+            // A column left unwritten (mask '0') keeps whatever it held.
             const Parsed p = parse(col, maxLengths[c], cellText(row, cells[c]), values[c], why);
             switch (p) {
             case Parsed::Value: mask[c] = '1'; break;
@@ -397,14 +672,16 @@ Result run(Database &db, const ColumnMap &map, Source &source, const Options &op
                                   + NothingChanged);
             }
         }
-        QStringList keyParts;
+        QString key;
         bool blankKey = true;
         for (int k : keyIndexes) {
-            keyParts << values[k].toString();
-            if (!keyParts.last().trimmed().isEmpty())
+            const QString part = values[k].toString();
+            if (!isBlankCell(part))
                 blankKey = false;
+            if (k != keyIndexes.first())
+                key += u' ';
+            key += part;
         }
-        const QString key = keyParts.join(u' ');
         if (blankKey) {
             ++result.skipped;
             return true;

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void cellKinds_data();
     void cellKinds();
     void insertThenUpdateCountsAndKeepsTheRest();
+    void textsAreStoredAsTheirCharacters_data();
+    void textsAreStoredAsTheirCharacters();
     void deleteFirstIsUndoneByAFailureHalfWay_data();
     void deleteFirstIsUndoneByAFailureHalfWay();
     void emptyRunStopsAndFirstRowSkips();
@@ -206,13 +208,55 @@ void TestImport::insertThenUpdateCountsAndKeepsTheRest()
     QCOMPARE(db.scalar("SELECT AD FROM T_Parca WHERE KOD = 'ESKI'").toString(), QStringLiteral("kalır"));
 }
 
+void TestImport::textsAreStoredAsTheirCharacters_data()
+{
+    QTest::addColumn<QString>("ad");
+    QTest::newRow("plain") << "Vida M8";
+    QTest::newRow("turkish letters") << "Çeşitli ığüşöç İĞÜŞÖÇ";
+    QTest::newRow("three-byte signs") << "Fiyat 5 € – net";
+    QTest::newRow("outside the basic plane") << QString::fromUtf8("Kutu \xF0\x9F\x93\xA6 1");
+    QTest::newRow("empty") << "";
+}
+
+// The same text through each write of a row: an update (P1 is there), an
+// insert after an update that found nothing (P2) and an insert after an
+// insert (P3); each is stored as that text (UTF-8), an empty one as ''.
+void TestImport::textsAreStoredAsTheirCharacters()
+{
+    QFETCH(QString, ad);
+    Database &db = m_t->dm.TovanDB;
+    db.exec("INSERT INTO T_Parca (KOD, AD) VALUES ('P1', 'eski')");
+    ColumnMap m;
+    m.table = "T_Parca";
+    m.columns = {key("KOD"), text("AD")};
+    m.stamps = {Stamp{"DAMGA", QStringLiteral("Yükleme ş"), Stamp::When::Always}};
+    RowsSource src({row(1, {"P1", ad}), row(2, {"P2", ad}), row(3, {"P3", ad})});
+    const Result r = run(db, m, src);
+    QCOMPARE(r.updated, 1);
+    QCOMPARE(r.added, 2);
+    QSqlQuery q = db.exec("SELECT KOD, typeof(AD), hex(AD), AD, DAMGA FROM T_Parca ORDER BY KOD");
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        QCOMPARE(q.value(1).toString(), QStringLiteral("text"));
+        QCOMPARE(q.value(2).toString(), QString::fromLatin1(ad.toUtf8().toHex().toUpper()));
+        QCOMPARE(q.value(3).toString(), ad);
+        QCOMPARE(q.value(4).toString(), QStringLiteral("Yükleme ş"));
+    }
+    QCOMPARE(rows, 3);
+}
+
 void TestImport::deleteFirstIsUndoneByAFailureHalfWay_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("message");
     QTest::newRow("value stops") << "stop" << "HATA: Dosyanın 3. satırında \"ORAN\" alanının değeri okunamadı: \"abc\"";
-    QTest::newRow("database refuses") << "database" << "HATA: Dosyanın 3. satırı kaydedilemedi:";
+    QTest::newRow("database refuses") << "database"
+                                      << "HATA: Dosyanın 3. satırı kaydedilemedi:\nNOT NULL constraint failed: T_Parca.AD\n";
     QTest::newRow("unreadable file") << "file" << "HATA: Excel dosyası okunamadı:";
+    QTest::newRow("column the table lacks")
+        << "column"
+        << "HATA: Dosyanın 1. satırı kaydedilemedi:\nno such column: YOK\nUPDATE T_Parca SET AD = ?, YOK = ? WHERE KOD = ?\n";
 }
 
 void TestImport::deleteFirstIsUndoneByAFailureHalfWay()
@@ -241,6 +285,8 @@ void TestImport::deleteFirstIsUndoneByAFailureHalfWay()
             // A NULL name: the text kind stores what it reads, here nothing.
             if (failure == u"database")
                 m.columns[1].transform = [](const QString &t) { return t.isEmpty() ? QString() : t; };
+            if (failure == u"column")
+                m.columns[2] = number("YOK");
             run(db, m, src, o);
         }
     } catch (const ImportError &e) {

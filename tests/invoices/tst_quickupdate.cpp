@@ -33,7 +33,11 @@ private Q_SLOTS:
     void closingKeepsOrDropsTheTransaction_data();
     void closingKeepsOrDropsTheTransaction();
     void gridEditsAndHighlights();
+    void editedAmountsKeepTheirWrittenText_data();
+    void editedAmountsKeepTheirWrittenText();
     void spreadsheetRoundTripChangesExactlyTheChangedCells();
+    void aLineMetTwiceIsWrittenOnce_data();
+    void aLineMetTwiceIsWrittenOnce();
     void refusedImportWritesNothing_data();
     void refusedImportWritesNothing();
     void importWindowAsksForTheColumns();
@@ -264,6 +268,35 @@ void TestQuickUpdate::closingKeepsOrDropsTheTransaction()
              kept ? QStringList({"666.67", "333.33", "5.00"}) : QStringList({"600.00", "300.00", "5.00"}));
 }
 
+void TestQuickUpdate::editedAmountsKeepTheirWrittenText_data()
+{
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("whole") << QVariant("7") << "7.0000";
+    QTest::newRow("decimal comma") << QVariant("12,5") << "12.5000";
+    QTest::newRow("grouped") << QVariant("1.234.567,891") << "1234567.8910";
+    QTest::newRow("ten-thousandth") << QVariant("0,0001") << "0.0001";
+    QTest::newRow("zero") << QVariant("0") << "0.0000";
+    QTest::newRow("blank is zero") << QVariant(" ") << "0.0000";
+    QTest::newRow("negative") << QVariant("-3,25") << "-3.2500";
+    QTest::newRow("negative below one") << QVariant("-0,05") << "-0.0500";
+    QTest::newRow("number") << QVariant(2.5) << "2.5000";
+}
+
+// A cell edit keeps the amount in the grid as it wrote it, four decimals,
+// until the lines are read again.
+void TestQuickUpdate::editedAmountsKeepTheirWrittenText()
+{
+    QFETCH(QVariant, typed);
+    QFETCH(QString, written);
+    const int id = invoice({{"grossAmount", "900"}}, {"600/6/5/052"});
+    QuickUpdate q(f->db());
+    q.start(header(id), false);
+    QVERIFY(q.setCell(0, "gWeight", typed));
+    QCOMPARE(q.value(0, "gWeight").toString(), written);
+    QCOMPARE(f->shown(), QStringList());
+}
+
 void TestQuickUpdate::gridEditsAndHighlights()
 {
     f->insert("VLQ_MasterData", {{"PARCAKODU", "P-1"}, {"GTIP", "8703.23.19.10"}, {"COO", "400"}});
@@ -346,6 +379,58 @@ void TestQuickUpdate::spreadsheetRoundTripChangesExactlyTheChangedCells()
              QString("400"));
     QCOMPARE(f->db().scalar("SELECT COUNT(*) FROM VLQ_InvoiceLine WHERE InvoiceID = ? AND coo = '052'", {id}).toInt(),
              999);
+}
+
+void TestQuickUpdate::aLineMetTwiceIsWrittenOnce_data()
+{
+    QTest::addColumn<bool>("origin");
+    QTest::addColumn<QList<QVariantList>>("rows");
+    QTest::addColumn<QStringList>("gross");
+    QTest::addColumn<QStringList>("net");
+    QTest::addColumn<int>("cells");
+    // Line 2 twice: the later row's values win, its blank cells keep the earlier row's.
+    QTest::newRow("later values win") << false
+                                      << QList<QVariantList>{{"Kalem No"},
+                                                             {2, "", "", "", "", "", "", 7, 3},
+                                                             {1, "", "", "", "", "", "", "", 4},
+                                                             {2, "", "", "", "", "", "", 8, ""}}
+                                      << QStringList{"1.00", "8.00", "5.00"} << QStringList{"4.00", "3.00", ""} << 3;
+    QTest::newRow("first row brings nothing") << false
+                                              << QList<QVariantList>{{"Kalem No"},
+                                                                     {2, "", "", "", "", "", "", "", ""},
+                                                                     {2, "", "", "", "", "", "", 8, ""}}
+                                              << QStringList{"1.00", "8.00", "5.00"} << QStringList{"1.00", "1.00", ""}
+                                              << 1;
+    QTest::newRow("with the origin") << true
+                                     << QList<QVariantList>{{"Kalem No"},
+                                                            {2, "", "", "", "", "", "", 6, "", "400"},
+                                                            {2, "", "", "", "", "", "", "", 2, "052"}}
+                                     << QStringList{"1.00", "6.00", "5.00"} << QStringList{"1.00", "2.00", ""} << 2;
+}
+
+void TestQuickUpdate::aLineMetTwiceIsWrittenOnce()
+{
+    QFETCH(bool, origin);
+    QFETCH(QList<QVariantList>, rows);
+    QFETCH(QStringList, gross);
+    QFETCH(QStringList, net);
+    QFETCH(int, cells);
+    const int id = invoice({{"grossAmount", "1000"}, {"totAmount", "900"}}, {"600/1/1/052", "300/1/1/052"});
+    const QString file = f->fx.appPath() + "twice.xlsx";
+    writeTestSheet(file, rows);
+    QuickUpdate q(f->db());
+    q.start(header(id), false);
+    QuickUpdate::ImportFields fields;
+    fields.origin = origin;
+    const QuickUpdate::ImportOutcome r = q.importSheet(file, 2, fields);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.cellsChanged, cells);
+    QCOMPARE(r.linesChanged, rows.size() > 3 ? 2 : 1);
+    q.commit();
+    QCOMPARE(column(id, "gWeight"), gross);
+    QCOMPARE(column(id, "nWeight"), net);
+    QCOMPARE(f->db().scalar("SELECT coo FROM VLQ_InvoiceLine WHERE InvoiceID = ? AND line_No = 2", {id}).toString(),
+             QString("052"));
 }
 
 void TestQuickUpdate::refusedImportWritesNothing_data()

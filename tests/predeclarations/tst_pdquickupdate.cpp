@@ -240,10 +240,16 @@ void TestPDQuickUpdate::filterAndNoMergeOfTheVisibleView()
     w.BitBtnBirlestirme->click();
     QVERIFY(w.BitBtnKaydet->isEnabled());
     QCOMPARE(column(QStringLiteral("Birlestirilmesin")), (QStringList{"1", "", ""}));
+    // The grid's mark and the line's number follow the edit.
+    QCOMPARE(w.data().value(0, QStringLiteral("BirlestirilmesinStr")).toString(), QStringLiteral("X"));
+    QCOMPARE(w.data().value(1, QStringLiteral("BirlestirilmesinStr")).toString(), QString());
+    QCOMPARE(w.data().lineId(2), f->db().scalar("SELECT MAX(PreDeclarationLineID) FROM VLQ_PreDeclarationLine").toInt());
+    QCOMPARE(w.data().lineId(3), 0);
     w.BitBtnTemizle->click();
     QCOMPARE(w.cxGrid1DBTableView1->model()->rowCount(), 3);
     w.BitBtnBirlestir->click();
     QCOMPARE(column(QStringLiteral("Birlestirilmesin")), (QStringList{"0", "0", "0"}));
+    QCOMPARE(w.data().value(0, QStringLiteral("BirlestirilmesinStr")).toString(), QString());
     // Saving keeps the marks.
     f->fx->ports.dialogs->answers.enqueue(true);
     w.BitBtnKaydet->click();
