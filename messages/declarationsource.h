@@ -80,6 +80,11 @@ private:
 // are a Dataset's.
 class SourceTable {
 public:
+    // Rows point at their table: it stays where it was read.
+    SourceTable() = default;
+    SourceTable(const SourceTable &) = delete;
+    SourceTable &operator=(const SourceTable &) = delete;
+
     void read(const QString &sql, const Binds &binds = {}, const QString &groupColumn = {});
     // The rows kept as a Dataset on both databases, for the routines that
     // take one (dataset()).
