@@ -15,7 +15,10 @@
 // the two ratios. The ratios are taken on the thread's processor time (the
 // median of the rounds), which neither other work on a busy machine nor the
 // disk's flush of a write (the same on both sides) inflates; the wall-clock
-// times are printed beside them.
+// times are printed beside them. The bare saves run back to back, each on
+// the caches the one before left; for the record the same statements are
+// also timed save by save after a line window was built and dropped (not
+// timed), as the window's saves meet them.
 //
 // Usage: bench_invoice_window [lines] [rounds]
 // At four times the data: bench_invoice_window 20000.
@@ -174,7 +177,7 @@ int main(int argc, char **argv)
 
     // (2) Saving lines from the line window: a run is savesPerRun saves of
     // one line each; the line windows are built and closed outside the clock.
-    std::vector<double> saveMs, saveBareMs, saveCpu, saveBareCpu;
+    std::vector<double> saveMs, saveBareMs, saveCpu, saveBareCpu, saveSpacedCpu;
     Dataset &ln = w.lines->dataset();
     const int savesPerRun = 50;
     qsizetype saveStatements = 0;
@@ -213,12 +216,38 @@ int main(int argc, char **argv)
             if (s.sql.startsWith(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity")))
                 saved << QString::number(s.binds.list.constLast().toLongLong());
         }
-        db.setStatementObserver({});
-        db.execute(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity = -1 WHERE InvoiceLineID IN (%1)").arg(saved.join(u',')));
-        db.setStatementObserver([&](const QString &sql, const Binds &binds) { recorded.append({sql, binds}); });
+        const auto changeSaved = [&] {
+            db.setStatementObserver({});
+            db.execute(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity = -1 WHERE InvoiceLineID IN (%1)").arg(saved.join(u',')));
+            db.setStatementObserver([&](const QString &sql, const Binds &binds) { recorded.append({sql, binds}); });
+        };
+        changeSaved();
         c.restart();
         barereplay::Replayer(db).replay(saves);
         c.record(saveBareMs, saveBareCpu);
+        // (For the record, not the ratio.) The same statements save by
+        // save, each save's after a line window was built and dropped, as
+        // the window's saves meet them: the processor's caches then hold
+        // the window's work, not the statement before.
+        changeSaved();
+        {
+            barereplay::Replayer replayer(db);
+            double cpu = 0;
+            for (const barereplay::Recorded &s : std::as_const(saves)) {
+                const barereplay::Statement st = replayer.load(s);
+                if (s.sql.startsWith(QStringLiteral("UPDATE "))) {
+                    TfrmInvoiceLine f(&w);
+                    f.beginRecord(false);
+                    f.cancelRecord();
+                }
+                std::vector<double> one, oneCpu;
+                c.restart();
+                replayer.run(st);
+                c.record(one, oneCpu);
+                cpu += oneCpu.front();
+            }
+            saveSpacedCpu.push_back(cpu);
+        }
     }
     db.setStatementObserver({});
 
@@ -230,6 +259,9 @@ int main(int argc, char **argv)
     std::printf("saving %d lines one by one (%lld statements) %.2f ms (processor %.2f ms), bare sqlite3 %.2f ms (processor %.2f ms), ratio "
                 "%.2f\n",
                 savesPerRun, static_cast<long long>(saveStatements), median(saveMs), median(saveCpu), median(saveBareMs), median(saveBareCpu), saveRatio);
+    std::printf("the same statements replayed save by save after a line window as the saves meet them: processor %.2f ms "
+                "(ratio %.2f; for the record)\n",
+                median(saveSpacedCpu), median(saveCpu) / median(saveSpacedCpu));
     if (statements > 50) {
         std::fprintf(stderr, "opening ran %lld statements\n", (long long)statements);
         return 1;

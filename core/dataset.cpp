@@ -537,3 +537,12 @@ QVariant Dataset::headerData(int section, Qt::Orientation orientation, int role)
         return {};
     return caption(m_columns[section]);
 }
+
+QVariant Dataset::fieldAt(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    if (m_state == State::Edit || m_state == State::Insert)
+        return m_editBuffer.value(column);
+    return storedValue(m_current, column);
+}

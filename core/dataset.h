@@ -133,6 +133,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // field() by the column's index (fieldIndex()): the edited value while
+    // editing, else the current row's; null for a column out of range.
+    QVariant fieldAt(int column) const;
+
 Q_SIGNALS:
     void currentRowChanged(int row);
 

@@ -17,13 +17,24 @@ namespace {
 constexpr int IdChunk = 2000;
 constexpr int JsonChunk = 100000;
 
+constexpr int LookupTimeout = 90;
+
 void run(const QString &sql, const QVariantList &binds, const RowFn &fn)
 {
     Dataset ds(DM1->TovanDB, QStringLiteral("GeciciSorgu"), sql);
-    ds.setTimeout(90);
+    ds.setTimeout(LookupTimeout);
     ds.open(binds);
     for (int r = 0; r < ds.recordCount(); ++r)
         fn(ds, r);
+}
+
+// The same statement read into plain rows: a look-up runs for every
+// changed row and over every block of a list, and needs no dataset.
+void run(const QString &sql, const QVariantList &binds, const RowsFn &fn)
+{
+    const Rows rows(DM1->TovanDB.readAll(sql, Binds(binds), 0, LookupTimeout));
+    for (int r = 0; r < rows.recordCount(); ++r)
+        fn(rows, r);
 }
 
 // A text as a JSON string (null for a null text), written straight into out:
@@ -83,7 +94,8 @@ QString jsonKeys(const QStringList &flat, int width, qsizetype from, qsizetype t
     return out;
 }
 
-void runKeys(const QList<KeyChunk> &chunks, const RowFn &fn)
+template <typename Fn>
+void runKeys(const QList<KeyChunk> &chunks, const Fn &fn)
 {
     for (const KeyChunk &c : chunks)
         run(c.sql, c.binds, fn);
@@ -187,7 +199,9 @@ QString forEmbedded(const QString &sql, int width, int *lists)
 }
 } // namespace
 
-void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn)
+namespace {
+template <typename Fn>
+void eachIdOf(const QString &sql, const QSet<int> &ids, const Fn &fn)
 {
     QList<int> all(ids.cbegin(), ids.cend());
     std::sort(all.begin(), all.end());
@@ -208,6 +222,17 @@ void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn)
         else
             run(sql.arg(list), {}, fn);
     }
+}
+} // namespace
+
+void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn)
+{
+    eachIdOf(sql, ids, fn);
+}
+
+void eachById(const QString &sql, const QSet<int> &ids, const RowsFn &fn)
+{
+    eachIdOf(sql, ids, fn);
 }
 
 namespace {
@@ -296,7 +321,14 @@ void eachByKey(const QString &sql, const QSet<QString> &keys, const RowFn &fn)
     runKeys(keyChunks(DM1->TovanDB.dialect(), sql, keys), fn);
 }
 
-void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &fn)
+void eachByKey(const QString &sql, const QSet<QString> &keys, const RowsFn &fn)
+{
+    runKeys(keyChunks(DM1->TovanDB.dialect(), sql, keys), fn);
+}
+
+namespace {
+template <typename Fn>
+void eachKeysOf(const QString &sql, const QSet<QStringList> &keys, const Fn &fn)
 {
     if (keys.isEmpty())
         return;
@@ -305,17 +337,64 @@ void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &
         width = std::max(width, int(k.size()));
     runKeys(keyChunks(DM1->TovanDB.dialect(), sql, QList<QStringList>(keys.cbegin(), keys.cend()), width), fn);
 }
+} // namespace
+
+void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &fn)
+{
+    eachKeysOf(sql, keys, fn);
+}
+
+void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowsFn &fn)
+{
+    eachKeysOf(sql, keys, fn);
+}
 
 QHash<QString, QString> codeNames(const QString &table, const QSet<QString> &codes)
 {
     QHash<QString, QString> names;
     eachByKey(QStringLiteral("SELECT K.KeyText, C.ADI FROM %1 JOIN %2 AS C WITH(NOLOCK) ON C.KODU = K.KeyText").arg(QStringLiteral("%1"), table),
-              codes, [&](const Dataset &ds, int r) {
+              codes, [&](const Rows &ds, int r) {
                   const QString code = txt(ds, r, QStringLiteral("KeyText"));
                   if (!names.contains(code))
                       names.insert(code, txt(ds, r, QStringLiteral("ADI")));
               });
     return names;
+}
+
+Rows::Rows(Database::Result result) : m_columns(std::move(result.columns)), m_rows(std::move(result.rows))
+{
+    m_upper.reserve(m_columns.size());
+    for (const QString &c : std::as_const(m_columns)) {
+        m_upper << c.toUpper();
+        m_first.push_back(int(m_upper.indexOf(m_upper.constLast())));
+    }
+}
+
+int Rows::fieldIndex(const QString &column) const
+{
+    // Names as the statement spells them are found without upper-casing.
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i] == column)
+            return m_first[size_t(i)];
+    }
+    return int(m_upper.indexOf(column.toUpper()));
+}
+
+QString txt(const Rows &rows, int row, const QString &column)
+{
+    const QVariant v = rows.value(row, column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int num(const Rows &rows, int row, const QString &column)
+{
+    const QVariant v = rows.value(row, column);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+bool yes(const Rows &rows, int row, const QString &column)
+{
+    return Dataset::isTrue(rows.value(row, column));
 }
 
 QString txt(const Dataset &ds, int row, const QString &column)
@@ -337,24 +416,36 @@ bool yes(const Dataset &ds, int row, const QString &column)
 
 int Provider::col(const Dataset &ds, const QString &column) const
 {
+    // The same name may belong to another result with other columns: a
+    // remembered column must still carry the name it was found by.
+    const auto valid = [&ds](const Column &c) {
+        return c.index < 0 ? ds.columnCount() == c.columns : c.index < ds.columnCount() && ds.fieldNameAt(c.index) == c.name;
+    };
+    ColumnHit &hit = m_columnHits[size_t(hitOf(column))];
+    if (hit.at == column.constData() && hit.name == column && valid(hit.column))
+        return hit.column.index;
     const auto it = m_cols.constFind(column);
-    if (it != m_cols.cend()) {
-        // The same name may belong to another result with other columns:
-        // the remembered column must still carry the name it was found by.
-        const int i = it->index;
-        if (i < 0 ? ds.columnCount() == it->columns
-                  : i < ds.columnCount() && ds.fieldNameAt(i) == it->name)
-            return i;
+    if (it != m_cols.cend() && valid(*it)) {
+        hit = {column.constData(), column, *it};
+        return it->index;
     }
     const int i = ds.fieldIndex(column);
-    m_cols.insert(column, {i, i >= 0 ? ds.fieldNameAt(i) : QString(), ds.columnCount()});
+    const Column found{i, i >= 0 ? ds.fieldNameAt(i) : QString(), ds.columnCount()};
+    m_cols.insert(column, found);
+    hit = {column.constData(), column, found};
     return i;
 }
 
 int Provider::slot(const QString &field) const
 {
+    SlotHit &hit = m_slotHits[size_t(hitOf(field))];
+    if (hit.at == field.constData() && hit.slot >= 0 && m_fields.at(hit.slot) == field)
+        return hit.slot;
     const auto it = m_slots.constFind(field);
-    return it == m_slots.cend() ? -1 : *it;
+    if (it == m_slots.cend())
+        return -1;
+    hit = {field.constData(), *it};
+    return *it;
 }
 
 QString Provider::txt(const Dataset &ds, int row, const QString &column) const

@@ -16,16 +16,46 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <vector>
 
 namespace calc {
 
 using RowFn = std::function<void(const Dataset &result, int row)>;
 
+// The rows of a look-up as read, without a dataset around them: a column by
+// its name in any case (the first of equal names), a value by row and column;
+// a column the result lacks, or a row past the end, reads as null.
+class Rows {
+public:
+    explicit Rows(Database::Result result);
+    int recordCount() const { return int(m_rows.size()); }
+    int columnCount() const { return int(m_columns.size()); }
+    const QString &fieldNameAt(int column) const { return m_columns.at(column); }
+    int fieldIndex(const QString &column) const;
+    QVariant value(int row, int column) const
+    {
+        if (row < 0 || size_t(row) >= m_rows.size() || column < 0)
+            return {};
+        const QVariantList &r = m_rows[size_t(row)];
+        return column < r.size() ? r[column] : QVariant();
+    }
+    QVariant value(int row, const QString &column) const { return value(row, fieldIndex(column)); }
+
+private:
+    QStringList m_columns;
+    QStringList m_upper;      // the names upper-cased, as a dataset matches them
+    std::vector<int> m_first; // per column, the first column of its name
+    std::vector<QVariantList> m_rows;
+};
+using RowsFn = std::function<void(const Rows &result, int row)>;
+
 // sql holds "%1" where the IN list goes. On SQL Server the integer ids are
 // written into the text, on SQLite the list reads them from one bound JSON
 // array; the statement runs once per chunk of ids.
 void eachById(const QString &sql, const QSet<int> &ids, const RowFn &fn);
+void eachById(const QString &sql, const QSet<int> &ids, const RowsFn &fn);
 
 // The derived table of `rows` bound keys of `width` texts each, aliased K,
 // with the columns K.KeyText (width 1) or K.Key1, K.Key2, ... (wider keys):
@@ -55,8 +85,10 @@ QList<KeyChunk> keyChunks(Dialect d, const QString &sql, const QSet<QString> &ke
 // (...)"), and K is joined to it; read the other way, the library would scan
 // T once per key. The statement runs once per chunk of keys.
 void eachByKey(const QString &sql, const QSet<QString> &keys, const RowFn &fn);
+void eachByKey(const QString &sql, const QSet<QString> &keys, const RowsFn &fn);
 // The same for keys of several texts (K.Key1, K.Key2, ...).
 void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowFn &fn);
+void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowsFn &fn);
 
 // The name of each code of a code table as KodAdiGetir finds it: the ADI of
 // the first row whose KODU equals the code. Codes without a row are absent.
@@ -67,6 +99,10 @@ inline QVariant val(const Dataset &ds, int row, const QString &column) { return 
 QString txt(const Dataset &ds, int row, const QString &column);
 int num(const Dataset &ds, int row, const QString &column);
 bool yes(const Dataset &ds, int row, const QString &column);
+inline QVariant val(const Rows &rows, int row, const QString &column) { return rows.value(row, column); }
+QString txt(const Rows &rows, int row, const QString &column);
+int num(const Rows &rows, int row, const QString &column);
+bool yes(const Rows &rows, int row, const QString &column);
 
 // Base of the providers: the field list and a setter by field name.
 class Provider : public CalcProvider {
@@ -86,6 +122,11 @@ protected:
     QString txt(const Dataset &ds, int row, const QString &column) const;
     int num(const Dataset &ds, int row, const QString &column) const;
     bool yes(const Dataset &ds, int row, const QString &column) const;
+    // The same on a look-up's rows.
+    QVariant val(const Rows &rows, int row, const QString &column) const { return rows.value(row, column); }
+    QString txt(const Rows &rows, int row, const QString &column) const { return calc::txt(rows, row, column); }
+    int num(const Rows &rows, int row, const QString &column) const { return calc::num(rows, row, column); }
+    bool yes(const Rows &rows, int row, const QString &column) const { return calc::yes(rows, row, column); }
 
     void set(QVariantList &values, const QString &field, const QVariant &v) const
     {
@@ -109,6 +150,22 @@ private:
     QStringList m_fields;
     QHash<QString, int> m_slots;
     mutable QHash<QString, Column> m_cols;
+    // The last names looked up, by the address of their characters: a
+    // provider names its fields and columns with the same literals for every
+    // row, and a name found here (and equal to it) needs no hashing.
+    static constexpr int Hits = 64;
+    static int hitOf(const QString &name) { return int((quintptr(name.constData()) >> 3) % Hits); }
+    struct SlotHit {
+        const QChar *at = nullptr;
+        int slot = -1;
+    };
+    struct ColumnHit {
+        const QChar *at = nullptr;
+        QString name; // as asked
+        Column column;
+    };
+    mutable std::array<SlotHit, Hits> m_slotHits{};
+    mutable std::array<ColumnHit, Hits> m_columnHits{};
 };
 
 } // namespace calc

@@ -55,7 +55,7 @@ public:
             (i.startsWith(QLatin1String("T5")) ? basket : others).insert(i);
         }
         eachByKey(QStringLiteral("SELECT K.KeyText, S.GTIP FROM %1 JOIN VLQ_Sepet AS S WITH(NOLOCK) ON S.PARCAKODU = K.KeyText"),
-                  basket, [&](const Dataset &ds, int r) {
+                  basket, [&](const Rows &ds, int r) {
                        const QString code = txt(ds, r, QStringLiteral("KeyText"));
                        if (!m_parts.contains(code))
                            m_parts.insert(code, {txt(ds, r, QStringLiteral("GTIP")), {}, false, true, true, {}, {}, {}});
@@ -64,7 +64,7 @@ public:
             eachByKey(QStringLiteral("SELECT K.KeyText, M.GTIP, M.COO, M.AMBARGOLU, M.IHRBEYANTIPI, M.IHRBEYANNO, "
                                      "M.IHRBEYANTARIHI FROM %1 JOIN VLQ_MasterData AS M WITH(NOLOCK) ON M.%2 = K.KeyText")
                           .arg(QStringLiteral("%1"), keyColumn),
-                      keys, [&](const Dataset &ds, int r) {
+                      keys, [&](const Rows &ds, int r) {
                            const QString code = txt(ds, r, QStringLiteral("KeyText"));
                            if (!m_parts.contains(code))
                                m_parts.insert(code, {txt(ds, r, QStringLiteral("GTIP")), txt(ds, r, QStringLiteral("COO")),
@@ -106,7 +106,7 @@ QSet<int> bwhKeys(const QString &keyColumn, const QSet<int> &ids, bool onlyActiv
     eachById(QStringLiteral("SELECT DISTINCT %1 FROM VLQ_BWH WITH(NOLOCK) WHERE %1 IN (%2)%3")
                  .arg(keyColumn, QStringLiteral("%1"),
                       onlyActive ? QStringLiteral(" AND ((deleted <> 1) or (deleted is null))") : QString()),
-             ids, [&](const Dataset &ds, int r) { with.insert(num(ds, r, keyColumn)); });
+             ids, [&](const Rows &ds, int r) { with.insert(num(ds, r, keyColumn)); });
     return with;
 }
 
@@ -299,7 +299,7 @@ public:
     {
         m_names.clear();
         eachById(QStringLiteral("SELECT KULLANICIID, ADISOYADI FROM KULLANICI WITH(NOLOCK) WHERE KULLANICIID IN (%1)"),
-                 idsOf(ds, QStringLiteral("YUKLEYENKULLANICI")), [&](const Dataset &r, int i) {
+                 idsOf(ds, QStringLiteral("YUKLEYENKULLANICI")), [&](const Rows &r, int i) {
                      m_names.insert(num(r, i, QStringLiteral("KULLANICIID")), txt(r, i, QStringLiteral("ADISOYADI")));
                  });
     }
@@ -335,11 +335,11 @@ public:
         const QSet<int> ids = idsOf(ds, QStringLiteral("InvoiceID"));
         eachById(QStringLiteral("SELECT DISTINCT IL.InvoiceID FROM VLQ_BWH AS BWH WITH(NOLOCK) JOIN VLQ_InvoiceLine AS IL "
                                 "WITH(NOLOCK) ON IL.InvoiceLineID = BWH.InvoiceLineID WHERE IL.InvoiceID IN (%1)"),
-                 ids, [&](const Dataset &r, int i) { m_bwh.insert(num(r, i, QStringLiteral("InvoiceID"))); });
+                 ids, [&](const Rows &r, int i) { m_bwh.insert(num(r, i, QStringLiteral("InvoiceID"))); });
         eachById(QStringLiteral("SELECT PartnersID,InvoiceID,%2,addrNo,addrName,addrSreet,addrCtry FROM VLQ_partners "
                                 "WITH(NOLOCK) WHERE InvoiceID IN (%1) AND partnerType IN ('AL','SA') ORDER BY PartnersID")
                      .arg(QStringLiteral("%1"), PartnerKind),
-                 ids, [&](const Dataset &r, int i) {
+                 ids, [&](const Rows &r, int i) {
                      const auto key = qMakePair(num(r, i, QStringLiteral("InvoiceID")), txt(r, i, QStringLiteral("partnerKind")));
                      if (m_partner.contains(key))
                          return;
@@ -348,7 +348,7 @@ public:
                                             txt(r, i, QStringLiteral("addrCtry"))});
                  });
         eachById(QStringLiteral("SELECT DISTINCT InvoiceID, coo FROM VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceID IN (%1)"), ids,
-                 [&](const Dataset &r, int i) { m_coo[num(r, i, QStringLiteral("InvoiceID"))] << txt(r, i, QStringLiteral("coo")); });
+                 [&](const Rows &r, int i) { m_coo[num(r, i, QStringLiteral("InvoiceID"))] << txt(r, i, QStringLiteral("coo")); });
     }
 
     void compute(const Dataset &ds, int row, QVariantList &v) override
@@ -475,7 +475,7 @@ public:
                                 "FROM VLQ_JobOrderLine AS JL WITH(NOLOCK) LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) "
                                 "ON JL.invGUID = I.invGUID WHERE JL.JobOrderID IN (%1) "
                                 "AND ((JL.deleted <> 1) or (JL.deleted is null)) ORDER BY JL.JobOrderLineID"),
-                 ids, [&](const Dataset &r, int i) {
+                 ids, [&](const Rows &r, int i) {
                      const int jo = num(r, i, QStringLiteral("JobOrderID"));
                      m_payments[jo] << qMakePair(txt(r, i, QStringLiteral("paymentType")),
                                                  txt(r, i, QStringLiteral("paymentBankCode")));
@@ -488,14 +488,14 @@ public:
         eachById(QStringLiteral("SELECT DISTINCT InvoiceID,%2,addrNo,addrName,addrSreet FROM VLQ_Partners WITH(NOLOCK) "
                                 "WHERE partnerType IN ('SA','AL') AND InvoiceID IN (%1)")
                      .arg(QStringLiteral("%1"), PartnerKind),
-                 invoiceIds, [&](const Dataset &r, int i) {
+                 invoiceIds, [&](const Rows &r, int i) {
                      m_partners[qMakePair(num(r, i, QStringLiteral("InvoiceID")), txt(r, i, QStringLiteral("partnerKind")))]
                          << QStringList{txt(r, i, QStringLiteral("addrNo")), txt(r, i, QStringLiteral("addrName")),
                                         txt(r, i, QStringLiteral("addrSreet"))};
                  });
         eachById(QStringLiteral("SELECT JobOrderID,Tipi,Statu,RedreseGelisZamani FROM VLQ_Redrese WITH(NOLOCK) "
                                 "WHERE JobOrderID IN (%1) ORDER BY RedreseGelisZamani DESC"),
-                 ids, [&](const Dataset &r, int i) {
+                 ids, [&](const Rows &r, int i) {
                      const int jo = num(r, i, QStringLiteral("JobOrderID"));
                      if (!m_redress.contains(jo))
                          m_redress.insert(jo, qMakePair(num(r, i, QStringLiteral("Tipi")), num(r, i, QStringLiteral("Statu"))));
@@ -553,7 +553,7 @@ public:
         m_invoiceNo.clear();
         eachByKey(QStringLiteral("SELECT K.KeyText, I.InvoiceID, I.InvoiceNo FROM %1 JOIN VLQ_Invoice AS I WITH(NOLOCK) "
                                  "ON I.invGUID = K.KeyText ORDER BY I.InvoiceID"),
-                  textsOf(ds, QStringLiteral("invGUID")), [&](const Dataset &r, int i) {
+                  textsOf(ds, QStringLiteral("invGUID")), [&](const Rows &r, int i) {
                        const QString g = txt(r, i, QStringLiteral("KeyText"));
                        if (!m_invoiceNo.contains(g))
                            m_invoiceNo.insert(g, txt(r, i, QStringLiteral("InvoiceNo")));
@@ -598,7 +598,7 @@ public:
         eachByKey(QStringLiteral("SELECT K.KeyText, I.InvoiceID, I.InvoiceType, I.InvoiceNo, I.paymentType, I.paymentBankCode, "
                                  "I.billOfLading FROM %1 JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = K.KeyText "
                                  "ORDER BY I.InvoiceID "),
-                  guids, [&](const Dataset &r, int i) {
+                  guids, [&](const Rows &r, int i) {
                        const QString g = txt(r, i, QStringLiteral("KeyText"));
                        if (m_invoice.contains(g))
                            return;
@@ -612,7 +612,7 @@ public:
                                 "FROM VLQ_Partners WITH(NOLOCK) WHERE partnerType IN ('SA','AL') AND InvoiceID IN (%1) "
                                 "ORDER BY PartnersID")
                      .arg(QStringLiteral("%1"), PartnerKind),
-                 invoiceIds, [&](const Dataset &r, int i) {
+                 invoiceIds, [&](const Rows &r, int i) {
                      const auto key = qMakePair(num(r, i, QStringLiteral("InvoiceID")), txt(r, i, QStringLiteral("partnerKind")));
                      if (!m_partner.contains(key))
                          m_partner.insert(key, {txt(r, i, QStringLiteral("addrNo")), txt(r, i, QStringLiteral("addrCtry")),
@@ -623,7 +623,7 @@ public:
         eachByKey(QStringLiteral("SELECT K.KeyText, IL.InvoiceLineID, IL.line_No, IL.hsCode, IL.itemNo, IL.VINNUMBER, "
                                  "IL.ENGINENUMBER FROM %1 JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = K.KeyText "
                                  "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceID = I.InvoiceID ORDER BY IL.InvoiceLineID"),
-                  guids, [&](const Dataset &r, int i) {
+                  guids, [&](const Rows &r, int i) {
                        const auto key = qMakePair(txt(r, i, QStringLiteral("KeyText")), num(r, i, QStringLiteral("line_No")));
                        if (m_line.contains(key))
                            return;
@@ -637,7 +637,7 @@ public:
                                  "ON I.invGUID = K.KeyText JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON I.InvoiceID = IL.InvoiceID "
                                  "JOIN VLQ_BWH AS BWH WITH(NOLOCK) ON BWH.InvoiceLineID = IL.InvoiceLineID "
                                  "WHERE ((BWH.deleted <> 1) or (BWH.deleted is null))"),
-                  guids, [&](const Dataset &r, int i) {
+                  guids, [&](const Rows &r, int i) {
                        m_bwh.insert(qMakePair(txt(r, i, QStringLiteral("KeyText")), num(r, i, QStringLiteral("line_No"))));
                    });
     }
@@ -705,7 +705,7 @@ public:
         QSet<int> invoiceIds;
         eachByKey(QStringLiteral("SELECT K.KeyText, I.InvoiceID, I.InvoiceNo, I.BTBFormNo, I.paymentType FROM %1 "
                                  "JOIN VLQ_Invoice AS I WITH(NOLOCK) ON I.invGUID = K.KeyText ORDER BY I.InvoiceID "),
-                  textsOf(ds, QStringLiteral("invGUID")), [&](const Dataset &r, int i) {
+                  textsOf(ds, QStringLiteral("invGUID")), [&](const Rows &r, int i) {
                        const QString g = txt(r, i, QStringLiteral("KeyText"));
                        if (m_invoice.contains(g))
                            return;
@@ -716,7 +716,7 @@ public:
                    });
         eachById(QStringLiteral("SELECT InvoiceLineID, InvoiceID, line_No, nWeight, gWeight, quantity,amount FROM VLQ_InvoiceLine "
                                 "WITH(NOLOCK) WHERE InvoiceID IN (%1) ORDER BY InvoiceLineID"),
-                 invoiceIds, [&](const Dataset &r, int i) {
+                 invoiceIds, [&](const Rows &r, int i) {
                      const auto key = qMakePair(num(r, i, QStringLiteral("InvoiceID")), num(r, i, QStringLiteral("line_No")));
                      if (!m_line.contains(key))
                          m_line.insert(key, {val(r, i, QStringLiteral("quantity")), val(r, i, QStringLiteral("nWeight")),
@@ -771,7 +771,7 @@ public:
         }
         eachByKeys(QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANNO, B.IHRBEYANTARIHI FROM %1 "
                                   "JOIN VLQ_IhrBeyan AS B ON B.IRSALIYENO = K.Key1 AND B.PARCANO = K.Key2 ORDER BY B.IHRBEYANID"),
-                   pairs, [&](const Dataset &r, int i) {
+                   pairs, [&](const Rows &r, int i) {
                        const auto key = qMakePair(txt(r, i, QStringLiteral("Key1")), txt(r, i, QStringLiteral("Key2")));
                        if (!m_list.contains(key))
                            m_list.insert(key, {val(r, i, QStringLiteral("IHRBEYANTIPI")), val(r, i, QStringLiteral("IHRBEYANNO")),
@@ -779,7 +779,7 @@ public:
                    });
         eachById(QStringLiteral("SELECT InvoiceID,IHRBEYANTIPI,IHRBEYANNO,IHRBEYANTARIHI FROM VLQ_Invoice WITH(NOLOCK) "
                                 "WHERE InvoiceID IN (%1)"),
-                 idsOf(ds, QStringLiteral("InvoiceID")), [&](const Dataset &r, int i) {
+                 idsOf(ds, QStringLiteral("InvoiceID")), [&](const Rows &r, int i) {
                      m_invoice.insert(num(r, i, QStringLiteral("InvoiceID")),
                                       {val(r, i, QStringLiteral("IHRBEYANTIPI")), val(r, i, QStringLiteral("IHRBEYANNO")),
                                        val(r, i, QStringLiteral("IHRBEYANTARIHI"))});
@@ -847,7 +847,7 @@ public:
         eachById(QStringLiteral("SELECT IL.InvoiceLineID, IL.line_No, IL.itemNo, I.InvoiceNo, I.invGUID, I.paymentType "
                                 "FROM VLQ_InvoiceLine AS IL WITH(NOLOCK) LEFT JOIN VLQ_Invoice AS I WITH(NOLOCK) "
                                 "ON I.InvoiceID = IL.InvoiceID WHERE IL.InvoiceLineID IN (%1)"),
-                 idsOf(ds, QStringLiteral("InvoiceLineID")), [&](const Dataset &r, int i) {
+                 idsOf(ds, QStringLiteral("InvoiceLineID")), [&](const Rows &r, int i) {
                      m_invoiceLines.insert(num(r, i, QStringLiteral("InvoiceLineID")),
                                            {txt(r, i, QStringLiteral("line_No")), txt(r, i, QStringLiteral("InvoiceNo")),
                                             txt(r, i, QStringLiteral("invGUID")), txt(r, i, QStringLiteral("itemNo")),
@@ -856,7 +856,7 @@ public:
         eachById(QStringLiteral("SELECT JOL.JobOrderLineID, JOL.jobOrderLine, JO.JobOrderID, JO.HVTJobOrderID "
                                 "FROM VLQ_JobOrderLine AS JOL WITH(NOLOCK) LEFT JOIN VLQ_JobOrder AS JO WITH(NOLOCK) "
                                 "ON JO.JobOrderID = JOL.JobOrderID WHERE JOL.JobOrderLineID IN (%1)"),
-                 idsOf(ds, QStringLiteral("jobOrderLineID")), [&](const Dataset &r, int i) {
+                 idsOf(ds, QStringLiteral("jobOrderLineID")), [&](const Rows &r, int i) {
                      m_jobOrderLines.insert(num(r, i, QStringLiteral("JobOrderLineID")),
                                             {txt(r, i, QStringLiteral("jobOrderLine")), txt(r, i, QStringLiteral("HVTJobOrderID")),
                                              txt(r, i, QStringLiteral("JobOrderID"))});
@@ -871,7 +871,7 @@ public:
             }
             eachByKey(QStringLiteral("SELECT K.KeyText, M.BIRLESTIRILMESIN FROM %1 JOIN VLQ_MASTERDATA AS M WITH(NOLOCK) "
                                      "ON M.PARCAKODU = K.KeyText"),
-                      items, [&](const Dataset &r, int i) {
+                      items, [&](const Rows &r, int i) {
                            const QString code = txt(r, i, QStringLiteral("KeyText"));
                            if (!m_noMergeSeen.contains(code)) {
                                m_noMergeSeen.insert(code);
@@ -958,7 +958,7 @@ public:
                                 "WITH(NOLOCK) LEFT JOIN VLQ_Message AS M WITH(NOLOCK) ON MR.MessageID = M.MessageID "
                                 "WHERE (MR.RelationType = 'DECL' OR MR.RelationType = 'PDECL') AND M.Status = 1 "
                                 "AND MR.RelationRecordID IN (%1) ORDER BY MR.MessageRelationID"),
-                 ids, [&](const Dataset &r, int i) {
+                 ids, [&](const Rows &r, int i) {
                      m_steps[num(r, i, QStringLiteral("RelationRecordID"))]
                          << JournalStep{txt(r, i, QStringLiteral("ActionCode")), txt(r, i, QStringLiteral("InOut")),
                                         txt(r, i, QStringLiteral("HVTJobOrderID"))};
@@ -970,20 +970,20 @@ public:
                                 "WITH(NOLOCK) LEFT JOIN VLQ_JobOrderLine AS JOL WITH(NOLOCK) ON JOL.JobOrderLineID = "
                                 "PDL.jobOrderLineID LEFT JOIN VLQ_JobOrder AS JO WITH(NOLOCK) ON JO.JobOrderID = JOL.JobOrderID "
                                 "WHERE PDL.PreDeclarationID IN (%1)"),
-                 withSteps, [&](const Dataset &r, int i) {
+                 withSteps, [&](const Rows &r, int i) {
                      m_jobOrders[num(r, i, QStringLiteral("PreDeclarationID"))] << txt(r, i, QStringLiteral("HVTJobOrderID"));
                  });
         eachById(QStringLiteral("SELECT KULLANICIID, ADISOYADI FROM KULLANICI WITH(NOLOCK) WHERE KULLANICIID IN (%1)"),
-                 idsOf(ds, QStringLiteral("SorumluPersonelID")), [&](const Dataset &r, int i) {
+                 idsOf(ds, QStringLiteral("SorumluPersonelID")), [&](const Rows &r, int i) {
                      m_users.insert(num(r, i, QStringLiteral("KULLANICIID")), txt(r, i, QStringLiteral("ADISOYADI")));
                  });
         eachById(QStringLiteral("SELECT FTDEKONTID,FTDSIRANO,FTDTARIH FROM FTDEKONT WITH(NOLOCK) WHERE FTDEKONTID IN (%1)"),
-                 idsOf(ds, QStringLiteral("TovanDekontID")), [&](const Dataset &r, int i) {
+                 idsOf(ds, QStringLiteral("TovanDekontID")), [&](const Rows &r, int i) {
                      m_dekont.insert(num(r, i, QStringLiteral("FTDEKONTID")), num(r, i, QStringLiteral("FTDSIRANO")));
                  });
         eachById(QStringLiteral("SELECT DOSYAID,DOSYAYIL,DOSYANO,TESCILNO,TESCILTARIHI,CIKISTAKIARACINKIMLIGI FROM DOSYALAR "
                                 "WITH(NOLOCK) WHERE DOSYAID IN (%1)"),
-                 idsOf(ds, QStringLiteral("TovanDosyaID")), [&](const Dataset &r, int i) {
+                 idsOf(ds, QStringLiteral("TovanDosyaID")), [&](const Rows &r, int i) {
                      const QDateTime t = Database::parseDateTime(val(r, i, QStringLiteral("TESCILTARIHI")));
                      m_dosya.insert(num(r, i, QStringLiteral("DOSYAID")),
                                     {evrakNoFormatla(num(r, i, QStringLiteral("DOSYAYIL")), num(r, i, QStringLiteral("DOSYANO"))),
@@ -992,7 +992,7 @@ public:
                  });
         eachById(QStringLiteral("SELECT FTFATURAID,FTFATURASERI,FTFATURANO,FTFATURATARIHI,EFATURATYPE,EFATURAINVOICEID FROM "
                                 "FTFATURA WITH(NOLOCK) WHERE FTFATURAID IN (%1)"),
-                 idsOf(ds, QStringLiteral("TovanFaturaID")), [&](const Dataset &r, int i) {
+                 idsOf(ds, QStringLiteral("TovanFaturaID")), [&](const Rows &r, int i) {
                      m_fatura.insert(num(r, i, QStringLiteral("FTFATURAID")),
                                      tovanFaturaStr(txt(r, i, QStringLiteral("FTFATURASERI")), txt(r, i, QStringLiteral("FTFATURANO")),
                                                     val(r, i, QStringLiteral("EFATURATYPE")),
@@ -1002,7 +1002,7 @@ public:
         eachById(QStringLiteral("SELECT DISTINCT PDL.PreDeclarationID FROM VLQ_BWH AS BWH WITH(NOLOCK) JOIN VLQ_PreDeclarationLine "
                                 "AS PDL WITH(NOLOCK) ON PDL.PreDeclarationLineID = BWH.PreDeclarationLineID WHERE "
                                 "PDL.PreDeclarationID IN (%1) AND ((BWH.deleted <> 1) or (BWH.deleted is null))"),
-                 ids, [&](const Dataset &r, int i) { m_bwh.insert(num(r, i, QStringLiteral("PreDeclarationID"))); });
+                 ids, [&](const Rows &r, int i) { m_bwh.insert(num(r, i, QStringLiteral("PreDeclarationID"))); });
     }
 
     void compute(const Dataset &ds, int row, QVariantList &v) override

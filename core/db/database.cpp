@@ -1,12 +1,12 @@
 #include "core/db/database.h"
 
 #include "core/db/sqladapter.h"
+#include "core/db/sqlitebind.h"
 #include "core/db/sqlserver.h"
 #include "core/ports/ownerfiles.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
-#include <QUuid>
 #include <QVarLengthArray>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -398,62 +398,6 @@ const QVariant *namedValue(const QVariantMap &map, const QString &name)
 } // namespace
 
 namespace {
-// What the driver writes as NULL: a null value, and a null text, byte
-// array or date, an invalid date-time or time of any kind.
-bool driverNull(const QVariant &v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return static_cast<const QString *>(v.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray *>(v.constData())->isNull();
-    case QMetaType::QDateTime:
-        return !static_cast<const QDateTime *>(v.constData())->isValid();
-    case QMetaType::QDate:
-        return static_cast<const QDate *>(v.constData())->isNull();
-    case QMetaType::QTime:
-        return !static_cast<const QTime *>(v.constData())->isValid();
-    case QMetaType::QUuid:
-        return static_cast<const QUuid *>(v.constData())->isNull();
-    default:
-        return false;
-    }
-}
-
-// Binds a value as the driver's own binding does (a value in bindValue's
-// form): whole numbers of int, bool, unsigned and long long as numbers,
-// doubles as doubles, byte arrays as blobs, everything else as its text.
-// The value stays alive until the statement has run.
-int bindAsDriver(sqlite3_stmt *st, int at, const QVariant &v)
-{
-    if (driverNull(v))
-        return sqlite3_bind_null(st, at);
-    switch (v.typeId()) {
-    case QMetaType::QByteArray: {
-        const QByteArray &b = *static_cast<const QByteArray *>(v.constData());
-        return sqlite3_bind_blob(st, at, b.constData(), int(b.size()), SQLITE_STATIC);
-    }
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return sqlite3_bind_int(st, at, v.toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(st, at, *static_cast<const double *>(v.constData()));
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(st, at, v.toLongLong());
-    case QMetaType::QString: {
-        const QString &t = *static_cast<const QString *>(v.constData());
-        return sqlite3_bind_text16(st, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_STATIC);
-    }
-    default: {
-        const QString t = v.toString();
-        return sqlite3_bind_text16(st, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    }
-    }
-}
-
 // Whether a statement changes what the connection's statements refer to.
 bool changesSchemaText(QStringView sql)
 {
@@ -546,7 +490,7 @@ bool Database::writeSqlite(const QString &sql, const Binds &binds) const
     }
     int rc = SQLITE_OK;
     for (int i = 0; i < params && rc == SQLITE_OK; ++i)
-        rc = bindAsDriver(st, i + 1, values[i]);
+        rc = SqliteBind::bindAsDriver(st, i + 1, values[i]);
     const bool bound = rc == SQLITE_OK;
     if (bound)
         rc = sqlite3_step(st);

@@ -127,10 +127,22 @@ void EntryBinder::applyOptions(QWidget *w, Options options)
         m_enter->watch(w);
 }
 
+void EntryBinder::add(QWidget *w, const QString &field, Kind kind, const QStringList &values, Box box)
+{
+    Binding b;
+    b.widget = w;
+    b.field = field;
+    b.kind = kind;
+    b.values = values;
+    b.box = box;
+    m_bindings.append(b);
+    m_columnsSeen.clear(); // the new binding's column is taken at the next load
+}
+
 void EntryBinder::bind(QLineEdit *edit, const QString &field, Kind kind, Options options)
 {
     const int i = int(m_bindings.size());
-    m_bindings.append({edit, field, kind, {}});
+    add(edit, field, kind, {}, Box::Line);
     applyOptions(edit, options);
     connect(edit, &QLineEdit::textChanged, this, [this, i](const QString &text) { typed(m_bindings[i], text); });
 }
@@ -138,7 +150,7 @@ void EntryBinder::bind(QLineEdit *edit, const QString &field, Kind kind, Options
 void EntryBinder::bind(QPlainTextEdit *memo, const QString &field, Options options)
 {
     const int i = int(m_bindings.size());
-    m_bindings.append({memo, field, Memo, {}});
+    add(memo, field, Memo, {}, Box::Memo);
     applyOptions(memo, options);
     connect(memo, &QPlainTextEdit::textChanged, this, [this, i, memo] { typed(m_bindings[i], memo->toPlainText()); });
 }
@@ -146,7 +158,7 @@ void EntryBinder::bind(QPlainTextEdit *memo, const QString &field, Options optio
 void EntryBinder::bind(QCheckBox *box, const QString &field, Kind kind)
 {
     const int i = int(m_bindings.size());
-    m_bindings.append({box, field, kind == Bit ? Bit : Flag, {}});
+    add(box, field, kind == Bit ? Bit : Flag, {}, Box::Check);
     connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
         Binding &b = m_bindings[i];
         if (b.kind == Bit)
@@ -159,7 +171,7 @@ void EntryBinder::bind(QCheckBox *box, const QString &field, Kind kind)
 void EntryBinder::bind(RadioGroup *group, const QString &field, const QStringList &values)
 {
     const int i = int(m_bindings.size());
-    m_bindings.append({group, field, Choice, values});
+    add(group, field, Choice, values, Box::Radio);
     connect(group, &RadioGroup::clicked, this, [this, i](int index) {
         Binding &b = m_bindings[i];
         if (index >= 0 && index < b.values.size())
@@ -170,7 +182,7 @@ void EntryBinder::bind(RadioGroup *group, const QString &field, const QStringLis
 void EntryBinder::bind(QComboBox *combo, const QString &field, const QStringList &values)
 {
     const int i = int(m_bindings.size());
-    m_bindings.append({combo, field, Choice, values});
+    add(combo, field, Choice, values, Box::Combo);
     connect(combo, &QComboBox::currentIndexChanged, this, [this, i](int index) {
         Binding &b = m_bindings[i];
         if (index >= 0 && index < b.values.size())
@@ -285,33 +297,85 @@ void EntryBinder::typed(Binding &b, const QString &text)
     write(b, v);
 }
 
-void EntryBinder::show(const Binding &b)
+namespace {
+// Whether a value is the one a box was last filled from: of the same type
+// and equal (a date-time also in its kind of time), so that it gives the
+// same text.
+bool sameShownValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::QString: return a.toString() == b.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
+    case QMetaType::Double: return a.toDouble() == b.toDouble();
+    case QMetaType::QDateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
+    }
+    case QMetaType::UnknownType: return true;
+    default: return false;
+    }
+}
+} // namespace
+
+void EntryBinder::locateColumns()
+{
+    const QStringList columns = m_ds.fieldNames();
+    if (!m_columnsSeen.isEmpty() && columns == m_columnsSeen) {
+        m_columnsSeen = columns;
+        return;
+    }
+    for (Binding &b : m_bindings)
+        b.column = m_ds.fieldIndex(b.field);
+    m_columnsSeen = columns;
+}
+
+QString EntryBinder::lineText(Binding &b, const QVariant &v)
+{
+    if (b.hasShown && sameShownValue(v, b.shown))
+        return b.shownText;
+    QString t;
+    switch (b.kind) {
+    case Number: t = numberText(v); break;
+    case Date:
+    case DateTime: t = dateText(v, b.kind); break;
+    default: t = v.toString(); break;
+    }
+    b.shown = v;
+    b.shownText = t;
+    b.hasShown = true;
+    return t;
+}
+
+void EntryBinder::show(Binding &b)
 {
     if (!b.widget)
         return;
-    const QVariant v = m_ds.isOpen() && m_ds.hasField(b.field) ? m_ds.field(b.field) : QVariant();
-    if (auto *e = qobject_cast<QLineEdit *>(b.widget)) {
-        QString t;
-        switch (b.kind) {
-        case Number: t = numberText(v); break;
-        case Date:
-        case DateTime: t = dateText(v, b.kind); break;
-        default: t = v.toString(); break;
-        }
+    const QVariant v = m_ds.isOpen() && b.column >= 0 ? m_ds.fieldAt(b.column) : QVariant();
+    switch (b.box) {
+    case Box::Line: {
+        auto *e = static_cast<QLineEdit *>(b.widget.data());
+        const QString t = lineText(b, v);
         // The same text again (a row shown after its save) is left alone:
         // setting it would lay the box's text out anew for nothing.
         if (e->text() != t)
             e->setText(t);
-        e->setCursorPosition(0);
-    } else if (auto *m = qobject_cast<QPlainTextEdit *>(b.widget)) {
-        m->setPlainText(v.toString());
-    } else if (auto *c = qobject_cast<QCheckBox *>(b.widget)) {
+        // The start of the text in view; a box already there is left as it is.
+        if (e->cursorPosition() != 0 || e->hasSelectedText())
+            e->setCursorPosition(0);
+        break;
+    }
+    case Box::Memo: static_cast<QPlainTextEdit *>(b.widget.data())->setPlainText(v.toString()); break;
+    case Box::Check: {
         const QString s = v.toString().trimmed().toLower();
-        c->setChecked(b.kind == Flag ? s == u"1" : !(v.isNull() || s.isEmpty() || s == u"0" || s == u"false"));
-    } else if (auto *g = qobject_cast<RadioGroup *>(b.widget)) {
-        g->setItemIndex(int(b.values.indexOf(v.toString().trimmed())));
-    } else if (auto *cb = qobject_cast<QComboBox *>(b.widget)) {
-        cb->setCurrentIndex(int(b.values.indexOf(v.toString().trimmed())));
+        static_cast<QCheckBox *>(b.widget.data())
+            ->setChecked(b.kind == Flag ? s == u"1" : !(v.isNull() || s.isEmpty() || s == u"0" || s == u"false"));
+        break;
+    }
+    case Box::Radio: static_cast<RadioGroup *>(b.widget.data())->setItemIndex(int(b.values.indexOf(v.toString().trimmed()))); break;
+    case Box::Combo: static_cast<QComboBox *>(b.widget.data())->setCurrentIndex(int(b.values.indexOf(v.toString().trimmed()))); break;
     }
 }
 
@@ -319,7 +383,8 @@ void EntryBinder::load()
 {
     m_loading = true;
     m_invalid.clear();
-    for (const Binding &b : m_bindings)
+    locateColumns();
+    for (Binding &b : m_bindings)
         show(b);
     m_loading = false;
 }
@@ -328,7 +393,8 @@ void EntryBinder::loadField(const QString &field)
 {
     m_loading = true;
     m_invalid.remove(key(field));
-    for (const Binding &b : m_bindings) {
+    locateColumns();
+    for (Binding &b : m_bindings) {
         if (key(b.field) == key(field))
             show(b);
     }

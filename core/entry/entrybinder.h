@@ -112,20 +112,35 @@ Q_SIGNALS:
     void edited(const QString &field);
 
 private:
+    enum class Box { Line, Memo, Check, Radio, Combo };
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
         Kind kind = Text;
         QStringList values;
+        Box box = Box::Line;
+        // The field's column in the dataset's columns the indexes were taken
+        // from (-1: the result has no such field).
+        int column = -1;
+        // A line edit's last value and the text it gave, so that a row shown
+        // again after its save formats only the values that changed.
+        QVariant shown;
+        QString shownText;
+        bool hasShown = false;
     };
+    void add(QWidget *w, const QString &field, Kind kind, const QStringList &values, Box box);
     void write(Binding &b, const QVariant &value);
     void typed(Binding &b, const QString &text);
-    void show(const Binding &b);
+    void show(Binding &b);
+    QString lineText(Binding &b, const QVariant &v);
+    // Takes the bound fields' columns afresh when the dataset's columns changed.
+    void locateColumns();
     Binding *find(const QString &field);
     void applyOptions(QWidget *w, Options options);
 
     Dataset &m_ds;
     QList<Binding> m_bindings;
+    QStringList m_columnsSeen; // the dataset's columns the bindings' columns refer to
     QHash<QString, QString> m_invalid; // upper-cased field -> message
     bool m_loading = false;
     TurkishUpperCaseFilter *m_upper;

@@ -1,6 +1,7 @@
 #include "core/import/import.h"
 
 #include "core/db/schema.h"
+#include "core/db/sqlitebind.h"
 #include "core/fonksiyonlar_db.h"
 #include "core/import/textreader.h"
 #include "core/records/rules.h"
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include <deque>
 #include <map>
 #include <memory>
@@ -35,57 +35,6 @@ void requireName(const QString &name)
 {
     if (!SqlAdiGecerli(name))
         throw ImportError(QStringLiteral("HATA: Geçersiz alan adı: %1").arg(name));
-}
-
-// A value the driver binds as NULL: no value, a null text or byte array,
-// an invalid date or time, a null identifier.
-bool boundAsNull(const QVariant &v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString: return static_cast<const QString *>(v.constData())->isNull();
-    case QMetaType::QByteArray: return static_cast<const QByteArray *>(v.constData())->isNull();
-    case QMetaType::QDateTime: return !static_cast<const QDateTime *>(v.constData())->isValid();
-    case QMetaType::QDate: return !static_cast<const QDate *>(v.constData())->isValid();
-    case QMetaType::QTime: return !static_cast<const QTime *>(v.constData())->isValid();
-    case QMetaType::QUuid: return static_cast<const QUuid *>(v.constData())->isNull();
-    default: return false;
-    }
-}
-
-// Binds one value to a statement of the embedded database as Qt's SQLite
-// driver does, so a row is stored the same either way. Texts and byte
-// arrays are not copied: v must live until the statement has run.
-int bindImportValue(sqlite3_stmt *st, int at, const QVariant &v)
-{
-    if (boundAsNull(v))
-        return sqlite3_bind_null(st, at);
-    switch (v.typeId()) {
-    case QMetaType::QByteArray: {
-        const QByteArray *b = static_cast<const QByteArray *>(v.constData());
-        return sqlite3_bind_blob(st, at, b->constData(), int(b->size()), SQLITE_STATIC);
-    }
-    case QMetaType::Int:
-    case QMetaType::Bool: return sqlite3_bind_int(st, at, v.toInt());
-    case QMetaType::Double: return sqlite3_bind_double(st, at, v.toDouble());
-    case QMetaType::UInt:
-    case QMetaType::LongLong: return sqlite3_bind_int64(st, at, v.toLongLong());
-    case QMetaType::QString: {
-        const QString *t = static_cast<const QString *>(v.constData());
-        return sqlite3_bind_text16(st, at, t->utf16(), int(t->size()) * int(sizeof(QChar)), SQLITE_STATIC);
-    }
-    default: {
-        QString t;
-        if (v.typeId() == QMetaType::QDateTime)
-            t = v.toDateTime().toString(Qt::ISODateWithMs);
-        else if (v.typeId() == QMetaType::QTime)
-            t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-        else
-            t = v.toString();
-        return sqlite3_bind_text16(st, at, t.utf16(), int(t.size()) * int(sizeof(QChar)), SQLITE_TRANSIENT);
-    }
-    }
 }
 
 struct ImportStatementFinalizer {
@@ -276,10 +225,10 @@ private:
             }
             break;
         }
-        if (value->typeId() == QMetaType::QString && !boundAsNull(*value)
+        if (value->typeId() == QMetaType::QString && !SqliteBind::isDriverNull(*value)
             && appendUtf8(*static_cast<const QString *>(value->constData()), at))
             return true;
-        return bindImportValue(st, at, *value) == SQLITE_OK;
+        return SqliteBind::bindAsDriver(st, at, *value) == SQLITE_OK;
     }
 
     // Adds a text's UTF-8 form to m_utf8 for the mark at. False for a text

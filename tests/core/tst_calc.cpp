@@ -42,6 +42,8 @@ private Q_SLOTS:
     void keyListsUseTheTablesIndex_data();
     void keyListsUseTheTablesIndex();
     void keyListsCarryAnyText();
+    void lookupRowsReadAsADataset();
+    void providerFollowsReopenedColumns();
     void batchedKeysMatchAsTheLoaders_data();
     void batchedKeysMatchAsTheLoaders();
 };
@@ -758,6 +760,62 @@ void TestCalc::keyListsCarryAnyText()
     eachByKeys(u"SELECT K.Key1 FROM %1 JOIN VLQ_MasterData AS M ON M.PARCAKODU = K.Key1 AND M.GTIP = K.Key2"_qs, pairs,
                [&](const Dataset &, int) { ++rows; });
     QCOMPARE(rows, codes.size());
+}
+
+// A look-up's plain rows give each name the value a dataset of the same
+// statement gives it: any case, the first of two equal names, null for a
+// name the result lacks and for a row past the end.
+void TestCalc::lookupRowsReadAsADataset()
+{
+    RecordsFixture f;
+    f.add("VLQ_MasterData", QVariantMap{{u"PARCAKODU"_qs, u"P1"_qs}, {u"GTIP"_qs, u"8703"_qs}});
+    f.add("VLQ_MasterData", QVariantMap{{u"PARCAKODU"_qs, u"P2"_qs}});
+    const QString sql = u"SELECT K.KeyText, M.GTIP, M.PARCAKODU AS gtip, M.IHRBEYANTARIHI FROM %1 "
+                        u"JOIN VLQ_MasterData AS M ON M.PARCAKODU = K.KeyText"_qs;
+    QList<QVariantList> fromRows, fromDataset;
+    const QStringList names = {u"KeyText"_qs, u"keytext"_qs, u"GTIP"_qs, u"gtip"_qs, u"Gtip"_qs, u"IHRBEYANTARIHI"_qs, u"YOK"_qs};
+    const auto read = [&](auto &rows, int row, QList<QVariantList> &into) {
+        QVariantList values;
+        for (const QString &n : names)
+            values << rows.value(row, n);
+        values << rows.value(row + 5, 0) << rows.value(row, 9) << rows.value(row, -1);
+        into << values;
+    };
+    eachByKey(sql, {u"P1"_qs, u"P2"_qs}, [&](const Rows &r, int row) { read(r, row, fromRows); });
+    eachByKey(sql, {u"P1"_qs, u"P2"_qs}, [&](const Dataset &r, int row) { read(r, row, fromDataset); });
+    QCOMPARE(fromRows.size(), 2);
+    QCOMPARE(fromRows, fromDataset);
+    QCOMPARE(fromRows.first().at(3), QVariant(u"8703"_qs)); // "gtip" is the first of the two
+}
+
+// One provider over a list opened again with its columns in another order
+// and with a column less: each value still comes from its own column.
+void TestCalc::providerFollowsReopenedColumns()
+{
+    RecordsFixture f;
+    f.add("VLQ_MUHATAPTURLERI", {{"KODU", "SA"}, {"ADI", "Satıcı"}});
+    f.add("VLQ_MUHATAPTURLERI", {{"KODU", "AL"}, {"ADI", "Alıcı"}});
+    const int invoice = f.add("VLQ_Invoice", {{"InvoiceNo", "F1"}});
+    f.add("VLQ_Partners", {{"InvoiceID", invoice}, {"partnerType", "SA"}, {"addrRelation", "6"}});
+    f.add("VLQ_Partners", {{"InvoiceID", invoice}, {"partnerType", "AL"}, {"addrRelation", "1"}});
+    Dataset ds(f.db(), u"Muhatap"_qs);
+    ds.setCalcProvider(calcProviderFor(u"AQVLQ_Partners"_qs));
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            out << ds.value(r, u"partnerTypeStr"_qs).toString() + u'/' + ds.value(r, u"addrRelationStr"_qs).toString();
+        return out;
+    };
+    const QStringList expected = {u"Satıcı/Vergi İlişkisiz"_qs, u"Alıcı/Vergi İlişkili"_qs};
+    ds.setSql(u"SELECT PartnersID, partnerType, addrRelation FROM VLQ_Partners ORDER BY PartnersID"_qs);
+    ds.open();
+    QCOMPARE(shown(), expected);
+    ds.setSql(u"SELECT addrRelation, PartnersID, partnerType FROM VLQ_Partners ORDER BY PartnersID"_qs);
+    ds.open();
+    QCOMPARE(shown(), expected);
+    ds.setSql(u"SELECT partnerType FROM VLQ_Partners ORDER BY PartnersID"_qs);
+    ds.open();
+    QCOMPARE(shown(), (QStringList{u"Satıcı/Vergi İlişkili"_qs, u"Alıcı/Vergi İlişkili"_qs}));
 }
 
 void TestCalc::batchedKeysMatchAsTheLoaders_data()

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void binderStoresEachKind();
     void binderShowsStoredForms();
     void invalidTextRefusesSave();
+    void binderShowsRowAfterReopenAndTyping();
     void saveStaysInEditAndCloseCancels();
     void childListRebuildsForParent();
     void childListDeleteAndRestore();
@@ -230,6 +231,50 @@ void TestEntry::invalidTextRefusesSave()
     date->clear();
     QVERIFY(d.saveRecord());
     QCOMPARE(fx->db().scalar("SELECT COUNT(*) FROM VLQ_Invoice WHERE InvoiceDate IS NULL").toInt(), 1);
+}
+
+// The boxes follow the row's columns when the list is opened again with
+// other columns, and a box typed over shows the row's value again at load.
+void TestEntry::binderShowsRowAfterReopenAndTyping()
+{
+    const int a = addInvoice("A1");
+    const int b = addInvoice("B2");
+    fx->db().execute("UPDATE VLQ_Invoice SET totAmount = 12.5, InvoiceDate = ? WHERE InvoiceID = ?",
+                     {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), a});
+    fx->db().execute("UPDATE VLQ_Invoice SET totAmount = 7 WHERE InvoiceID = ?", {b});
+    Dataset ds(fx->db(), "Fatura",
+               QStringLiteral("SELECT InvoiceID, InvoiceNo, totAmount, InvoiceDate FROM VLQ_Invoice WHERE InvoiceID = %1").arg(a));
+    ds.open();
+    EntryDialog d(ds);
+    auto *no = d.binder().lineEdit(&d, "DBEdit1", "InvoiceNo");
+    auto *amount = d.binder().lineEdit(&d, "DBEdit2", "totAmount", EntryBinder::Number);
+    auto *date = d.binder().lineEdit(&d, "DBEdit3", "InvoiceDate", EntryBinder::Date);
+    d.binder().load();
+    QCOMPARE(no->text(), "A1");
+    QCOMPARE(amount->text(), "12,5");
+    QCOMPARE(date->text(), "05.03.2024");
+
+    amount->setText("12,5x"); // no number: the row keeps its value
+    amount->setCursorPosition(3);
+    d.binder().load();
+    QCOMPARE(amount->text(), "12,5");
+    QCOMPARE(amount->cursorPosition(), 0);
+
+    ds.setSql(QStringLiteral("SELECT InvoiceDate, totAmount, InvoiceNo, InvoiceID FROM VLQ_Invoice WHERE InvoiceID = %1").arg(b));
+    ds.open();
+    d.binder().load();
+    QCOMPARE(no->text(), "B2");
+    QCOMPARE(amount->text(), "7");
+    QCOMPARE(date->text(), "");
+
+    ds.setSql(QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WHERE InvoiceID = %1").arg(a));
+    ds.open();
+    d.binder().load();
+    QCOMPARE(no->text(), "A1");
+    QCOMPARE(amount->text(), "");
+    ds.close();
+    d.binder().load();
+    QCOMPARE(no->text(), "");
 }
 
 void TestEntry::saveStaysInEditAndCloseCancels()
