@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -284,13 +285,59 @@ bool isDate(const QDateTime &d)
     return d.isValid() && d > zero;
 }
 
-void setDate(Row &row, int slot, const QDateTime &d)
+void setDate(QVariant *row, int slot, const QDateTime &d)
 {
     if (isDate(d))
         row[slot] = d;
 }
 
+// A text into its cell; a NULL stays an empty cell, which is written as
+// NULL all the same.
+void setText(QVariant *row, int slot, QString &&t)
+{
+    if (!t.isNull())
+        row[slot] = std::move(t);
+}
+
 QVariant money(Currency m) { return m.toDouble(); }
+
+// The type of a cell's value, null for an empty cell, read without a call
+// into the library (QVariant::isValid and typeId make one per cell).
+const QtPrivate::QMetaTypeInterface *typeOf(const QVariant &v)
+{
+    return v.data_ptr().typeInterface();
+}
+
+// One value of a block's read. On the embedded database it is taken
+// straight from the library's row: a whole number, a real, a text, a
+// date-time (a text of a column declared datetime that reads as one) or
+// NULL; anything else (a blob, and every value on SQL Server) is kept as
+// the QVariant the read gives.
+struct Cell {
+    enum Kind : quint8 { Null, Integer, Real, Text, DateTime, Other };
+    Kind kind = Null;
+    union {
+        qint64 i = 0;
+        double d;
+        const QDateTime *t;    // kept by the result
+        const QVariant *other; // kept by the result
+    };
+    QString s;
+};
+
+// The value of a cell as the database's reads give it (a NULL as a null text).
+QVariant variantOf(const Cell &x)
+{
+    switch (x.kind) {
+    case Cell::Null: return QVariant(QMetaType::fromType<QString>());
+    case Cell::Integer: return QVariant(x.i);
+    case Cell::Real: return QVariant(x.d);
+    case Cell::Text: return QVariant(x.s);
+    case Cell::DateTime: return QVariant(*x.t);
+    case Cell::Other: break;
+    }
+    return *x.other;
+}
 
 // Values of a result read by row and column position.
 template <class Self>
@@ -298,41 +345,66 @@ class Reading {
 public:
     QString s(int row, int c) const
     {
-        const QVariant &x = self().v(row, c);
-        return x.isNull() ? QString() : x.toString();
+        const Cell &x = self().cell(row, c);
+        if (x.kind == Cell::Text)
+            return x.s;
+        if (x.kind == Cell::Null)
+            return {};
+        const QVariant v = variantOf(x);
+        return v.isNull() ? QString() : v.toString();
     }
-    // The embedded database's reads give whole numbers as qint64 and the
-    // others as double: those are taken as they are, anything else through
-    // QVariant's conversion.
     int i(int row, int c) const
     {
-        const QVariant &x = self().v(row, c);
-        if (x.typeId() == QMetaType::LongLong)
-            return int(*static_cast<const qint64 *>(x.constData()));
-        return x.isNull() ? 0 : x.toInt();
+        const Cell &x = self().cell(row, c);
+        if (x.kind == Cell::Integer)
+            return int(x.i);
+        if (x.kind == Cell::Null)
+            return 0;
+        const QVariant v = variantOf(x);
+        return v.isNull() ? 0 : v.toInt();
     }
     double d(int row, int c) const
     {
-        const QVariant &x = self().v(row, c);
-        if (x.typeId() == QMetaType::Double)
-            return *static_cast<const double *>(x.constData());
-        if (x.typeId() == QMetaType::LongLong)
-            return double(*static_cast<const qint64 *>(x.constData()));
-        return x.isNull() ? 0.0 : x.toDouble();
+        const Cell &x = self().cell(row, c);
+        if (x.kind == Cell::Real)
+            return x.d;
+        if (x.kind == Cell::Integer)
+            return double(x.i);
+        if (x.kind == Cell::Null)
+            return 0.0;
+        const QVariant v = variantOf(x);
+        return v.isNull() ? 0.0 : v.toDouble();
     }
     Currency m(int row, int c) const
     {
-        const QVariant &x = self().v(row, c);
-        if (x.typeId() == QMetaType::LongLong)
-            return Money::fromRaw(*static_cast<const qint64 *>(x.constData()) * Money::Scale);
-        if (x.typeId() == QMetaType::Double)
-            return Money::fromDouble(*static_cast<const double *>(x.constData()));
-        return Money::fromVariant(x);
+        const Cell &x = self().cell(row, c);
+        if (x.kind == Cell::Integer)
+            return Money::fromRaw(x.i * Money::Scale);
+        if (x.kind == Cell::Real)
+            return Money::fromDouble(x.d);
+        return Money::fromVariant(variantOf(x));
     }
     QDateTime t(int row, int c) const
     {
-        const QVariant &x = self().v(row, c);
-        return x.isNull() ? QDateTime() : Database::parseDateTime(x);
+        const Cell &x = self().cell(row, c);
+        if (x.kind == Cell::DateTime)
+            return *x.t;
+        if (x.kind == Cell::Null)
+            return {};
+        const QVariant v = variantOf(x);
+        return v.isNull() ? QDateTime() : Database::parseDateTime(v);
+    }
+    bool isNull(int row, int c) const
+    {
+        const Cell &x = self().cell(row, c);
+        return x.kind == Cell::Null || (x.kind == Cell::Other && variantOf(x).isNull());
+    }
+    // The value as the read gives it.
+    QVariant v(int row, int c) const { return variantOf(self().cell(row, c)); }
+    qint64 key(int row, int c) const
+    {
+        const Cell &x = self().cell(row, c);
+        return x.kind == Cell::Integer ? x.i : variantOf(x).toLongLong();
     }
     // The distinct ids of a column, 0 (no id) left out.
     QSet<int> ids(int c) const
@@ -349,7 +421,7 @@ public:
         QHash<qint64, int> h;
         const int c = self().position(col);
         for (int r = 0; r < self().count(); ++r) {
-            const qint64 k = self().v(r, c).toLongLong();
+            const qint64 k = key(r, c);
             if (!h.contains(k))
                 h.insert(k, r);
         }
@@ -360,14 +432,14 @@ public:
         QHash<qint64, QList<int>> h;
         const int c = self().position(col);
         for (int r = 0; r < self().count(); ++r)
-            h[self().v(r, c).toLongLong()].append(r);
+            h[key(r, c)].append(r);
         return h;
     }
 
 protected:
-    static const QVariant &none()
+    static const Cell &none()
     {
-        static const QVariant n;
+        static const Cell n;
         return n;
     }
 
@@ -378,33 +450,121 @@ private:
 // A fetched result read by column position. The places that read a column
 // find its position once (POS below): every block loads a result with the
 // same statement, so the position holds for all of them. The rows are kept
-// as the database read gives them (date-times parsed), with no grid around
-// them.
+// as cells one after the other, with no grid around them.
 class Result : public Reading<Result> {
 public:
-    void load(Database &db, const QString &sql, const Binds &binds = {}) { m_r = db.readAll(sql, binds, 0, 180); }
+    // Moved, never copied: the cells point into the result's own stores.
+    Result() = default;
+    Result(Result &&) = default;
+    Result &operator=(Result &&) = default;
+    Result(const Result &) = delete;
+    Result &operator=(const Result &) = delete;
+    // rows: the rows expected, if known.
+    void load(Database &db, const QString &sql, qsizetype rows = 0)
+    {
+        clear();
+        if (!db.isSqlite()) {
+            Database::Result r = db.readAll(sql, {}, 0, 180);
+            m_columns = r.columns;
+            m_width = int(m_columns.size());
+            m_cells.resize(r.rows.size() * size_t(m_width));
+            size_t at = 0;
+            for (const QVariantList &row : r.rows) {
+                for (int c = 0; c < m_width; ++c, ++at) {
+                    m_cells[at].kind = Cell::Other;
+                    m_cells[at].other = &m_others.emplace_back(row.value(c));
+                }
+            }
+            m_rows = int(r.rows.size());
+            return;
+        }
+        // Sorted results repeat a date-time in consecutive rows: the last
+        // text of each date column and its cell are kept.
+        std::vector<Cell> lastDate;
+        db.forEachRaw(
+            sql, {},
+            [&](const Database::RawRow &row) {
+                if (m_rows == 0) {
+                    m_width = row.count();
+                    lastDate.resize(size_t(m_width));
+                    m_cells.reserve(size_t(std::max<qsizetype>(rows, 1)) * size_t(m_width));
+                }
+                for (int c = 0; c < m_width; ++c) {
+                    Cell &x = m_cells.emplace_back();
+                    switch (row.kind(c)) {
+                    case Database::RawRow::Integer:
+                        x.kind = Cell::Integer;
+                        x.i = row.integer(c);
+                        break;
+                    case Database::RawRow::Real:
+                        x.kind = Cell::Real;
+                        x.d = row.real(c);
+                        break;
+                    case Database::RawRow::Null:
+                        break;
+                    case Database::RawRow::Text:
+                        if (row.isDateTimeColumn(c)) {
+                            Cell &last = lastDate[size_t(c)];
+                            QString text = row.text(c);
+                            if (last.kind == Cell::Null || last.s != text) {
+                                const QDateTime t = Database::parseDateTime(text);
+                                last.kind = t.isValid() ? Cell::DateTime : Cell::Text;
+                                if (t.isValid())
+                                    last.t = &m_dates.emplace_back(t);
+                                last.s = std::move(text);
+                            }
+                            x = last;
+                        } else {
+                            x.kind = Cell::Text;
+                            x.s = row.text(c);
+                        }
+                        break;
+                    default:
+                        x.kind = Cell::Other;
+                        x.other = &m_others.emplace_back(row.value(c));
+                        break;
+                    }
+                }
+                ++m_rows;
+            },
+            &m_columns);
+        m_width = int(m_columns.size());
+    }
     // No statement ran: no columns and no rows.
-    void clear() { m_r = Database::Result(); }
-    int count() const { return int(m_r.rows.size()); }
+    void clear()
+    {
+        m_columns.clear();
+        m_cells.clear();
+        m_others.clear();
+        m_dates.clear();
+        m_width = 0;
+        m_rows = 0;
+    }
+    int count() const { return m_rows; }
     // The position of a column (in any case), -1 when the result lacks it.
     int position(const QString &col) const
     {
-        for (int c = 0; c < m_r.columns.size(); ++c) {
-            if (m_r.columns[c].compare(col, Qt::CaseInsensitive) == 0)
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (m_columns[c].compare(col, Qt::CaseInsensitive) == 0)
                 return c;
         }
         return -1;
     }
-    const QVariant &v(int row, int c) const
+    const Cell &cell(int row, int c) const
     {
-        if (row < 0 || c < 0 || size_t(row) >= m_r.rows.size())
+        if (row < 0 || c < 0 || row >= m_rows || c >= m_width)
             return none();
-        const QVariantList &r = m_r.rows[size_t(row)];
-        return c < r.size() ? r[c] : none();
+        return m_cells[size_t(row) * size_t(m_width) + size_t(c)];
     }
 
 private:
-    Database::Result m_r;
+    QStringList m_columns;
+    std::vector<Cell> m_cells;
+    // Where the cells' other values and date-times stay while the result is kept.
+    std::deque<QVariant> m_others;
+    std::deque<QDateTime> m_dates;
+    int m_width = 0;
+    int m_rows = 0;
 };
 
 // The position of a result's column, found at the first read of this place.
@@ -442,7 +602,11 @@ QString parcaVergiIdCondition(const QString &column, const QSet<int> &ids)
 }
 
 // The rows of a statement whose "<column> IN (%1)" is to hold the ids;
-// nothing runs for no ids.
+// nothing runs for no ids. The statements order their rows by an expression
+// of an id ("ORDER BY <id> + 0"): ordered by a plain indexed column, the
+// embedded database walks the whole table (or index) in that order once per
+// block as soon as the ids form a few runs, instead of looking the block's
+// ids up and sorting the few rows it found.
 void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids)
 {
     if (ids.isEmpty()) {
@@ -454,7 +618,7 @@ void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids
     Q_ASSERT(m.hasMatch());
     QString text = sql;
     text.replace(m.capturedStart(), m.capturedLength(), parcaVergiIdCondition(m.captured(1), ids));
-    r.load(db, text);
+    r.load(db, text, ids.size());
 }
 
 // The pre-declaration lines of a block with their part lines, invoice lines
@@ -516,15 +680,15 @@ public:
         }
         return -1;
     }
-    const QVariant &v(int row, int c) const
+    const Cell &cell(int row, int c) const
     {
         if (c < Span)
-            return m_parts.v(row, c);
+            return m_parts.cell(row, c);
         if (row < 0 || size_t(row) >= m_itemOf.size())
             return none();
         if (c < 2 * Span)
-            return m_items.v(m_itemOf[size_t(row)], c - Span);
-        return m_files.v(m_fileOf[size_t(row)], c - 2 * Span);
+            return m_items.cell(m_itemOf[size_t(row)], c - Span);
+        return m_files.cell(m_fileOf[size_t(row)], c - 2 * Span);
     }
 
 private:
@@ -623,7 +787,6 @@ struct Block {
     QHash<QString, Receipt> receipts;                // by registration number
     QHash<QString, int> closedFileByRegistration;
     QHash<QStringList, Exporter> exporters;          // (delivery note, part) as asked
-    QHash<QString, TVLQMasterDataType> masterData;
 };
 
 } // namespace
@@ -648,13 +811,19 @@ public:
     // The first handled row of an item: its taxes into the pool and its non-deductible VAT.
     void setUpItem(int det);
     // The common columns of a row (ParcaSatiriDoldur) with the item's and the part's amounts.
-    void fillRow(Row &row, const SelRow &sel, int det, int pdl);
+    void fillRow(QVariant *row, const SelRow &sel, int det, int pdl);
     // The columns of a row that come from its item and declaration file.
-    void fillItem(Row &row, int det, int kalemId);
+    void fillItem(QVariant *row, int det, int kalemId);
     // The tax columns of a row, from the pool.
-    void writeTaxes(Row &row);
+    void writeTaxes(QVariant *row);
     // The rounding remainders of the item, onto its last written row.
-    void correct(Row &row);
+    void correct(QVariant *row);
+    // The master data's exporter declaration of a part; null when it has none.
+    const Exporter *partDeclaration(const QString &part) const
+    {
+        const auto it = m_partDeclarations.constFind(part);
+        return it == m_partDeclarations.cend() ? nullptr : &*it;
+    }
 
     Block b;
     TVergiler Vergiler, KalanVergiler;
@@ -664,6 +833,7 @@ public:
     int lastKalemDiger = 0;
     double share = 0;
     DecimalValue shareDigits; // the share's decimal form, found once per part line
+    Currency itemAmount, partAmount; // the invoice amounts of the part line's item and of the part line
     int groupParts = 1;
 
 private:
@@ -685,6 +855,14 @@ private:
     Currency m_itemAmounts[6];
     std::vector<std::pair<int, QVariant>> m_itemValues;
     Row m_itemRow;
+    // The master data's exporter declaration of the parts found so far, and
+    // every part asked for: a part is read once per run, not once per block
+    // it appears in (the master data does not change during the run).
+    QHash<QString, Exporter> m_partDeclarations;
+    QSet<QString> m_askedParts;
+    double m_rate = 0;
+    DecimalValue m_rateDigits;
+    bool m_rateDigitsSet = false;
 };
 
 void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
@@ -719,12 +897,12 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
         found.insert(b.inv.i(r, POS(b.inv, "InvoiceID")));
     loadByIds(b.seller, m_db,
               u"SELECT InvoiceID, addrName FROM VLQ_Partners WITH(NOLOCK) WHERE InvoiceID IN (%1) "
-              "AND partnerType = 'SA' AND ((deleted <> 1) or (deleted is null)) ORDER BY PartnersID"_qs,
+              "AND partnerType = 'SA' AND ((deleted <> 1) or (deleted is null)) ORDER BY PartnersID + 0"_qs,
               found);
     b.sellerByInv = b.seller.firstBy(u"InvoiceID"_qs);
     loadByIds(b.costs, m_db,
               u"SELECT InvoiceID, type, belgeNo, belgeTarihi FROM VLQ_InvAddCosts WITH(NOLOCK) WHERE InvoiceID IN (%1) "
-              "AND ((deleted <> 1) or (deleted is null)) ORDER BY InvaddCostsID"_qs,
+              "AND ((deleted <> 1) or (deleted is null)) ORDER BY InvaddCostsID + 0"_qs,
               found);
     b.costsByInv = b.costs.allBy(u"InvoiceID"_qs);
     loadByIds(b.jolById, m_db,
@@ -771,18 +949,32 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     items.remove(0);
     files.remove(0);
     fileNos.remove(0);
-    // Only the exporter's declaration is taken from the master data.
-    b.masterData = MasterDataGetirToplu(
-        parts, {QStringLiteral("IHRBEYANTIPI"), QStringLiteral("IHRBEYANNO"), QStringLiteral("IHRBEYANTARIHI")});
+    // Only the exporter's declaration is taken from the master data, of the
+    // parts no earlier block asked for.
+    QSet<QString> fresh;
+    for (const QString &part : std::as_const(parts)) {
+        if (!m_askedParts.contains(part))
+            fresh.insert(part);
+    }
+    parts = std::move(fresh);
+    if (!parts.isEmpty()) {
+        const QHash<QString, TVLQMasterDataType> found = MasterDataGetirToplu(
+            parts, {QStringLiteral("IHRBEYANTIPI"), QStringLiteral("IHRBEYANNO"), QStringLiteral("IHRBEYANTARIHI")});
+        for (auto it = found.cbegin(); it != found.cend(); ++it) {
+            if (it->found && !it->BEYANTIPI.isEmpty())
+                m_partDeclarations.insert(it.key(), Exporter{0, it->BEYANTIPI, it->BEYANNO, it->BEYANTARIHI});
+        }
+        m_askedParts.unite(parts);
+    }
 
     loadByIds(b.payments, m_db,
               u"SELECT KALEMID, ODEMESEKLIKODU FROM KALEMODEMESEKLI WITH(NOLOCK) WHERE KALEMID IN (%1) "
-              "ORDER BY KALEMODEMESEKLIID"_qs,
+              "ORDER BY KALEMODEMESEKLIID + 0"_qs,
               items);
     b.paymentsByItem = b.payments.allBy(u"KALEMID"_qs);
     loadByIds(b.answers, m_db,
               u"SELECT DOSYACEVAPID, DOSYAID, FATURANINDOVIZALISI, FATURANINDOVIZSATISI FROM DOSYACEVAP WITH(NOLOCK) "
-              "WHERE DOSYAID IN (%1) AND ONAYLI = 1 AND CEVAPTURU = 2 ORDER BY DOSYACEVAPID"_qs,
+              "WHERE DOSYAID IN (%1) AND ONAYLI = 1 AND CEVAPTURU = 2 ORDER BY DOSYACEVAPID + 0"_qs,
               files);
     b.answerByFile = b.answers.firstBy(u"DOSYAID"_qs);
     QSet<int> answerIds;
@@ -790,7 +982,7 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
         answerIds.insert(b.answers.i(it.value(), POS(b.answers, "DOSYACEVAPID")));
     loadByIds(b.itemAnswers, m_db,
               u"SELECT KALEMCEVAPID, DOSYACEVAPID, KALEMSIRANO FROM KALEMCEVAP WITH(NOLOCK) WHERE DOSYACEVAPID IN (%1) "
-              "ORDER BY KALEMCEVAPID"_qs,
+              "ORDER BY KALEMCEVAPID + 0"_qs,
               answerIds);
     QSet<int> itemAnswerIds;
     for (int r = 0; r < b.itemAnswers.count(); ++r) {
@@ -800,34 +992,32 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
             itemAnswerIds.insert(b.itemAnswers.i(r, POS(b.itemAnswers, "KALEMCEVAPID")));
         }
     }
-    // The taxes are taken item (answer) by item in their order: ordered by
-    // the key first, the rows come in the order of the key's index, with
-    // no sort of the whole block.
+    // The taxes are taken item (answer) by item in their order.
     loadByIds(b.approvedTaxes, m_db,
               u"SELECT KALEMCEVAPID, TIPI, VERGIKODU, TANIMI, VERGININORANI, TUTARI, VERGIMATRAHI FROM KALEMVERGILER "
-              "WITH(NOLOCK) WHERE KALEMCEVAPID IN (%1) ORDER BY KALEMCEVAPID, KALEMVERGIID"_qs,
+              "WITH(NOLOCK) WHERE KALEMCEVAPID IN (%1) ORDER BY KALEMCEVAPID + 0, KALEMVERGIID"_qs,
               itemAnswerIds);
     b.approvedByItemAnswer = b.approvedTaxes.allBy(u"KALEMCEVAPID"_qs);
     loadByIds(b.declaredTaxes, m_db,
               u"SELECT KALEMID, TIPI, VERGIKODU, ACIKLAMA, ORAN, MIKTAR, VERGIMATRAHI FROM KALEMGIDENVERGILER "
-              "WITH(NOLOCK) WHERE KALEMID IN (%1) ORDER BY KALEMID, KALEMGIDENVERGIID"_qs,
+              "WITH(NOLOCK) WHERE KALEMID IN (%1) ORDER BY KALEMID + 0, KALEMGIDENVERGIID"_qs,
               items);
     b.declaredByItem = b.declaredTaxes.allBy(u"KALEMID"_qs);
     loadByIds(b.foreign, m_db,
               u"SELECT KALEMID, GOZETIMTUTARI, KALEMKAYITBELGEFARKI FROM KALEMYURTDISITUTARDETAY WITH(NOLOCK) "
-              "WHERE KALEMID IN (%1) ORDER BY KALEMYURTDISITUTARDETAYID"_qs,
+              "WHERE KALEMID IN (%1) ORDER BY KALEMYURTDISITUTARDETAYID + 0"_qs,
               items);
     b.foreignByItem = b.foreign.firstBy(u"KALEMID"_qs);
     loadByIds(b.documents, m_db,
               u"SELECT KALEMID, BELGEKODU, BELGEADI, REFERANSI, TAMAMLAMATARIHI, VARLIGI FROM BELGELER WITH(NOLOCK) "
-              "WHERE KALEMID IN (%1) ORDER BY BELGEID"_qs,
+              "WHERE KALEMID IN (%1) ORDER BY BELGEID + 0"_qs,
               items);
     b.documentsByItem = b.documents.allBy(u"KALEMID"_qs);
 
     // The files' service invoices and receipts.
     loadByIds(b.services, m_db,
               u"SELECT FTDOSYAYIL, FTDOSYANO, EFATURAINVOICEID, FTFATURATARIHI FROM FTFATURA WITH(NOLOCK) "
-              "WHERE FTDOSYANO IN (%1) AND FTIPTAL <> 1 AND FTISLEMDISI <> 1 ORDER BY FTFATURAID"_qs,
+              "WHERE FTDOSYANO IN (%1) AND FTIPTAL <> 1 AND FTISLEMDISI <> 1 ORDER BY FTFATURAID + 0"_qs,
               fileNos);
     for (int r = 0; r < b.services.count(); ++r) {
         const QPair<int, int> key{b.services.i(r, POS(b.services, "FTDOSYAYIL")), b.services.i(r, POS(b.services, "FTDOSYANO"))};
@@ -867,12 +1057,12 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
               "JOIN VLQ_PreDeclaration AS P WITH(NOLOCK) ON P.PreDeclarationID = PDL.PreDeclarationID "
               "JOIN VLQ_RegistrationInfo AS RI WITH(NOLOCK) ON RI.PreDeclarationLineID = PDL.PreDeclarationLineID "
               "WHERE PDL.InvoiceLineID IN (%1) AND P.PreDeclarationType = '9999' AND RI.registrationType = 'SD' "
-              "AND RI.registrationNumber <> '' ORDER BY PDL.PreDeclarationLineID, RI.registrationInfoID"_qs,
+              "AND RI.registrationNumber <> '' ORDER BY PDL.PreDeclarationLineID + 0, RI.registrationInfoID"_qs,
               summaryLines);
     b.summaryByInvoiceLine = b.summaries.firstBy(u"InvoiceLineID"_qs);
     loadByIds(b.closings, m_db,
               u"SELECT KALEMID, ACILACAKBEYANNAMENUMARASI FROM TCGBACMA WITH(NOLOCK) WHERE KALEMID IN (%1) "
-              "AND ACILACAKBEYANNAMENUMARASI <> '' ORDER BY TCGBACMAID"_qs,
+              "AND ACILACAKBEYANNAMENUMARASI <> '' ORDER BY TCGBACMAID + 0"_qs,
               closingItems);
     b.closingByItem = b.closings.firstBy(u"KALEMID"_qs);
     QSet<QString> closed;
@@ -890,7 +1080,7 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
         closedFiles.insert(it.value());
     loadByIds(b.closedSummaries, m_db,
               u"SELECT DOSYAID, OZETBEYANNO, OZETBEYANTARIHI FROM OZETBEYAN WITH(NOLOCK) WHERE DOSYAID IN (%1) "
-              "AND OZETBEYANNO <> '' ORDER BY OZETBEYANID"_qs,
+              "AND OZETBEYANNO <> '' ORDER BY OZETBEYANID + 0"_qs,
               closedFiles);
     b.closedSummaryByFile = b.closedSummaries.firstBy(u"DOSYAID"_qs);
 
@@ -1061,25 +1251,26 @@ QString documentDateText(const QDateTime &d)
 // The columns of the item and its declaration file (see itemCells): the
 // declaration's codes and dates, the item's payments, the file's number,
 // dollar rates, service invoice and receipt, the item's documents.
-void Run::fillItem(Row &row, int det, int kalemId)
+void Run::fillItem(QVariant *row, int det, int kalemId)
 {
     const PartLines &d = b.det;
     // The declaration file and item.
-    row[COL("MenseiUlke")] = d.s(det, POS(d, "MENSEIULKEKODU"));
-    row[COL("BeyannameKalemMenseiUlke")] = d.s(det, POS(d, "MENSEIULKEKODU"));
-    row[COL("TarifeMenseiUlke")] = d.s(det, POS(d, "TARIFEMENSEIULKEKODU"));
-    row[COL("BeyannameKalemUluslararasiAnlasmaKodu")] = d.s(det, POS(d, "ULUSLARARASIANLASMAKODU"));
-    row[COL("MuafiyetKodu1")] = d.s(det, POS(d, "ALTREJIM1KODU"));
-    row[COL("MuafiyetKodu2")] = d.s(det, POS(d, "ALTREJIM2KODU"));
-    row[COL("MuafiyetKodu3")] = d.s(det, POS(d, "ALTREJIM3KODU"));
-    row[COL("MuafiyetKodu4")] = d.s(det, POS(d, "ALTREJIM4KODU"));
-    row[COL("MuafiyetKodu5")] = d.s(det, POS(d, "ALTREJIM5KODU"));
-    row[COL("BeyannameNo")] = d.s(det, POS(d, "TESCILNO"));
+    setText(row, COL("MenseiUlke"), d.s(det, POS(d, "MENSEIULKEKODU")));
+    setText(row, COL("BeyannameKalemMenseiUlke"), d.s(det, POS(d, "MENSEIULKEKODU")));
+    setText(row, COL("TarifeMenseiUlke"), d.s(det, POS(d, "TARIFEMENSEIULKEKODU")));
+    setText(row, COL("BeyannameKalemUluslararasiAnlasmaKodu"), d.s(det, POS(d, "ULUSLARARASIANLASMAKODU")));
+    setText(row, COL("MuafiyetKodu1"), d.s(det, POS(d, "ALTREJIM1KODU")));
+    setText(row, COL("MuafiyetKodu2"), d.s(det, POS(d, "ALTREJIM2KODU")));
+    setText(row, COL("MuafiyetKodu3"), d.s(det, POS(d, "ALTREJIM3KODU")));
+    setText(row, COL("MuafiyetKodu4"), d.s(det, POS(d, "ALTREJIM4KODU")));
+    setText(row, COL("MuafiyetKodu5"), d.s(det, POS(d, "ALTREJIM5KODU")));
+    setText(row, COL("BeyannameNo"), d.s(det, POS(d, "TESCILNO")));
     setDate(row, COL("BeyannameTarihi"), d.t(det, POS(d, "TESCILTARIHI")));
-    row[COL("VergiMakbuzlariNo")] = d.s(det, POS(d, "VERGIMAKBUZLARINO"));
+    setText(row, COL("VergiMakbuzlariNo"), d.s(det, POS(d, "VERGIMAKBUZLARINO")));
     setDate(row, COL("VERGIMAKBUZLARIALINMAZAMANI"), d.t(det, POS(d, "VERGIMAKBUZLARIALINMAZAMANI")));
     setDate(row, COL("INTACTARIHI"), d.t(det, POS(d, "INTACTARIHI")));
-    row[COL("HATDURUMU")] = d.v(det, POS(d, "HATDURUMU"));
+    if (!d.isNull(det, POS(d, "HATDURUMU")))
+        row[COL("HATDURUMU")] = d.v(det, POS(d, "HATDURUMU"));
     // The columns of the same name: their cells and positions, found once.
     static const std::vector<std::pair<int, int>> same = [&d] {
         std::vector<std::pair<int, int>> out;
@@ -1094,26 +1285,26 @@ void Run::fillItem(Row &row, int det, int kalemId)
         return out;
     }();
     for (const auto &[cell, at] : same)
-        row[cell] = d.s(det, at);
-    row[COL("BasitUsulKodu")] = d.s(det, POS(d, "BASITUSULKODU"));
+        setText(row, cell, d.s(det, at));
+    setText(row, COL("BasitUsulKodu"), d.s(det, POS(d, "BASITUSULKODU")));
     row[COL("KalemSiraNo")] = d.i(det, POS(d, "KALEMSIRANO"));
-    row[COL("GTIP")] = d.s(det, POS(d, "GTIP"));
-    row[COL("TicariTanimi")] = d.s(det, POS(d, "TICARITANIMI"));
-    row[COL("BeyannameKalemSATIRKODU")] = d.s(det, POS(d, "SATIRKODU"));
+    setText(row, COL("GTIP"), d.s(det, POS(d, "GTIP")));
+    setText(row, COL("TicariTanimi"), d.s(det, POS(d, "TICARITANIMI")));
+    setText(row, COL("BeyannameKalemSATIRKODU"), d.s(det, POS(d, "SATIRKODU")));
     QStringList payments;
     for (int r : b.paymentsByItem.value(kalemId))
         payments << b.payments.s(r, POS(b.payments, "ODEMESEKLIKODU"));
     row[COL("KalemOdemeSekli")] = payments.join(u',');
     row[COL("DOSYANO")] = EvrakNoFormatla2(d.i(det, POS(d, "DOSYAYIL")), d.i(det, POS(d, "DOSYANO")));
-    if (!d.v(det, POS(d, "ALIS01")).isNull())
+    if (!d.isNull(det, POS(d, "ALIS01")))
         row[COL("DolarAlis")] = d.d(det, POS(d, "ALIS01"));
-    if (!d.v(det, POS(d, "SATIS01")).isNull())
+    if (!d.isNull(det, POS(d, "SATIS01")))
         row[COL("DolarSatis")] = d.d(det, POS(d, "SATIS01"));
 
     // The file's service invoice and the declaration's receipt.
     const QPair<int, int> fileKey{d.i(det, POS(d, "DOSYAYIL")), d.i(det, POS(d, "DOSYANO"))};
     if (const int sv = b.serviceByFile.value(fileKey, -1); sv >= 0) {
-        row[COL("HIZMETFATURANO")] = b.services.s(sv, POS(b.services, "EFATURAINVOICEID"));
+        setText(row, COL("HIZMETFATURANO"), b.services.s(sv, POS(b.services, "EFATURAINVOICEID")));
         setDate(row, COL("HIZMETFATURATARIHI"), b.services.t(sv, POS(b.services, "FTFATURATARIHI")));
     }
     if (const auto rc = b.receipts.constFind(d.s(det, POS(d, "TESCILNO"))); rc != b.receipts.cend()) {
@@ -1156,7 +1347,7 @@ void Run::fillItem(Row &row, int det, int kalemId)
     row[COL("BEYANBELGE")] = others.join(u", "_qs);
 }
 
-void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
+void Run::fillRow(QVariant *row, const SelRow &sel, int det, int pdlRow)
 {
     const PartLines &d = b.det;
     row[COL("KullaniciID")] = m_user;
@@ -1166,22 +1357,22 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     const int inv = il < 0 ? -1 : b.invById.value(d.i(il, POS(d, "InvoiceID")), -1);
     const QString beyanTuru = d.s(det, POS(d, "BEYANTURU"));
     if (il >= 0) {
-        row[COL("IsBirimi")] = d.s(il, POS(d, "businessUnitCodeReceived"));
+        setText(row, COL("IsBirimi"), d.s(il, POS(d, "businessUnitCodeReceived")));
         row[COL("FaturaSira")] = d.i(il, POS(d, "line_No"));
-        row[COL("IrsaliyeNo")] = d.s(il, POS(d, "delNoteNo"));
-        row[COL("VINNUMBER")] = d.s(il, POS(d, "VINNUMBER"));
-        row[COL("ENGINENUMBER")] = d.s(il, POS(d, "ENGINENUMBER"));
-        row[COL("PRODUCTIONNUMBER")] = d.s(il, POS(d, "PRODUCTIONNUMBER"));
+        setText(row, COL("IrsaliyeNo"), d.s(il, POS(d, "delNoteNo")));
+        setText(row, COL("VINNUMBER"), d.s(il, POS(d, "VINNUMBER")));
+        setText(row, COL("ENGINENUMBER"), d.s(il, POS(d, "ENGINENUMBER")));
+        setText(row, COL("PRODUCTIONNUMBER"), d.s(il, POS(d, "PRODUCTIONNUMBER")));
         if (inv >= 0) {
-            row[COL("Plaka")] = b.inv.s(inv, POS(b.inv, "billOfLading"));
-            row[COL("FaturaNo")] = b.inv.s(inv, POS(b.inv, "InvoiceNo"));
+            setText(row, COL("Plaka"), b.inv.s(inv, POS(b.inv, "billOfLading")));
+            setText(row, COL("FaturaNo"), b.inv.s(inv, POS(b.inv, "InvoiceNo")));
             setDate(row, COL("FaturaTarihi"), b.inv.t(inv, POS(b.inv, "InvoiceDate")));
-            row[COL("FaturaTeslimSekli")] = b.inv.s(inv, POS(b.inv, "incotermCode"));
-            row[COL("TicaretYapilanUlke")] = b.inv.s(inv, POS(b.inv, "pBFtradeCountry"));
+            setText(row, COL("FaturaTeslimSekli"), b.inv.s(inv, POS(b.inv, "incotermCode")));
+            setText(row, COL("TicaretYapilanUlke"), b.inv.s(inv, POS(b.inv, "pBFtradeCountry")));
             row[COL("KAPADETI")] = b.inv.i(inv, POS(b.inv, "numberofPackages"));
             const int invoiceId = b.inv.i(inv, POS(b.inv, "InvoiceID"));
             if (const int seller = b.sellerByInv.value(invoiceId, -1); seller >= 0)
-                row[COL("Tedarikci")] = b.seller.s(seller, POS(b.seller, "addrName"));
+                setText(row, COL("Tedarikci"), b.seller.s(seller, POS(b.seller, "addrName")));
             bool freight = false, insurance = false;
             for (int c : b.costsByInv.value(invoiceId)) {
                 const QString type = b.costs.s(c, POS(b.costs, "type"));
@@ -1202,7 +1393,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         const int jolId = d.i(pdlRow, POS(d, "JobOrderLineID"));
         if (jolId > 0) {
             if (const int j = b.jolByIdRow.value(jolId, -1); j >= 0)
-                row[COL("ParcaRejimKodu")] = b.jolById.s(j, POS(b.jolById, "cpcCode"));
+                setText(row, COL("ParcaRejimKodu"), b.jolById.s(j, POS(b.jolById, "cpcCode")));
         } else if (jolId == 0 && inv >= 0) {
             const QPair<QString, int> key{b.inv.s(inv, POS(b.inv, "invGUID")), d.i(il, POS(d, "line_No"))};
             if (b.cpcByInvoiceLine.contains(key))
@@ -1215,21 +1406,21 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     if (beyanTuru != u"EX") {
         const QString note = il >= 0 ? d.s(il, POS(d, "delNoteNo")) : QString();
         const QString item = il >= 0 ? d.s(il, POS(d, "itemNo")) : QString();
-        const auto ex = b.exporters.constFind(QStringList{note, item});
-        const auto found = b.masterData.constFind(stokKodu);
-        const TVLQMasterDataType *md = found == b.masterData.cend() ? nullptr : &*found;
-        if (!note.isEmpty() && !item.isEmpty() && ex != b.exporters.cend()) {
+        const auto ex = note.isEmpty() || item.isEmpty() ? b.exporters.cend()
+                                                         : b.exporters.constFind(QStringList{note, item});
+        const Exporter *md = nullptr;
+        if (ex != b.exporters.cend()) {
             row[COL("IhracatciBeyanTipi")] = ex->tipi;
             row[COL("IhracatciBeyanNo")] = ex->no;
             setDate(row, COL("IhracatciBeyanTarihi"), ex->tarih);
         } else if (inv >= 0 && !b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI")).isEmpty()) {
-            row[COL("IhracatciBeyanTipi")] = b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI"));
-            row[COL("IhracatciBeyanNo")] = b.inv.s(inv, POS(b.inv, "IHRBEYANNO"));
+            setText(row, COL("IhracatciBeyanTipi"), b.inv.s(inv, POS(b.inv, "IHRBEYANTIPI")));
+            setText(row, COL("IhracatciBeyanNo"), b.inv.s(inv, POS(b.inv, "IHRBEYANNO")));
             setDate(row, COL("IhracatciBeyanTarihi"), b.inv.t(inv, POS(b.inv, "IHRBEYANTARIHI")));
-        } else if (md && md->found && !md->BEYANTIPI.isEmpty()) {
-            row[COL("IhracatciBeyanTipi")] = md->BEYANTIPI;
-            row[COL("IhracatciBeyanNo")] = md->BEYANNO;
-            setDate(row, COL("IhracatciBeyanTarihi"), md->BEYANTARIHI);
+        } else if ((md = partDeclaration(stokKodu))) {
+            row[COL("IhracatciBeyanTipi")] = md->tipi;
+            row[COL("IhracatciBeyanNo")] = md->no;
+            setDate(row, COL("IhracatciBeyanTarihi"), md->tarih);
         }
     }
 
@@ -1240,21 +1431,21 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     if (kalemId <= 0 || kalemId != m_cachedKalem) {
         if (m_itemRow.isEmpty())
             m_itemRow = Row(rowColumns().size());
-        fillItem(m_itemRow, det, kalemId);
+        fillItem(m_itemRow.data(), det, kalemId);
         m_itemValues.clear();
+        QVariant *const item = m_itemRow.data();
         for (qsizetype c = 0; c < m_itemRow.size(); ++c) {
-            QVariant &v = m_itemRow[c];
-            if (v.isValid()) {
+            QVariant &v = item[c];
+            if (typeOf(v)) {
                 m_itemValues.emplace_back(int(c), v);
                 v = QVariant();
             }
         }
         m_cachedKalem = kalemId;
     }
-    QVariant *const cells = row.data();
     for (const auto &[cell, value] : m_itemValues)
-        cells[cell] = value;
-    row[COL("TALIMATNO")] = d.s(det, POS(d, "TALIMATNO"));
+        row[cell] = value;
+    setText(row, COL("TALIMATNO"), d.s(det, POS(d, "TALIMATNO")));
     row[COL("ParcaNo")] = stokKodu;
 
     // The item's and the part's amounts.
@@ -1268,14 +1459,14 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     }
     if (kalemId != lastKalem) {
         const Currency *values = m_itemAmounts;
-        row[COL("BeyannameKalemTutari")] = money(d.m(det, POS(d, "KFATURATUTARI")));
-        row[COL("BeyannameKalemDoviz")] = d.s(det, POS(d, "FATURADK"));
+        row[COL("BeyannameKalemTutari")] = money(itemAmount);
+        setText(row, COL("BeyannameKalemDoviz"), d.s(det, POS(d, "FATURADK")));
         row[COL("BeyannameKalemNavlun")] = money(values[Freight]);
-        row[COL("BeyannameKalemNavlunDoviz")] = d.s(det, POS(d, "NAVLUNDK"));
+        setText(row, COL("BeyannameKalemNavlunDoviz"), d.s(det, POS(d, "NAVLUNDK")));
         row[COL("BeyannameKalemSigorta")] = money(values[Insurance]);
-        row[COL("BeyannameKalemSigortaDoviz")] = d.s(det, POS(d, "SIGORTADK"));
+        setText(row, COL("BeyannameKalemSigortaDoviz"), d.s(det, POS(d, "SIGORTADK")));
         row[COL("BeyannameKalemYurtDisi")] = money(values[ForeignCosts]);
-        row[COL("BeyannameKalemYurtDisiDoviz")] = d.s(det, POS(d, "YURTDISIHARCAMALARDK"));
+        setText(row, COL("BeyannameKalemYurtDisiDoviz"), d.s(det, POS(d, "YURTDISIHARCAMALARDK")));
         row[COL("BeyannameKalemYurtIci")] = money(values[DomesticCosts]);
         row[COL("BKCIFDOLAR")] = money(values[CifDollars]);
         row[COL("ISTATISTIKIKIYMET")] = money(values[StatisticalValue]);
@@ -1284,9 +1475,9 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     }
     if (sel.kalemDiger != lastKalemDiger) {
         row[COL("Miktar")] = d.d(det, POS(d, "STOKPARCAADETI"));
-        row[COL("MiktarBirimi")] = d.s(det, POS(d, "STOKPARCAOLCUBIRIMI"));
-        row[COL("ParcaTutari")] = money(d.m(det, POS(d, "KDFATURATUTARI")));
-        row[COL("ParcaDovizi")] = d.s(det, POS(d, "FATURADK"));
+        setText(row, COL("MiktarBirimi"), d.s(det, POS(d, "STOKPARCAOLCUBIRIMI")));
+        row[COL("ParcaTutari")] = money(partAmount);
+        setText(row, COL("ParcaDovizi"), d.s(det, POS(d, "FATURADK")));
         row[COL("BrutKG")] = d.d(pdlRow, POS(d, "gWeight"));
         row[COL("NetKG")] = d.d(pdlRow, POS(d, "nWeight"));
         const Currency *item = m_itemAmounts;
@@ -1306,12 +1497,18 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         row[COL("FaturaninDovizAlisi")] = buying;
         row[COL("FaturaninDovizSatisi")] = selling;
         const double rate = beyanTuru == u"EX" ? buying : selling;
+        // The rate's decimal form, found again only when the rate changes.
+        if (!m_rateDigitsSet || rate != m_rate) {
+            m_rate = rate;
+            m_rateDigits = decimalOf(rate);
+            m_rateDigitsSet = true;
+        }
         const Currency itemAmount = Money::fromVariant(row[COL("BeyannameKalemTutari")]);
         const Currency partAmount = Money::fromVariant(row[COL("ParcaTutari")]);
         if (itemAmount > Currency())
-            row[COL("BeyannameKalemTutariTL")] = money(itemAmount.mulR2(rate));
+            row[COL("BeyannameKalemTutariTL")] = money(itemAmount.mulR2(m_rateDigits));
         if (partAmount > Currency())
-            row[COL("ParcaTutariTL")] = money(partAmount.mulR2(rate));
+            row[COL("ParcaTutariTL")] = money(partAmount.mulR2(m_rateDigits));
     }
 
 
@@ -1320,7 +1517,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
         if (d.s(det, POS(d, "REJIMKODU")).mid(2, 2) != u"71") {
             const int line = d.i(il, POS(d, "InvoiceLineID"));
             if (const int sm = b.summaryByInvoiceLine.value(line, -1); sm >= 0) {
-                row[COL("OZETBEYANNO")] = b.summaries.s(sm, POS(b.summaries, "registrationNumber"));
+                setText(row, COL("OZETBEYANNO"), b.summaries.s(sm, POS(b.summaries, "registrationNumber")));
                 setDate(row, COL("OZETBEYANTARIHI"), b.summaries.t(sm, POS(b.summaries, "registrationDate")));
                 row[COL("OZETBEYANSIRANO")] = b.summaries.i(sm, POS(b.summaries, "registrationLineNo"));
                 row[COL("OZETBEYANKAPADETI")] = b.summaries.i(sm, POS(b.summaries, "registrationPackageCount"));
@@ -1330,7 +1527,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
                 const QString reg = b.closings.s(cl, POS(b.closings, "ACILACAKBEYANNAMENUMARASI"));
                 const int file = b.closedFileByRegistration.value(reg, -1);
                 if (const int sm = b.closedSummaryByFile.value(file, -1); file >= 0 && sm >= 0) {
-                    row[COL("OZETBEYANNO")] = b.closedSummaries.s(sm, POS(b.closedSummaries, "OZETBEYANNO"));
+                    setText(row, COL("OZETBEYANNO"), b.closedSummaries.s(sm, POS(b.closedSummaries, "OZETBEYANNO")));
                     setDate(row, COL("OZETBEYANTARIHI"), b.closedSummaries.t(sm, POS(b.closedSummaries, "OZETBEYANTARIHI")));
                 }
             }
@@ -1338,7 +1535,7 @@ void Run::fillRow(Row &row, const SelRow &sel, int det, int pdlRow)
     }
 }
 
-void Run::writeTaxes(Row &row)
+void Run::writeTaxes(QVariant *row)
 {
     static const std::vector<std::array<int, 4>> cells = [] {
         std::vector<std::array<int, 4>> out;
@@ -1378,7 +1575,7 @@ void Run::writeTaxes(Row &row)
     }
 }
 
-void Run::correct(Row &row)
+void Run::correct(QVariant *row)
 {
     static const int cells[6] = {COL("ParcaNavlun"), COL("ParcaSigorta"), COL("ParcaYurtDisi"),
                                  COL("ParcaYurtIci"), COL("ParcaCIFDOLAR"), COL("PARCAISTATISTIKIKIYMET")};
@@ -1404,14 +1601,30 @@ public:
         m_free.pop_back();
         return row;
     }
+    // The row's filled cells are noted as the long texts are cut, so that
+    // only they are emptied after the insert.
     void write(Row &&row)
     {
-        for (const auto &[i, len] : textLengths()) {
-            const QVariant &v = std::as_const(row)[i];
-            if (v.typeId() == QMetaType::QString) {
-                const QString &t = *static_cast<const QString *>(v.constData());
-                if (t.size() > len)
-                    row[i] = t.left(len);
+        static const std::vector<int> limits = [] {
+            std::vector<int> out(size_t(rowColumns().size()), 0);
+            for (const auto &[i, len] : textLengths())
+                out[size_t(i)] = len;
+            return out;
+        }();
+        if (m_filled.size() <= size_t(m_block.size()))
+            m_filled.emplace_back();
+        std::vector<int> &filled = m_filled[size_t(m_block.size())];
+        filled.clear();
+        QVariant *const cells = row.data();
+        for (int c = 0; c < int(limits.size()); ++c) {
+            const QtPrivate::QMetaTypeInterface *type = typeOf(cells[c]);
+            if (!type)
+                continue;
+            filled.push_back(c);
+            if (limits[size_t(c)] > 0 && type == QMetaType::fromType<QString>().iface()) {
+                const QString &t = *static_cast<const QString *>(cells[c].constData());
+                if (t.size() > limits[size_t(c)])
+                    cells[c] = t.left(limits[size_t(c)]);
             }
         }
         m_block.append(std::move(row));
@@ -1422,12 +1635,11 @@ public:
     void flush()
     {
         m_db.insertRows(u"VLQ_ParcaVergiRapor"_qs, rowColumns(), m_block);
-        for (Row &row : m_block) {
-            for (QVariant &v : row) {
-                if (v.isValid())
-                    v.clear();
-            }
-            m_free.push_back(std::move(row));
+        for (qsizetype r = 0; r < m_block.size(); ++r) {
+            QVariant *const cells = m_block[r].data();
+            for (int c : m_filled[size_t(r)])
+                cells[c].clear();
+            m_free.push_back(std::move(m_block[r]));
         }
         m_block.clear();
     }
@@ -1436,6 +1648,7 @@ public:
 private:
     Database &m_db;
     QList<Row> m_block;
+    std::vector<std::vector<int>> m_filled; // the filled cells of each row of the block
     std::vector<Row> m_free;
     qint64 m_count = 0;
 };
@@ -1463,8 +1676,18 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
         };
         const Secim s = secim(k);
         if (m_db.isSqlite()) {
-            // Read straight from the library, row by row.
-            m_db.forEach(s.sql, Binds(s.binds), take);
+            // Read straight from the library, row by row, each id as the
+            // library holds it.
+            auto id = [](const Database::RawRow &row, int c) {
+                switch (row.kind(c)) {
+                case Database::RawRow::Integer: return int(row.integer(c));
+                case Database::RawRow::Null: return 0;
+                default: return row.value(c).toInt();
+                }
+            };
+            m_db.forEachRaw(s.sql, Binds(s.binds), [&](const Database::RawRow &row) {
+                rows.push_back(SelRow{id(row, 0), id(row, 1), id(row, 2), id(row, 3), id(row, 4)});
+            });
         } else {
             QSqlQuery q = m_db.exec(s.sql, Binds(s.binds), 180);
             QVariantList v;
@@ -1481,13 +1704,14 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
     std::vector<Row> pending; // the written rows of the item at hand
     auto flush = [&](bool correct) {
         if (correct && !pending.empty())
-            run.correct(pending.back());
+            run.correct(pending.back().data());
         for (Row &r : pending)
             writer.write(std::move(r));
         pending.clear();
     };
 
     size_t blockEnd = 0;
+    int itemOfAmount = -1;
     bool stop = false;
     for (size_t i = 0; i < rows.size() && !stop; ++i) {
         if (i == blockEnd) {
@@ -1497,6 +1721,7 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
                 ++end;
             run.loadBlock(rows, i, end);
             blockEnd = end;
+            itemOfAmount = -1;
         }
         const SelRow &sel = rows[i];
         // A new run of one item: the number of its part lines gives the
@@ -1510,25 +1735,30 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
         const int det = sel.pdl > 0 ? run.b.detByPdl.value(sel.pdl, -1) : -1;
         const int pdl = det;
         if (sel.pdl > 0 && det >= 0 && pdl >= 0) {
-            const Currency itemAmount = run.b.det.m(det, POS(run.b.det, "KFATURATUTARI"));
-            const Currency partAmount = run.b.det.m(det, POS(run.b.det, "KDFATURATUTARI"));
+            const int kalemId = run.b.det.i(det, POS(run.b.det, "KALEMID"));
+            // The item's amount is read once per item.
+            if (kalemId <= 0 || kalemId != itemOfAmount) {
+                run.itemAmount = run.b.det.m(det, POS(run.b.det, "KFATURATUTARI"));
+                itemOfAmount = kalemId;
+            }
+            run.partAmount = run.b.det.m(det, POS(run.b.det, "KDFATURATUTARI"));
+            const Currency itemAmount = run.itemAmount, partAmount = run.partAmount;
             run.share = itemAmount.isZero() ? 1.0 / run.groupParts : partAmount.toDouble() / itemAmount.toDouble();
             run.shareDigits = decimalOf(run.share);
-            const int kalemId = run.b.det.i(det, POS(run.b.det, "KALEMID"));
             if (kalemId != run.lastKalem)
                 run.setUpItem(det);
             if (run.Vergiler.isEmpty()) {
                 if (k.tumParcalarDahil) {
                     Row row = writer.take();
-                    run.fillRow(row, sel, det, pdl);
+                    run.fillRow(row.data(), sel, det, pdl);
                     row[COL("VergiKodu")] = u"-"_qs;
                     row[COL("VergiAdi")] = u"-"_qs;
                     pending.push_back(std::move(row));
                 }
             } else {
                 Row row = writer.take();
-                run.fillRow(row, sel, det, pdl);
-                run.writeTaxes(row);
+                run.fillRow(row.data(), sel, det, pdl);
+                run.writeTaxes(row.data());
                 pending.push_back(std::move(row));
             }
             run.lastKalemDiger = sel.kalemDiger;

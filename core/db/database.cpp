@@ -883,6 +883,101 @@ void Savepoint::release()
         m_db.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
 }
 
+Database::RawRow::Kind Database::RawRow::kind(int c) const
+{
+    return Kind(sqlite3_value_type(m_values[size_t(c)]));
+}
+
+qint64 Database::RawRow::integer(int c) const
+{
+    return sqlite3_value_int64(m_values[size_t(c)]);
+}
+
+double Database::RawRow::real(int c) const
+{
+    return sqlite3_value_double(m_values[size_t(c)]);
+}
+
+QString Database::RawRow::text(int c) const
+{
+    sqlite3_value *v = m_values[size_t(c)];
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return {};
+    const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int bytes = sqlite3_value_bytes(v);
+    if (!t) // a text is only ever missing when its copy found no memory
+        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
+    return QString::fromUtf8(t, bytes);
+}
+
+QVariant Database::RawRow::value(int c) const
+{
+    sqlite3_value *v = m_values[size_t(c)];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant(text(c));
+    }
+}
+
+void Database::forEachRaw(const QString &tsql, const Binds &binds, const std::function<void(const RawRow &row)> &fn,
+                          QStringList *columns) const
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    sqlite3 *raw = sqliteHandle();
+    if (!raw)
+        throw DbError(QStringLiteral("Bu okuma yalnız gömülü veritabanında yapılabilir"));
+    const QString sql = adapt(tsql);
+    ++m_statements;
+    if (m_observer)
+        m_observer(sql, binds);
+    RawStatement s;
+    prepareRaw(raw, sql, s);
+    if (!s.st)
+        return; // no statement in the text
+    const int params = sqlite3_bind_parameter_count(s.st);
+    qsizetype positional = 0;
+    for (int i = 1; i <= params; ++i) {
+        const char *name = sqlite3_bind_parameter_name(s.st, i);
+        if (!name || name[0] == '?') {
+            if (positional < binds.list.size())
+                bindRaw(raw, s.st, i, bindValue(binds.list.at(positional++)));
+        } else if (const QVariant *v = namedValue(binds.map, QString::fromUtf8(name + 1))) {
+            bindRaw(raw, s.st, i, bindValue(*v));
+        }
+    }
+    const int n = sqlite3_column_count(s.st);
+    RawRow row;
+    row.m_values.assign(size_t(n), nullptr);
+    row.m_dates.assign(size_t(n), 0);
+    if (columns)
+        columns->clear();
+    for (int i = 0; i < n; ++i) {
+        if (columns)
+            *columns << QString(static_cast<const QChar *>(sqlite3_column_name16(s.st, i))).remove(u'"');
+        const char *type = sqlite3_column_decltype(s.st, i);
+        row.m_dates[size_t(i)] = type && qstricmp(type, "datetime") == 0;
+    }
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        // Each column's value is taken once: reading it needs no lock of
+        // the connection, which each column call takes again.
+        for (int i = 0; i < n; ++i)
+            row.m_values[size_t(i)] = sqlite3_column_value(s.st, i);
+        fn(row);
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+}
+
 void Database::forEachStatementRow(const QString &tsql, const Binds &binds, const StatementRowFn &fn,
                                    QStringList *columns) const
 {

@@ -133,6 +133,37 @@ public:
     void forEachStatementRow(const QString &tsql, const Binds &binds, const StatementRowFn &fn,
                              QStringList *columns = nullptr) const;
 
+    // A row of forEachRaw: each column's value as the embedded database's
+    // library holds it, read without a QVariant per value. Valid only while
+    // the callback runs.
+    class RawRow {
+    public:
+        // The library's kinds of value.
+        enum Kind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+        int count() const { return int(m_values.size()); }
+        Kind kind(int c) const;
+        qint64 integer(int c) const;
+        double real(int c) const;
+        // A text as forEach gives it (a NULL as a null text).
+        QString text(int c) const;
+        // The value as forEach gives it.
+        QVariant value(int c) const;
+        // Whether the column is declared datetime.
+        bool isDateTimeColumn(int c) const { return m_dates[size_t(c)] != 0; }
+
+    private:
+        friend class Database;
+        std::vector<struct sqlite3_value *> m_values;
+        std::vector<char> m_dates;
+    };
+    // Reads a statement on the embedded database row by row without keeping
+    // its rows, for reads that take every value apart at once: fn sees each
+    // row as the library holds it (see RawRow). columns, when given,
+    // receives the column names before the first row. DbError on SQL Server
+    // (use forEach there) and as exec.
+    void forEachRaw(const QString &tsql, const Binds &binds, const std::function<void(const RawRow &row)> &fn,
+                    QStringList *columns = nullptr) const;
+
 private:
     void prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &binds) const;
     // Counts and shows the statement and runs it: the driver's query, or

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void decreeExemptsTheAdditionalObligation();
     void commonColumns();
     void rowsOfTheNextBlockStartEmpty();
+    void exporterDeclarationFromTheMasterDataInEveryBlock();
     void invoiceLineJobOrderAndSummaryDeclaration();
     void partLinesAroundAnUnselectedOne();
     void selection_data();
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void stopKeepsTheRowsWritten();
     void failureLeavesTheOldRowsWhole();
     void statementsDoNotGrowPerPartLine();
+    void blockReadsSearchTheirIds();
 };
 
 void TestParcaVergi::pool()
@@ -429,6 +431,31 @@ void TestParcaVergi::rowsOfTheNextBlockStartEmpty()
     QCOMPARE(m(last["V_TUTAR_10"]), QStringLiteral("1.00"));
 }
 
+// A part without an exporter declaration of its own (no list entry for its
+// delivery note, none on its invoice) takes the master data's; a part seen in
+// an earlier block takes it just the same, a part without master data none.
+void TestParcaVergi::exporterDeclarationFromTheMasterDataInEveryBlock()
+{
+    ReportFixture fx;
+    fx.add("VLQ_MasterData", {{"PARCAKODU", "MD-1"}, {"IHRBEYANTIPI", "FB"}, {"IHRBEYANNO", "MD-77"},
+                              {"IHRBEYANTARIHI", QDateTime(QDate(2024, 2, 1), QTime(0, 0))}});
+    const int file = fx.file("24340100IM000023", Day);
+    for (int i = 1; i <= 3; ++i) {
+        const int item = fx.item(file, i, 10);
+        fx.part(item, "MD-1", 5);
+        fx.part(item, i == 2 ? "MD-1" : "YOK-1", 5);
+    }
+    Rapor r(fx.db(), fx.user);
+    r.setBlokBoyu(1);
+    r.calistir(kriter());
+    QStringList got;
+    for (const QVariantMap &row : fx.rows())
+        got << row["ParcaNo"].toString() + u' ' + row["IhracatciBeyanTipi"].toString() + u' '
+                + row["IhracatciBeyanNo"].toString() + u' ' + row["IhracatciBeyanTarihi"].toDateTime().toString(u"dd.MM.yyyy"_qs);
+    QCOMPARE(got, (QStringList{"MD-1 FB MD-77 01.02.2024", "YOK-1   ", "MD-1 FB MD-77 01.02.2024",
+                               "MD-1 FB MD-77 01.02.2024", "MD-1 FB MD-77 01.02.2024", "YOK-1   "}));
+}
+
 // A part line's pre-declaration line brings its invoice line (unless
 // deleted), the procedure code of its job-order line and the summary
 // declaration registered for its invoice line.
@@ -588,6 +615,58 @@ void TestParcaVergi::statementsDoNotGrowPerPartLine()
         return s.okumalar;
     };
     QCOMPARE(reads(20), reads(200));
+}
+
+// A block's items are often not one run of ids (the selection leaves other
+// files' items out between them): the reads by item, answer and invoice ids
+// still look their rows up by the ids' index instead of walking the whole
+// table in the order of a key once per block.
+void TestParcaVergi::blockReadsSearchTheirIds()
+{
+    ReportFixture fx;
+    {
+        TransactionGuard tx(fx.db());
+        for (int f = 1; f <= 16; ++f) {
+            const bool selected = f % 2 == 1;
+            const int file = fx.file(QStringLiteral("24340100IM0001%1").arg(f, 2, 10, QLatin1Char('0')),
+                                     selected ? Day : Day.addDays(-3));
+            const int answer = fx.add("DOSYACEVAP", {{"DOSYAID", file}, {"ONAYLI", 1}, {"CEVAPTURU", 2}});
+            for (int s = 1; s <= 3; ++s) {
+                const int item = fx.item(file, s, 10);
+                fx.part(item, QStringLiteral("P%1-%2").arg(f).arg(s), 10);
+                fx.tax(item, "40", 1, 10, 18);
+                const int itemAnswer = fx.add("KALEMCEVAP", {{"DOSYACEVAPID", answer}, {"KALEMSIRANO", s}});
+                fx.add("KALEMVERGILER", {{"KALEMCEVAPID", itemAnswer}, {"VERGIKODU", "40"}, {"TUTARI", 2},
+                                         {"VERGIMATRAHI", 10}, {"VERGININORANI", 18}, {"TIPI", "1"}});
+            }
+        }
+        tx.commit();
+    }
+    QStringList reads;
+    fx.db().setStatementObserver([&reads](const QString &sql, const Binds &) {
+        if (sql.startsWith(u"SELECT"_qs))
+            reads << sql;
+    });
+    Rapor(fx.db(), fx.user).calistir(kriter());
+    fx.db().setStatementObserver({});
+    QCOMPARE(fx.rows().size(), 24);
+    const QStringList searched = {"KALEMVERGILER", "KALEMGIDENVERGILER", "KALEMCEVAP", "DOSYACEVAP", "KALEMODEMESEKLI",
+                                  "BELGELER", "KALEMYURTDISITUTARDETAY", "TCGBACMA", "OZETBEYAN", "VLQ_Partners",
+                                  "VLQ_InvAddCosts"};
+    QStringList scans;
+    for (const QString &sql : std::as_const(reads)) {
+        QSqlQuery plan(fx.db().handle());
+        if (!plan.exec(u"EXPLAIN QUERY PLAN "_qs + sql))
+            continue; // a look-up by bound keys
+        while (plan.next()) {
+            const QString step = plan.value(3).toString();
+            for (const QString &table : searched) {
+                if (step.startsWith(u"SCAN "_qs + table + u' ') || step == u"SCAN "_qs + table)
+                    scans << table;
+            }
+        }
+    }
+    QCOMPARE(scans.join(u", "_qs), QString());
 }
 
 QTEST_MAIN(TestParcaVergi)
