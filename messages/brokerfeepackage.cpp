@@ -72,7 +72,7 @@ void readFeeSource(const FeeLinks &links, FeeSource &s)
             b.BeyanTuru = QStringLiteral("BR");
     } else {
         const QString byFile = QStringLiteral(" WITH(NOLOCK) WHERE DOSYAID = %1").arg(links.dosyaId);
-        s.file.read(QStringLiteral("SELECT * FROM DOSYALAR") + byFile);
+        s.file.readDataset(QStringLiteral("SELECT * FROM DOSYALAR") + byFile);
         const SourceRow f = s.file.first();
         if (f.exists()) {
             b.TescilNo = f.str(COL("TESCILNO"));

@@ -7,6 +7,7 @@
 #include "messages/declarationmath.h"
 
 #include <QSet>
+#include <bit>
 #include <cmath>
 
 using declsource::SourceRow;
@@ -35,11 +36,6 @@ namespace {
 SoapDecimal dec(Money m)
 {
     return SoapDecimal::fromMoney(m);
-}
-
-SoapDecimal num(double v)
-{
-    return SoapDecimal::fromNumber(v);
 }
 
 SoapDateTime when(const QDateTime &t)
@@ -110,6 +106,9 @@ private:
     void warn(const QString &text);
     // A date column as a date-time element, each stored text converted once.
     SoapDateTime dateOf(const SourceRow &row, const QString &column);
+    // A number as a decimal element: rates, weights and quantities repeat
+    // from item to item, so each number is written out once.
+    SoapDecimal num(double v);
 
     template<class P>
     void fillParty(P &party, int addressId);
@@ -153,11 +152,23 @@ private:
         }
     };
     QHash<WallTime, SoapDateTime> wallDates;
+    QHash<quint64, SoapDecimal> numbers; // by the number's bits
 };
 
-QString name(declsource::Lookups &names, const char *table, const QString &code)
+QString name(declsource::Lookups &names, const QString &table, const QString &code)
 {
-    return names.name(QString::fromLatin1(table), code);
+    return names.name(table, code);
+}
+
+SoapDecimal Builder::num(double v)
+{
+    if (!std::isfinite(v))
+        return SoapDecimal::fromNumber(v); // refused as before
+    const quint64 bits = std::bit_cast<quint64>(v);
+    auto it = numbers.constFind(bits);
+    if (it == numbers.cend())
+        it = numbers.insert(bits, SoapDecimal::fromNumber(v));
+    return *it;
 }
 
 SoapDateTime Builder::dateOf(const SourceRow &row, const QString &column)
@@ -327,7 +338,7 @@ void Builder::fillHead(decl::head &h)
     h.declarationDate = file.isNull(COL("TESCILTARIHI")) ? registrationDate({}) : dateOf(file, COL("TESCILTARIHI"));
     h.declarationType = rejimKodu == u"TREX" ? QStringLiteral("TX") : beyanTuru;
     h.declCustOfficeCode = file.str(COL("GONDERILENGUMRUKKODU"));
-    h.declCustOffice = name(names, "GUMRUKLER", file.str(COL("GONDERILENGUMRUKKODU")));
+    h.declCustOffice = name(names, QStringLiteral("GUMRUKLER"), file.str(COL("GONDERILENGUMRUKKODU")));
     h.cb = ctx.cb;
     h.declarationField1 = form.str(COL("BEYAN1"));
     h.declarationField2 = form.str(COL("BEYAN2"));
@@ -343,14 +354,14 @@ void Builder::fillHead(decl::head &h)
     h.declCurrency = file.str(COL("FATURADK"));
     h.exchangeRate = num(declmath::round4(form.number(COL("DOVIZKURU"))));
     h.paymentBankCode = file.str(COL("BANKAKODU"));
-    h.paymentBank = name(names, "BANKALAR", file.str(COL("BANKAKODU")));
+    h.paymentBank = name(names, QStringLiteral("BANKALAR"), file.str(COL("BANKAKODU")));
     h.paymentCode = file.str(COL("ODEMESEKLIKODU"));
-    h.paymentType = name(names, "ODEMESEKILLERI", file.str(COL("ODEMESEKLIKODU"))).left(10);
+    h.paymentType = name(names, QStringLiteral("ODEMESEKILLERI"), file.str(COL("ODEMESEKLIKODU"))).left(10);
     h.bwhCode = file.str(COL("ANTREPOKODU"));
-    h.bwh = name(names, "ANTREPOLAR", file.str(COL("ANTREPOKODU")));
+    h.bwh = name(names, QStringLiteral("ANTREPOLAR"), file.str(COL("ANTREPOKODU")));
     h.locationOfGoods = file.str(COL("ESYANINBULUNDUGUYER"));
     h.simplifiedProcCode = file.str(COL("BASITUSULKODU"));
-    h.simplifiedProcDesc = name(names, "BASITUSULKODLARI", file.str(COL("BASITUSULKODU")));
+    h.simplifiedProcDesc = name(names, QStringLiteral("BASITUSULKODLARI"), file.str(COL("BASITUSULKODU")));
     QString documents;
     for (int n = 1; n <= 8; ++n)
         documents += form.str(QStringLiteral("BELGELER%1").arg(n));
@@ -358,9 +369,9 @@ void Builder::fillHead(decl::head &h)
     h.faxInvoice = src.faxInvoices.isEmpty() ? QString() : QStringLiteral("X");
     h.placeOfLading = file.str(COL("YUKLEMEBOSALTMAYERI"));
     h.buyerSupplRelCode = file.str(COL("ALICISATICIILISKISIKODU"));
-    h.buyerSupplRelDesc = name(names, "ALICISATICIILISKILERI", file.str(COL("ALICISATICIILISKISIKODU")));
+    h.buyerSupplRelDesc = name(names, QStringLiteral("ALICISATICIILISKILERI"), file.str(COL("ALICISATICIILISKISIKODU")));
     h.transTypeCode = file.str(COL("SOZLESMETURUKODU"));
-    h.transTypeDesc = name(names, "SOZLESMETURLERI", file.str(COL("SOZLESMETURUKODU")));
+    h.transTypeDesc = name(names, QStringLiteral("SOZLESMETURLERI"), file.str(COL("SOZLESMETURUKODU")));
     h.compensatoryTax = dec(file.money(COL("TELAFIEDICIVERGITUTARI")));
     h.nameOfCBOperator = form.str(COL("EDIKULLANICIADI"));
     h.writtenEngagement = QString();
@@ -403,7 +414,7 @@ void Builder::fillTransport(decl::head &h)
     auto country = [&](soap::Optional<QString> &codeElement, soap::Optional<QString> &nameElement,
                        const char *column) {
         codeElement = file.str(QString::fromLatin1(column));
-        nameElement = name(names, "ULKELER", file.str(QString::fromLatin1(column)));
+        nameElement = name(names, QStringLiteral("ULKELER"), file.str(QString::fromLatin1(column)));
     };
     country(t->lastDspcCtry, t->lastDspcCtryDesc, "GIDECEGISEVKULKESIKODU");
     country(t->cot, t->cotDesc, "TICARETYAPILANULKEKODU");
@@ -413,28 +424,28 @@ void Builder::fillTransport(decl::head &h)
         t->contIndicator = QStringLiteral("X");
     t->contNo = QString();
     t->officeEntryCode = file.str(COL("SINIRGUMRUKKODU"));
-    t->officeEntry = name(names, "GUMRUKLER", file.str(COL("SINIRGUMRUKKODU")));
+    t->officeEntry = name(names, QStringLiteral("GUMRUKLER"), file.str(COL("SINIRGUMRUKKODU")));
     auto inl = std::make_unique<decl::motInl>();
-    inl->type_ = name(names, "TASIMAARACLARI", file.str(COL("CIKISTAKIARACINTIPININKODU")));
+    inl->type_ = name(names, QStringLiteral("TASIMAARACLARI"), file.str(COL("CIKISTAKIARACINTIPININKODU")));
     inl->country = file.str(COL("CIKISTAKIARACINULKEKODU"));
     inl->vehicleId = file.str(COL("CIKISTAKIARACINKIMLIGI"));
     inl->mode = file.str(COL("DAHILITASIMASEKLIKODU"));
-    inl->modeDesc = name(names, "TASIMASEKILLERI", file.str(COL("DAHILITASIMASEKLIKODU")));
+    inl->modeDesc = name(names, QStringLiteral("TASIMASEKILLERI"), file.str(COL("DAHILITASIMASEKLIKODU")));
     t->motInl = std::move(inl);
     auto brd = std::make_unique<decl::motBrd>();
-    brd->type_ = name(names, "TASIMAARACLARI", file.str(COL("SINIRDAKIARACINTIPINIKODU")));
+    brd->type_ = name(names, QStringLiteral("TASIMAARACLARI"), file.str(COL("SINIRDAKIARACINTIPINIKODU")));
     brd->country = file.str(COL("SINIRDAKIARACINULKESI"));
     brd->vehicleId = file.str(COL("SINIRDAKIARACINKIMLIGI"));
     brd->mode = file.str(COL("SINIRDAKITASIMASEKLIKODU"));
-    brd->modeDesc = name(names, "TASIMASEKILLERI", file.str(COL("SINIRDAKITASIMASEKLIKODU")));
+    brd->modeDesc = name(names, QStringLiteral("TASIMASEKILLERI"), file.str(COL("SINIRDAKITASIMASEKLIKODU")));
     t->motBrd = std::move(brd);
     h.custTrans = std::move(t);
 
     auto tr = std::make_unique<decl::transit>();
     tr->dspcCustOffCode = file.str(COL("SINIRGUMRUKKODU"));
-    tr->dspcCustOffDesc = name(names, "GUMRUKLER", file.str(COL("SINIRGUMRUKKODU")));
+    tr->dspcCustOffDesc = name(names, QStringLiteral("GUMRUKLER"), file.str(COL("SINIRGUMRUKKODU")));
     tr->dspcCustOffice = file.str(COL("VARISGUMRUKKODU"));
-    tr->dspcCustOfficeDesc = name(names, "GUMRUKLER", file.str(COL("VARISGUMRUKKODU")));
+    tr->dspcCustOfficeDesc = name(names, QStringLiteral("GUMRUKLER"), file.str(COL("VARISGUMRUKKODU")));
     tr->finalDestCustOff = file.str(COL("TRANSITGUZERGAHI"));
     tr->btoFlag = QString(); // an item to be re-exported makes it "X"
     h.transit = std::move(tr);
@@ -447,7 +458,7 @@ void Builder::fillGuarantee(decl::head &h)
         auto b = std::make_unique<decl::bonds>();
         const QString kind = g.str(COL("TEMINATTURUKODU"));
         b->depositCode = kind;
-        b->deposit = name(names, "TEMINATTURLERI", kind);
+        b->deposit = name(names, QStringLiteral("TEMINATTURLERI"), kind);
         b->cashAmount = dec(g.money(COL("NAKDITEMINATTUTARI")));
         b->bankDepositAmount = dec(g.money(COL("TEMINATMEKTUBUTUTARI")));
         b->otherDepositAmount = dec(g.money(COL("DIGERTEMINATTUTARI")));
@@ -490,7 +501,7 @@ void Builder::fillSummaryDeclarations(decl::head &h)
             p.declarationDate = dateOf(summary, COL("OZETBEYANTARIHI"));
         p.handlingInfo = document;
         p.bwh = line.str(COL("AMBARKODU"));
-        p.bwhDesc = name(names, "AMBARLAR", line.str(COL("AMBARKODU")));
+        p.bwhDesc = name(names, QStringLiteral("AMBARLAR"), line.str(COL("AMBARKODU")));
         if (line.str(COL("TSTUMUBIRKISMI")) == u"3")
             p.partial = QStringLiteral("X");
         if (line.str(COL("BASKABIRREJILEACILACAK")) == u"1")
@@ -631,7 +642,7 @@ void Builder::fillTotals(decl::head &h)
     if (rateKind == u"EX" && union_.exists()) {
         auto e = std::make_unique<decl::export_>();
         e->exportersUnionCode = union_.str(COL("GENSEK"));
-        e->exportersUnionDesc = name(names, "GENELSEKRETERLIKLER", union_.str(COL("GENSEK")));
+        e->exportersUnionDesc = name(names, QStringLiteral("GENELSEKRETERLIKLER"), union_.str(COL("GENSEK")));
         e->criptoCode = union_.str(COL("CRYPTO"));
         h.export_ = std::move(e);
     }
@@ -756,7 +767,7 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
     it.hsCode = NoktalariSil2(row.str(COL("GTIP"))).left(12);
     it.declItemNo = row.int64(COL("KALEMSIRANO"));
     it.prefRequestCode = row.str(COL("ULUSLARARASIANLASMAKODU"));
-    it.prefRequestExpl = name(names, "ULUSLARARASIANLASMALAR", row.str(COL("ULUSLARARASIANLASMAKODU")));
+    it.prefRequestExpl = name(names, QStringLiteral("ULUSLARARASIANLASMALAR"), row.str(COL("ULUSLARARASIANLASMAKODU")));
     it.secondProcProdFlag = row.str(COL("IKINCILISLEMGORMUS"));
     it.price = dec(row.money(COL("FATURATUTARI")));
     it.priceCurr = row.str(COL("FATURADK"));
@@ -772,12 +783,12 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
     it.netWeight = num(row.number(COL("NETAGIRLIK")));
     it.grossWeight = num(row.number(COL("BRUTAGIRLIK")));
     it.materialQty = num(row.number(COL("MIKTAR31")));
-    it.materialQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(COL("OLCUBIRIMI31")));
+    it.materialQtyUoMDesc = name(names, QStringLiteral("OLCUBIRIMLERI"), row.str(COL("OLCUBIRIMI31")));
     it.statlQty = num(row.number(COL("MIKTARISTATISTIKI")));
-    it.statQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(COL("OLCUBIRIMIISTATISTIKI")));
+    it.statQtyUoMDesc = name(names, QStringLiteral("OLCUBIRIMLERI"), row.str(COL("OLCUBIRIMIISTATISTIKI")));
     it.closureQty = num(row.number(COL("KAPATMAMIKTARI")));
     it.closureQtyUoMCode = row.str(COL("KAPATMABIRIMI"));
-    it.closureQtyUoMDesc = name(names, "OLCUBIRIMLERI", row.str(COL("KAPATMABIRIMI")));
+    it.closureQtyUoMDesc = name(names, QStringLiteral("OLCUBIRIMLERI"), row.str(COL("KAPATMABIRIMI")));
     it.uomForMeasure1 = numberText(row.number(COL("MIKTARALGILAMA1")));
     it.uomForMeasureCode1 = row.str(COL("OLCUBIRIMIALGILAMA1"));
     it.uomForMeasure2 = numberText(row.number(COL("MIKTARALGILAMA2")));
@@ -786,7 +797,7 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
     it.uomForMeasureCode3 = row.str(COL("OLCUBIRIMIALGILAMA3"));
     it.coo = row.str(COL("MENSEIULKEKODU"));
     it.packageCode = row.str(COL("AMBALAJKODU"));
-    it.packageCodeDesc = name(names, "AMBALAJLAR", row.str(COL("AMBALAJKODU")));
+    it.packageCodeDesc = name(names, QStringLiteral("AMBALAJLAR"), row.str(COL("AMBALAJKODU")));
     if (const int maker = row.integer(COL("IMALATCIID")); maker > 0)
         it.manufacturer = names.address(maker).adi;
     if (h.export_.specified() && h.export_.value() && !h.export_.value()->exportersUnionCode.value().isEmpty()) {
@@ -800,24 +811,24 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
     const SourceRow payment = src.itemPayments.firstOf(kalemId);
     const QString paymentCode = payment.exists() ? payment.str(COL("ODEMESEKLIKODU")) : row.str(COL("ODEMESEKLI"));
     it.paymentTypeCode = paymentCode;
-    it.paymentTypeDesc = name(names, "ODEMESEKILLERI", paymentCode);
+    it.paymentTypeDesc = name(names, QStringLiteral("ODEMESEKILLERI"), paymentCode);
     it.transactionTypeCode = row.str(COL("KALEMISLEMNITELIGI"));
-    it.transactionTypeDesc = name(names, "SOZLESMETURLERI", row.str(COL("KALEMISLEMNITELIGI")));
+    it.transactionTypeDesc = name(names, QStringLiteral("SOZLESMETURLERI"), row.str(COL("KALEMISLEMNITELIGI")));
     it.enterExitReasonCode = row.str(COL("GIRISCIKISAMACI"));
-    it.enterExitReasonDesc = name(names, "GIRISCIKISAMACLARI", row.str(COL("GIRISCIKISAMACI"))).left(300);
+    it.enterExitReasonDesc = name(names, QStringLiteral("GIRISCIKISAMACLARI"), row.str(COL("GIRISCIKISAMACI"))).left(300);
     it.usageInfoCode = row.str(COL("BEDELLIBEDELSIZ"));
-    it.usagePurpose = name(names, "OZELLIKLER", row.str(COL("BEDELLIBEDELSIZ")));
+    it.usagePurpose = name(names, QStringLiteral("OZELLIKLER"), row.str(COL("BEDELLIBEDELSIZ")));
     it.cpc = RejimKoduDuzelt(rejimKodu, row.str(COL("ALTREJIM1KODU")), row.str(COL("ALTREJIM2KODU")));
     it.importQuota = row.str(COL("KOTAKODU"));
     it.iprLineNo = row.str(COL("SATIRKODU"));
     it.usedMaterial = row.str(COL("ESYABELIRTECI"));
     it.itemExplanation = row.str(COL("ACIKLAMA_44"));
     it.exemptionCode1 = row.str(COL("ALTREJIM1KODU"));
-    it.exemptionCode1Desc = name(names, "MUAFIYETLER", row.str(COL("ALTREJIM1KODU")));
+    it.exemptionCode1Desc = name(names, QStringLiteral("MUAFIYETLER"), row.str(COL("ALTREJIM1KODU")));
     it.exemptionCode2 = row.str(COL("ALTREJIM2KODU"));
-    it.exemptionCode2Desc = name(names, "MUAFIYETLER", row.str(COL("ALTREJIM2KODU")));
+    it.exemptionCode2Desc = name(names, QStringLiteral("MUAFIYETLER"), row.str(COL("ALTREJIM2KODU")));
     it.exemptionCode3 = row.str(COL("ALTREJIM3KODU"));
-    it.exemptionCode3Desc = name(names, "MUAFIYETLER", row.str(COL("ALTREJIM3KODU")));
+    it.exemptionCode3Desc = name(names, QStringLiteral("MUAFIYETLER"), row.str(COL("ALTREJIM3KODU")));
     it.atrExplanation = QString();
     it.invIncentiveNo = QString();
     it.surveillanceIncrease = QString();
@@ -968,7 +979,7 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
     auto pack = std::make_unique<decl::packing>();
     pack->pCount = row.int64(COL("KAPADEDI"));
     pack->pType = row.str(COL("KAPCINSI"));
-    pack->pTypeDesc = name(names, "GMRAMBALAJLAR", row.str(COL("KAPCINSI")));
+    pack->pTypeDesc = name(names, QStringLiteral("GMRAMBALAJLAR"), row.str(COL("KAPCINSI")));
     pack->pBrand = row.str(COL("KAPKONTEYNERMARKASI"));
     pack->pBrandNo = row.str(COL("KAPKONTEYNERNUMARASI"));
     const QString contents = row.str(COL("TICARITANIMIMUHTEVIYAT"));
@@ -981,7 +992,7 @@ void Builder::fillItem(decl::item &it, const SourceRow &row, decl::head &h)
         decl::container &ct = containers.append();
         ct.contNo = k.str(COL("KONTEYNERNO"));
         ct.contCtry = k.str(COL("ULKEKODU"));
-        ct.contCtryDesc = name(names, "ULKELER", k.str(COL("ULKEKODU")));
+        ct.contCtryDesc = name(names, QStringLiteral("ULKELER"), k.str(COL("ULKEKODU")));
     }
     if (!containers.isEmpty())
         it.container = std::move(containers);

@@ -27,11 +27,14 @@ Money fromCents(__int128 cents)
     return Money::fromRaw(std::int64_t(cents * 100));
 }
 
-// The decimal text of a rate, as the totals compare them.
-QString rateKey(double rate)
+// Whether two rates have the same decimal value (decimalOf), as the totals
+// compare them: a finite rate other than zero has a value of its own, which
+// its shortest text gives back exactly, so two such rates are the same when
+// they are equal; zero, infinities and NaN all have the value zero.
+bool sameRate(double a, double b)
 {
-    const DecimalValue d = decimalOf(rate);
-    return QString::number(qint64(d.mantissa)) + u'e' + QString::number(d.scale);
+    const auto own = [](double r) { return std::isfinite(r) && r != 0; };
+    return own(a) && own(b) ? a == b : own(a) == own(b);
 }
 
 } // namespace
@@ -153,9 +156,8 @@ NonDeductibleVat nonDeductibleVat(const QList<DeclaredTax> &taxes, Money surveil
 void addTax(TVergiler &totals, const QString &code, const QString &name, Money base, double rate, Money value,
             const QString &paymentType)
 {
-    const QString key = rateKey(rate);
     for (TVergi &v : totals) {
-        if (v.VergiKodu == code && v.OdemeSekli == paymentType && rateKey(v.VergiOrani) == key) {
+        if (v.VergiKodu == code && v.OdemeSekli == paymentType && sameRate(v.VergiOrani, rate)) {
             v.VergiMatrahi += base;
             v.Tutar += value;
             return;

@@ -4,18 +4,23 @@
 #include "core/fonksiyonlar_db.h"
 #include "core/records/recordio.h"
 
+#include <bit>
+#include <cstring>
+#include <sqlite3.h>
+
 namespace declsource {
 
 // ---------------------------------------------------------------- rows
 
-int ColumnCache::index(const Dataset &ds, const QString &column)
+template<typename Find>
+int ColumnCache::find(const QString &column, Find &&fieldIndex)
 {
     // A literal's text (no shared header) stays where it is for the whole
     // run; any other text may be freed and its place reused.
     if (column.isEmpty() || const_cast<QString &>(column).data_ptr().d_ptr()) {
         auto it = m_byName.constFind(column);
         if (it == m_byName.cend())
-            it = m_byName.insert(column, ds.fieldIndex(column));
+            it = m_byName.insert(column, fieldIndex(column));
         return *it;
     }
     if (2 * (m_used + 1) > qsizetype(m_literals.size())) {
@@ -37,13 +42,24 @@ int ColumnCache::index(const Dataset &ds, const QString &column)
         Slot &s = m_literals[i];
         if (s.name.isNull()) {
             s.name = column;
-            s.index = ds.fieldIndex(column);
+            s.index = fieldIndex(column);
             ++m_used;
             return s.index;
         }
-        if (s.name.constData() == column.constData() && QStringView(s.name) == QStringView(column))
+        // The same text at the same place, of the same length: the same name.
+        if (s.name.constData() == column.constData() && s.name.size() == column.size())
             return s.index;
     }
+}
+
+int ColumnCache::index(const Dataset &ds, const QString &column)
+{
+    return find(column, [&](const QString &c) { return ds.fieldIndex(c); });
+}
+
+int ColumnCache::index(const SourceTable &table, const QString &column)
+{
+    return find(column, [&](const QString &c) { return table.fieldIndex(c); });
 }
 
 void ColumnCache::clear()
@@ -57,37 +73,97 @@ QVariant SourceRow::value(const QString &column) const
 {
     if (!exists())
         return {};
+    if (m_table)
+        return m_table->value(m_row, m_table->column(column));
     if (!m_columns)
         return m_ds->value(m_row, column);
     return m_ds->value(m_row, m_columns->index(*m_ds, column));
 }
 
+bool SourceRow::has(const QString &column) const
+{
+    if (!exists())
+        return false;
+    return m_table ? m_table->column(column) >= 0 : m_ds->hasField(column);
+}
+
+// The values kept as the library gave them are read without making a value
+// of them where the answer is plain; anything else goes through the value.
+bool SourceRow::isNull(const QString &column) const
+{
+    if (m_table && m_row >= 0 && !m_table->m_ds) {
+        const SourceTable::Cell *c = m_table->cell(m_row, m_table->column(column));
+        return !c || c->type == SQLITE_NULL;
+    }
+    return value(column).isNull();
+}
+
 QString SourceRow::str(const QString &column) const
 {
+    if (m_table && m_row >= 0 && !m_table->m_ds) {
+        const int i = m_table->column(column);
+        const SourceTable::Cell *c = m_table->cell(m_row, i);
+        if (!c || c->type == SQLITE_NULL)
+            return {};
+        if (c->type == SQLITE_TEXT && !m_table->m_dates[size_t(i)])
+            return m_table->sharedText(i, *c);
+    }
     const QVariant v = value(column);
     return v.isNull() ? QString() : v.toString();
 }
 
 int SourceRow::integer(const QString &column) const
 {
+    if (m_table && m_row >= 0 && !m_table->m_ds) {
+        const SourceTable::Cell *c = m_table->cell(m_row, m_table->column(column));
+        if (!c || c->type == SQLITE_NULL)
+            return 0;
+        if (c->type == SQLITE_INTEGER)
+            return int(c->data);
+    }
     const QVariant v = value(column);
     return v.isNull() ? 0 : v.toInt();
 }
 
 qint64 SourceRow::int64(const QString &column) const
 {
+    if (m_table && m_row >= 0 && !m_table->m_ds) {
+        const SourceTable::Cell *c = m_table->cell(m_row, m_table->column(column));
+        if (!c || c->type == SQLITE_NULL)
+            return 0;
+        if (c->type == SQLITE_INTEGER)
+            return c->data;
+    }
     const QVariant v = value(column);
     return v.isNull() ? 0 : v.toLongLong();
 }
 
 double SourceRow::number(const QString &column) const
 {
+    if (m_table && m_row >= 0 && !m_table->m_ds) {
+        const SourceTable::Cell *c = m_table->cell(m_row, m_table->column(column));
+        if (!c || c->type == SQLITE_NULL)
+            return 0.0;
+        if (c->type == SQLITE_INTEGER)
+            return double(c->data);
+        if (c->type == SQLITE_FLOAT)
+            return std::bit_cast<double>(c->data);
+    }
     const QVariant v = value(column);
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
 Money SourceRow::money(const QString &column) const
 {
+    if (m_table && m_row >= 0 && !m_table->m_ds) {
+        const SourceTable::Cell *c = m_table->cell(m_row, m_table->column(column));
+        if (!c || c->type == SQLITE_NULL)
+            return {};
+        if (c->type == SQLITE_INTEGER)
+            return Money::fromVariant(QVariant(c->data));
+        if (c->type == SQLITE_FLOAT)
+            return Money::fromVariant(QVariant(std::bit_cast<double>(c->data)));
+    }
     return Money::fromVariant(value(column));
 }
 
@@ -110,14 +186,170 @@ bool SourceRow::boolean(const QString &column) const
 
 void SourceTable::read(const QString &sql, const Binds &binds, const QString &groupColumn)
 {
-    m_ds = recordio::read(sql, binds);
     m_groups.clear();
     m_columns.clear();
+    Database &db = DM1->TovanDB;
+    if (db.isSqlite()) {
+        m_ds.reset();
+        readEmbedded(sql, binds);
+    } else {
+        m_ds = recordio::read(sql, binds);
+    }
     if (groupColumn.isEmpty())
         return;
-    const int column = m_ds->fieldIndex(groupColumn);
-    for (int i = 0; i < m_ds->recordCount(); ++i)
-        m_groups[m_ds->value(i, column).toLongLong()].append(i);
+    for (int i = 0; i < size(); ++i)
+        m_groups[row(i).int64(groupColumn)].append(i);
+}
+
+void SourceTable::readDataset(const QString &sql, const Binds &binds)
+{
+    m_groups.clear();
+    m_columns.clear();
+    m_ds = recordio::read(sql, binds);
+}
+
+void SourceTable::readEmbedded(const QString &sql, const Binds &binds)
+{
+    m_rows = 0;
+    m_cellCount = 0;
+    m_cells.clear();
+    m_text.clear();
+    m_textAt = nullptr;
+    m_textLeft = 0;
+    m_names.clear();
+    m_dates.clear();
+    m_lastDates.clear();
+    m_lastTexts.clear();
+    m_width = 0;
+    QStringList columns;
+    bool typesRead = false;
+    DM1->TovanDB.forEachStatementRow(
+        sql, binds,
+        [&](sqlite3_stmt *st) {
+            if (!typesRead) {
+                // Date-time columns as the statement declares them.
+                m_width = int(columns.size());
+                m_dates.assign(size_t(m_width), 0);
+                for (int i = 0; i < m_width; ++i) {
+                    const char *type = sqlite3_column_decltype(st, i);
+                    m_dates[size_t(i)] = type && qstricmp(type, "datetime") == 0;
+                }
+                typesRead = true;
+            }
+            for (int i = 0; i < m_width; ++i) {
+                // The value is taken once and read without the connection's
+                // lock, which each column call takes again.
+                sqlite3_value *v = sqlite3_column_value(st, i);
+                Cell &c = newCell();
+                c.type = sqlite3_value_type(v);
+                switch (c.type) {
+                case SQLITE_INTEGER:
+                    c.data = sqlite3_value_int64(v);
+                    break;
+                case SQLITE_FLOAT:
+                    c.data = std::bit_cast<qint64>(sqlite3_value_double(v));
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default: {
+                    const char *t = c.type == SQLITE_BLOB ? static_cast<const char *>(sqlite3_value_blob(v))
+                                                          : reinterpret_cast<const char *>(sqlite3_value_text(v));
+                    c.size = sqlite3_value_bytes(v);
+                    if (!t && (c.type != SQLITE_BLOB || c.size > 0)) // missing only when its copy found no memory
+                        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
+                    c.data = qint64(reinterpret_cast<quintptr>(keep(t, c.size)));
+                    break;
+                }
+                }
+            }
+            ++m_rows;
+        },
+        &columns);
+    m_width = int(columns.size());
+    m_dates.resize(size_t(m_width), 0);
+    m_lastDates.resize(size_t(m_width));
+    m_lastTexts.resize(size_t(m_width));
+    // A name finds the first column of it in any case, as a Dataset finds it.
+    for (int i = m_width - 1; i >= 0; --i)
+        m_names.insert(columns.at(i).toUpper(), i);
+}
+
+SourceTable::Cell &SourceTable::newCell()
+{
+    const qsizetype at = m_cellCount++ % BlockCells;
+    if (at == 0)
+        m_cells.push_back(std::make_unique<Cell[]>(size_t(BlockCells)));
+    return m_cells.back()[at];
+}
+
+const char *SourceTable::keep(const char *bytes, qsizetype size)
+{
+    if (size == 0)
+        return ""; // an empty text, not a missing one
+    if (size > m_textLeft) {
+        const qsizetype block = std::max(size, TextBlock);
+        m_text.push_back(std::make_unique_for_overwrite<char[]>(size_t(block)));
+        m_textAt = m_text.back().get();
+        m_textLeft = block;
+    }
+    char *at = m_textAt;
+    std::memcpy(at, bytes, size_t(size));
+    m_textAt += size;
+    m_textLeft -= size;
+    return at;
+}
+
+QString SourceTable::sharedText(int column, const Cell &c) const
+{
+    LastText &last = m_lastTexts[size_t(column)];
+    if (last.size != c.size
+        || (last.bytes != c.bytes() && std::memcmp(last.bytes, c.bytes(), size_t(c.size)) != 0)) {
+        last.bytes = c.bytes();
+        last.size = c.size;
+        last.text = text(c);
+    }
+    return last.text;
+}
+
+int SourceTable::fieldIndex(const QString &column) const
+{
+    if (m_ds)
+        return m_ds->fieldIndex(column);
+    return m_names.value(column.toUpper(), -1);
+}
+
+QVariant SourceTable::value(int row, int column) const
+{
+    if (m_ds)
+        return m_ds->value(row, column);
+    const Cell *c = row >= 0 && row < m_rows ? cell(row, column) : nullptr;
+    if (!c)
+        return {};
+    switch (c->type) {
+    case SQLITE_INTEGER:
+        return QVariant(c->data);
+    case SQLITE_FLOAT:
+        return QVariant(std::bit_cast<double>(c->data));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: // an empty one as the library gives it: no bytes at all
+        return QVariant(c->size ? QByteArray(c->bytes(), c->size) : QByteArray());
+    default:
+        break;
+    }
+    if (!m_dates[size_t(column)])
+        return QVariant(sharedText(column, *c));
+    // A date-time column's text, made into its date-time once for the rows
+    // that repeat it.
+    auto &[last, date] = m_lastDates[size_t(column)];
+    const QByteArrayView bytes(c->bytes(), c->size);
+    if (!date.isValid() || bytes != QByteArrayView(last)) {
+        const QString t = text(*c);
+        const QDateTime dt = Database::parseDateTime(t);
+        last = bytes.toByteArray();
+        date = dt.isValid() ? QVariant(dt) : QVariant(t);
+    }
+    return date;
 }
 
 QList<SourceRow> SourceTable::rowsOf(qint64 key) const
@@ -128,14 +360,14 @@ QList<SourceRow> SourceTable::rowsOf(qint64 key) const
         return rows;
     rows.reserve(it->size());
     for (int i : *it)
-        rows.append(SourceRow(m_ds.get(), i, &m_columns));
+        rows.append(SourceRow(this, i));
     return rows;
 }
 
 SourceRow SourceTable::firstOf(qint64 key) const
 {
     const auto it = m_groups.constFind(key);
-    return it == m_groups.cend() || it->isEmpty() ? SourceRow() : SourceRow(m_ds.get(), it->first(), &m_columns);
+    return it == m_groups.cend() || it->isEmpty() ? SourceRow() : SourceRow(this, it->first());
 }
 
 // ---------------------------------------------------------------- look-ups
@@ -255,7 +487,7 @@ SourceState readDeclarationSource(int dosyaId, int preDeclarationId, Declaration
     const QString id = QString::number(dosyaId);
     const QString byFile = QStringLiteral(" WITH(NOLOCK) WHERE DOSYAID = ") + id;
 
-    s.file.read(QStringLiteral("SELECT * FROM DOSYALAR") + byFile);
+    s.file.readDataset(QStringLiteral("SELECT * FROM DOSYALAR") + byFile);
     if (s.file.isEmpty())
         return SourceState::NoFile;
     s.form.read(QStringLiteral("SELECT * FROM BEYANNAME1") + byFile);

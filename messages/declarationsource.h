@@ -21,14 +21,19 @@ namespace declsource {
 
 // Column positions of one read table by the name a caller used, so that a
 // name asked for again is found at once. The builders ask by literal names:
-// such a name is found by the address of its text (compared in full all the
-// same), without hashing it; any other name by its text.
+// such a name is found by the address and length of its text, without
+// hashing it; any other name by its text.
+class SourceTable;
+
 class ColumnCache {
 public:
     int index(const Dataset &ds, const QString &column);
+    int index(const SourceTable &table, const QString &column);
     void clear();
 
 private:
+    template<typename Find>
+    int find(const QString &column, Find &&fieldIndex);
     struct Slot {
         QString name;
         int index = -1;
@@ -47,10 +52,11 @@ public:
 
     SourceRow() = default;
     SourceRow(const Dataset *ds, int row, ColumnCache *columns = nullptr) : m_ds(ds), m_row(row), m_columns(columns) {}
-    bool exists() const { return m_ds && m_row >= 0; }
-    bool has(const QString &column) const { return exists() && m_ds->hasField(column); }
+    SourceRow(const SourceTable *table, int row) : m_table(table), m_row(row) {}
+    bool exists() const { return (m_ds || m_table) && m_row >= 0; }
+    bool has(const QString &column) const;
     QVariant value(const QString &column) const;
-    bool isNull(const QString &column) const { return value(column).isNull(); }
+    bool isNull(const QString &column) const;
     QString str(const QString &column) const;
     int integer(const QString &column) const;
     qint64 int64(const QString &column) const;
@@ -61,28 +67,92 @@ public:
 
 private:
     const Dataset *m_ds = nullptr;
+    const SourceTable *m_table = nullptr;
     int m_row = -1;
     ColumnCache *m_columns = nullptr;
 };
 
 // The rows of one statement, fully fetched, optionally grouped by a column.
+// On the embedded database the rows are kept as the library gives them,
+// each value in its stored kind, and a value is made only of what is asked
+// for; it is the value a Dataset of the same statement holds (NULL as a null
+// text, a date-time column's text as its date-time). On the server the rows
+// are a Dataset's.
 class SourceTable {
 public:
+    // Rows point at their table: it stays where it was read.
+    SourceTable() = default;
+    SourceTable(const SourceTable &) = delete;
+    SourceTable &operator=(const SourceTable &) = delete;
+
     void read(const QString &sql, const Binds &binds = {}, const QString &groupColumn = {});
-    int size() const { return m_ds ? m_ds->recordCount() : 0; }
+    // The rows kept as a Dataset on both databases, for the routines that
+    // take one (dataset()).
+    void readDataset(const QString &sql, const Binds &binds = {});
+    int size() const { return m_ds ? m_ds->recordCount() : m_rows; }
     bool isEmpty() const { return size() == 0; }
-    SourceRow row(int i) const
-    {
-        return i >= 0 && i < size() ? SourceRow(m_ds.get(), i, &m_columns) : SourceRow();
-    }
+    SourceRow row(int i) const { return i >= 0 && i < size() ? SourceRow(this, i) : SourceRow(); }
     SourceRow first() const { return row(0); }
     // The rows whose group column holds the key, in the statement's order.
     QList<SourceRow> rowsOf(qint64 key) const;
     SourceRow firstOf(qint64 key) const;
+    // The Dataset of readDataset() (and of read() on the server); null otherwise.
     const Dataset *dataset() const { return m_ds.get(); }
 
 private:
-    std::unique_ptr<Dataset> m_ds;
+    friend class SourceRow;
+    friend class ColumnCache;
+    // A column's position by its name in any case, -1 when the table has none.
+    int fieldIndex(const QString &column) const;
+    int column(const QString &name) const { return m_columns.index(*this, name); }
+    QVariant value(int row, int column) const;
+    void readEmbedded(const QString &sql, const Binds &binds);
+
+    std::unique_ptr<Dataset> m_ds; // SQL Server
+    // The embedded database: every row's values, row after row. They are
+    // kept in blocks that never move, small enough to come from the heap's
+    // free memory, so a large read neither copies nor maps fresh pages as
+    // it grows.
+    struct Cell {
+        qint64 data = 0; // the whole number, the number's bits or the address of the text's bytes
+        qint32 size = 0; // the text's or blob's bytes
+        qint32 type = 0; // as the library names it (SQLITE_INTEGER ... SQLITE_NULL)
+        const char *bytes() const { return reinterpret_cast<const char *>(data); }
+    };
+    static constexpr qsizetype BlockCells = 2048;
+    static constexpr qsizetype TextBlock = 32 * 1024;
+    const Cell *cell(int row, int column) const
+    {
+        if (column < 0 || column >= m_width)
+            return nullptr;
+        const qsizetype i = qsizetype(row) * m_width + column;
+        return &m_cells[size_t(i / BlockCells)][i % BlockCells];
+    }
+    Cell &newCell();
+    const char *keep(const char *bytes, qsizetype size);
+    QString text(const Cell &c) const { return QString::fromUtf8(c.bytes(), c.size); }
+    // A text column's value: rows that repeat the text of the row read
+    // before share one text (codes, units and currencies repeat row after row).
+    QString sharedText(int column, const Cell &c) const;
+    int m_rows = 0;
+    int m_width = 0;
+    qsizetype m_cellCount = 0;
+    std::vector<std::unique_ptr<Cell[]>> m_cells;
+    std::vector<std::unique_ptr<char[]>> m_text;
+    char *m_textAt = nullptr;
+    qsizetype m_textLeft = 0;
+    QHash<QString, int> m_names; // upper-case name -> the first column of it
+    std::vector<char> m_dates;   // per column: declared datetime
+    // Per date-time column: the last text made into a value, and its value.
+    mutable std::vector<std::pair<QByteArray, QVariant>> m_lastDates;
+    // Per column: the last text made, and the bytes it was made of.
+    struct LastText {
+        const char *bytes = nullptr;
+        qint32 size = -1;
+        QString text;
+    };
+    mutable std::vector<LastText> m_lastTexts;
+
     QHash<qint64, QList<int>> m_groups;
     mutable SourceRow::ColumnCache m_columns;
 };

@@ -1140,3 +1140,70 @@ void Database::forEachRaw(const QString &tsql, const Binds &binds, const std::fu
         fn(row);
     });
 }
+
+void Database::forEachStatementRow(const QString &tsql, const Binds &binds, const StatementRowFn &fn,
+                                   QStringList *columns) const
+{
+    if (isOpen() && m_dialect == Dialect::SqlServer)
+        throw DbError(QStringLiteral("Bu okuma yalnızca gömülü veritabanında yapılır"));
+    sqlite3 *raw = sqliteHandle();
+    if (!raw)
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    const QString sql = adapt(tsql);
+    ++m_statements;
+    if (m_observer)
+        m_observer(sql, binds);
+    // As readSqlite: the statement is taken from the kept ones or prepared,
+    // and put back reset after its last row; one that failed is finalized.
+    struct Taken {
+        const Database &db;
+        const QString &sql;
+        sqlite3_stmt *st = nullptr;
+        quint64 generation = 0;
+        bool failed = true;
+        ~Taken()
+        {
+            if (!st)
+                return;
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (failed || generation != db.m_generation || sql.size() > 4096 || db.m_reads.contains(sql)) {
+                sqlite3_finalize(st);
+                return;
+            }
+            if (db.m_reads.size() >= 256)
+                db.finalizeStatements();
+            db.m_reads.insert(sql, st);
+        }
+    } s{*this, sql, m_reads.take(sql), m_generation};
+    if (!s.st) {
+        RawStatement fresh;
+        prepareRaw(raw, sql, fresh);
+        s.st = std::exchange(fresh.st, nullptr);
+        if (!s.st)
+            return; // no statement in the text
+    }
+    const int params = sqlite3_bind_parameter_count(s.st);
+    qsizetype positional = 0;
+    for (int i = 1; i <= params; ++i) {
+        const char *name = sqlite3_bind_parameter_name(s.st, i);
+        if (!name || name[0] == '?') {
+            if (positional < binds.list.size())
+                bindRaw(raw, s.st, i, bindValue(binds.list.at(positional++)));
+        } else if (const QVariant *v = namedValue(binds.map, QString::fromUtf8(name + 1))) {
+            bindRaw(raw, s.st, i, bindValue(*v));
+        }
+    }
+    if (columns) {
+        columns->clear();
+        const int n = sqlite3_column_count(s.st);
+        for (int i = 0; i < n; ++i)
+            *columns << QString(static_cast<const QChar *>(sqlite3_column_name16(s.st, i))).remove(u'"');
+    }
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
+        fn(s.st);
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+    s.failed = false;
+}

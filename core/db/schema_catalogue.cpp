@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace Schema {
 
 namespace {
@@ -60,52 +62,81 @@ QString collationName(const char *name)
     return QString::fromUtf8(name).toUpper();
 }
 
-// Read straight through the library (Database::forEach): the catalogue is
-// read at every start, and a grid's cached rows of variants would only be
-// copied once more into the tables.
+// Read straight through the library (Database::forEachStatementRow): the
+// catalogue is read at every start, so a row's texts are taken as the
+// library holds them, without a value made of each.
 void readSqlite(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash<CatalogueKey, QStringList> &indexes)
 {
     sqlite3 *raw = db.sqliteHandle();
+    const auto text = [](sqlite3_stmt *st, int column) {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
+        return QByteArrayView(t, sqlite3_column_bytes(st, column));
+    };
+    // A type names many columns: its text and length are made once.
+    struct Type {
+        QString text;
+        int length = -1;
+    };
+    QHash<QByteArray, Type> types;
     // The rows come table by table: each table's columns are gathered and
     // handed over whole.
-    QString table;
+    QByteArray table; // as the library gives it, UTF-8
     bool inTable = false;
-    QByteArray tableUtf8;
-    QList<CatalogueColumn> columns;
+    // A table's columns gather here, and go to the table in a list of their
+    // number: the gathering room is used again for every table.
+    std::vector<CatalogueColumn> columns;
     const auto flush = [&] {
         if (!inTable)
             return;
-        CatalogueTable &t = tables[key(table)];
-        t.name = table;
-        t.setColumns(std::move(columns));
-        columns = {};
+        const QString name = QString::fromUtf8(table);
+        CatalogueTable &t = tables[key(name)];
+        t.name = name;
+        QList<CatalogueColumn> list;
+        list.reserve(qsizetype(columns.size()));
+        for (CatalogueColumn &c : columns)
+            list.append(std::move(c));
+        columns.clear();
+        t.setColumns(std::move(list));
     };
-    db.forEach(u"SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value FROM sqlite_master m"
-               " JOIN pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid"_qs,
-               {}, [&](const QVariantList &row) {
-                   if (const QString name = row.at(0).toString(); !inTable || name != table) {
-                       flush();
-                       table = name;
-                       inTable = true;
-                       tableUtf8 = table.toUtf8();
-                   }
-                   CatalogueColumn &c = columns.emplace_back();
-                   c.name = row.at(1).toString();
-                   c.type = row.at(2).toString();
-                   c.length = varcharLength(c.type);
-                   c.notNull = row.at(3).toInt() != 0;
-                   c.defaultValue = row.at(4).toString();
-                   // The collation of the column, which no pragma gives: asked
-                   // of the library's schema, without a statement.
-                   const char *collation = nullptr;
-                   if (raw && sqlite3_table_column_metadata(raw, "main", tableUtf8.constData(), c.name.toUtf8().constData(),
-                                                            nullptr, &collation, nullptr, nullptr, nullptr) == SQLITE_OK
-                       && collation)
-                       c.collation = collationName(collation);
-               });
+    db.forEachStatementRow(
+        u"SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value FROM sqlite_master m"
+        " JOIN pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid"_qs,
+        {}, [&](sqlite3_stmt *st) {
+            if (const QByteArrayView name = text(st, 0); !inTable || name != QByteArrayView(table)) {
+                flush();
+                table = name.toByteArray();
+                inTable = true;
+            }
+            CatalogueColumn &c = columns.emplace_back();
+            const char *column = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+            c.name = QString::fromUtf8(text(st, 1));
+            const QByteArrayView typeText = text(st, 2);
+            auto type = types.constFind(QByteArray::fromRawData(typeText.data(), typeText.size()));
+            if (type == types.cend()) {
+                Type t{QString::fromUtf8(typeText), -1};
+                t.length = varcharLength(t.text);
+                type = types.insert(typeText.toByteArray(), t);
+            }
+            c.type = type->text;
+            c.length = type->length;
+            c.notNull = sqlite3_column_int64(st, 3) != 0;
+            if (sqlite3_column_type(st, 4) != SQLITE_NULL)
+                c.defaultValue = QString::fromUtf8(text(st, 4));
+            // The collation of the column, which no pragma gives: asked of
+            // the library's schema, without a statement.
+            const char *collation = nullptr;
+            if (raw && column
+                && sqlite3_table_column_metadata(raw, "main", table.constData(), column, nullptr, &collation,
+                                                 nullptr, nullptr, nullptr)
+                    == SQLITE_OK
+                && collation)
+                c.collation = collationName(collation);
+        });
     flush();
-    db.forEach(u"SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"_qs, {},
-               [&](const QVariantList &row) { indexes[key(row.at(0).toString())] << row.at(1).toString(); });
+    db.forEachStatementRow(u"SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"_qs, {},
+                           [&](sqlite3_stmt *st) {
+                               indexes[key(QString::fromUtf8(text(st, 0)))] << QString::fromUtf8(text(st, 1));
+                           });
 }
 
 void readSqlServer(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash<CatalogueKey, QStringList> &indexes)
@@ -142,27 +173,54 @@ void readSqlServer(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QH
 // lower-case without the Unicode tables; any other name as QString::toLower()
 // gives it, so that both ways agree.
 namespace {
-size_t lowerHash(QStringView lower, size_t seed)
+// The hash of a name's UTF-16 units, each with its 0x20 bit set: a letter and
+// its capital hash alike (other units may meet, which a hash allows). Four
+// units are taken at a time. ascii, when given, is set to whether every unit
+// is below 0x80.
+size_t foldedHash(const char16_t *p, qsizetype n, size_t seed, bool *ascii)
 {
-    size_t h = seed ^ 14695981039346656037ull;
-    for (const QChar c : lower)
-        h = (h ^ c.unicode()) * 1099511628211ull;
-    return h;
+    constexpr quint64 Fold = 0x0020002000200020ull, High = 0xff80ff80ff80ff80ull;
+    quint64 h = quint64(seed) ^ 0x9E3779B97F4A7C15ull ^ quint64(n);
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        high |= w;
+        h = (h ^ (w | Fold)) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) {
+        high |= p[i];
+        h = (h ^ (p[i] | 0x20u)) * 0x100000001b3ull;
+    }
+    if (ascii)
+        *ascii = (high & High) == 0;
+    return size_t(h ^ (h >> 32));
+}
+
+size_t lowerHash(const QString &lower, size_t seed)
+{
+    return foldedHash(reinterpret_cast<const char16_t *>(lower.constData()), lower.size(), seed, nullptr);
+}
+
+bool isAscii(const QString &s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
 }
 } // namespace
 
 size_t qHash(const CatalogueKey &key, size_t seed) noexcept
 {
-    const qsizetype n = key.name.size();
-    const char16_t *p = reinterpret_cast<const char16_t *>(key.name.constData());
-    size_t h = seed ^ 14695981039346656037ull;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c >= 0x80)
-            return lowerHash(key.name.toLower(), seed);
-        h = (h ^ (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)) * 1099511628211ull;
-    }
-    return h;
+    bool ascii = true;
+    const size_t h =
+        foldedHash(reinterpret_cast<const char16_t *>(key.name.constData()), key.name.size(), seed, &ascii);
+    // A name with other letters hashes as its lower case, which for a plain
+    // name is the hash above.
+    return ascii ? h : lowerHash(key.name.toLower(), seed);
 }
 
 bool operator==(const CatalogueKey &a, const CatalogueKey &b) noexcept
@@ -171,6 +229,9 @@ bool operator==(const CatalogueKey &a, const CatalogueKey &b) noexcept
     const char16_t *p = reinterpret_cast<const char16_t *>(a.name.constData());
     const char16_t *q = reinterpret_cast<const char16_t *>(b.name.constData());
     if (n == b.name.size()) {
+        // Names are nearly always asked as they are stored.
+        if (n == 0 || p == q || std::memcmp(p, q, size_t(n) * sizeof(char16_t)) == 0)
+            return true;
         for (qsizetype i = 0; i < n; ++i) {
             char16_t x = p[i], y = q[i];
             if (x >= 0x80 || y >= 0x80)
@@ -183,57 +244,80 @@ bool operator==(const CatalogueKey &a, const CatalogueKey &b) noexcept
         return true;
     }
     // Of different lengths only names with other letters can be one name.
-    const auto ascii = [](const QString &s) {
-        for (const QChar c : s)
-            if (c.unicode() >= 0x80)
-                return false;
-        return true;
-    };
-    return !(ascii(a.name) && ascii(b.name)) && a.name.toLower() == b.name.toLower();
+    return !(isAscii(a.name) && isAscii(b.name)) && a.name.toLower() == b.name.toLower();
+}
+
+namespace {
+bool plainName(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
+qsizetype CatalogueTable::position(const QString &n) const
+{
+    if (!m_indexed) {
+        m_position.clear();
+        m_position.reserve(columns.size());
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            m_position.insert(key(columns.at(i).name), i);
+        m_indexed = true;
+    }
+    return m_position.value(key(n), -1);
 }
 
 const CatalogueColumn *CatalogueTable::column(const QString &n) const
 {
-    const auto it = m_position.constFind(key(n));
-    return it == m_position.cend() ? nullptr : &columns.at(*it);
+    const qsizetype i = position(n);
+    return i < 0 ? nullptr : &columns.at(i);
 }
 
 CatalogueColumn *CatalogueTable::column(const QString &n)
 {
-    const auto it = m_position.constFind(key(n));
-    return it == m_position.cend() ? nullptr : &columns[*it];
+    const qsizetype i = position(n);
+    return i < 0 ? nullptr : &columns[i];
+}
+
+const CatalogueColumn *CatalogueTable::column(const QString &n, qsizetype likelyAt) const
+{
+    if (m_plainNames && likelyAt >= 0 && likelyAt < columns.size() && key(columns.at(likelyAt).name) == key(n))
+        return &columns.at(likelyAt);
+    return column(n);
 }
 
 void CatalogueTable::append(const CatalogueColumn &c)
 {
-    m_position.insert(key(c.name), columns.size());
-    columns << c;
+    append(CatalogueColumn(c));
 }
 
 void CatalogueTable::setColumns(QList<CatalogueColumn> list)
 {
     columns = std::move(list);
     m_position.clear();
-    m_position.reserve(columns.size());
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        m_position.insert(key(columns.at(i).name), i);
+    m_indexed = false;
+    m_plainNames = true;
+    for (const CatalogueColumn &c : std::as_const(columns))
+        m_plainNames = m_plainNames && plainName(c.name);
 }
 
 void CatalogueTable::append(CatalogueColumn &&c)
 {
-    m_position.insert(key(c.name), columns.size());
+    m_plainNames = m_plainNames && plainName(c.name);
+    if (m_indexed)
+        m_position.insert(key(c.name), columns.size());
     columns.append(std::move(c));
 }
 
 void CatalogueTable::remove(const QString &n)
 {
-    const auto it = m_position.constFind(key(n));
-    if (it == m_position.cend())
+    const qsizetype i = position(n);
+    if (i < 0)
         return;
-    columns.removeAt(*it);
-    m_position.clear();
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        m_position.insert(key(columns.at(i).name), i);
+    columns.removeAt(i);
+    m_indexed = false;
 }
 
 Catalogue Catalogue::read(Database &db)

@@ -34,6 +34,11 @@ struct CatalogueTable {
     QList<CatalogueColumn> columns; // in column order
     const CatalogueColumn *column(const QString &name) const;
     CatalogueColumn *column(const QString &name);
+    // The same, looked for first at a position where it is likely to be (a
+    // declared column's place in its table). On a server whose collation
+    // tells case apart, a table may hold two names of one lower case: the
+    // one at that place is then found.
+    const CatalogueColumn *column(const QString &name, qsizetype likelyAt) const;
     void append(const CatalogueColumn &c);
     void append(CatalogueColumn &&c);
     // All the columns at once, in column order.
@@ -41,7 +46,13 @@ struct CatalogueTable {
     void remove(const QString &name);
 
 private:
-    QHash<CatalogueKey, qsizetype> m_position; // name -> index in columns
+    qsizetype position(const QString &name) const;
+    // name -> index in columns, made when a name is first looked up in it
+    mutable QHash<CatalogueKey, qsizetype> m_position;
+    mutable bool m_indexed = false;
+    // Every name is plain ASCII: then no two of them are one name (the
+    // database refuses such a table), and a name found anywhere is the one.
+    bool m_plainNames = true;
 };
 
 class Catalogue {

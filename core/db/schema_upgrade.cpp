@@ -204,10 +204,12 @@ QStringList columnsToCollate(Dialect d, const Table &t, const CatalogueTable &ct
 // up in the catalogue's table rather than every stored column in the declaration.
 bool hasColumnToCollate(Dialect d, const Table &t, const CatalogueTable &ct)
 {
-    for (const Column &declared : t.columns) {
+    for (qsizetype at = 0; at < t.columns.size(); ++at) {
+        const Column &declared = t.columns.at(at);
         if (Ddl::textCollation(d, declared).isEmpty())
             continue;
-        const CatalogueColumn *c = ct.column(declared.name);
+        // A table made from its declaration has the column at its declared place.
+        const CatalogueColumn *c = ct.column(declared.name, at);
         if (c && c->collation.compare(u"BINARY"_qs, Qt::CaseInsensitive) == 0 && t.column(c->name) == &declared)
             return true;
     }
@@ -217,12 +219,12 @@ bool hasColumnToCollate(Dialect d, const Table &t, const CatalogueTable &ct)
 QList<const Table *> tablesToCollate(Dialect d, const Catalogue &catalogue)
 {
     QList<const Table *> out;
-    QSet<QString> seen;
+    QSet<CatalogueKey> seen; // names in any case, as toLower() compares them
     for (const QList<Table> *list : declaredLists()) {
         for (const Table &t : *list) {
             const CatalogueTable *ct = catalogue.table(t.name);
-            if (ct && !seen.contains(t.name.toLower()) && hasColumnToCollate(d, t, *ct)) {
-                seen.insert(t.name.toLower());
+            if (ct && !seen.contains(CatalogueKey{t.name}) && hasColumnToCollate(d, t, *ct)) {
+                seen.insert(CatalogueKey{t.name});
                 out << &t;
             }
         }

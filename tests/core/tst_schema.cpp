@@ -91,6 +91,10 @@ private Q_SLOTS:
     void olderTextColumnsGetTheTrimmingCollation();
     void catalogueReadsColumnsAndFindsNamesInAnyCase_data();
     void catalogueReadsColumnsAndFindsNamesInAnyCase();
+    void catalogueNamesAreOneInAnyCase_data();
+    void catalogueNamesAreOneInAnyCase();
+    void catalogueColumnAtItsLikelyPlace_data();
+    void catalogueColumnAtItsLikelyPlace();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -630,6 +634,76 @@ void TestSchema::catalogueReadsColumnsAndFindsNamesInAnyCase()
     QCOMPARE(c->notNull, notNull);
     QCOMPARE(c->defaultValue, defaultValue);
     QCOMPARE(c->collation, collation);
+}
+
+void TestSchema::catalogueNamesAreOneInAnyCase_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("one");
+
+    QTest::newRow("case") << u"Kod"_qs << u"kOD"_qs << true;
+    QTest::newRow("longer names") << u"KALEMSIRANO_IDX"_qs << u"kalemSiraNo_idx"_qs << true;
+    QTest::newRow("one letter more") << u"KOD"_qs << u"KODU"_qs << false;
+    QTest::newRow("signs that differ in the case bit") << u"AB_@"_qs << u"AB\x7f`"_qs << false;
+    QTest::newRow("digits and signs") << u"V_MATRAH_10"_qs << u"V_MATRAH_01"_qs << false;
+    QTest::newRow("turkish letters in case") << u"ÇİZGİİ"_qs << u"çİzgİİ"_qs << true;
+    QTest::newRow("kelvin sign and k") << u"\u212AOD"_qs << u"kod"_qs << true;
+    QTest::newRow("empty and none") << u""_qs << QString() << true;
+}
+
+// Names that lower-case to the same text are one name, and hash alike.
+void TestSchema::catalogueNamesAreOneInAnyCase()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, one);
+    QCOMPARE(CatalogueKey{a} == CatalogueKey{b}, one);
+    QCOMPARE(CatalogueKey{b} == CatalogueKey{a}, one);
+    if (one) {
+        QCOMPARE(qHash(CatalogueKey{a}), qHash(CatalogueKey{b}));
+        QCOMPARE(qHash(CatalogueKey{a}, 7), qHash(CatalogueKey{b}, 7));
+    }
+}
+
+void TestSchema::catalogueColumnAtItsLikelyPlace_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<int>("likelyAt");
+    QTest::addColumn<int>("found"); // -1: none
+
+    const QStringList plain = {u"ID"_qs, u"KOD"_qs, u"ADI"_qs, u"Aciklama"_qs};
+    QTest::newRow("at its place") << plain << u"ADI"_qs << 2 << 2;
+    QTest::newRow("in another case") << plain << u"aciklama"_qs << 3 << 3;
+    QTest::newRow("elsewhere") << plain << u"KOD"_qs << 3 << 1;
+    QTest::newRow("place before the first") << plain << u"KOD"_qs << -1 << 1;
+    QTest::newRow("place past the last") << plain << u"KOD"_qs << 4 << 1;
+    QTest::newRow("not there") << plain << u"KODU"_qs << 1 << -1;
+    // Names of other letters may be one name twice: the one column() finds.
+    const QStringList turkish = {u"ID"_qs, u"ÇİZGİ"_qs, u"çİzgİ"_qs};
+    QTest::newRow("other letters") << turkish << u"ÇİZGİ"_qs << 1 << 2;
+}
+
+void TestSchema::catalogueColumnAtItsLikelyPlace()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, asked);
+    QFETCH(int, likelyAt);
+    QFETCH(int, found);
+    CatalogueTable t;
+    QList<CatalogueColumn> columns;
+    for (const QString &name : stored)
+        columns.append(CatalogueColumn{name, u"INTEGER"_qs});
+    t.setColumns(std::move(columns));
+    const CatalogueTable &table = t;
+    const CatalogueColumn *c = table.column(asked, likelyAt);
+    QCOMPARE(c ? int(c - table.columns.constData()) : -1, found);
+    QCOMPARE(c, table.column(asked));
+    // A column added later is found at its place and by its name.
+    t.append(CatalogueColumn{u"YENI"_qs, u"INTEGER"_qs});
+    QCOMPARE(table.column(u"yeni"_qs, stored.size()), &table.columns.last());
+    QCOMPARE(table.column(u"yeni"_qs), &table.columns.last());
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

@@ -6,6 +6,7 @@
 #include "messages/declarationmath.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace declmath;
 
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void nonDeductibleVat_data();
     void nonDeductibleVat();
     void taxTotals();
+    void ratesOfOneValueShareATotal_data();
+    void ratesOfOneValueShareATotal();
     void paymentType_data();
     void paymentType();
     void conversion_data();
@@ -205,6 +208,37 @@ void TestDeclarationMath::taxTotals()
     QCOMPARE(totals[2].OdemeSekli, QString());
     QCOMPARE(totals[3].VergiKodu, QStringLiteral("40 "));
     QCOMPARE(totals[4].Tutar, m("0.02"));
+}
+
+void TestDeclarationMath::ratesOfOneValueShareATotal_data()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    QTest::addColumn<bool>("shared");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("same number") << 18.0 << 18.0 << true;
+    QTest::newRow("neighbouring numbers") << 0.3 << 0.30000000000000004 << false;
+    QTest::newRow("sign") << 18.0 << -18.0 << false;
+    QTest::newRow("zero and minus zero") << 0.0 << -0.0 << true;
+    QTest::newRow("smallest number and zero") << 5e-324 << 0.0 << false;
+    QTest::newRow("no number and zero") << nan << 0.0 << true;
+    QTest::newRow("infinity and zero") << infinity << 0.0 << true;
+    QTest::newRow("infinity and a number") << infinity << 1e308 << false;
+}
+
+// Taxes of one code and payment type share a total when their rates have
+// the same decimal value (a rate with none counts as zero).
+void TestDeclarationMath::ratesOfOneValueShareATotal()
+{
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(bool, shared);
+    TVergiler totals;
+    addTax(totals, QStringLiteral("40"), QStringLiteral("KDV"), m("100"), first, m("18"), QStringLiteral("T"));
+    addTax(totals, QStringLiteral("40"), QStringLiteral("KDV"), m("200"), second, m("36"), QStringLiteral("T"));
+    QCOMPARE(totals.size(), shared ? 1 : 2);
+    QCOMPARE(totals[0].Tutar, shared ? m("54") : m("18"));
 }
 
 void TestDeclarationMath::paymentType_data()

@@ -6,6 +6,7 @@
 // variant; and the statements, which do not grow with the items.
 
 #include "services/soap/istekxml.h"
+#include "core/records/recordio.h"
 #include "tests/messages/declarationfixture.h"
 
 #include <QFile>
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void emptyRegistrationDateIsSent_data();
     void emptyRegistrationDateIsSent();
     void rowValuesByAnyFormOfColumnName();
+    void rowValuesAsADatasetHoldsThem_data();
+    void rowValuesAsADatasetHoldsThem();
 };
 
 void TestDeclarationPackage::builtEndToEnd()
@@ -385,6 +388,74 @@ void TestDeclarationPackage::rowValuesByAnyFormOfColumnName()
     QCOMPARE(items.row(1).str(QString::fromRawData(reinterpret_cast<const QChar *>(prefix), 5)), QString());
     QCOMPARE(items.row(0).str(QStringLiteral("YOKKOLON")), QString());
     QCOMPARE(items.row(0).str(QString()), QString());
+}
+
+void TestDeclarationPackage::rowValuesAsADatasetHoldsThem_data()
+{
+    QTest::addColumn<QString>("declared"); // the column's declared type
+    QTest::addColumn<QString>("stored");   // the value as the statement stores it
+
+    QTest::newRow("whole number") << u"INTEGER"_qs << u"42"_qs;
+    QTest::newRow("whole number beyond int") << u"INTEGER"_qs << u"-5000000000"_qs;
+    QTest::newRow("number") << u"REAL"_qs << u"2.675"_qs;
+    QTest::newRow("negative number") << u"REAL"_qs << u"-0.5"_qs;
+    QTest::newRow("text") << u"varchar(20)"_qs << u"'ÇAY & <12>'"_qs;
+    QTest::newRow("number as text") << u"varchar(20)"_qs << u"' 12.50 '"_qs;
+    QTest::newRow("empty text") << u"varchar(20)"_qs << u"''"_qs;
+    QTest::newRow("null text") << u"varchar(20)"_qs << u"NULL"_qs;
+    QTest::newRow("yes as text") << u"varchar(5)"_qs << u"'True'"_qs;
+    QTest::newRow("date-time") << u"datetime"_qs << u"'2024-03-05 10:30:00.000'"_qs;
+    QTest::newRow("date only") << u"DATETIME"_qs << u"'2024-03-05'"_qs;
+    QTest::newRow("not a date") << u"datetime"_qs << u"'yarın'"_qs;
+    QTest::newRow("null date-time") << u"datetime"_qs << u"NULL"_qs;
+    QTest::newRow("number in a date-time column") << u"datetime"_qs << u"45000"_qs;
+    QTest::newRow("blob") << u"BLOB"_qs << u"X'00FF41'"_qs;
+    QTest::newRow("empty blob") << u"BLOB"_qs << u"X''"_qs;
+}
+
+// A table read by SourceTable gives every value, and every reading of it,
+// as the Dataset of the same statement does; rows repeat the value (a
+// date-time column keeps the last one it made) with another one between.
+void TestDeclarationPackage::rowValuesAsADatasetHoldsThem()
+{
+    QFETCH(QString, declared);
+    QFETCH(QString, stored);
+    DeclarationFixture x;
+    x.f.db().exec(u"CREATE TABLE ORNEKDEGER (K INTEGER, V %1, v2 INTEGER, W varchar(10))"_qs.arg(declared));
+    for (const QString &value : {stored, stored, u"NULL"_qs, stored})
+        x.f.db().exec(u"INSERT INTO ORNEKDEGER (K, V, v2, W) VALUES ((SELECT COUNT(*) FROM ORNEKDEGER), %1, 7, 'A')"_qs
+                          .arg(value));
+    const QString sql = u"SELECT K, V, W, v2 AS V FROM ORNEKDEGER ORDER BY K"_qs;
+    declsource::SourceTable table;
+    table.read(sql);
+    const std::unique_ptr<Dataset> ds = recordio::read(sql);
+    QCOMPARE(table.size(), ds->recordCount());
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        const declsource::SourceRow mine = table.row(r);
+        const declsource::SourceRow theirs(ds.get(), r);
+        // The first column of a name, asked in any case; and one not there.
+        for (const QString &column : {u"V"_qs, u"v"_qs, u"W"_qs, u"YOK"_qs}) {
+            const QByteArray where = u"row %1, column %2"_qs.arg(r).arg(column).toUtf8();
+            const QVariant a = mine.value(column), b = theirs.value(column);
+            QVERIFY2(a.metaType() == b.metaType() && a.isNull() == b.isNull() && a == b, where.constData());
+            QVERIFY2(mine.has(column) == theirs.has(column), where.constData());
+            QVERIFY2(mine.isNull(column) == theirs.isNull(column), where.constData());
+            QVERIFY2(mine.str(column) == theirs.str(column), where.constData());
+            QVERIFY2(mine.str(column).isNull() == theirs.str(column).isNull(), where.constData());
+            QVERIFY2(mine.integer(column) == theirs.integer(column), where.constData());
+            QVERIFY2(mine.int64(column) == theirs.int64(column), where.constData());
+            QVERIFY2(mine.number(column) == theirs.number(column), where.constData());
+            QVERIFY2(mine.money(column) == theirs.money(column), where.constData());
+            QVERIFY2(mine.date(column) == theirs.date(column), where.constData());
+            QVERIFY2(mine.boolean(column) == theirs.boolean(column), where.constData());
+        }
+    }
+    // Grouped by the column, the rows of a key as the statement gives them.
+    declsource::SourceTable grouped;
+    grouped.read(sql, {}, u"w"_qs);
+    QCOMPARE(grouped.rowsOf(0).size(), 4);
+    QCOMPARE(grouped.firstOf(0).integer(u"K"_qs), 0);
+    QVERIFY(!grouped.firstOf(1).exists());
 }
 
 QTEST_GUILESS_MAIN(TestDeclarationPackage)
