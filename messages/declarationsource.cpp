@@ -223,23 +223,19 @@ void SourceTable::readEmbedded(const QString &sql, const Binds &binds)
     m_width = 0;
     QStringList columns;
     bool typesRead = false;
-    DM1->TovanDB.forEachStatementRow(
+    DM1->TovanDB.forEachRaw(
         sql, binds,
-        [&](sqlite3_stmt *st) {
+        [&](const Database::RawRow &row) {
             if (!typesRead) {
                 // Date-time columns as the statement declares them.
                 m_width = int(columns.size());
                 m_dates.assign(size_t(m_width), 0);
-                for (int i = 0; i < m_width; ++i) {
-                    const char *type = sqlite3_column_decltype(st, i);
-                    m_dates[size_t(i)] = type && qstricmp(type, "datetime") == 0;
-                }
+                for (int i = 0; i < m_width; ++i)
+                    m_dates[size_t(i)] = row.isDateTimeColumn(i);
                 typesRead = true;
             }
             for (int i = 0; i < m_width; ++i) {
-                // The value is taken once and read without the connection's
-                // lock, which each column call takes again.
-                sqlite3_value *v = sqlite3_column_value(st, i);
+                sqlite3_value *v = row.libraryValue(i);
                 Cell &c = newCell();
                 c.type = sqlite3_value_type(v);
                 switch (c.type) {

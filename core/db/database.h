@@ -131,15 +131,6 @@ public:
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
     // The embedded database's library handle; null on SQL Server or when closed.
     struct sqlite3 *sqliteHandle() const;
-    // The embedded database only: reads a statement row by row through the
-    // library without making values of the row. fn gets the library's
-    // statement on each row, to read with sqlite3_column_* (texts and blobs
-    // valid until the next row). columns, when given, receives the column
-    // names as readAll gives them. Counted, seen by the statement observer
-    // and its statement kept as forEach's; DbError as exec, and on SQL Server.
-    using StatementRowFn = std::function<void(struct sqlite3_stmt *row)>;
-    void forEachStatementRow(const QString &tsql, const Binds &binds, const StatementRowFn &fn,
-                             QStringList *columns = nullptr) const;
 
     // A row of forEachRaw, read where the statement holds it: whole numbers,
     // numbers and texts are taken without a QVariant for each value. Its

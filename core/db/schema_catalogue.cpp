@@ -62,16 +62,12 @@ QString collationName(const char *name)
     return QString::fromUtf8(name).toUpper();
 }
 
-// Read straight through the library (Database::forEachStatementRow): the
-// catalogue is read at every start, so a row's texts are taken as the
-// library holds them, without a value made of each.
+// Read as the library holds the rows (Database::forEachRaw): the catalogue
+// is read at every start, so a row's texts are taken as their bytes,
+// without a value made of each.
 void readSqlite(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash<CatalogueKey, QStringList> &indexes)
 {
     sqlite3 *raw = db.sqliteHandle();
-    const auto text = [](sqlite3_stmt *st, int column) {
-        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
-        return QByteArrayView(t, sqlite3_column_bytes(st, column));
-    };
     // A type names many columns: its text and length are made once.
     struct Type {
         QString text;
@@ -98,19 +94,20 @@ void readSqlite(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash
         columns.clear();
         t.setColumns(std::move(list));
     };
-    db.forEachStatementRow(
+    db.forEachRaw(
         u"SELECT m.name, p.name, p.type, p.\"notnull\", p.dflt_value FROM sqlite_master m"
         " JOIN pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid"_qs,
-        {}, [&](sqlite3_stmt *st) {
-            if (const QByteArrayView name = text(st, 0); !inTable || name != QByteArrayView(table)) {
+        {}, [&](const Database::RawRow &row) {
+            if (const QByteArrayView name = row.utf8(0); !inTable || name != QByteArrayView(table)) {
                 flush();
                 table = name.toByteArray();
                 inTable = true;
             }
             CatalogueColumn &c = columns.emplace_back();
-            const char *column = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-            c.name = QString::fromUtf8(text(st, 1));
-            const QByteArrayView typeText = text(st, 2);
+            const QByteArrayView columnName = row.utf8(1); // the library ends its texts with a nul
+            const char *column = columnName.data();
+            c.name = QString::fromUtf8(columnName);
+            const QByteArrayView typeText = row.utf8(2);
             auto type = types.constFind(QByteArray::fromRawData(typeText.data(), typeText.size()));
             if (type == types.cend()) {
                 Type t{QString::fromUtf8(typeText), -1};
@@ -119,9 +116,9 @@ void readSqlite(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash
             }
             c.type = type->text;
             c.length = type->length;
-            c.notNull = sqlite3_column_int64(st, 3) != 0;
-            if (sqlite3_column_type(st, 4) != SQLITE_NULL)
-                c.defaultValue = QString::fromUtf8(text(st, 4));
+            c.notNull = row.integer(3) != 0;
+            if (!row.isNull(4))
+                c.defaultValue = QString::fromUtf8(row.utf8(4));
             // The collation of the column, which no pragma gives: asked of
             // the library's schema, without a statement.
             const char *collation = nullptr;
@@ -133,10 +130,10 @@ void readSqlite(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash
                 c.collation = collationName(collation);
         });
     flush();
-    db.forEachStatementRow(u"SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"_qs, {},
-                           [&](sqlite3_stmt *st) {
-                               indexes[key(QString::fromUtf8(text(st, 0)))] << QString::fromUtf8(text(st, 1));
-                           });
+    db.forEachRaw(u"SELECT tbl_name, name FROM sqlite_master WHERE type = 'index'"_qs, {},
+                  [&](const Database::RawRow &row) {
+                      indexes[key(QString::fromUtf8(row.utf8(0)))] << QString::fromUtf8(row.utf8(1));
+                  });
 }
 
 void readSqlServer(Database &db, QHash<CatalogueKey, CatalogueTable> &tables, QHash<CatalogueKey, QStringList> &indexes)
