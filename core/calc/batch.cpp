@@ -380,40 +380,6 @@ int Rows::fieldIndex(const QString &column) const
     return int(m_upper.indexOf(column.toUpper()));
 }
 
-QString txt(const Rows &rows, int row, const QString &column)
-{
-    const QVariant v = rows.value(row, column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-int num(const Rows &rows, int row, const QString &column)
-{
-    const QVariant v = rows.value(row, column);
-    return v.isNull() ? 0 : v.toInt();
-}
-
-bool yes(const Rows &rows, int row, const QString &column)
-{
-    return Dataset::isTrue(rows.value(row, column));
-}
-
-QString txt(const Dataset &ds, int row, const QString &column)
-{
-    const QVariant v = ds.value(row, column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-int num(const Dataset &ds, int row, const QString &column)
-{
-    const QVariant v = ds.value(row, column);
-    return v.isNull() ? 0 : v.toInt();
-}
-
-bool yes(const Dataset &ds, int row, const QString &column)
-{
-    return Dataset::isTrue(ds.value(row, column));
-}
-
 int Provider::col(const Dataset &ds, const QString &column) const
 {
     // The same name may belong to another result with other columns: a

@@ -94,15 +94,30 @@ void eachByKeys(const QString &sql, const QSet<QStringList> &keys, const RowsFn 
 // the first row whose KODU equals the code. Codes without a row are absent.
 QHash<QString, QString> codeNames(const QString &table, const QSet<QString> &codes);
 
-// Values of a dataset row; a column the result lacks reads as null.
-inline QVariant val(const Dataset &ds, int row, const QString &column) { return ds.value(row, column); }
-QString txt(const Dataset &ds, int row, const QString &column);
-int num(const Dataset &ds, int row, const QString &column);
-bool yes(const Dataset &ds, int row, const QString &column);
-inline QVariant val(const Rows &rows, int row, const QString &column) { return rows.value(row, column); }
-QString txt(const Rows &rows, int row, const QString &column);
-int num(const Rows &rows, int row, const QString &column);
-bool yes(const Rows &rows, int row, const QString &column);
+// Values of a dataset's or a look-up's row; a column the result lacks
+// reads as null.
+template <class Table>
+QVariant val(const Table &t, int row, const QString &column)
+{
+    return t.value(row, column);
+}
+template <class Table>
+QString txt(const Table &t, int row, const QString &column)
+{
+    const QVariant v = t.value(row, column);
+    return v.isNull() ? QString() : v.toString();
+}
+template <class Table>
+int num(const Table &t, int row, const QString &column)
+{
+    const QVariant v = t.value(row, column);
+    return v.isNull() ? 0 : v.toInt();
+}
+template <class Table>
+bool yes(const Table &t, int row, const QString &column)
+{
+    return Dataset::isTrue(t.value(row, column));
+}
 
 // Base of the providers: the field list and a setter by field name.
 class Provider : public CalcProvider {
