@@ -83,7 +83,9 @@ void generate(const QString &file, int invoices, int linesPerInvoice)
     sqlite3_close(db);
 }
 
-// Steps one statement with the bare library, reading every column as text.
+// Steps one statement with the bare library, reading every value in the
+// kind it is stored in, as the program's read takes it (a number is not
+// written out as a text).
 qint64 bare(sqlite3 *db, const Database &adapter, const BuiltQuery &q)
 {
     sqlite3_stmt *st = nullptr;
@@ -98,8 +100,20 @@ qint64 bare(sqlite3 *db, const Database &adapter, const BuiltQuery &q)
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            sqlite3_column_text(st, c);
-            bytes += sqlite3_column_bytes(st, c);
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                bytes += sqlite3_column_int64(st, c) & 1;
+                break;
+            case SQLITE_FLOAT:
+                bytes += sqlite3_column_double(st, c) > 0;
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                sqlite3_column_text(st, c);
+                bytes += sqlite3_column_bytes(st, c);
+                break;
+            }
         }
     }
     sqlite3_finalize(st);
