@@ -12,6 +12,7 @@
 #include "bench/benchclock.h"
 #include "services/impexp/impexpinterface.h"
 #include "services/soap/istekxml.h"
+#include "services/soap/soapvalues.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -82,9 +83,11 @@ QString viaDocuments(const std::vector<LineData> &rows)
     return IstekXmlOlustur(request, QStringLiteral("ImpExpInterface"));
 }
 
+// A number's text as the request carries it, written by the same routine the
+// documents use: the writers are compared, not two ways of printing a double.
 QString number(double v)
 {
-    return QString::number(v, 'f', QLocale::FloatingPointShortest);
+    return soap::SoapDecimal::fromNumber(v).text();
 }
 
 QString viaDirectWriter(const std::vector<LineData> &rows)
