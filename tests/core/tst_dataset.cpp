@@ -51,6 +51,16 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<FixtureDb> m_fx;
+    // Adds count lines to the fixture's T_Satir, line i with Miktar i.
+    void addLines(int count)
+    {
+        QList<QVariantList> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append({3, QStringLiteral("B%1").arg(i), i});
+        TransactionGuard tx(m_fx->db());
+        m_fx->db().insertRows("T_Satir", {"BasID", "Ad", "Miktar"}, rows);
+        tx.commit();
+    }
 };
 
 void TestDataset::init()
@@ -161,14 +171,7 @@ void TestDataset::calculatedColumnsOfManyRowsComeInGrowingBlocks()
 {
     // The fixture's five rows and enough more for two blocks and a bit.
     const int total = 12 * Dataset::CalcBlock / 5;
-    QList<QVariantList> rows;
-    for (int i = 0; i < total - 5; ++i)
-        rows.append({3, QStringLiteral("B%1").arg(i), i});
-    {
-        TransactionGuard tx(m_fx->db());
-        m_fx->db().insertRows("T_Satir", {"BasID", "Ad", "Miktar"}, rows);
-        tx.commit();
-    }
+    addLines(total - 5);
     auto provider = std::make_shared<DoubleProvider>();
     Dataset ds(m_fx->db(), "T", "SELECT * FROM T_Satir ORDER BY SatirID");
     ds.setCalcProvider(provider);
@@ -209,14 +212,7 @@ void TestDataset::aReaderOfEveryRowComputesEachOnce()
     QFETCH(int, start);
     QFETCH(int, step);
     const int total = 10 * Dataset::CalcBlock + 7;
-    QList<QVariantList> rows;
-    for (int i = 0; i < total - 5; ++i)
-        rows.append({3, QStringLiteral("B%1").arg(i), i});
-    {
-        TransactionGuard tx(m_fx->db());
-        m_fx->db().insertRows("T_Satir", {"BasID", "Ad", "Miktar"}, rows);
-        tx.commit();
-    }
+    addLines(total - 5);
     auto provider = std::make_shared<DoubleProvider>();
     Dataset ds(m_fx->db(), "T", "SELECT * FROM T_Satir ORDER BY SatirID");
     ds.setCalcProvider(provider);
