@@ -31,6 +31,8 @@ const QString Belonging = QStringLiteral(
     "LEFT JOIN VLQ_PreDeclaration AS PD WITH(NOLOCK) ON (MR.RelationType = 'DECL' OR MR.RelationType = 'PDECL') "
     "AND PD.PreDeclarationID = MR.RelationRecordId");
 
+// The log's columns, found once for each block of rows rather than by name
+// for every value: the log can hold many thousands of rows.
 class LogProvider : public CalcProvider {
 public:
     QStringList fields() const override
@@ -38,47 +40,68 @@ public:
         return {QStringLiteral("InOutStr"), QStringLiteral("ActionCodeStr"), QStringLiteral("StatusStr"),
                 QStringLiteral("MesajAidiyetStr"), QStringLiteral("MesajAidiyetAnahtarStr")};
     }
+    void prepare(const Dataset &ds) override
+    {
+        m_inOut = ds.fieldIndex(QStringLiteral("InOut"));
+        m_actionCode = ds.fieldIndex(QStringLiteral("ActionCode"));
+        m_processType = ds.fieldIndex(QStringLiteral("processType"));
+        m_status = ds.fieldIndex(QStringLiteral("Status"));
+        m_relationType = ds.fieldIndex(QStringLiteral("RelationType"));
+        m_recordId = ds.fieldIndex(QStringLiteral("RelationRecordId"));
+        m_found = ds.fieldIndex(QStringLiteral("AidiyetVar"));
+        m_invGuid = ds.fieldIndex(QStringLiteral("AidiyetInvGUID"));
+        m_jobOrder = ds.fieldIndex(QStringLiteral("AidiyetHVTJobOrderID"));
+        m_year = ds.fieldIndex(QStringLiteral("AidiyetYil"));
+        m_no = ds.fieldIndex(QStringLiteral("AidiyetNo"));
+    }
     void compute(const Dataset &ds, int row, QVariantList &values) override
     {
-        const QString inOut = ds.value(row, QStringLiteral("InOut")).toString();
+        const QString inOut = ds.value(row, m_inOut).toString();
         values[0] = inOut == u"GELEN" ? QStringLiteral("==>") : inOut == u"GIDEN" ? QStringLiteral("<==") : QString();
-        values[1] = ActionCodeStr(ds.value(row, QStringLiteral("ActionCode")).toString(),
-                                  ds.value(row, QStringLiteral("processType")).toString());
-        values[2] = steps::StatusStr(ds.value(row, QStringLiteral("Status")));
-        const QString type = ds.value(row, QStringLiteral("RelationType")).toString();
-        const int id = ds.value(row, QStringLiteral("RelationRecordId")).toInt();
-        const bool found = ds.value(row, QStringLiteral("AidiyetVar")).toInt() == 1;
+        values[1] = ActionCodeStr(ds.value(row, m_actionCode).toString(), ds.value(row, m_processType).toString());
+        values[2] = steps::StatusStr(ds.value(row, m_status));
+        const QString type = ds.value(row, m_relationType).toString();
+        const int id = ds.value(row, m_recordId).toInt();
+        const bool found = ds.value(row, m_found).toInt() == 1;
         if (id <= 0) {
             values[3] = values[4] = QStringLiteral("-");
         } else if (type == u"INV") {
             values[3] = QStringLiteral("FATURA");
-            values[4] = found ? QStringLiteral("invGUID: ") + ds.value(row, QStringLiteral("AidiyetInvGUID")).toString()
-                              : QString();
+            values[4] = found ? QStringLiteral("invGUID: ") + ds.value(row, m_invGuid).toString() : QString();
         } else if (type == u"JO") {
             values[3] = QStringLiteral("İŞ EMRİ");
-            values[4] = found ? QStringLiteral("NO: ") + ds.value(row, QStringLiteral("AidiyetHVTJobOrderID")).toString()
-                              : QString();
+            values[4] = found ? QStringLiteral("NO: ") + ds.value(row, m_jobOrder).toString() : QString();
         } else if (type == u"DECL" || type == u"PDECL") {
             values[3] = QStringLiteral("ÖN BEYANNAME");
-            values[4] = found ? QStringLiteral("NO: ") +
-                                    ReferansNoOlustur(ds.value(row, QStringLiteral("AidiyetYil")).toInt(),
-                                                      ds.value(row, QStringLiteral("AidiyetNo")).toInt())
+            values[4] = found ? QStringLiteral("NO: ") + ReferansNoOlustur(ds.value(row, m_year).toInt(), ds.value(row, m_no).toInt())
                               : QString();
         } else {
             values[3] = values[4] = QString();
         }
     }
+
+private:
+    int m_inOut = -1, m_actionCode = -1, m_processType = -1, m_status = -1, m_relationType = -1, m_recordId = -1,
+        m_found = -1, m_invGuid = -1, m_jobOrder = -1, m_year = -1, m_no = -1;
 };
 
 class HistoryProvider : public CalcProvider {
 public:
     QStringList fields() const override { return {QStringLiteral("ActionCodeStr"), QStringLiteral("StatusStr")}; }
+    void prepare(const Dataset &ds) override
+    {
+        m_actionCode = ds.fieldIndex(QStringLiteral("ActionCode"));
+        m_processType = ds.fieldIndex(QStringLiteral("processType"));
+        m_status = ds.fieldIndex(QStringLiteral("Status"));
+    }
     void compute(const Dataset &ds, int row, QVariantList &values) override
     {
-        values[0] = ActionCodeStr(ds.value(row, QStringLiteral("ActionCode")).toString(),
-                                  ds.value(row, QStringLiteral("processType")).toString());
-        values[1] = steps::StatusStr(ds.value(row, QStringLiteral("Status")));
+        values[0] = ActionCodeStr(ds.value(row, m_actionCode).toString(), ds.value(row, m_processType).toString());
+        values[1] = steps::StatusStr(ds.value(row, m_status));
     }
+
+private:
+    int m_actionCode = -1, m_processType = -1, m_status = -1;
 };
 
 // "column = ?" or "column IN (?, ?)" for the forms of a typed code.
