@@ -474,6 +474,28 @@ void TestReadModel::parserBounds_data()
     QTest::newRow("257 levels") << nested(257, true) << "Belgede elemanlar 256 seviyeden derin.";
     QTest::newRow("40,000 levels, never closed") << nested(40000, false) << "Belgede elemanlar 256 seviyeden derin.";
     QTest::newRow("256 levels") << nested(256, true) << "";
+    // Markup that looks like an end or an empty element but is none, and the
+    // other way round, does not hide a level or add one.
+    auto around = [](int depth, const QString &open, const QString &inside) -> QString {
+        QString t = QStringLiteral("<ImpExpInterface>");
+        for (int i = 1; i < depth; ++i)
+            t += open + inside;
+        for (int i = 1; i < depth; ++i)
+            t += QStringLiteral("</a>");
+        return t + QStringLiteral("</ImpExpInterface>");
+    };
+    const QString deeper = QStringLiteral("Belgede elemanlar 256 seviyeden derin.");
+    QTest::newRow("257 levels, '/>' in attribute values") << around(257, QStringLiteral("<a x=\"/>\" y='/>'>"), QString()) << deeper;
+    QTest::newRow("257 levels, end tags in comments") << around(257, QStringLiteral("<a>"), QStringLiteral("<!-- </a> -->")) << deeper;
+    QTest::newRow("257 levels, end tags in character data")
+        << around(257, QStringLiteral("<a>"), QStringLiteral("<![CDATA[</a>]]>")) << deeper;
+    QTest::newRow("257 levels, end tags in instructions") << around(257, QStringLiteral("<a>"), QStringLiteral("<?p </a> ?>")) << deeper;
+    QTest::newRow("256 levels with the empty ones, empty elements between")
+        << around(255, QStringLiteral("<a>"), QStringLiteral("<b/><c x='>' />")) << "";
+    QTest::newRow("257 levels with the empty ones") << around(256, QStringLiteral("<a>"), QStringLiteral("<b/>")) << deeper;
+    QTest::newRow("256 levels, start tags in comments and character data")
+        << around(256, QStringLiteral("<a>"), QStringLiteral("<!-- <b> --><![CDATA[<b><b>]]>")) << "";
+    QTest::newRow("256 levels, a start tag in an attribute value") << around(256, QStringLiteral("<a x=\"&lt;b\">"), QString()) << "";
 }
 
 void TestReadModel::parserBounds()
