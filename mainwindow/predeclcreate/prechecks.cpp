@@ -22,21 +22,50 @@ QString idList(const QSet<int> &ids)
     return idList(l);
 }
 
-QString text(const QVariantList &row, int i)
+// The checks read their rows where the statement holds them, each column's
+// repeated texts (countries, types, part codes) shared through its cache.
+using Raw = Database::RawRow;
+
+struct PreCheckTexts {
+    Database::TextCache columns[17];
+    QString operator()(const Raw &row, int i) { return row.text(i, columns[i]); }
+};
+
+int preCheckInt(const Raw &row, int i)
 {
-    const QVariant v = row.value(i);
-    return v.isNull() ? QString() : v.toString();
+    return int(row.integer(i));
 }
 
-bool flag(const QVariantList &row, int i)
+bool preCheckFlag(const Raw &row, int i)
 {
-    const QVariant v = row.value(i);
-    return !v.isNull() && (v.toInt() == 1 || v.toString() == u"true");
+    switch (row.kind(i)) {
+    case Raw::Null:
+        return false;
+    case Raw::Integer:
+        return int(row.integer(i)) == 1;
+    default: {
+        const QVariant v = row.value(i);
+        return v.toInt() == 1 || v.toString() == u"true";
+    }
+    }
 }
 
 Database &db()
 {
     return DM1->TovanDB;
+}
+
+// The first column of a count's one row.
+int preCheckCount(const QString &sql)
+{
+    int n = 0;
+    bool first = true;
+    db().forEachRaw(sql, {}, [&](const Raw &row) {
+        if (first)
+            n = preCheckInt(row, 0);
+        first = false;
+    });
+    return n;
 }
 
 // Whether any bonded-warehouse release row (deleted or not) belongs to a
@@ -45,11 +74,11 @@ bool bwhExists(const QSet<int> &invoiceIds)
 {
     if (invoiceIds.isEmpty())
         return false;
-    const QVariant n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_BWH AS B WITH(NOLOCK) "
-                                                  "INNER JOIN VLQ_InvoiceLine AS L WITH(NOLOCK) ON L.InvoiceLineID = B.InvoiceLineID "
-                                                  "WHERE L.InvoiceID IN (")
-                                   + idList(invoiceIds) + u')');
-    return n.toInt() > 0;
+    return preCheckCount(QStringLiteral("SELECT COUNT(*) FROM VLQ_BWH AS B WITH(NOLOCK) "
+                                        "INNER JOIN VLQ_InvoiceLine AS L WITH(NOLOCK) ON L.InvoiceLineID = B.InvoiceLineID "
+                                        "WHERE L.InvoiceID IN (")
+                         + idList(invoiceIds) + u')')
+        > 0;
 }
 
 // The count of pre-declaration lines already made of these lines; a
@@ -57,7 +86,7 @@ bool bwhExists(const QSet<int> &invoiceIds)
 bool alreadyInPreDeclaration(const QString &sql, QString *failure)
 {
     try {
-        return db().scalar(sql).toInt() > 0;
+        return preCheckCount(sql) > 0;
     } catch (const DbError &e) {
         if (failure)
             *failure = e.text();
@@ -146,22 +175,23 @@ void InvoicePreChecks::read()
     binds += where.binds;
     QSet<QString> parts;
     QSet<int> invoices(m_master.cbegin(), m_master.cend());
-    db().forEach(QStringLiteral("SELECT IL.InvoiceLineID, IL.InvoiceID, IL.line_No, IL.itemNo, IL.hsCode, I.pBFtradeCountry, "
+    PreCheckTexts text;
+    db().forEachRaw(QStringLiteral("SELECT IL.InvoiceLineID, IL.InvoiceID, IL.line_No, IL.itemNo, IL.hsCode, I.pBFtradeCountry, "
                                 "p.addrCtry, p.deleted FROM ")
                      + SelectedLines::from(sel)
                      + QStringLiteral(" LEFT JOIN VLQ_Partners AS p WITH(NOLOCK) ON p.InvoiceID = I.InvoiceID "
                                       "AND p.partnerType = ? WHERE ")
                      + where.sql + QStringLiteral(" ORDER BY IL.InvoiceLineID"),
-                 binds, [&](const QVariantList &q) {
+                 binds, [&](const Raw &q) {
                      LineRow r;
-                     r.lineId = q.value(0).toInt();
-                     r.invoiceId = q.value(1).toInt();
-                     r.lineNo = q.value(2).toInt();
+                     r.lineId = preCheckInt(q, 0);
+                     r.invoiceId = preCheckInt(q, 1);
+                     r.lineNo = preCheckInt(q, 2);
                      r.itemNo = text(q, 3);
                      r.hsCode = text(q, 4);
                      r.tradeCountry = text(q, 5);
                      r.partnerCountry = text(q, 6);
-                     r.partnerDeleted = flag(q, 7);
+                     r.partnerDeleted = preCheckFlag(q, 7);
                      m_rows << r;
                      parts.insert(r.itemNo);
                      invoices.insert(r.invoiceId);
@@ -173,11 +203,11 @@ void InvoicePreChecks::read()
     m_invoices.clear();
     if (invoices.isEmpty())
         return;
-    db().forEach(QStringLiteral("SELECT InvoiceID, InvoiceType, ATRNO, paymentType, paymentBankCode "
+    db().forEachRaw(QStringLiteral("SELECT InvoiceID, InvoiceType, ATRNO, paymentType, paymentBankCode "
                                 "FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID IN (")
                      + idList(invoices) + QStringLiteral(") AND ((deleted <> 1) OR (deleted IS NULL)) ORDER BY InvoiceID"),
-                 {}, [&](const QVariantList &inv) {
-        const int id = inv.value(0).toInt();
+                 {}, [&](const Raw &inv) {
+        const int id = preCheckInt(inv, 0);
         m_invoiceIds << id;
         Invoice i;
         i.type = text(inv, 1);
@@ -188,22 +218,22 @@ void InvoicePreChecks::read()
     });
     if (m_invoiceIds.isEmpty())
         return;
-    db().forEach(QStringLiteral("SELECT InvoiceID, addrNo FROM VLQ_Partners WITH(NOLOCK) WHERE partnerType = 'NK' "
+    db().forEachRaw(QStringLiteral("SELECT InvoiceID, addrNo FROM VLQ_Partners WITH(NOLOCK) WHERE partnerType = 'NK' "
                                 "AND ((deleted <> 1) OR (deleted IS NULL)) AND InvoiceID IN (")
                      + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvoiceID, PartnersID"),
-                 {}, [&](const QVariantList &nk) {
-                     Invoice &i = m_invoices[nk.value(0).toInt()];
+                 {}, [&](const Raw &nk) {
+                     Invoice &i = m_invoices[preCheckInt(nk, 0)];
                      if (!i.hasCarrier) {
                          i.hasCarrier = true;
                          i.carrier = text(nk, 1);
                      }
                  });
-    db().forEach(QStringLiteral("SELECT InvoiceID, type, belgeNo FROM VLQ_InvAddCosts WITH(NOLOCK) "
+    db().forEachRaw(QStringLiteral("SELECT InvoiceID, type, belgeNo FROM VLQ_InvAddCosts WITH(NOLOCK) "
                                 "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
                                 "AND InvoiceID IN (")
                      + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvaddCostsID"),
-                 {}, [&](const QVariantList &c) {
-                     m_invoices[c.value(0).toInt()].costs[text(c, 1) == u"FREIGHT" ? 0 : 1] << text(c, 2);
+                 {}, [&](const Raw &c) {
+                     m_invoices[preCheckInt(c, 0)].costs[text(c, 1) == u"FREIGHT" ? 0 : 1] << text(c, 2);
                  });
 }
 
@@ -366,9 +396,9 @@ void JobOrderPreChecks::read()
     m_costs[0].clear();
     m_costs[1].clear();
     const SqlCondition where = SelectedLines::where(m_sel);
-    db().forEach(QStringLiteral("SELECT DISTINCT JL.JobOrderLineID FROM ") + SelectedLines::from(m_sel)
-                     + QStringLiteral(" WHERE ") + where.sql + QStringLiteral(" ORDER BY JL.JobOrderLineID"),
-                 where.binds, [&](const QVariantList &row) { m_lineIds << row.value(0).toInt(); });
+    db().forEachRaw(QStringLiteral("SELECT DISTINCT JL.JobOrderLineID FROM ") + SelectedLines::from(m_sel)
+                        + QStringLiteral(" WHERE ") + where.sql + QStringLiteral(" ORDER BY JL.JobOrderLineID"),
+                    where.binds, [&](const Raw &row) { m_lineIds << preCheckInt(row, 0); });
     if (m_lineIds.isEmpty())
         return;
     const QString joins = QStringLiteral(
@@ -379,51 +409,52 @@ void JobOrderPreChecks::read()
     const QString inLines = QStringLiteral(" WHERE JL.JobOrderLineID IN (") + idList(m_lineIds) + u')';
     QSet<QString> parts;
     QSet<int> invoices;
-    db().forEach(
+    PreCheckTexts text;
+    db().forEachRaw(
         QStringLiteral("SELECT JL.JobOrderLineID, JL.jobOrderLine, JL.cpcCode, J.processType, I.InvoiceID, "
                        "I.pBFtradeCountry, I.ATRNO, I.paymentType, I.paymentBankCode, I.deleted, IL.InvoiceLineID, "
                        "IL.itemNo, IL.hsCode, IL.businessUnitCodeSent, IL.deleted, p.addrCtry, p.deleted FROM ")
             + joins + QStringLiteral("LEFT JOIN VLQ_Partners AS p WITH(NOLOCK) ON p.InvoiceID = I.InvoiceID AND p.partnerType = ?")
             + inLines + QStringLiteral(" ORDER BY JL.JobOrderLineID, I.InvoiceID"),
-        {m_sel.direction == 1 ? QStringLiteral("AL") : QStringLiteral("SA")}, [&](const QVariantList &q) {
+        {m_sel.direction == 1 ? QStringLiteral("AL") : QStringLiteral("SA")}, [&](const Raw &q) {
         Row r;
-        r.lineId = q.value(0).toInt();
-        r.jobOrderLine = q.value(1).toInt();
+        r.lineId = preCheckInt(q, 0);
+        r.jobOrderLine = preCheckInt(q, 1);
         r.cpcCode = text(q, 2);
         r.processType = text(q, 3);
-        r.invoiceId = q.value(4).toInt();
+        r.invoiceId = preCheckInt(q, 4);
         r.tradeCountry = text(q, 5);
         r.atrNo = text(q, 6);
         r.paymentType = text(q, 7);
         r.bankCode = text(q, 8);
-        r.invoiceDeleted = flag(q, 9);
-        r.hasLine = !q.value(10).isNull();
+        r.invoiceDeleted = preCheckFlag(q, 9);
+        r.hasLine = !q.isNull(10);
         r.itemNo = text(q, 11);
         r.hsCode = text(q, 12);
         r.businessUnit = text(q, 13);
-        r.lineDeleted = flag(q, 14);
+        r.lineDeleted = preCheckFlag(q, 14);
         r.partnerCountry = text(q, 15);
-        r.partnerDeleted = flag(q, 16);
+        r.partnerDeleted = preCheckFlag(q, 16);
         m_rows << r;
         parts.insert(r.itemNo);
         if (r.invoiceId > 0 && !r.invoiceDeleted)
             invoices.insert(r.invoiceId);
     });
     m_parts = ParcaKodlariGetirToplu(parts);
-    db().forEach(QStringLiteral("SELECT n.addrNo, I.deleted, IL.deleted, n.deleted FROM ") + joins
+    db().forEachRaw(QStringLiteral("SELECT n.addrNo, I.deleted, IL.deleted, n.deleted FROM ") + joins
                      + QStringLiteral("LEFT JOIN VLQ_Partners AS n WITH(NOLOCK) ON n.InvoiceID = I.InvoiceID "
                                       "AND n.partnerType = 'NK'")
                      + inLines + QStringLiteral(" AND I.InvoiceType = 'IM' ORDER BY JL.JobOrderLineID, n.PartnersID"),
-                 {}, [&](const QVariantList &nk) {
-                     m_carriers.append({text(nk, 0), !flag(nk, 1) && !flag(nk, 2) && !flag(nk, 3)});
+                 {}, [&](const Raw &nk) {
+                     m_carriers.append({text(nk, 0), !preCheckFlag(nk, 1) && !preCheckFlag(nk, 2) && !preCheckFlag(nk, 3)});
                  });
     if (invoices.isEmpty())
         return;
-    db().forEach(QStringLiteral("SELECT InvoiceID, type FROM VLQ_InvAddCosts WITH(NOLOCK) "
+    db().forEachRaw(QStringLiteral("SELECT InvoiceID, type FROM VLQ_InvAddCosts WITH(NOLOCK) "
                                 "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
                                 "AND InvoiceID IN (")
                      + idList(invoices) + u')',
-                 {}, [&](const QVariantList &c) { ++m_costs[text(c, 1) == u"FREIGHT" ? 0 : 1][c.value(0).toInt()]; });
+                 {}, [&](const Raw &c) { ++m_costs[text(c, 1) == u"FREIGHT" ? 0 : 1][preCheckInt(c, 0)]; });
 }
 
 QList<const JobOrderPreChecks::Row *> JobOrderPreChecks::distinctLines(bool invoiceAndLineLive) const
