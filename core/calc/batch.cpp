@@ -294,6 +294,11 @@ QList<KeyChunk> keyChunks(Dialect d, const QString &sql, QList<QStringList> all,
     return chunksOf(d, sql, flat, width);
 }
 
+QList<KeyChunk> sortedKeyChunks(Dialect d, const QString &sql, const QStringList &flat, int width)
+{
+    return chunksOf(d, sql, flat, std::max(1, width));
+}
+
 QList<KeyChunk> keyChunks(Dialect d, const QString &sql, const QSet<QString> &keys)
 {
     QStringList flat(keys.cbegin(), keys.cend());
