@@ -3,6 +3,7 @@
 #include "core/calc/calctexts.h"
 #include "core/datamodule.h"
 
+#include <vector>
 
 namespace {
 
@@ -27,8 +28,13 @@ QString idList(const QSet<int> &ids)
 using Raw = Database::RawRow;
 
 struct PreCheckTexts {
-    Database::TextCache columns[17];
-    QString operator()(const Raw &row, int i) { return row.text(i, columns[i]); }
+    std::vector<Database::TextCache> columns;
+    QString operator()(const Raw &row, int i)
+    {
+        if (size_t(i) >= columns.size())
+            columns.resize(size_t(i) + 1);
+        return row.text(i, columns[size_t(i)]);
+    }
 };
 
 int preCheckInt(const Raw &row, int i)
