@@ -183,25 +183,25 @@ void InvoicePreChecks::read()
     QSet<int> invoices(m_master.cbegin(), m_master.cend());
     PreCheckTexts text;
     db().forEachRaw(QStringLiteral("SELECT IL.InvoiceLineID, IL.InvoiceID, IL.line_No, IL.itemNo, IL.hsCode, I.pBFtradeCountry, "
-                                "p.addrCtry, p.deleted FROM ")
-                     + SelectedLines::from(sel)
-                     + QStringLiteral(" LEFT JOIN VLQ_Partners AS p WITH(NOLOCK) ON p.InvoiceID = I.InvoiceID "
-                                      "AND p.partnerType = ? WHERE ")
-                     + where.sql + QStringLiteral(" ORDER BY IL.InvoiceLineID"),
-                 binds, [&](const Raw &q) {
-                     LineRow r;
-                     r.lineId = preCheckInt(q, 0);
-                     r.invoiceId = preCheckInt(q, 1);
-                     r.lineNo = preCheckInt(q, 2);
-                     r.itemNo = text(q, 3);
-                     r.hsCode = text(q, 4);
-                     r.tradeCountry = text(q, 5);
-                     r.partnerCountry = text(q, 6);
-                     r.partnerDeleted = preCheckFlag(q, 7);
-                     m_rows << r;
-                     parts.insert(r.itemNo);
-                     invoices.insert(r.invoiceId);
-                 });
+                                   "p.addrCtry, p.deleted FROM ")
+                        + SelectedLines::from(sel)
+                        + QStringLiteral(" LEFT JOIN VLQ_Partners AS p WITH(NOLOCK) ON p.InvoiceID = I.InvoiceID "
+                                         "AND p.partnerType = ? WHERE ")
+                        + where.sql + QStringLiteral(" ORDER BY IL.InvoiceLineID"),
+                    binds, [&](const Raw &q) {
+                        LineRow r;
+                        r.lineId = preCheckInt(q, 0);
+                        r.invoiceId = preCheckInt(q, 1);
+                        r.lineNo = preCheckInt(q, 2);
+                        r.itemNo = text(q, 3);
+                        r.hsCode = text(q, 4);
+                        r.tradeCountry = text(q, 5);
+                        r.partnerCountry = text(q, 6);
+                        r.partnerDeleted = preCheckFlag(q, 7);
+                        m_rows << r;
+                        parts.insert(r.itemNo);
+                        invoices.insert(r.invoiceId);
+                    });
     m_parts = ParcaKodlariGetirToplu(parts);
 
     // The invoices of the selection: the whole ones and those of the lines.
@@ -210,9 +210,9 @@ void InvoicePreChecks::read()
     if (invoices.isEmpty())
         return;
     db().forEachRaw(QStringLiteral("SELECT InvoiceID, InvoiceType, ATRNO, paymentType, paymentBankCode "
-                                "FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID IN (")
-                     + idList(invoices) + QStringLiteral(") AND ((deleted <> 1) OR (deleted IS NULL)) ORDER BY InvoiceID"),
-                 {}, [&](const Raw &inv) {
+                                   "FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID IN (")
+                        + idList(invoices) + QStringLiteral(") AND ((deleted <> 1) OR (deleted IS NULL)) ORDER BY InvoiceID"),
+                    {}, [&](const Raw &inv) {
         const int id = preCheckInt(inv, 0);
         m_invoiceIds << id;
         Invoice i;
@@ -225,22 +225,22 @@ void InvoicePreChecks::read()
     if (m_invoiceIds.isEmpty())
         return;
     db().forEachRaw(QStringLiteral("SELECT InvoiceID, addrNo FROM VLQ_Partners WITH(NOLOCK) WHERE partnerType = 'NK' "
-                                "AND ((deleted <> 1) OR (deleted IS NULL)) AND InvoiceID IN (")
-                     + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvoiceID, PartnersID"),
-                 {}, [&](const Raw &nk) {
-                     Invoice &i = m_invoices[preCheckInt(nk, 0)];
-                     if (!i.hasCarrier) {
-                         i.hasCarrier = true;
-                         i.carrier = text(nk, 1);
-                     }
-                 });
+                                   "AND ((deleted <> 1) OR (deleted IS NULL)) AND InvoiceID IN (")
+                        + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvoiceID, PartnersID"),
+                    {}, [&](const Raw &nk) {
+                        Invoice &i = m_invoices[preCheckInt(nk, 0)];
+                        if (!i.hasCarrier) {
+                            i.hasCarrier = true;
+                            i.carrier = text(nk, 1);
+                        }
+                    });
     db().forEachRaw(QStringLiteral("SELECT InvoiceID, type, belgeNo FROM VLQ_InvAddCosts WITH(NOLOCK) "
-                                "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
-                                "AND InvoiceID IN (")
-                     + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvaddCostsID"),
-                 {}, [&](const Raw &c) {
-                     m_invoices[preCheckInt(c, 0)].costs[text(c, 1) == u"FREIGHT" ? 0 : 1] << text(c, 2);
-                 });
+                                   "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
+                                   "AND InvoiceID IN (")
+                        + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvaddCostsID"),
+                    {}, [&](const Raw &c) {
+                        m_invoices[preCheckInt(c, 0)].costs[text(c, 1) == u"FREIGHT" ? 0 : 1] << text(c, 2);
+                    });
 }
 
 bool InvoicePreChecks::invMasterDataBeyanNoInfo() const
@@ -448,19 +448,19 @@ void JobOrderPreChecks::read()
     });
     m_parts = ParcaKodlariGetirToplu(parts);
     db().forEachRaw(QStringLiteral("SELECT n.addrNo, I.deleted, IL.deleted, n.deleted FROM ") + joins
-                     + QStringLiteral("LEFT JOIN VLQ_Partners AS n WITH(NOLOCK) ON n.InvoiceID = I.InvoiceID "
-                                      "AND n.partnerType = 'NK'")
-                     + inLines + QStringLiteral(" AND I.InvoiceType = 'IM' ORDER BY JL.JobOrderLineID, n.PartnersID"),
-                 {}, [&](const Raw &nk) {
-                     m_carriers.append({text(nk, 0), !preCheckFlag(nk, 1) && !preCheckFlag(nk, 2) && !preCheckFlag(nk, 3)});
-                 });
+                        + QStringLiteral("LEFT JOIN VLQ_Partners AS n WITH(NOLOCK) ON n.InvoiceID = I.InvoiceID "
+                                         "AND n.partnerType = 'NK'")
+                        + inLines + QStringLiteral(" AND I.InvoiceType = 'IM' ORDER BY JL.JobOrderLineID, n.PartnersID"),
+                    {}, [&](const Raw &nk) {
+                        m_carriers.append({text(nk, 0), !preCheckFlag(nk, 1) && !preCheckFlag(nk, 2) && !preCheckFlag(nk, 3)});
+                    });
     if (invoices.isEmpty())
         return;
     db().forEachRaw(QStringLiteral("SELECT InvoiceID, type FROM VLQ_InvAddCosts WITH(NOLOCK) "
-                                "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
-                                "AND InvoiceID IN (")
-                     + idList(invoices) + u')',
-                 {}, [&](const Raw &c) { ++m_costs[text(c, 1) == u"FREIGHT" ? 0 : 1][preCheckInt(c, 0)]; });
+                                   "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
+                                   "AND InvoiceID IN (")
+                        + idList(invoices) + u')',
+                    {}, [&](const Raw &c) { ++m_costs[text(c, 1) == u"FREIGHT" ? 0 : 1][preCheckInt(c, 0)]; });
 }
 
 QList<const JobOrderPreChecks::Row *> JobOrderPreChecks::distinctLines(bool invoiceAndLineLive) const
@@ -511,8 +511,8 @@ bool JobOrderPreChecks::joPreDeclarationInfo(QString *failure) const
     if (terms.isEmpty())
         return false;
     return alreadyInPreDeclaration(QStringLiteral("SELECT COUNT(*) FROM VLQ_PreDeclarationLine WITH(NOLOCK) WHERE ")
-                                       + terms.join(QStringLiteral(" OR ")),
-                                   failure);
+                                          + terms.join(QStringLiteral(" OR ")),
+                                      failure);
 }
 
 QString JobOrderPreChecks::joZorunluDIIBInfoVar() const
@@ -524,7 +524,7 @@ QString JobOrderPreChecks::joZorunluDIIBInfoVar() const
         const auto md = m_parts.constFind(r->itemNo);
         if (md != m_parts.cend() && md->found && md->ZORUNLUDIIB)
             entries << QString::number(r->jobOrderLine) + QStringLiteral(". ") + r->itemNo + QStringLiteral(" (")
-                    + r->cpcCode + u')';
+                       + r->cpcCode + u')';
     }
     return entries.join(u',');
 }
@@ -625,15 +625,15 @@ TMessageError_Array_Tipi JobOrderPreChecks::run()
     const QString diib = joZorunluDIIBInfoVar();
     if (!diib.isEmpty())
         f.append(false, QStringLiteral("\rBazı kalemlerde zorunlu dahilde işleme yapılması gereken parçalar var fakat "
-                                       "iş emri rejim kodu 51XX'den farklı.\r")
-                            + diib);
+                                          "iş emri rejim kodu 51XX'den farklı.\r")
+                               + diib);
     if (paymentInfo())
         f.append(false, Payment);
     if (jotradeCountryInfo())
         f.append(false, m_sel.direction == 1 ? BuyerCountry : TradeCountry);
     if (joPartnersNKInfo())
         f.append(false, Crlf + QStringLiteral("Oluşturmak istediğiniz ön beyanname içindeki faturalarda") + Crlf
-                            + QStringLiteral("nakliyeci firması farklı faturalar var."));
+                               + QStringLiteral("nakliyeci firması farklı faturalar var."));
     f.append(false, jobwhInfo() ? BwhYes : BwhNo);
     if (jobatrnoInfo())
         f.append(false, Atr);
