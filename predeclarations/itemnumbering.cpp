@@ -531,7 +531,7 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
     QSet<QString> parts;
     std::vector<qsizetype> noted; // the lines whose delivery note and part are looked up
     for (qsizetype at = 0; at < lines.size(); ++at) {
-        const NumberingSource &s = lines[at];
+        const NumberingSource &s = std::as_const(lines)[at];
         if (!s.invoiceLineFound)
             continue;
         parts.insert(s.itemNo);
