@@ -144,7 +144,10 @@ void EntryBinder::bind(QLineEdit *edit, const QString &field, Kind kind, Options
     const int i = int(m_bindings.size());
     add(edit, field, kind, {}, Box::Line);
     applyOptions(edit, options);
-    connect(edit, &QLineEdit::textChanged, this, [this, i](const QString &text) { typed(m_bindings[i], text); });
+    connect(edit, &QLineEdit::textChanged, this, [this, i](const QString &text) {
+        m_bindings[i].textShown = false;
+        typed(m_bindings[i], text);
+    });
 }
 
 void EntryBinder::bind(QPlainTextEdit *memo, const QString &field, Options options)
@@ -306,7 +309,7 @@ bool sameShownValue(const QVariant &a, const QVariant &b)
     if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
         return false;
     switch (a.typeId()) {
-    case QMetaType::QString: return a.toString() == b.toString();
+    case QMetaType::QString: return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
     case QMetaType::Int:
     case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
     case QMetaType::Double: return a.toDouble() == b.toDouble();
@@ -357,11 +360,19 @@ void EntryBinder::show(Binding &b)
     switch (b.box) {
     case Box::Line: {
         auto *e = static_cast<QLineEdit *>(b.widget.data());
-        const QString t = lineText(b, v);
-        // The same text again (a row shown after its save) is left alone:
-        // setting it would lay the box's text out anew for nothing.
-        if (e->text() != t)
-            e->setText(t);
+        // A box that still holds the text it was given for an equal value
+        // (a row shown again after its save) has nothing to change.
+        if (!b.textShown || !b.hasShown || !sameShownValue(v, b.shown)) {
+            // What the box holds: the text it was last given while nothing
+            // changed it since, else its own.
+            const QString held = b.textShown ? b.shownText : e->text();
+            const QString t = lineText(b, v);
+            // The same text again is left alone: setting it would lay the
+            // box's text out anew for nothing.
+            if (held != t)
+                e->setText(t);
+            b.textShown = true;
+        }
         // The start of the text in view; a box already there is left as it is.
         if (e->cursorPosition() != 0 || e->hasSelectedText())
             e->setCursorPosition(0);

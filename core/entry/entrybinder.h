@@ -127,6 +127,9 @@ private:
         QVariant shown;
         QString shownText;
         bool hasShown = false;
+        // The line edit still holds the text it was last given (cleared by
+        // any change of its text), so that its text need not be asked for.
+        bool textShown = false;
     };
     void add(QWidget *w, const QString &field, Kind kind, const QStringList &values, Box box);
     void write(Binding &b, const QVariant &value);
