@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 QString key(const QString &field) { return field.toUpper(); }
@@ -312,7 +313,10 @@ bool sameShownValue(const QVariant &a, const QVariant &b)
     case QMetaType::QString: return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
     case QMetaType::Int:
     case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
-    case QMetaType::Double: return a.toDouble() == b.toDouble();
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x == y && std::signbit(x) == std::signbit(y); // -0 and 0 are written apart
+    }
     case QMetaType::QDateTime: {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
@@ -380,9 +384,13 @@ void EntryBinder::show(Binding &b)
     }
     case Box::Memo: static_cast<QPlainTextEdit *>(b.widget.data())->setPlainText(v.toString()); break;
     case Box::Check: {
-        const QString s = v.toString().trimmed().toLower();
-        static_cast<QCheckBox *>(b.widget.data())
-            ->setChecked(b.kind == Flag ? s == u"1" : !(v.isNull() || s.isEmpty() || s == u"0" || s == u"false"));
+        if (!b.hasShown || !sameShownValue(v, b.shown)) {
+            const QString s = v.toString().trimmed().toLower();
+            b.shownOn = b.kind == Flag ? s == u"1" : !(v.isNull() || s.isEmpty() || s == u"0" || s == u"false");
+            b.shown = v;
+            b.hasShown = true;
+        }
+        static_cast<QCheckBox *>(b.widget.data())->setChecked(b.shownOn);
         break;
     }
     case Box::Radio: static_cast<RadioGroup *>(b.widget.data())->setItemIndex(int(b.values.indexOf(v.toString().trimmed()))); break;
