@@ -380,14 +380,23 @@ QString Lookups::name(const QString &table, const QString &code)
 {
     if (code.isEmpty())
         return {};
+    constexpr size_t RecentSlots = 64;
+    if (m_recentNames.empty())
+        m_recentNames.resize(RecentSlots);
+    RecentName &recent = m_recentNames[size_t(((quintptr(table.constData()) ^ quintptr(code.constData()) >> 3)
+                                               * 0x9E3779B97F4A7C15ull)
+                                              >> 58)];
+    static_assert(RecentSlots == 64, "six bits choose the slot");
+    if (recent.table == table && recent.code == code && !recent.code.isEmpty())
+        return recent.name;
     QHash<QString, QString> &codes = m_names[table];
-    const auto it = codes.constFind(code);
-    if (it != codes.cend())
-        return *it;
-    bool found = false;
-    const QString n = KodAdiGetir(table, code, found);
-    codes.insert(code, n);
-    return n;
+    auto it = codes.constFind(code);
+    if (it == codes.cend()) {
+        bool found = false;
+        it = codes.insert(code, KodAdiGetir(table, code, found));
+    }
+    recent = {table, code, *it};
+    return *it;
 }
 
 void Lookups::prefetchAddresses(const QSet<int> &ids)

@@ -211,6 +211,12 @@ public:
 
 private:
     QHash<QString, QHash<QString, QString>> m_names; // table -> code -> name
+    // The names asked for last, in the slot the texts' places choose: a
+    // code read again is mostly the same text (shared by the rows).
+    struct RecentName {
+        QString table, code, name;
+    };
+    std::vector<RecentName> m_recentNames;
     QHash<int, Address> m_addresses;
     QHash<QDate, Kur::GunKurlari> m_rates;
 };

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void textsTakingTurnsInAColumn();
     void amountTexts_data();
     void amountTexts();
+    void namesOfCodesByTable();
 };
 
 void TestDeclarationPackage::builtEndToEnd()
@@ -519,6 +520,26 @@ void TestDeclarationPackage::amountTexts()
     if (!decimal.isNull()) {
         QCOMPARE(at(r, "head/item[2]/calc/inlExp[1]/expCode"), u"015"_qs);
         QCOMPARE(at(r, "head/item[2]/calc/inlExp[1]/expAmountTL"), decimal);
+    }
+}
+
+// One code in two tables, asked for in turns by the same texts and by texts
+// made anew: each table's own name, every time.
+void TestDeclarationPackage::namesOfCodesByTable()
+{
+    DeclarationFixture x;
+    declsource::Lookups names;
+    const QString code = u"PK"_qs;
+    const QString packages = u"AMBALAJLAR"_qs, customsPackages = u"GMRAMBALAJLAR"_qs;
+    for (int n = 0; n < 3; ++n) {
+        QCOMPARE(names.name(packages, code), u"PAKET"_qs);
+        QCOMPARE(names.name(customsPackages, code), u"PAKET (GMR)"_qs);
+        QCOMPARE(names.name(u"GMR"_qs + packages, u"P"_qs + u"K"_qs), u"PAKET (GMR)"_qs);
+        QCOMPARE(names.name(packages, u"P"_qs + u"K"_qs), u"PAKET"_qs);
+        QCOMPARE(names.name(u"ULKELER"_qs, u"052"_qs), u"TÜRKİYE"_qs);
+        QCOMPARE(names.name(u"ULKELER"_qs, u"400"_qs), u"AMERİKA BİRLEŞİK DEVLETLERİ"_qs);
+        QCOMPARE(names.name(packages, u"YOK"_qs), QString());
+        QCOMPARE(names.name(packages, QString()), QString());
     }
 }
 
