@@ -115,7 +115,7 @@ public:
 };
 
 // libxlsxwriter alone: the same cells from the same values, each column's
-// kind known beforehand, dates taken from their stored text.
+// kind known beforehand, dates taken apart as the dataset holds them.
 void rawWrite(const QString &file, const Dataset &ds)
 {
     const QByteArray tmp = QDir::tempPath().toUtf8();
@@ -139,15 +139,25 @@ void rawWrite(const QString &file, const Dataset &ds)
             case Integer:
             case Amount: worksheet_write_number(ws, r + 1, c, v.toDouble(), nullptr); break;
             case Date: {
-                // "yyyy-MM-dd HH:mm:ss.zzz", as the rows were stored
-                const QString t = v.toString();
-                auto num = [&](int at, int count) {
-                    int out = 0;
-                    for (int i = 0; i < count; ++i)
-                        out = out * 10 + (t[at + i].unicode() - u'0');
-                    return out;
-                };
-                lxw_datetime x = {num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2) + num(20, 3) / 1000.0};
+                // The dataset holds a date it has read as a QDateTime and one
+                // not read yet as its stored text "yyyy-MM-dd HH:mm:ss.zzz":
+                // the first is taken apart, the second read digit by digit.
+                lxw_datetime x{};
+                if (v.typeId() == QMetaType::QDateTime) {
+                    const QDateTime dt = v.toDateTime();
+                    const QDate d = dt.date();
+                    const QTime t = dt.time();
+                    x = {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+                } else {
+                    const QString t = v.toString();
+                    auto num = [&](int at, int count) {
+                        int out = 0;
+                        for (int i = 0; i < count; ++i)
+                            out = out * 10 + (t[at + i].unicode() - u'0');
+                        return out;
+                    };
+                    x = {num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2) + num(20, 3) / 1000.0};
+                }
                 const bool withTime = x.hour || x.min || x.sec;
                 worksheet_write_datetime(ws, r + 1, c, &x, withTime ? dateTime : date);
                 break;
