@@ -147,7 +147,27 @@ QString Database::adapt(const QString &tsql) const
 
 QString Database::dateTimeText(const QDateTime &dt)
 {
-    return dt.toString(QString::fromLatin1(SqliteDateTimeFormat));
+    // Written digit by digit: the format parser costs some ten thousand
+    // instructions per value, and many-row inserts bind a date on every row.
+    // Years of other widths and invalid values keep the parser's text.
+    const QDate d = dt.isValid() ? dt.date() : QDate();
+    const int y = d.isValid() ? d.year() : 0;
+    if (y < 1 || y > 9999)
+        return dt.toString(QString::fromLatin1(SqliteDateTimeFormat));
+    const QTime t = dt.time();
+    char16_t out[] = u"0000-00-00 00:00:00.000";
+    auto put = [&out](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10)
+            out[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, y, 4);
+    put(5, d.month(), 2);
+    put(8, d.day(), 2);
+    put(11, t.hour(), 2);
+    put(14, t.minute(), 2);
+    put(17, t.second(), 2);
+    put(20, t.msec(), 3);
+    return QString(reinterpret_cast<const QChar *>(out), 23);
 }
 
 namespace {
