@@ -1601,8 +1601,8 @@ public:
         m_free.pop_back();
         return row;
     }
-    // The row's filled cells are noted as the long texts are cut, so that
-    // only they are emptied after the insert.
+    // The row's filled cells are noted as the long texts are cut: only they
+    // are bound by the insert and emptied after it.
     void write(Row &&row)
     {
         static const std::vector<int> limits = [] {
@@ -1634,7 +1634,7 @@ public:
     }
     void flush()
     {
-        m_db.insertRows(u"VLQ_ParcaVergiRapor"_qs, rowColumns(), m_block);
+        m_db.insertFilledRows(u"VLQ_ParcaVergiRapor"_qs, rowColumns(), m_block, m_filled);
         for (qsizetype r = 0; r < m_block.size(); ++r) {
             QVariant *const cells = m_block[r].data();
             for (int c : m_filled[size_t(r)])

@@ -812,6 +812,92 @@ Database::Result Database::readAll(const QString &tsql, const Binds &binds, int 
     return out;
 }
 
+namespace {
+
+// Binds one value of a many-row insert. A text is written as UTF-8 into its
+// column's buffer, which is reused from row to row and stays as it is until
+// the column is bound again, so the library takes it without a copy of its
+// own.
+void bindInsertValue(const Database &db, sqlite3 *raw, sqlite3_stmt *st, int at, const QVariant &v, QByteArray &buffer,
+                     QStringEncoder &utf8)
+{
+    // A null of any type (a dataset's empty column) and a null text are
+    // written as NULL, as the driver's binding writes them.
+    if (v.isNull()) {
+        sqlite3_bind_null(st, at);
+        return;
+    }
+    // Numbers, the most of a row, are bound as they are held; date-times in
+    // their one text form; other values in the form bindValue gives them.
+    QString date;
+    const QString *text = nullptr;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        sqlite3_bind_int64(st, at, *static_cast<const int *>(v.constData()));
+        return;
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(st, at, *static_cast<const qlonglong *>(v.constData()));
+        return;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, at, *static_cast<const double *>(v.constData()));
+        return;
+    case QMetaType::Bool:
+        sqlite3_bind_int64(st, at, *static_cast<const bool *>(v.constData()) ? 1 : 0);
+        return;
+    case QMetaType::QString:
+        text = static_cast<const QString *>(v.constData());
+        if (text->isNull()) {
+            sqlite3_bind_null(st, at);
+            return;
+        }
+        break;
+    case QMetaType::QDateTime:
+        // An invalid date-time has an empty text, bound as such.
+        date = Database::dateTimeText(*static_cast<const QDateTime *>(v.constData()));
+        text = &date;
+        break;
+    default:
+        bindRaw(raw, st, at, db.bindValue(v));
+        return;
+    }
+    if (buffer.size() < utf8.requiredSpace(text->size()) || buffer.isEmpty())
+        buffer.resize(std::max<qsizetype>(1, utf8.requiredSpace(text->size())));
+    const char *end = utf8.appendToBuffer(buffer.data(), *text);
+    sqlite3_bind_text(st, at, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
+}
+
+// The embedded database's many-row insert: one prepared statement, bound
+// and stepped row by row. With `filled`, only each row's listed cells are
+// bound and the others stay NULL.
+void insertSqliteRows(const Database &db, sqlite3 *raw, const QString &sql, qsizetype width,
+                      const QList<QVariantList> &rows, const std::vector<std::vector<int>> *filled)
+{
+    RawStatement s;
+    prepareRaw(raw, sql, s);
+    std::vector<QByteArray> texts(static_cast<size_t>(width));
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QVariantList &row = rows[r];
+        const QVariant *cells = row.constData();
+        const qsizetype n = std::min(row.size(), width);
+        sqlite3_reset(s.st);
+        sqlite3_clear_bindings(s.st);
+        if (filled) {
+            for (const int c : (*filled)[size_t(r)]) {
+                if (c >= 0 && c < n)
+                    bindInsertValue(db, raw, s.st, c + 1, cells[c], texts[size_t(c)], utf8);
+            }
+        } else {
+            for (qsizetype c = 0; c < n; ++c)
+                bindInsertValue(db, raw, s.st, int(c + 1), cells[c], texts[size_t(c)], utf8);
+        }
+        if (sqlite3_step(s.st) != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+    }
+}
+
+} // namespace
+
 void Database::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows) const
 {
     if (rows.isEmpty())
@@ -846,60 +932,7 @@ void Database::insertRows(const QString &table, const QStringList &columns, cons
     ++m_statements;
     if (m_observer)
         m_observer(sql, Binds(rows.value(0)));
-    RawStatement s;
-    prepareRaw(raw, sql, s);
-    // A text is written as UTF-8 into its column's buffer, which is reused
-    // from row to row and stays as it is until the column is bound again,
-    // so the library takes it without a copy of its own.
-    std::vector<QByteArray> texts(size_t(columns.size()));
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    for (const QVariantList &row : rows) {
-        sqlite3_reset(s.st);
-        sqlite3_clear_bindings(s.st);
-        for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i) {
-            const QVariant &v = row[i];
-            const int at = int(i + 1);
-            // A null of any type (a dataset's empty column) and a null text
-            // are written as NULL, as the driver's binding writes them.
-            if (v.isNull()) {
-                sqlite3_bind_null(s.st, at);
-                continue;
-            }
-            // Numbers, the most of a row, are bound as they are held; other
-            // values in the form bindValue gives them.
-            switch (v.typeId()) {
-            case QMetaType::Int:
-                sqlite3_bind_int64(s.st, at, *static_cast<const int *>(v.constData()));
-                continue;
-            case QMetaType::LongLong:
-                sqlite3_bind_int64(s.st, at, *static_cast<const qlonglong *>(v.constData()));
-                continue;
-            case QMetaType::Double:
-                sqlite3_bind_double(s.st, at, *static_cast<const double *>(v.constData()));
-                continue;
-            case QMetaType::Bool:
-                sqlite3_bind_int64(s.st, at, *static_cast<const bool *>(v.constData()) ? 1 : 0);
-                continue;
-            case QMetaType::QString:
-                break;
-            default:
-                bindRaw(raw, s.st, at, bindValue(v));
-                continue;
-            }
-            const QString &t = *static_cast<const QString *>(v.constData());
-            if (t.isNull()) {
-                sqlite3_bind_null(s.st, at);
-                continue;
-            }
-            QByteArray &b = texts[size_t(i)];
-            if (b.size() < utf8.requiredSpace(t.size()))
-                b.resize(utf8.requiredSpace(t.size()));
-            const char *end = utf8.appendToBuffer(b.data(), t);
-            sqlite3_bind_text(s.st, at, b.constData(), int(end - b.constData()), SQLITE_STATIC);
-        }
-        if (sqlite3_step(s.st) != SQLITE_DONE)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
-    }
+    insertSqliteRows(*this, raw, sql, columns.size(), rows, nullptr);
 }
 
 void Database::begin()
@@ -1159,4 +1192,26 @@ void Database::forEachRaw(const QString &tsql, const Binds &binds, const std::fu
             row.m_values[i] = sqlite3_column_value(st, int(i));
         fn(row);
     });
+}
+
+void Database::insertFilledRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                                const std::vector<std::vector<int>> &filled) const
+{
+    if (rows.isEmpty())
+        return;
+    if (m_dialect != Dialect::Sqlite || size_t(rows.size()) > filled.size()) {
+        insertRows(table, columns, rows);
+        return;
+    }
+    sqlite3 *raw = sqliteHandle();
+    if (!raw)
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table, columns.join(u','));
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        sql += i ? QStringLiteral(",?") : QStringLiteral("?");
+    sql += u')';
+    ++m_statements;
+    if (m_observer)
+        m_observer(sql, Binds(rows.value(0)));
+    insertSqliteRows(*this, raw, sql, columns.size(), rows, &filled);
 }

@@ -173,6 +173,12 @@ public:
     // first row. DbError as exec.
     void forEachRaw(const QString &tsql, const Binds &binds, const std::function<void(const RawRow &row)> &fn,
                     QStringList *columns = nullptr) const;
+    // insertRows for wide rows that are mostly empty: filled[r] lists the
+    // cells of row r that hold a value (the others must be empty), and only
+    // those are bound on the embedded database; SQL Server takes the rows
+    // as insertRows does. filled has an entry for every row.
+    void insertFilledRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                          const std::vector<std::vector<int>> &filled) const;
 
 private:
     void prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &binds) const;
