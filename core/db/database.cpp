@@ -868,7 +868,9 @@ void bindInsertValue(const Database &db, sqlite3 *raw, sqlite3_stmt *st, int at,
 
 // The embedded database's many-row insert: one prepared statement, bound
 // and stepped row by row. With `filled`, only each row's listed cells are
-// bound and the others stay NULL.
+// bound and the others are NULL: a binding stays from one row to the next,
+// so only the cells the row before bound and this one leaves empty are set
+// to NULL, instead of clearing every mark of a wide row.
 void insertSqliteRows(const Database &db, sqlite3 *raw, const QString &sql, qsizetype width,
                       const QList<QVariantList> &rows, const std::vector<std::vector<int>> *filled)
 {
@@ -876,18 +878,32 @@ void insertSqliteRows(const Database &db, sqlite3 *raw, const QString &sql, qsiz
     prepareRaw(raw, sql, s);
     std::vector<QByteArray> texts(static_cast<size_t>(width));
     QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    std::vector<qsizetype> boundIn(filled ? static_cast<size_t>(width) : 0, -1); // the last row that bound a cell
+    std::vector<int> bound; // the cells the row before bound
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QVariantList &row = rows[r];
         const QVariant *cells = row.constData();
         const qsizetype n = std::min(row.size(), width);
         sqlite3_reset(s.st);
-        sqlite3_clear_bindings(s.st);
         if (filled) {
-            for (const int c : (*filled)[size_t(r)]) {
+            const std::vector<int> &mine = (*filled)[size_t(r)];
+            for (const int c : mine) {
                 if (c >= 0 && c < n)
+                    boundIn[size_t(c)] = r;
+            }
+            for (const int c : bound) {
+                if (boundIn[size_t(c)] != r)
+                    sqlite3_bind_null(s.st, c + 1);
+            }
+            bound.clear();
+            for (const int c : mine) {
+                if (c >= 0 && c < n) {
                     bindInsertValue(db, raw, s.st, c + 1, cells[c], texts[size_t(c)], utf8);
+                    bound.push_back(c);
+                }
             }
         } else {
+            sqlite3_clear_bindings(s.st);
             for (qsizetype c = 0; c < n; ++c)
                 bindInsertValue(db, raw, s.st, int(c + 1), cells[c], texts[size_t(c)], utf8);
         }
