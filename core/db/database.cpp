@@ -867,10 +867,11 @@ void bindInsertValue(const Database &db, sqlite3 *raw, sqlite3_stmt *st, int at,
 }
 
 // The embedded database's many-row insert: one prepared statement, bound
-// and stepped row by row. With `filled`, only each row's listed cells are
-// bound and the others are NULL: a binding stays from one row to the next,
-// so only the cells the row before bound and this one leaves empty are set
-// to NULL, instead of clearing every mark of a wide row.
+// and stepped row by row. With `filled`, row r holds the values of the
+// cells filled[r] lists, in that order, and the other cells are NULL: a
+// binding stays from one row to the next, so only the cells the row before
+// bound and this one leaves empty are set to NULL, instead of clearing all
+// of a wide row's marks.
 void insertSqliteRows(const Database &db, sqlite3 *raw, const QString &sql, qsizetype width,
                       const QList<QVariantList> &rows, const std::vector<std::vector<int>> *filled)
 {
@@ -880,32 +881,35 @@ void insertSqliteRows(const Database &db, sqlite3 *raw, const QString &sql, qsiz
     QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     std::vector<qsizetype> boundIn(filled ? static_cast<size_t>(width) : 0, -1); // the last row that bound a cell
     std::vector<int> bound; // the cells the row before bound
+    static const std::vector<int> noCells;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QVariantList &row = rows[r];
-        const QVariant *cells = row.constData();
-        const qsizetype n = std::min(row.size(), width);
+        const QVariant *values = row.constData();
         sqlite3_reset(s.st);
         if (filled) {
-            const std::vector<int> &mine = (*filled)[size_t(r)];
-            for (const int c : mine) {
-                if (c >= 0 && c < n)
-                    boundIn[size_t(c)] = r;
+            const std::vector<int> &cells = size_t(r) < filled->size() ? (*filled)[size_t(r)] : noCells;
+            const qsizetype n = std::min(row.size(), qsizetype(cells.size()));
+            for (qsizetype i = 0; i < n; ++i) {
+                if (cells[size_t(i)] >= 0 && cells[size_t(i)] < width)
+                    boundIn[size_t(cells[size_t(i)])] = r;
             }
             for (const int c : bound) {
                 if (boundIn[size_t(c)] != r)
                     sqlite3_bind_null(s.st, c + 1);
             }
             bound.clear();
-            for (const int c : mine) {
-                if (c >= 0 && c < n) {
-                    bindInsertValue(db, raw, s.st, c + 1, cells[c], texts[size_t(c)], utf8);
+            for (qsizetype i = 0; i < n; ++i) {
+                const int c = cells[size_t(i)];
+                if (c >= 0 && c < width) {
+                    bindInsertValue(db, raw, s.st, c + 1, values[i], texts[size_t(c)], utf8);
                     bound.push_back(c);
                 }
             }
         } else {
             sqlite3_clear_bindings(s.st);
+            const qsizetype n = std::min(row.size(), width);
             for (qsizetype c = 0; c < n; ++c)
-                bindInsertValue(db, raw, s.st, int(c + 1), cells[c], texts[size_t(c)], utf8);
+                bindInsertValue(db, raw, s.st, int(c + 1), values[c], texts[size_t(c)], utf8);
         }
         if (sqlite3_step(s.st) != SQLITE_DONE)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
@@ -1215,8 +1219,22 @@ void Database::insertFilledRows(const QString &table, const QStringList &columns
 {
     if (rows.isEmpty())
         return;
-    if (m_dialect != Dialect::Sqlite || size_t(rows.size()) > filled.size()) {
-        insertRows(table, columns, rows);
+    if (m_dialect != Dialect::Sqlite) {
+        // SQL Server takes whole rows.
+        QList<QVariantList> whole;
+        whole.reserve(rows.size());
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QVariantList row(columns.size());
+            if (size_t(r) < filled.size()) {
+                const std::vector<int> &cells = filled[size_t(r)];
+                for (qsizetype i = 0; i < rows[r].size() && size_t(i) < cells.size(); ++i) {
+                    if (cells[size_t(i)] >= 0 && cells[size_t(i)] < columns.size())
+                        row[cells[size_t(i)]] = rows[r][i];
+                }
+            }
+            whole.append(std::move(row));
+        }
+        insertRows(table, columns, whole);
         return;
     }
     sqlite3 *raw = sqliteHandle();
@@ -1227,7 +1245,13 @@ void Database::insertFilledRows(const QString &table, const QStringList &columns
         sql += i ? QStringLiteral(",?") : QStringLiteral("?");
     sql += u')';
     ++m_statements;
-    if (m_observer)
-        m_observer(sql, Binds(rows.value(0)));
+    if (m_observer) {
+        QVariantList first(columns.size());
+        for (qsizetype i = 0; i < rows[0].size() && !filled.empty() && size_t(i) < filled[0].size(); ++i) {
+            if (filled[0][size_t(i)] >= 0 && filled[0][size_t(i)] < columns.size())
+                first[filled[0][size_t(i)]] = rows[0][i];
+        }
+        m_observer(sql, Binds(first));
+    }
     insertSqliteRows(*this, raw, sql, columns.size(), rows, &filled);
 }

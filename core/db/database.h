@@ -173,10 +173,11 @@ public:
     // first row. DbError as exec.
     void forEachRaw(const QString &tsql, const Binds &binds, const std::function<void(const RawRow &row)> &fn,
                     QStringList *columns = nullptr) const;
-    // insertRows for wide rows that are mostly empty: filled[r] lists the
-    // cells of row r that hold a value (the others must be empty), and only
-    // those are bound on the embedded database; SQL Server takes the rows
-    // as insertRows does. filled has an entry for every row.
+    // insertRows for wide rows that are mostly empty, each row given by its
+    // filled cells only: rows[r] holds the values of the columns filled[r]
+    // lists (by position in columns), in that order; every other column is
+    // NULL. Only the filled cells are bound on the embedded database; SQL
+    // Server takes the whole rows as insertRows does.
     void insertFilledRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
                           const std::vector<std::vector<int>> &filled) const;
 

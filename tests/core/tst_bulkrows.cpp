@@ -137,17 +137,19 @@ void TestBulkRows::insertRowsFailureRollsBackWithTheTransaction()
 
 void TestBulkRows::insertFilledRowsBindsOnlyTheListedCells()
 {
-    // The texts' buffers are shared by column across rows: a shorter text
-    // after a longer one, and a column bound in one row but not the next.
+    // Each row gives only its filled cells; the other columns are NULL even
+    // where the row before filled them, and the texts' buffers are shared
+    // by column across rows (a shorter text after a longer one).
     RecordsFixture f;
     Database &db = f.db();
     db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, A INTEGER, B NUMERIC(13,4), C VARCHAR(60), D DATETIME)");
     const QDateTime at(QDate(2024, 2, 29), QTime(23, 5, 1, 7));
     const QList<QVariantList> rows = {{7, 1.25, QString("İhracat uzun metin"), at},
-                                      {8, QVariant(), QString("kısa"), QVariant()},
-                                      {QVariant(), QVariant(), QString(), QVariant()},
-                                      {9, 2.5, QVariant(), at.addMSecs(993)}};
-    const std::vector<std::vector<int>> filled = {{0, 1, 2, 3}, {0, 2}, {}, {3, 1, 0}, {0, 1, 2, 3}};
+                                      {8, QString("kısa")},
+                                      {},
+                                      {at.addMSecs(993), 2.5, 9},
+                                      {QString()}};
+    const std::vector<std::vector<int>> filled = {{0, 1, 2, 3}, {0, 2}, {}, {3, 1, 0}, {2}};
     const qint64 before = db.statementCount();
     db.insertFilledRows("T", {"A", "B", "C", "D"}, rows, filled);
     QCOMPARE(db.statementCount() - before, 1);
@@ -159,7 +161,7 @@ void TestBulkRows::insertFilledRowsBindsOnlyTheListedCells()
         back << cells.join(u'|');
     });
     QCOMPARE(back, (QStringList{"7|1.25|İhracat uzun metin|2024-02-29 23:05:01.007", "8|NULL|kısa|NULL", "NULL|NULL|NULL|NULL",
-                                "9|2.5|NULL|2024-02-29 23:05:02.000"}));
+                                "9|2.5|NULL|2024-02-29 23:05:02.000", "NULL|NULL|NULL|NULL"}));
 }
 
 void TestBulkRows::batchedMasterDataAgreesWithSingleLookUp()
