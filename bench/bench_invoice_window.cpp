@@ -7,18 +7,22 @@
 // state, the row's calculated columns), 50 saves of one line each to a run,
 // so that one run is long enough to be steady. Each is set against the same
 // statements, recorded as the window ran them, replayed bare through the
-// sqlite3 library in the same process (barereplay.h: every value read); the
-// saved lines are given another quantity before the replay, so that its
-// updates change the rows and commit them as the saves did.
+// sqlite3 library in the same process (barereplay.h: every value read).
+// Each save is followed by the bare replay of its own statements under the
+// same conditions: a line window built and showing the line, a commit just
+// before, the statements kept prepared as the connection keeps them; the
+// line is given another quantity first, so that the replayed update changes
+// the row and commits it as the save did. (Replaying the saves back to
+// back measures the disk's queue still busy from the commit before, which
+// makes each commit cheaper than a save ever meets it; replaying them right
+// after a line window was dropped measures the allocator gathering the
+// window's freed memory, which no save meets either.)
 // Widgets are built before the clock starts and are not drawn. Prints the
 // statements of one opening (no statement per line) and, last, the worse of
 // the two ratios. The ratios are taken on the thread's processor time (the
 // median of the rounds), which neither other work on a busy machine nor the
 // disk's flush of a write (the same on both sides) inflates; the wall-clock
-// times are printed beside them. The bare saves run back to back, each on
-// the caches the one before left; for the record the same statements are
-// also timed save by save after a line window was built and dropped (not
-// timed), as the window's saves meet them.
+// times are printed beside them.
 //
 // Usage: bench_invoice_window [lines] [rounds]
 // At four times the data: bench_invoice_window 20000.
@@ -176,78 +180,70 @@ int main(int argc, char **argv)
     }
 
     // (2) Saving lines from the line window: a run is savesPerRun saves of
-    // one line each; the line windows are built and closed outside the clock.
-    std::vector<double> saveMs, saveBareMs, saveCpu, saveBareCpu, saveSpacedCpu;
+    // one line each, each followed by its bare replay. Both are timed with a
+    // line window built and showing the line, as a save meets it, and both
+    // come after a commit (the save's after the replay before it, the
+    // replay's after the line was given another quantity, so that its
+    // update changes the row and commits as the save did). The windows are
+    // built and closed outside the clock.
+    std::vector<double> saveMs, saveBareMs, saveCpu, saveBareCpu;
     Dataset &ln = w.lines->dataset();
     const int savesPerRun = 50;
     qsizetype saveStatements = 0;
+    const auto observe = [&] {
+        db.setStatementObserver([&](const QString &sql, const Binds &binds) { recorded.append({sql, binds}); });
+    };
     for (int r = 0; r < rounds; ++r) {
-        double wallMs = 0, cpuMs = 0;
-        QList<barereplay::Recorded> saves;
+        double wallMs = 0, cpuMs = 0, bareWallMs = 0, bareCpuMs = 0;
+        saveStatements = 0;
+        barereplay::Replayer replayer(db); // keeps its statements prepared, as the connection does
         for (int k = 0; k < savesPerRun; ++k) {
             const int n = r * savesPerRun + k;
             ln.setCurrentRow((lines / 4 + n) % lines);
-            TfrmInvoiceLine f(&w);
-            f.YeniKayit = false;
-            f.beginRecord(false);
-            qobject_cast<QLineEdit *>(f.binder().widget(QStringLiteral("quantity")))->setText(QString::number(100 + n));
-            std::vector<double> one, oneCpu;
-            recorded.clear();
-            c.restart();
-            if (!f.saveRecord()) {
-                std::fprintf(stderr, "save failed\n");
-                return 1;
+            const qint64 lineId = ln.field(QStringLiteral("InvoiceLineID")).toLongLong();
+            const auto lineWindow = [&](TfrmInvoiceLine &f) {
+                f.YeniKayit = false;
+                f.beginRecord(false);
+                qobject_cast<QLineEdit *>(f.binder().widget(QStringLiteral("quantity")))->setText(QString::number(100 + n));
+            };
+            QList<barereplay::Recorded> save;
+            {
+                TfrmInvoiceLine f(&w);
+                lineWindow(f);
+                std::vector<double> oneMs, oneCpu;
+                recorded.clear();
+                c.restart();
+                if (!f.saveRecord()) {
+                    std::fprintf(stderr, "save failed\n");
+                    return 1;
+                }
+                c.record(oneMs, oneCpu);
+                save = recorded;
+                wallMs += oneMs.front();
+                cpuMs += oneCpu.front();
+                f.cancelRecord();
             }
-            c.record(one, oneCpu);
-            saves += recorded;
-            wallMs += one.front();
-            cpuMs += oneCpu.front();
-            f.cancelRecord();
+            saveStatements += save.size();
+            db.setStatementObserver({});
+            db.execute(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity = -1 WHERE InvoiceLineID = %1").arg(lineId));
+            {
+                TfrmInvoiceLine f(&w);
+                lineWindow(f);
+                const std::vector<barereplay::Statement> statements = replayer.load(save);
+                std::vector<double> oneMs, oneCpu;
+                c.restart();
+                replayer.run(statements);
+                c.record(oneMs, oneCpu);
+                bareWallMs += oneMs.front();
+                bareCpuMs += oneCpu.front();
+                f.cancelRecord();
+            }
+            observe();
         }
-        saveStatements = saves.size();
         saveMs.push_back(wallMs);
         saveCpu.push_back(cpuMs);
-        // The library leaves a row alone when an update writes what it
-        // holds already, and then has nothing to commit: the saved lines
-        // get another quantity first, so the replay writes and commits
-        // each save as the window did.
-        QStringList saved;
-        for (const barereplay::Recorded &s : std::as_const(saves)) {
-            if (s.sql.startsWith(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity")))
-                saved << QString::number(s.binds.list.constLast().toLongLong());
-        }
-        const auto changeSaved = [&] {
-            db.setStatementObserver({});
-            db.execute(QStringLiteral("UPDATE VLQ_InvoiceLine SET quantity = -1 WHERE InvoiceLineID IN (%1)").arg(saved.join(u',')));
-            db.setStatementObserver([&](const QString &sql, const Binds &binds) { recorded.append({sql, binds}); });
-        };
-        changeSaved();
-        c.restart();
-        barereplay::Replayer(db).replay(saves);
-        c.record(saveBareMs, saveBareCpu);
-        // (For the record, not the ratio.) The same statements save by
-        // save, each save's after a line window was built and dropped, as
-        // the window's saves meet them: the processor's caches then hold
-        // the window's work, not the statement before.
-        changeSaved();
-        {
-            barereplay::Replayer replayer(db);
-            double cpu = 0;
-            for (const barereplay::Recorded &s : std::as_const(saves)) {
-                const barereplay::Statement st = replayer.load(s);
-                if (s.sql.startsWith(QStringLiteral("UPDATE "))) {
-                    TfrmInvoiceLine f(&w);
-                    f.beginRecord(false);
-                    f.cancelRecord();
-                }
-                std::vector<double> one, oneCpu;
-                c.restart();
-                replayer.run(st);
-                c.record(one, oneCpu);
-                cpu += oneCpu.front();
-            }
-            saveSpacedCpu.push_back(cpu);
-        }
+        saveBareMs.push_back(bareWallMs);
+        saveBareCpu.push_back(bareCpuMs);
     }
     db.setStatementObserver({});
 
@@ -259,9 +255,6 @@ int main(int argc, char **argv)
     std::printf("saving %d lines one by one (%lld statements) %.2f ms (processor %.2f ms), bare sqlite3 %.2f ms (processor %.2f ms), ratio "
                 "%.2f\n",
                 savesPerRun, static_cast<long long>(saveStatements), median(saveMs), median(saveCpu), median(saveBareMs), median(saveBareCpu), saveRatio);
-    std::printf("the same statements replayed save by save after a line window as the saves meet them: processor %.2f ms "
-                "(ratio %.2f; for the record)\n",
-                median(saveSpacedCpu), median(saveCpu) / median(saveSpacedCpu));
     if (statements > 50) {
         std::fprintf(stderr, "opening ran %lld statements\n", (long long)statements);
         return 1;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 QString key(const QString &field) { return field.toUpper(); }
@@ -144,7 +145,10 @@ void EntryBinder::bind(QLineEdit *edit, const QString &field, Kind kind, Options
     const int i = int(m_bindings.size());
     add(edit, field, kind, {}, Box::Line);
     applyOptions(edit, options);
-    connect(edit, &QLineEdit::textChanged, this, [this, i](const QString &text) { typed(m_bindings[i], text); });
+    connect(edit, &QLineEdit::textChanged, this, [this, i](const QString &text) {
+        m_bindings[i].textShown = false;
+        typed(m_bindings[i], text);
+    });
 }
 
 void EntryBinder::bind(QPlainTextEdit *memo, const QString &field, Options options)
@@ -306,10 +310,13 @@ bool sameShownValue(const QVariant &a, const QVariant &b)
     if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
         return false;
     switch (a.typeId()) {
-    case QMetaType::QString: return a.toString() == b.toString();
+    case QMetaType::QString: return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
     case QMetaType::Int:
     case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
-    case QMetaType::Double: return a.toDouble() == b.toDouble();
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x == y && std::signbit(x) == std::signbit(y); // -0 and 0 are written apart
+    }
     case QMetaType::QDateTime: {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
@@ -357,11 +364,19 @@ void EntryBinder::show(Binding &b)
     switch (b.box) {
     case Box::Line: {
         auto *e = static_cast<QLineEdit *>(b.widget.data());
-        const QString t = lineText(b, v);
-        // The same text again (a row shown after its save) is left alone:
-        // setting it would lay the box's text out anew for nothing.
-        if (e->text() != t)
-            e->setText(t);
+        // A box that still holds the text it was given for an equal value
+        // (a row shown again after its save) has nothing to change.
+        if (!b.textShown || !b.hasShown || !sameShownValue(v, b.shown)) {
+            // What the box holds: the text it was last given while nothing
+            // changed it since, else its own.
+            const QString held = b.textShown ? b.shownText : e->text();
+            const QString t = lineText(b, v);
+            // The same text again is left alone: setting it would lay the
+            // box's text out anew for nothing.
+            if (held != t)
+                e->setText(t);
+            b.textShown = true;
+        }
         // The start of the text in view; a box already there is left as it is.
         if (e->cursorPosition() != 0 || e->hasSelectedText())
             e->setCursorPosition(0);
@@ -369,9 +384,13 @@ void EntryBinder::show(Binding &b)
     }
     case Box::Memo: static_cast<QPlainTextEdit *>(b.widget.data())->setPlainText(v.toString()); break;
     case Box::Check: {
-        const QString s = v.toString().trimmed().toLower();
-        static_cast<QCheckBox *>(b.widget.data())
-            ->setChecked(b.kind == Flag ? s == u"1" : !(v.isNull() || s.isEmpty() || s == u"0" || s == u"false"));
+        if (!b.hasShown || !sameShownValue(v, b.shown)) {
+            const QString s = v.toString().trimmed().toLower();
+            b.shownOn = b.kind == Flag ? s == u"1" : !(v.isNull() || s.isEmpty() || s == u"0" || s == u"false");
+            b.shown = v;
+            b.hasShown = true;
+        }
+        static_cast<QCheckBox *>(b.widget.data())->setChecked(b.shownOn);
         break;
     }
     case Box::Radio: static_cast<RadioGroup *>(b.widget.data())->setItemIndex(int(b.values.indexOf(v.toString().trimmed()))); break;

@@ -122,11 +122,16 @@ private:
         // The field's column in the dataset's columns the indexes were taken
         // from (-1: the result has no such field).
         int column = -1;
-        // A line edit's last value and the text it gave, so that a row shown
-        // again after its save formats only the values that changed.
+        // A line edit's last value and the text it gave (a check box's: the
+        // state it gave), so that a row shown again after its save formats
+        // only the values that changed.
         QVariant shown;
         QString shownText;
+        bool shownOn = false;
         bool hasShown = false;
+        // The line edit still holds the text it was last given (cleared by
+        // any change of its text), so that its text need not be asked for.
+        bool textShown = false;
     };
     void add(QWidget *w, const QString &field, Kind kind, const QStringList &values, Box box);
     void write(Binding &b, const QVariant &value);

@@ -239,20 +239,22 @@ void TestEntry::binderShowsRowAfterReopenAndTyping()
 {
     const int a = addInvoice("A1");
     const int b = addInvoice("B2");
-    fx->db().execute("UPDATE VLQ_Invoice SET totAmount = 12.5, InvoiceDate = ? WHERE InvoiceID = ?",
+    fx->db().execute("UPDATE VLQ_Invoice SET totAmount = 12.5, InvoiceDate = ?, focFlag = '1' WHERE InvoiceID = ?",
                      {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), a});
-    fx->db().execute("UPDATE VLQ_Invoice SET totAmount = 7 WHERE InvoiceID = ?", {b});
+    fx->db().execute("UPDATE VLQ_Invoice SET totAmount = 7, focFlag = '0' WHERE InvoiceID = ?", {b});
     Dataset ds(fx->db(), "Fatura",
-               QStringLiteral("SELECT InvoiceID, InvoiceNo, totAmount, InvoiceDate FROM VLQ_Invoice WHERE InvoiceID = %1").arg(a));
+               QStringLiteral("SELECT InvoiceID, InvoiceNo, totAmount, InvoiceDate, focFlag FROM VLQ_Invoice WHERE InvoiceID = %1").arg(a));
     ds.open();
     EntryDialog d(ds);
     auto *no = d.binder().lineEdit(&d, "DBEdit1", "InvoiceNo");
     auto *amount = d.binder().lineEdit(&d, "DBEdit2", "totAmount", EntryBinder::Number);
     auto *date = d.binder().lineEdit(&d, "DBEdit3", "InvoiceDate", EntryBinder::Date);
+    auto *foc = d.binder().checkBox(&d, "DBCheckBox1", "Bedelsiz", "focFlag");
     d.binder().load();
     QCOMPARE(no->text(), "A1");
     QCOMPARE(amount->text(), "12,5");
     QCOMPARE(date->text(), "05.03.2024");
+    QVERIFY(foc->isChecked());
 
     amount->setText("12,5x"); // no number: the row keeps its value
     amount->setCursorPosition(3);
@@ -260,18 +262,20 @@ void TestEntry::binderShowsRowAfterReopenAndTyping()
     QCOMPARE(amount->text(), "12,5");
     QCOMPARE(amount->cursorPosition(), 0);
 
-    ds.setSql(QStringLiteral("SELECT InvoiceDate, totAmount, InvoiceNo, InvoiceID FROM VLQ_Invoice WHERE InvoiceID = %1").arg(b));
+    ds.setSql(QStringLiteral("SELECT InvoiceDate, focFlag, totAmount, InvoiceNo, InvoiceID FROM VLQ_Invoice WHERE InvoiceID = %1").arg(b));
     ds.open();
     d.binder().load();
     QCOMPARE(no->text(), "B2");
     QCOMPARE(amount->text(), "7");
     QCOMPARE(date->text(), "");
+    QVERIFY(!foc->isChecked());
 
     ds.setSql(QStringLiteral("SELECT InvoiceID, InvoiceNo FROM VLQ_Invoice WHERE InvoiceID = %1").arg(a));
     ds.open();
     d.binder().load();
     QCOMPARE(no->text(), "A1");
     QCOMPARE(amount->text(), "");
+    QVERIFY(!foc->isChecked());
     ds.close();
     d.binder().load();
     QCOMPARE(no->text(), "");
