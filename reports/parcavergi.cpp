@@ -1610,12 +1610,10 @@ public:
                 out[size_t(i)] = len;
             return out;
         }();
-        if (m_filled.size() <= size_t(m_block.size()))
+        if (m_filled.size() <= size_t(m_rows))
             m_filled.emplace_back();
-        std::vector<int> &filled = m_filled[size_t(m_block.size())];
+        std::vector<int> &filled = m_filled[size_t(m_rows)];
         filled.clear();
-        Row values;
-        values.reserve(64);
         QVariant *const cells = row.data();
         for (int c = 0; c < int(limits.size()); ++c) {
             const QtPrivate::QMetaTypeInterface *type = typeOf(cells[c]);
@@ -1627,24 +1625,35 @@ public:
                 if (t.size() > limits[size_t(c)])
                     cells[c] = t.left(limits[size_t(c)]);
             }
-            values.append(std::move(cells[c])); // leaves the cell empty
         }
+        // The block's rows are kept from block to block with their room.
+        if (m_rows == m_block.size())
+            m_block.emplace_back();
+        Row &values = m_block[m_rows];
+        values.clear();
+        values.resize(qsizetype(filled.size()));
+        QVariant *const out = values.data();
+        for (size_t i = 0; i < filled.size(); ++i)
+            out[i] = std::move(cells[filled[i]]); // leaves the cell empty
         m_free.push_back(std::move(row));
-        m_block.append(std::move(values));
+        ++m_rows;
         ++m_count;
-        if (m_block.size() >= BlockRows)
+        if (m_rows >= BlockRows)
             flush();
     }
     void flush()
     {
+        if (m_rows < m_block.size())
+            m_block.resize(m_rows);
         m_db.insertFilledRows(u"VLQ_ParcaVergiRapor"_qs, rowColumns(), m_block, m_filled);
-        m_block.clear();
+        m_rows = 0;
     }
     qint64 count() const { return m_count; }
 
 private:
     Database &m_db;
     QList<Row> m_block;                     // the filled cells' values of each row of the block
+    qsizetype m_rows = 0;                   // the rows of the block in use
     std::vector<std::vector<int>> m_filled; // and the cells they fill
     std::vector<Row> m_free;
     qint64 m_count = 0;
