@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -105,6 +106,42 @@ const QStringList &importCaptions()
     return c;
 }
 
+// Whether a held value is the one a reading makes of a row's column (see
+// Database::forEach): the same kind and the same value. An empty or not
+// plain ASCII text is made again.
+bool stillHeld(const QVariant &held, const Database::RawRow &row, int c)
+{
+    switch (row.kind(c)) {
+    case Database::RawRow::Integer:
+        return held.typeId() == QMetaType::LongLong && *static_cast<const qlonglong *>(held.constData()) == row.integer(c);
+    case Database::RawRow::Real: {
+        if (held.typeId() != QMetaType::Double)
+            return false;
+        const double d = row.real(c);
+        return std::memcmp(held.constData(), &d, sizeof d) == 0;
+    }
+    case Database::RawRow::Null:
+        return !held.isValid();
+    case Database::RawRow::Text: {
+        if (held.typeId() != QMetaType::QString)
+            return false;
+        const QString &text = *static_cast<const QString *>(held.constData());
+        const QByteArrayView bytes = row.utf8(c);
+        if (bytes.isEmpty() || text.size() != bytes.size())
+            return false;
+        const QChar *t = text.constData();
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const uchar b = uchar(bytes[i]);
+            if (b >= 0x80 || t[i].unicode() != b)
+                return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QuickUpdate::Header QuickUpdate::readHeader(const Dataset &invoice)
@@ -176,11 +213,35 @@ void QuickUpdate::start(const Header &header, bool fullRights)
 void QuickUpdate::reload()
 {
     beginResetModel();
-    m_rows.clear();
-    m_db.forEach(QStringLiteral("SELECT %1 FROM VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceID = ? AND "
-                                "(deleted <> 1 or deleted is null) ORDER BY line_No")
-                     .arg(m_fields.join(QStringLiteral(", "))),
-                 Binds{m_header.invoiceId}, [this](const QVariantList &r) { m_rows.push_back(r); });
+    const QString sql = QStringLiteral("SELECT %1 FROM VLQ_InvoiceLine WITH(NOLOCK) WHERE InvoiceID = ? AND "
+                                       "(deleted <> 1 or deleted is null) ORDER BY line_No")
+                            .arg(m_fields.join(QStringLiteral(", ")));
+    if (m_rows.empty() || !m_db.isSqlite()) {
+        m_rows.clear();
+        m_db.forEach(sql, Binds{m_header.invoiceId}, [this](const QVariantList &r) { m_rows.push_back(r); });
+    } else {
+        // Read again over the rows held: an operation changes a few columns
+        // of the lines, so each value a line still has is kept as it is and
+        // only the others are made again, as a first reading makes them.
+        size_t n = 0;
+        m_db.forEachRaw(sql, Binds{m_header.invoiceId}, [&](const Database::RawRow &row) {
+            const int count = row.count();
+            if (n == m_rows.size())
+                m_rows.emplace_back();
+            QVariantList &held = m_rows[n++];
+            if (held.size() != count) {
+                held.clear();
+                for (int c = 0; c < count; ++c)
+                    held.append(row.value(c));
+                return;
+            }
+            for (int c = 0; c < count; ++c) {
+                if (!stillHeld(std::as_const(held)[c], row, c))
+                    held[c] = row.value(c);
+            }
+        });
+        m_rows.resize(n);
+    }
     m_calc.assign(m_rows.size(), Calc{});
     computeCalculated(0, int(m_rows.size()));
     endResetModel();
@@ -257,7 +318,11 @@ QVariant QuickUpdate::value(int row, const QString &field) const
 int QuickUpdate::lineId(int row) const
 {
     // InvoiceLineID is the first field read.
-    return row < 0 || row >= lineCount() ? 0 : m_rows[size_t(row)].value(0).toInt();
+    if (row < 0 || row >= lineCount() || m_rows[size_t(row)].isEmpty())
+        return 0;
+    // The key as read is a whole number: taken where the value holds it.
+    const QVariant &id = std::as_const(m_rows[size_t(row)])[0];
+    return id.typeId() == QMetaType::LongLong ? int(*static_cast<const qlonglong *>(id.constData())) : id.toInt();
 }
 
 Money QuickUpdate::footer(const QString &field) const
@@ -291,6 +356,9 @@ void QuickUpdate::write(const std::vector<Change> &changes)
         // statement's text is built once.
         const QStringList *lastFields = nullptr;
         const QString *sql = nullptr;
+        // One list of values for every line, its values replaced each time
+        // (the statement's copy of it is gone by the next line).
+        QVariantList values;
         for (const Change &c : changes) {
             if (!lastFields || *lastFields != c.fields) {
                 auto it = m_updateTexts.constFind(c.fields);
@@ -305,9 +373,12 @@ void QuickUpdate::write(const std::vector<Change> &changes)
                 lastFields = &c.fields;
                 sql = &it.value();
             }
-            Binds values(c.values);
-            values.list << lineId(c.row);
-            m_db.execute(*sql, values);
+            const qsizetype n = c.values.size();
+            values.resize(n + 1);
+            for (qsizetype i = 0; i < n; ++i)
+                values[i] = c.values.at(i);
+            values[n] = lineId(c.row);
+            m_db.execute(*sql, Binds(values));
         }
         sp.release();
     }

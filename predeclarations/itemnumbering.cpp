@@ -529,22 +529,34 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
 
     // Master data of the parts, exporter declarations of delivery note and part.
     QSet<QString> parts;
-    QSet<QPair<QString, QString>> pairs;
-    for (const NumberingSource &s : std::as_const(lines)) {
+    std::vector<qsizetype> noted; // the lines whose delivery note and part are looked up
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        const NumberingSource &s = std::as_const(lines)[at];
         if (!s.invoiceLineFound)
             continue;
         parts.insert(s.itemNo);
         if (type != ItemNumbering::TypeExport)
-            pairs.insert({s.delNoteNo, s.itemNo});
+            noted.push_back(at);
     }
+    // Each delivery note and part once, in the order of their texts, one
+    // after another: sorted as the lines' places, without a list per pair.
     // A missing delivery note or part is looked up as an empty text, as the
-    // loader's "column = ?" takes it (the pairs hold a missing text and an
-    // empty one as one).
-    QList<QStringList> notes;
-    notes.reserve(pairs.size());
+    // loader's "column = ?" takes it (a missing text and an empty one
+    // compare as one).
+    const QList<NumberingSource> &found = lines;
+    const auto notedOrder = [&found](qsizetype a, qsizetype b) {
+        const int c = found[a].delNoteNo.compare(found[b].delNoteNo);
+        return c != 0 ? c : found[a].itemNo.compare(found[b].itemNo);
+    };
+    std::sort(noted.begin(), noted.end(), [&](qsizetype a, qsizetype b) { return notedOrder(a, b) < 0; });
+    QStringList notes;
+    notes.reserve(qsizetype(noted.size()) * 2);
     const auto text = [](const QString &v) { return v.isNull() ? QStringLiteral("") : v; };
-    for (const auto &p : std::as_const(pairs))
-        notes.append({text(p.first), text(p.second)});
+    for (size_t i = 0; i < noted.size(); ++i) {
+        if (i > 0 && notedOrder(noted[i - 1], noted[i]) == 0)
+            continue;
+        notes << text(found[noted[i]].delNoteNo) << text(found[noted[i]].itemNo);
+    }
     // Each part's master data once, the columns the build reads; the lines take copies of its texts.
     QHash<QString, NumberingMasterData> masterData;
     {
@@ -562,11 +574,11 @@ Sources read(Database &db, int preDeclarationId, const QString &type, int expect
     QHash<QPair<QString, QString>, QPair<QString, QDateTime>> ihrBeyan;
     if (!notes.isEmpty()) {
         eachKeyRow(db,
-                   calc::keyChunks(db.dialect(),
-                                   QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
-                                                  "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND "
-                                                  "B.PARCANO = K.Key2 ORDER BY B.IHRBEYANID"),
-                                   notes, 2),
+                   calc::sortedKeyChunks(db.dialect(),
+                                         QStringLiteral("SELECT K.Key1, K.Key2, B.IHRBEYANTIPI, B.IHRBEYANTARIHI FROM %1 "
+                                                        "JOIN VLQ_IhrBeyan AS B WITH(NOLOCK) ON B.IRSALIYENO = K.Key1 AND "
+                                                        "B.PARCANO = K.Key2 ORDER BY B.IHRBEYANID"),
+                                         notes, 2),
                    [&](const Row &q) {
                        const QPair<QString, QString> key{q.txt(0), q.txt(1)};
                        if (!ihrBeyan.contains(key))

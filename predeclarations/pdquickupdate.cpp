@@ -33,13 +33,25 @@ bool isNumber(const QString &c)
     return n.contains(c);
 }
 
+// What an editable column holds; found once for each column.
+enum ColumnKind : char { TextColumn, NumberColumn, FlagColumn, DateColumn };
+
+ColumnKind columnKind(const QString &column)
+{
+    if (column == u"TempStockExpiryDate")
+        return DateColumn;
+    if (column == u"TSA" || column == u"Birlestirilmesin")
+        return FlagColumn;
+    return isNumber(column) ? NumberColumn : TextColumn;
+}
+
 // A value as the column stores it: numbers from their Turkish text, the
 // date at midnight, the flags as 0/1, empty texts of numbers and dates NULL.
-QVariant stored(const QString &column, const QVariant &v)
+QVariant stored(const QString &column, ColumnKind kind, const QVariant &v)
 {
     if (v.isNull())
         return {};
-    if (column == u"TempStockExpiryDate") {
+    if (kind == DateColumn) {
         if (v.typeId() == QMetaType::QDate)
             return QDateTime(v.toDate(), QTime(0, 0));
         if (v.typeId() == QMetaType::QDateTime)
@@ -52,9 +64,9 @@ QVariant stored(const QString &column, const QVariant &v)
             throw DbError(QStringLiteral("'%1' geçerli bir tarih değil").arg(t));
         return QDateTime(d, QTime(0, 0));
     }
-    if (column == u"TSA" || column == u"Birlestirilmesin")
+    if (kind == FlagColumn)
         return v.toBool() ? 1 : 0;
-    if (isNumber(column)) {
+    if (kind == NumberColumn) {
         if (v.typeId() == QMetaType::QString) {
             const QString t = v.toString().trimmed();
             if (t.isEmpty())
@@ -70,13 +82,28 @@ QVariant stored(const QString &column, const QVariant &v)
     return v.toString();
 }
 
-bool same(const QString &column, const QVariant &a, const QVariant &b)
+// A number as toDouble() gives it; the kinds the lines hold are read directly.
+double numberOf(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double *>(v.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(v.constData()));
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    default:
+        return v.toDouble();
+    }
+}
+
+bool same(ColumnKind kind, const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
-    if (isNumber(column) || column == u"TSA" || column == u"Birlestirilmesin")
-        return qFuzzyCompare(1.0 + a.toDouble(), 1.0 + b.toDouble());
-    if (column == u"TempStockExpiryDate")
+    if (kind == NumberColumn || kind == FlagColumn)
+        return qFuzzyCompare(1.0 + numberOf(a), 1.0 + numberOf(b));
+    if (kind == DateColumn)
         return Database::parseDateTime(a) == Database::parseDateTime(b);
     return a.toString() == b.toString();
 }
@@ -160,8 +187,10 @@ PDQuickUpdate::PDQuickUpdate(Database &db, int preDeclarationId) : m_db(db), m_i
     m_columns = storedColumns() + calculatedColumns();
     // Where setValue() finds its columns, found once: an edit of every line
     // looks them up per line.
-    for (const QString &c : editableColumns())
+    for (const QString &c : editableColumns()) {
         m_editColumns.push_back(columnIndex(c));
+        m_editKinds.push_back(columnKind(c));
+    }
     m_idColumn = columnIndex(QStringLiteral("PreDeclarationLineID"));
     m_noMergeTextColumn = columnIndex(QStringLiteral("BirlestirilmesinStr"));
     m_tx = std::make_unique<TransactionGuard>(db);
@@ -209,7 +238,8 @@ int PDQuickUpdate::lineId(int row) const
 {
     if (row < 0 || row >= rowCount() || m_idColumn < 0)
         return 0;
-    return m_rows[size_t(row)].at(m_idColumn).toInt();
+    const QVariant &id = m_rows[size_t(row)].at(m_idColumn);
+    return id.typeId() == QMetaType::LongLong ? int(*static_cast<const qlonglong *>(id.constData())) : id.toInt();
 }
 
 void PDQuickUpdate::reload()
@@ -323,11 +353,18 @@ bool PDQuickUpdate::setValue(int row, const QString &column, const QVariant &val
     const int c = e < 0 ? -1 : m_editColumns[size_t(e)];
     if (e < 0 || c < 0 || row < 0 || row >= rowCount() || !m_tx)
         return false;
-    const QVariant v = stored(column, value);
+    const ColumnKind kind = ColumnKind(m_editKinds[size_t(e)]);
+    const QVariant v = stored(column, kind, value);
     QVariantList &r = m_rows[size_t(row)];
-    if (same(column, r.at(c), v))
+    if (same(kind, r.at(c), v))
         return false;
-    m_db.execute(m_update[size_t(e)], Binds{v, lineId(row)});
+    // One list of values for every edit, its two values replaced each time
+    // (the statement's copy of it is gone by the next edit).
+    if (m_editValues.size() != 2)
+        m_editValues = {QVariant(), QVariant()};
+    m_editValues[0] = v;
+    m_editValues[1] = lineId(row);
+    m_db.execute(m_update[size_t(e)], Binds(m_editValues));
     r[c] = v;
     if (column == u"Birlestirilmesin")
         r[m_noMergeTextColumn] = v.toBool() ? QStringLiteral("X") : QString();

@@ -91,7 +91,9 @@ private:
     std::vector<QVariantList> m_rows;
     QStringList m_update; // each editable column's update, by its place
     std::vector<int> m_editColumns; // each editable column's place in a row, by its place
+    std::vector<char> m_editKinds;  // what each editable column holds, by its place
     int m_idColumn = -1;
     int m_noMergeTextColumn = -1;
+    QVariantList m_editValues; // setValue's values, kept between edits
     bool m_changed = false;
 };

@@ -35,14 +35,18 @@ struct MatchTexts {
 };
 
 // What a finding names of its line, kept as read and written out only for
-// the lines that get a finding.
+// the lines that get a finding; the line numbers stay values until then.
 struct LineDetails {
-    QString jobOrder, jobOrderLine, invoice, invoiceLine, part, hsCode;
+    QString jobOrder;
+    QVariant jobOrderLine;
+    QString invoice;
+    QVariant invoiceLine;
+    QString part, hsCode;
     QString text() const
     {
-        return jobOrder + QStringLiteral(" İş Emri Satır No: ") + jobOrderLine + QStringLiteral(" Fatura No: ") + invoice
-               + QStringLiteral(" Fatura Satır No: ") + invoiceLine + QStringLiteral(" Malzeme No: ") + part
-               + QStringLiteral(" GTİP No: ") + hsCode;
+        return jobOrder + QStringLiteral(" İş Emri Satır No: ") + jobOrderLine.toString() + QStringLiteral(" Fatura No: ")
+               + invoice + QStringLiteral(" Fatura Satır No: ") + invoiceLine.toString() + QStringLiteral(" Malzeme No: ")
+               + part + QStringLiteral(" GTİP No: ") + hsCode;
     }
 };
 } // namespace
@@ -97,7 +101,7 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
                    const Key k{lineTexts(r, 3), lineTexts(r, 5), lineTexts(r, 7), lineTexts(r, 9),
                                Money::fromVariant(r.value(2)).raw()};
                    unlinked.append({int(r.integer(0)), candidates.value(k),
-                                    {k.jobOrder, r.text(4), k.invoice, r.text(6), k.part, lineTexts(r, 8)}});
+                                    {k.jobOrder, r.value(4), k.invoice, r.value(6), k.part, lineTexts(r, 8)}});
                });
     // A row is given to one line at most: the rows linked lines hold are
     // passed over, and a row that is the one free candidate of several lines

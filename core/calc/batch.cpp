@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <numeric>
 #include <sqlite3.h>
 
 namespace calc {
@@ -267,14 +268,35 @@ QList<KeyChunk> chunksOf(Dialect d, const QString &sql, const QStringList &flat,
 QList<KeyChunk> keyChunks(Dialect d, const QString &sql, QList<QStringList> all, int width)
 {
     width = std::max(1, width);
-    std::sort(all.begin(), all.end());
+    // The keys in the order of their lists' comparison, sorted as positions:
+    // each pair of texts is compared once (a list's "<" compares equal
+    // leading texts twice) and the lists stay where they are.
+    const QList<QStringList> &keys = all;
+    std::vector<qsizetype> order(size_t(keys.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        const QStringList &x = keys[a];
+        const QStringList &y = keys[b];
+        const qsizetype common = std::min(x.size(), y.size());
+        for (qsizetype i = 0; i < common; ++i) {
+            if (const int c = x[i].compare(y[i]))
+                return c < 0;
+        }
+        return x.size() < y.size();
+    });
     QStringList flat;
-    flat.reserve(all.size() * width);
-    for (const QStringList &k : std::as_const(all)) {
+    flat.reserve(keys.size() * width);
+    for (const qsizetype at : order) {
+        const QStringList &k = keys[at];
         for (int w = 0; w < width; ++w)
             flat << k.value(w);
     }
     return chunksOf(d, sql, flat, width);
+}
+
+QList<KeyChunk> sortedKeyChunks(Dialect d, const QString &sql, const QStringList &flat, int width)
+{
+    return chunksOf(d, sql, flat, std::max(1, width));
 }
 
 QList<KeyChunk> keyChunks(Dialect d, const QString &sql, const QSet<QString> &keys)

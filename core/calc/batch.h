@@ -74,6 +74,9 @@ struct KeyChunk {
 QList<KeyChunk> keyChunks(Dialect d, const QString &sql, QList<QStringList> keys, int width = 1);
 // The same for keys of one text.
 QList<KeyChunk> keyChunks(Dialect d, const QString &sql, const QSet<QString> &keys);
+// The same for keys already in keyChunks' order, each once: `width` texts
+// per key, one key after another in flat.
+QList<KeyChunk> sortedKeyChunks(Dialect d, const QString &sql, const QStringList &flat, int width);
 // sql holds "%1" where the key table goes, first in the FROM clause and
 // joined to the table it looks the keys up in: "FROM %1 JOIN T AS A ON
 // A.col = K.KeyText" (or "A.c1 = K.Key1 AND A.c2 = K.Key2"). The table's

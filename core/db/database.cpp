@@ -293,11 +293,23 @@ std::optional<QSqlQuery> Database::run(const QString &tsql, const Binds &binds, 
 {
     if (!(m_dialect == Dialect::Sqlite && m_raw) && !isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    if (m_lastWrite.st && m_raw && binds.map.isEmpty() && binds.list.size() == m_lastWrite.params
+        && (tsql.constData() == m_lastWrite.tsql.constData() ? tsql.size() == m_lastWrite.tsql.size()
+                                                             : tsql == m_lastWrite.tsql)) {
+        ++m_statements;
+        if (m_observer)
+            m_observer(m_lastWrite.sql, binds);
+        QVarLengthArray<const QVariant *, 16> values;
+        for (const QVariant &v : binds.list)
+            values.append(&v);
+        stepWrite(m_lastWrite.sql, m_lastWrite.st, true, values.data(), int(values.size()));
+        return std::nullopt;
+    }
     const QString sql = adapt(tsql);
     ++m_statements;
     if (m_observer)
         m_observer(sql, binds);
-    if (m_dialect == Dialect::Sqlite && writeSqlite(sql, binds))
+    if (m_dialect == Dialect::Sqlite && writeSqlite(tsql, sql, binds))
         return std::nullopt;
     QSqlQuery q(handle());
     q.setForwardOnly(true);
@@ -447,10 +459,11 @@ void Database::finalizeStatements() const
     for (sqlite3_stmt *st : std::as_const(m_reads))
         sqlite3_finalize(st);
     m_reads.clear();
+    m_lastWrite = {};
     ++m_generation;
 }
 
-bool Database::writeSqlite(const QString &sql, const Binds &binds) const
+bool Database::writeSqlite(const QString &tsql, const QString &sql, const Binds &binds) const
 {
     if (!m_raw || (!binds.list.isEmpty() && !binds.map.isEmpty()))
         return false;
@@ -487,7 +500,7 @@ bool Database::writeSqlite(const QString &sql, const Binds &binds) const
     // One value for every mark, as the driver takes them; anything else is
     // left to the driver, which says what is wrong.
     const int params = sqlite3_bind_parameter_count(st);
-    QVarLengthArray<QVariant, 16> values;
+    QVarLengthArray<const QVariant *, 16> values;
     if (binds.map.isEmpty()) {
         if (params != binds.list.size()) {
             if (!kept)
@@ -495,7 +508,9 @@ bool Database::writeSqlite(const QString &sql, const Binds &binds) const
             return false;
         }
         for (const QVariant &v : binds.list)
-            values.append(bindValue(v));
+            values.append(&v);
+        if (kept)
+            m_lastWrite = {tsql, sql, st, params};
     } else {
         for (int i = 1; i <= params; ++i) {
             const char *name = sqlite3_bind_parameter_name(st, i);
@@ -513,12 +528,51 @@ bool Database::writeSqlite(const QString &sql, const Binds &binds) const
                     sqlite3_finalize(st);
                 return false;
             }
-            values.append(bindValue(*v));
+            values.append(v);
         }
     }
+    stepWrite(sql, st, kept, values.data(), params);
+    return true;
+}
+
+void Database::stepWrite(const QString &sql, sqlite3_stmt *st, bool kept, const QVariant *const *values,
+                         int count) const
+{
+    // Values are bound as bindValue() gives them; only dates differ from the
+    // caller's, and are kept here until the statement has run. Texts go in
+    // as UTF-8, which the library stores as it is (given UTF-16 it converts
+    // each text into a copy of its own first); the others are bound where
+    // they are. Every mark is bound again on every run, so nothing of the
+    // run before is ever stepped and the bindings need no clearing.
+    QVarLengthArray<QVariant, 4> converted;
+    struct Text {
+        int at;
+        qsizetype from, size;
+    };
+    QVarLengthArray<Text, 16> texts;
+    m_writeTexts.resize(0);
     int rc = SQLITE_OK;
-    for (int i = 0; i < params && rc == SQLITE_OK; ++i)
-        rc = SqliteBind::bindAsDriver(st, i + 1, values[i]);
+    for (int i = 0; i < count && rc == SQLITE_OK; ++i) {
+        const QVariant *v = values[i];
+        const int type = v->typeId();
+        if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
+            converted.append(bindValue(*v));
+            v = &converted.back();
+        }
+        if (v->typeId() == QMetaType::QString && !SqliteBind::isDriverNull(*v)) {
+            const qsizetype from = m_writeTexts.size();
+            if (SqliteBind::appendUtf8(m_writeTexts, *static_cast<const QString *>(v->constData()))) {
+                texts.append({i + 1, from, m_writeTexts.size() - from});
+                continue;
+            }
+        }
+        rc = SqliteBind::bindAsDriver(st, i + 1, *v);
+    }
+    for (const Text &t : texts) {
+        if (rc != SQLITE_OK)
+            break;
+        rc = sqlite3_bind_text(st, t.at, m_writeTexts.constData() + t.from, int(t.size), SQLITE_STATIC);
+    }
     const bool bound = rc == SQLITE_OK;
     if (bound)
         rc = sqlite3_step(st);
@@ -531,19 +585,20 @@ bool Database::writeSqlite(const QString &sql, const Binds &binds) const
                                       QSqlError::StatementError, QString::number(rc)));
     }
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
     if (!kept) {
         sqlite3_finalize(st);
         if (changesSchemaText(sql))
             finalizeStatements(); // prepared again against the new schema
     } else if (!failure.isEmpty()) {
         // Prepared again on its next run, as the driver prepares every time.
+        // (sql may be the last write's own text: it is dropped last.)
         sqlite3_finalize(st);
         m_prepared.remove(sql);
+        if (m_lastWrite.st == st)
+            m_lastWrite = {};
     }
     if (!failure.isEmpty())
         throw DbError(failure);
-    return true;
 }
 
 namespace {

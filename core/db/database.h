@@ -192,7 +192,11 @@ private:
     // with rows, several statements, a text the library does not take and
     // values that do not match its marks one for one (the driver gives its
     // own error for these).
-    bool writeSqlite(const QString &sql, const Binds &binds) const;
+    bool writeSqlite(const QString &tsql, const QString &sql, const Binds &binds) const;
+    // Binds the values (one for each mark, in order) and steps a statement
+    // of writeSqlite; DbError in the driver's words when it fails.
+    void stepWrite(const QString &sql, struct sqlite3_stmt *st, bool kept, const QVariant *const *values,
+                   int count) const;
     void finalizeStatements() const;
     // The one read through the embedded database's library: fn gets each
     // row and may take its values away.
@@ -225,6 +229,19 @@ private:
         bool rows = false;
     };
     mutable QHash<QString, Prepared> m_prepared;
+    // The kept write with positional values run last, by the text its
+    // caller gave: an edit of many lines runs one text line after line,
+    // which is then neither adapted nor looked up again. Emptied with the
+    // kept statements and when its statement fails.
+    struct LastWrite {
+        QString tsql;
+        QString sql;
+        struct sqlite3_stmt *st = nullptr;
+        int params = 0;
+    };
+    mutable LastWrite m_lastWrite;
+    // A write's texts in UTF-8, bound where they are (see stepWrite).
+    mutable QByteArray m_writeTexts;
     // The reads' statements by their adapted text; a read takes its
     // statement out while it runs (a read inside another's rows of the same
     // text prepares its own) and puts it back unless the kept statements

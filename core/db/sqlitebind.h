@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QStringView>
 #include <QVariant>
 
 struct sqlite3_stmt;
@@ -19,5 +21,12 @@ bool isDriverNull(const QVariant &v);
 // byte arrays are bound where they are: v must live until the statement
 // has run. Returns the library's result code.
 int bindAsDriver(sqlite3_stmt *st, int at, const QVariant &v);
+
+// Appends a text's UTF-8 form to out, the bytes the library would store for
+// it; a text bound so is stored without the library converting it. False,
+// with out as it was, for a text with a character outside the basic plane
+// or a broken pair: such a text is bound as it is (bindAsDriver), so the
+// library converts it as it always did.
+bool appendUtf8(QByteArray &out, QStringView t);
 
 } // namespace SqliteBind

@@ -237,27 +237,9 @@ private:
     bool appendUtf8(const QString &t, int at)
     {
         const qsizetype from = m_utf8.size();
-        m_utf8.resize(from + t.size() * 3);
-        char *out = m_utf8.data() + from;
-        for (const QChar qc : t) {
-            const char16_t c = qc.unicode();
-            if (c < 0x80) {
-                *out++ = char(c);
-            } else if (c < 0x800) {
-                *out++ = char(0xC0 | (c >> 6));
-                *out++ = char(0x80 | (c & 0x3F));
-            } else if (c >= 0xD800 && c < 0xE000) {
-                m_utf8.resize(from);
-                return false;
-            } else {
-                *out++ = char(0xE0 | (c >> 12));
-                *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                *out++ = char(0x80 | (c & 0x3F));
-            }
-        }
-        const qsizetype size = out - (m_utf8.data() + from);
-        m_utf8.resize(from + size);
-        m_texts.push_back({at, from, size});
+        if (!SqliteBind::appendUtf8(m_utf8, t))
+            return false;
+        m_texts.push_back({at, from, m_utf8.size() - from});
         return true;
     }
 

@@ -171,12 +171,12 @@ private:
 // the codes by its own rules, as "PARCAKODU = ?" does, and every row comes
 // back with the code it was asked for.
 void eachKeyChunk(const QString &sql, const QSet<QString> &keys,
-                  const std::function<void(const QVariantList &, const ColumnIndex &)> &fn)
+                  const std::function<void(const Database::RawRow &, const ColumnIndex &)> &fn)
 {
     Database &db = DM1->TovanDB;
     for (const calc::KeyChunk &c : calc::keyChunks(db.dialect(), sql, keys)) {
         ColumnIndex index;
-        db.forEach(c.sql, c.binds, [&](const QVariantList &row) { fn(row, index); }, &index.names);
+        db.forEachRaw(c.sql, c.binds, [&](const Database::RawRow &row) { fn(row, index); }, &index.names);
     }
 }
 } // namespace
@@ -189,7 +189,7 @@ namespace {
 // each part found, in that order. Without basket columns basket parts are
 // not looked up.
 void eachPart(const QSet<QString> &partCodes, const QString &basketColumns, const QString &columns,
-              const std::function<void(const QString &, const QVariantList &, const ColumnIndex &)> &take)
+              const std::function<void(const QString &, const Database::RawRow &, const ColumnIndex &)> &take)
 {
     QSet<QString> basket, parts, found;
     for (const QString &p : partCodes) {
@@ -197,11 +197,12 @@ void eachPart(const QSet<QString> &partCodes, const QString &basketColumns, cons
             continue;
         (p.startsWith(QLatin1String("T5")) ? basket : parts).insert(p);
     }
-    auto first = [&](const QVariantList &row, const ColumnIndex &index) {
-        const QString code = row.at(0).toString(); // the code asked for
-        if (found.contains(code))
-            return;
+    auto first = [&](const Database::RawRow &row, const ColumnIndex &index) {
+        const QString code = row.text(0); // the code asked for
+        const qsizetype seen = found.size();
         found.insert(code);
+        if (found.size() == seen)
+            return;
         take(code, row, index);
     };
     if (!basketColumns.isEmpty())
@@ -233,15 +234,15 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
     QList<QPair<const MasterDataField *, int>> filled;
     bool mapped = false;
     eachPart(partCodes, QStringLiteral("S.GTIP, S.TICARITANIMI, S.KDVORANI, S.SEPETKG"), list,
-             [&](const QString &code, const QVariantList &row, const ColumnIndex &index) {
+             [&](const QString &code, const Database::RawRow &row, const ColumnIndex &index) {
                  // Filled where it is kept: the record is large.
                  TVLQMasterDataType &md = out.emplace(code).value();
                  if (code.startsWith(QLatin1String("T5"))) {
                      md.PARCAKODU = code;
-                     md.GTIP = row.value(1).toString();
-                     md.TICARITANIMI = row.value(2).toString();
-                     md.KDVORANI = row.value(3).toDouble();
-                     md.SEPETKG = row.value(4).toDouble();
+                     md.GTIP = row.text(1);
+                     md.TICARITANIMI = row.text(2);
+                     md.KDVORANI = row.real(3);
+                     md.SEPETKG = row.real(4);
                      md.AKTIFPARCA = true;
                      md.found = true;
                      return;
@@ -256,7 +257,7 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
                      }
                  }
                  for (const auto &f : filled)
-                     f.first->set(md, row.at(f.second));
+                     f.first->set(md, row.value(f.second));
                  finishMasterData(md);
              });
     return out;
@@ -266,18 +267,20 @@ QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes
 {
     QHash<QString, TPartCodes> out;
     out.reserve(partCodes.size());
+    // Many parts share a tariff code and an origin: one text for each.
+    Database::TextCache tariffs, origins;
     eachPart(partCodes, QStringLiteral("S.GTIP"),
              QStringLiteral("M.GTIP, M.COO, M.SATIRKODU, M.SATIRKODU2, M.IHRBEYANNO, M.ZORUNLUDIIB"),
-             [&](const QString &code, const QVariantList &row, const ColumnIndex &) {
+             [&](const QString &code, const Database::RawRow &row, const ColumnIndex &) {
                  TPartCodes &p = out[code];
                  p.found = true;
-                 p.GTIP = textOf(row.at(1));
+                 p.GTIP = row.text(1, tariffs);
                  if (!code.startsWith(QLatin1String("T5"))) { // a basket part has its tariff code only
-                     p.COO = textOf(row.at(2));
-                     p.SATIRKODU = textOf(row.at(3));
-                     p.SATIRKODU2 = textOf(row.at(4));
-                     p.BEYANNO = textOf(row.at(5));
-                     p.ZORUNLUDIIB = textOf(row.at(6)) == u"X";
+                     p.COO = row.text(2, origins);
+                     p.SATIRKODU = row.text(3);
+                     p.SATIRKODU2 = row.text(4);
+                     p.BEYANNO = row.text(5);
+                     p.ZORUNLUDIIB = row.text(6) == u"X";
                  }
              });
     return out;
@@ -312,7 +315,7 @@ QSet<QString> IhracatKontrolListesindekiler(const QSet<QString> &partCodes)
     eachKeyChunk(QStringLiteral("SELECT DISTINCT K.KeyText FROM %1 JOIN VLQ_IhrKontrol AS C WITH(NOLOCK) "
                                 "ON C.PARCAKODU = K.KeyText"),
                  partCodes,
-                 [&](const QVariantList &row, const ColumnIndex &) { out.insert(row.value(0).toString()); });
+                 [&](const Database::RawRow &row, const ColumnIndex &) { out.insert(row.text(0)); });
     return out;
 }
 
@@ -321,8 +324,8 @@ QSet<QString> AmbargoluParcalar(const QSet<QString> &partCodes)
     // Basket parts carry no embargo.
     QSet<QString> out;
     eachPart(partCodes, QString(), QStringLiteral("M.AMBARGOLU"),
-             [&](const QString &code, const QVariantList &row, const ColumnIndex &) {
-                 if (textOf(row.at(1)) == u"X")
+             [&](const QString &code, const Database::RawRow &row, const ColumnIndex &) {
+                 if (row.text(1) == u"X")
                      out.insert(code);
              });
     return out;

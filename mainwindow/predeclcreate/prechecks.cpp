@@ -3,6 +3,7 @@
 #include "core/calc/calctexts.h"
 #include "core/datamodule.h"
 
+#include <vector>
 
 namespace {
 
@@ -22,21 +23,55 @@ QString idList(const QSet<int> &ids)
     return idList(l);
 }
 
-QString text(const QVariantList &row, int i)
+// The checks read their rows where the statement holds them, each column's
+// repeated texts (countries, types, part codes) shared through its cache.
+using Raw = Database::RawRow;
+
+struct PreCheckTexts {
+    std::vector<Database::TextCache> columns;
+    QString operator()(const Raw &row, int i)
+    {
+        if (size_t(i) >= columns.size())
+            columns.resize(size_t(i) + 1);
+        return row.text(i, columns[size_t(i)]);
+    }
+};
+
+int preCheckInt(const Raw &row, int i)
 {
-    const QVariant v = row.value(i);
-    return v.isNull() ? QString() : v.toString();
+    return int(row.integer(i));
 }
 
-bool flag(const QVariantList &row, int i)
+bool preCheckFlag(const Raw &row, int i)
 {
-    const QVariant v = row.value(i);
-    return !v.isNull() && (v.toInt() == 1 || v.toString() == u"true");
+    switch (row.kind(i)) {
+    case Raw::Null:
+        return false;
+    case Raw::Integer:
+        return int(row.integer(i)) == 1;
+    default: {
+        const QVariant v = row.value(i);
+        return v.toInt() == 1 || v.toString() == u"true";
+    }
+    }
 }
 
 Database &db()
 {
     return DM1->TovanDB;
+}
+
+// The first column of a count's one row.
+int preCheckCount(const QString &sql)
+{
+    int n = 0;
+    bool first = true;
+    db().forEachRaw(sql, {}, [&](const Raw &row) {
+        if (first)
+            n = preCheckInt(row, 0);
+        first = false;
+    });
+    return n;
 }
 
 // Whether any bonded-warehouse release row (deleted or not) belongs to a
@@ -45,11 +80,11 @@ bool bwhExists(const QSet<int> &invoiceIds)
 {
     if (invoiceIds.isEmpty())
         return false;
-    const QVariant n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM VLQ_BWH AS B WITH(NOLOCK) "
-                                                  "INNER JOIN VLQ_InvoiceLine AS L WITH(NOLOCK) ON L.InvoiceLineID = B.InvoiceLineID "
-                                                  "WHERE L.InvoiceID IN (")
-                                   + idList(invoiceIds) + u')');
-    return n.toInt() > 0;
+    return preCheckCount(QStringLiteral("SELECT COUNT(*) FROM VLQ_BWH AS B WITH(NOLOCK) "
+                                        "INNER JOIN VLQ_InvoiceLine AS L WITH(NOLOCK) ON L.InvoiceLineID = B.InvoiceLineID "
+                                        "WHERE L.InvoiceID IN (")
+                         + idList(invoiceIds) + u')')
+        > 0;
 }
 
 // The count of pre-declaration lines already made of these lines; a
@@ -57,7 +92,7 @@ bool bwhExists(const QSet<int> &invoiceIds)
 bool alreadyInPreDeclaration(const QString &sql, QString *failure)
 {
     try {
-        return db().scalar(sql).toInt() > 0;
+        return preCheckCount(sql) > 0;
     } catch (const DbError &e) {
         if (failure)
             *failure = e.text();
@@ -146,26 +181,27 @@ void InvoicePreChecks::read()
     binds += where.binds;
     QSet<QString> parts;
     QSet<int> invoices(m_master.cbegin(), m_master.cend());
-    db().forEach(QStringLiteral("SELECT IL.InvoiceLineID, IL.InvoiceID, IL.line_No, IL.itemNo, IL.hsCode, I.pBFtradeCountry, "
-                                "p.addrCtry, p.deleted FROM ")
-                     + SelectedLines::from(sel)
-                     + QStringLiteral(" LEFT JOIN VLQ_Partners AS p WITH(NOLOCK) ON p.InvoiceID = I.InvoiceID "
-                                      "AND p.partnerType = ? WHERE ")
-                     + where.sql + QStringLiteral(" ORDER BY IL.InvoiceLineID"),
-                 binds, [&](const QVariantList &q) {
-                     LineRow r;
-                     r.lineId = q.value(0).toInt();
-                     r.invoiceId = q.value(1).toInt();
-                     r.lineNo = q.value(2).toInt();
-                     r.itemNo = text(q, 3);
-                     r.hsCode = text(q, 4);
-                     r.tradeCountry = text(q, 5);
-                     r.partnerCountry = text(q, 6);
-                     r.partnerDeleted = flag(q, 7);
-                     m_rows << r;
-                     parts.insert(r.itemNo);
-                     invoices.insert(r.invoiceId);
-                 });
+    PreCheckTexts text;
+    db().forEachRaw(QStringLiteral("SELECT IL.InvoiceLineID, IL.InvoiceID, IL.line_No, IL.itemNo, IL.hsCode, I.pBFtradeCountry, "
+                                   "p.addrCtry, p.deleted FROM ")
+                        + SelectedLines::from(sel)
+                        + QStringLiteral(" LEFT JOIN VLQ_Partners AS p WITH(NOLOCK) ON p.InvoiceID = I.InvoiceID "
+                                         "AND p.partnerType = ? WHERE ")
+                        + where.sql + QStringLiteral(" ORDER BY IL.InvoiceLineID"),
+                    binds, [&](const Raw &q) {
+                        LineRow r;
+                        r.lineId = preCheckInt(q, 0);
+                        r.invoiceId = preCheckInt(q, 1);
+                        r.lineNo = preCheckInt(q, 2);
+                        r.itemNo = text(q, 3);
+                        r.hsCode = text(q, 4);
+                        r.tradeCountry = text(q, 5);
+                        r.partnerCountry = text(q, 6);
+                        r.partnerDeleted = preCheckFlag(q, 7);
+                        m_rows << r;
+                        parts.insert(r.itemNo);
+                        invoices.insert(r.invoiceId);
+                    });
     m_parts = ParcaKodlariGetirToplu(parts);
 
     // The invoices of the selection: the whole ones and those of the lines.
@@ -173,11 +209,11 @@ void InvoicePreChecks::read()
     m_invoices.clear();
     if (invoices.isEmpty())
         return;
-    db().forEach(QStringLiteral("SELECT InvoiceID, InvoiceType, ATRNO, paymentType, paymentBankCode "
-                                "FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID IN (")
-                     + idList(invoices) + QStringLiteral(") AND ((deleted <> 1) OR (deleted IS NULL)) ORDER BY InvoiceID"),
-                 {}, [&](const QVariantList &inv) {
-        const int id = inv.value(0).toInt();
+    db().forEachRaw(QStringLiteral("SELECT InvoiceID, InvoiceType, ATRNO, paymentType, paymentBankCode "
+                                   "FROM VLQ_Invoice WITH(NOLOCK) WHERE InvoiceID IN (")
+                        + idList(invoices) + QStringLiteral(") AND ((deleted <> 1) OR (deleted IS NULL)) ORDER BY InvoiceID"),
+                    {}, [&](const Raw &inv) {
+        const int id = preCheckInt(inv, 0);
         m_invoiceIds << id;
         Invoice i;
         i.type = text(inv, 1);
@@ -188,23 +224,23 @@ void InvoicePreChecks::read()
     });
     if (m_invoiceIds.isEmpty())
         return;
-    db().forEach(QStringLiteral("SELECT InvoiceID, addrNo FROM VLQ_Partners WITH(NOLOCK) WHERE partnerType = 'NK' "
-                                "AND ((deleted <> 1) OR (deleted IS NULL)) AND InvoiceID IN (")
-                     + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvoiceID, PartnersID"),
-                 {}, [&](const QVariantList &nk) {
-                     Invoice &i = m_invoices[nk.value(0).toInt()];
-                     if (!i.hasCarrier) {
-                         i.hasCarrier = true;
-                         i.carrier = text(nk, 1);
-                     }
-                 });
-    db().forEach(QStringLiteral("SELECT InvoiceID, type, belgeNo FROM VLQ_InvAddCosts WITH(NOLOCK) "
-                                "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
-                                "AND InvoiceID IN (")
-                     + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvaddCostsID"),
-                 {}, [&](const QVariantList &c) {
-                     m_invoices[c.value(0).toInt()].costs[text(c, 1) == u"FREIGHT" ? 0 : 1] << text(c, 2);
-                 });
+    db().forEachRaw(QStringLiteral("SELECT InvoiceID, addrNo FROM VLQ_Partners WITH(NOLOCK) WHERE partnerType = 'NK' "
+                                   "AND ((deleted <> 1) OR (deleted IS NULL)) AND InvoiceID IN (")
+                        + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvoiceID, PartnersID"),
+                    {}, [&](const Raw &nk) {
+                        Invoice &i = m_invoices[preCheckInt(nk, 0)];
+                        if (!i.hasCarrier) {
+                            i.hasCarrier = true;
+                            i.carrier = text(nk, 1);
+                        }
+                    });
+    db().forEachRaw(QStringLiteral("SELECT InvoiceID, type, belgeNo FROM VLQ_InvAddCosts WITH(NOLOCK) "
+                                   "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
+                                   "AND InvoiceID IN (")
+                        + idList(m_invoiceIds) + QStringLiteral(") ORDER BY InvaddCostsID"),
+                    {}, [&](const Raw &c) {
+                        m_invoices[preCheckInt(c, 0)].costs[text(c, 1) == u"FREIGHT" ? 0 : 1] << text(c, 2);
+                    });
 }
 
 bool InvoicePreChecks::invMasterDataBeyanNoInfo() const
@@ -366,9 +402,9 @@ void JobOrderPreChecks::read()
     m_costs[0].clear();
     m_costs[1].clear();
     const SqlCondition where = SelectedLines::where(m_sel);
-    db().forEach(QStringLiteral("SELECT DISTINCT JL.JobOrderLineID FROM ") + SelectedLines::from(m_sel)
-                     + QStringLiteral(" WHERE ") + where.sql + QStringLiteral(" ORDER BY JL.JobOrderLineID"),
-                 where.binds, [&](const QVariantList &row) { m_lineIds << row.value(0).toInt(); });
+    db().forEachRaw(QStringLiteral("SELECT DISTINCT JL.JobOrderLineID FROM ") + SelectedLines::from(m_sel)
+                        + QStringLiteral(" WHERE ") + where.sql + QStringLiteral(" ORDER BY JL.JobOrderLineID"),
+                    where.binds, [&](const Raw &row) { m_lineIds << preCheckInt(row, 0); });
     if (m_lineIds.isEmpty())
         return;
     const QString joins = QStringLiteral(
@@ -379,51 +415,52 @@ void JobOrderPreChecks::read()
     const QString inLines = QStringLiteral(" WHERE JL.JobOrderLineID IN (") + idList(m_lineIds) + u')';
     QSet<QString> parts;
     QSet<int> invoices;
-    db().forEach(
+    PreCheckTexts text;
+    db().forEachRaw(
         QStringLiteral("SELECT JL.JobOrderLineID, JL.jobOrderLine, JL.cpcCode, J.processType, I.InvoiceID, "
                        "I.pBFtradeCountry, I.ATRNO, I.paymentType, I.paymentBankCode, I.deleted, IL.InvoiceLineID, "
                        "IL.itemNo, IL.hsCode, IL.businessUnitCodeSent, IL.deleted, p.addrCtry, p.deleted FROM ")
             + joins + QStringLiteral("LEFT JOIN VLQ_Partners AS p WITH(NOLOCK) ON p.InvoiceID = I.InvoiceID AND p.partnerType = ?")
             + inLines + QStringLiteral(" ORDER BY JL.JobOrderLineID, I.InvoiceID"),
-        {m_sel.direction == 1 ? QStringLiteral("AL") : QStringLiteral("SA")}, [&](const QVariantList &q) {
+        {m_sel.direction == 1 ? QStringLiteral("AL") : QStringLiteral("SA")}, [&](const Raw &q) {
         Row r;
-        r.lineId = q.value(0).toInt();
-        r.jobOrderLine = q.value(1).toInt();
+        r.lineId = preCheckInt(q, 0);
+        r.jobOrderLine = preCheckInt(q, 1);
         r.cpcCode = text(q, 2);
         r.processType = text(q, 3);
-        r.invoiceId = q.value(4).toInt();
+        r.invoiceId = preCheckInt(q, 4);
         r.tradeCountry = text(q, 5);
         r.atrNo = text(q, 6);
         r.paymentType = text(q, 7);
         r.bankCode = text(q, 8);
-        r.invoiceDeleted = flag(q, 9);
-        r.hasLine = !q.value(10).isNull();
+        r.invoiceDeleted = preCheckFlag(q, 9);
+        r.hasLine = !q.isNull(10);
         r.itemNo = text(q, 11);
         r.hsCode = text(q, 12);
         r.businessUnit = text(q, 13);
-        r.lineDeleted = flag(q, 14);
+        r.lineDeleted = preCheckFlag(q, 14);
         r.partnerCountry = text(q, 15);
-        r.partnerDeleted = flag(q, 16);
+        r.partnerDeleted = preCheckFlag(q, 16);
         m_rows << r;
         parts.insert(r.itemNo);
         if (r.invoiceId > 0 && !r.invoiceDeleted)
             invoices.insert(r.invoiceId);
     });
     m_parts = ParcaKodlariGetirToplu(parts);
-    db().forEach(QStringLiteral("SELECT n.addrNo, I.deleted, IL.deleted, n.deleted FROM ") + joins
-                     + QStringLiteral("LEFT JOIN VLQ_Partners AS n WITH(NOLOCK) ON n.InvoiceID = I.InvoiceID "
-                                      "AND n.partnerType = 'NK'")
-                     + inLines + QStringLiteral(" AND I.InvoiceType = 'IM' ORDER BY JL.JobOrderLineID, n.PartnersID"),
-                 {}, [&](const QVariantList &nk) {
-                     m_carriers.append({text(nk, 0), !flag(nk, 1) && !flag(nk, 2) && !flag(nk, 3)});
-                 });
+    db().forEachRaw(QStringLiteral("SELECT n.addrNo, I.deleted, IL.deleted, n.deleted FROM ") + joins
+                        + QStringLiteral("LEFT JOIN VLQ_Partners AS n WITH(NOLOCK) ON n.InvoiceID = I.InvoiceID "
+                                         "AND n.partnerType = 'NK'")
+                        + inLines + QStringLiteral(" AND I.InvoiceType = 'IM' ORDER BY JL.JobOrderLineID, n.PartnersID"),
+                    {}, [&](const Raw &nk) {
+                        m_carriers.append({text(nk, 0), !preCheckFlag(nk, 1) && !preCheckFlag(nk, 2) && !preCheckFlag(nk, 3)});
+                    });
     if (invoices.isEmpty())
         return;
-    db().forEach(QStringLiteral("SELECT InvoiceID, type FROM VLQ_InvAddCosts WITH(NOLOCK) "
-                                "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
-                                "AND InvoiceID IN (")
-                     + idList(invoices) + u')',
-                 {}, [&](const QVariantList &c) { ++m_costs[text(c, 1) == u"FREIGHT" ? 0 : 1][c.value(0).toInt()]; });
+    db().forEachRaw(QStringLiteral("SELECT InvoiceID, type FROM VLQ_InvAddCosts WITH(NOLOCK) "
+                                   "WHERE type IN ('FREIGHT','INSURANCE') AND ((deleted <> 1) OR (deleted IS NULL)) "
+                                   "AND InvoiceID IN (")
+                        + idList(invoices) + u')',
+                    {}, [&](const Raw &c) { ++m_costs[text(c, 1) == u"FREIGHT" ? 0 : 1][preCheckInt(c, 0)]; });
 }
 
 QList<const JobOrderPreChecks::Row *> JobOrderPreChecks::distinctLines(bool invoiceAndLineLive) const
@@ -474,8 +511,8 @@ bool JobOrderPreChecks::joPreDeclarationInfo(QString *failure) const
     if (terms.isEmpty())
         return false;
     return alreadyInPreDeclaration(QStringLiteral("SELECT COUNT(*) FROM VLQ_PreDeclarationLine WITH(NOLOCK) WHERE ")
-                                       + terms.join(QStringLiteral(" OR ")),
-                                   failure);
+                                          + terms.join(QStringLiteral(" OR ")),
+                                      failure);
 }
 
 QString JobOrderPreChecks::joZorunluDIIBInfoVar() const
@@ -487,7 +524,7 @@ QString JobOrderPreChecks::joZorunluDIIBInfoVar() const
         const auto md = m_parts.constFind(r->itemNo);
         if (md != m_parts.cend() && md->found && md->ZORUNLUDIIB)
             entries << QString::number(r->jobOrderLine) + QStringLiteral(". ") + r->itemNo + QStringLiteral(" (")
-                    + r->cpcCode + u')';
+                       + r->cpcCode + u')';
     }
     return entries.join(u',');
 }
@@ -588,15 +625,15 @@ TMessageError_Array_Tipi JobOrderPreChecks::run()
     const QString diib = joZorunluDIIBInfoVar();
     if (!diib.isEmpty())
         f.append(false, QStringLiteral("\rBazı kalemlerde zorunlu dahilde işleme yapılması gereken parçalar var fakat "
-                                       "iş emri rejim kodu 51XX'den farklı.\r")
-                            + diib);
+                                          "iş emri rejim kodu 51XX'den farklı.\r")
+                               + diib);
     if (paymentInfo())
         f.append(false, Payment);
     if (jotradeCountryInfo())
         f.append(false, m_sel.direction == 1 ? BuyerCountry : TradeCountry);
     if (joPartnersNKInfo())
         f.append(false, Crlf + QStringLiteral("Oluşturmak istediğiniz ön beyanname içindeki faturalarda") + Crlf
-                            + QStringLiteral("nakliyeci firması farklı faturalar var."));
+                               + QStringLiteral("nakliyeci firması farklı faturalar var."));
     f.append(false, jobwhInfo() ? BwhYes : BwhNo);
     if (jobatrnoInfo())
         f.append(false, Atr);

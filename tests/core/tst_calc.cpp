@@ -42,6 +42,8 @@ private Q_SLOTS:
     void keyListsUseTheTablesIndex_data();
     void keyListsUseTheTablesIndex();
     void keyListsCarryAnyText();
+    void keysAreBoundInTheirListsOrder_data();
+    void keysAreBoundInTheirListsOrder();
     void lookupRowsReadAsADataset();
     void providerFollowsReopenedColumns();
     void batchedKeysMatchAsTheLoaders_data();
@@ -760,6 +762,48 @@ void TestCalc::keyListsCarryAnyText()
     eachByKeys(u"SELECT K.Key1 FROM %1 JOIN VLQ_MasterData AS M ON M.PARCAKODU = K.Key1 AND M.GTIP = K.Key2"_qs, pairs,
                [&](const Dataset &, int) { ++rows; });
     QCOMPARE(rows, codes.size());
+}
+
+// Keys of several texts are bound in the order their lists compare in:
+// text by text, a shorter list before a longer one that starts with it, a
+// missing text bound as a null one.
+void TestCalc::keysAreBoundInTheirListsOrder_data()
+{
+    QTest::addColumn<QList<QStringList>>("keys");
+    QTest::addColumn<int>("width");
+    QTest::newRow("same delivery note, parts in any order")
+        << QList<QStringList>{{u"IRS-2"_qs, u"P9"_qs}, {u"IRS-1"_qs, u"P2"_qs}, {u"IRS-2"_qs, u"P10"_qs},
+                              {u"IRS-1"_qs, u"P1"_qs}, {u"IRS-10"_qs, u"P1"_qs}}
+        << 2;
+    QTest::newRow("prefixes, empty and null texts, Turkish letters")
+        << QList<QStringList>{{u"Ş"_qs, u"a"_qs}, {u"S"_qs, u""_qs}, {u"S"_qs, QString()}, {u""_qs, u"b"_qs},
+                              {u"S"_qs, u"ab"_qs}, {u"İ"_qs, u"a"_qs}, {u"I"_qs, u"a"_qs}, {u"S"_qs, u"a"_qs}}
+        << 2;
+    QTest::newRow("a shorter key among pairs")
+        << QList<QStringList>{{u"B"_qs, u"1"_qs}, {u"B"_qs}, {u"A"_qs, u"2"_qs}, {u"A"_qs, u"1"_qs}} << 2;
+    QTest::newRow("three texts, equal keys")
+        << QList<QStringList>{{u"X"_qs, u"1"_qs, u"b"_qs}, {u"X"_qs, u"1"_qs, u"a"_qs}, {u"X"_qs, u"1"_qs, u"b"_qs},
+                              {u"W"_qs, u"2"_qs, u"a"_qs}}
+        << 3;
+}
+
+void TestCalc::keysAreBoundInTheirListsOrder()
+{
+    QFETCH(QList<QStringList>, keys);
+    QFETCH(int, width);
+    QList<QStringList> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    QVariantList expected;
+    for (const QStringList &k : std::as_const(sorted)) {
+        for (int w = 0; w < width; ++w)
+            expected << k.value(w);
+    }
+    const QList<KeyChunk> chunks =
+        keyChunks(Dialect::SqlServer, u"SELECT 1 FROM %1 JOIN T AS T ON T.A = K.Key1"_qs, keys, width);
+    QCOMPARE(chunks.size(), 1);
+    QCOMPARE(chunks.first().binds, expected);
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(chunks.first().binds[i].isNull(), expected[i].isNull());
 }
 
 // A look-up's plain rows give each name the value a dataset of the same

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void failedWriteTexts_data();
     void failedWriteTexts();
     void repeatedWritesTakeEachRunsValues();
+    void repeatedWriteStoresEachValueAsGiven_data();
+    void repeatedWriteStoresEachValueAsGiven();
     void schemaChangesReachRepeatedWrites();
     void closeLeavesNoStatementBehind();
     void repeatedReadsNestAndFollowTheSchema();
@@ -292,6 +294,57 @@ void TestDatabase::repeatedWritesTakeEachRunsValues()
     m_db->execute(rename, {"v", 4});
     QCOMPARE(m_db->statementCount() - before, 2);
     QCOMPARE(seen, QStringList({rename + "|w", rename + "|v"}));
+}
+
+void TestDatabase::repeatedWriteStoresEachValueAsGiven_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("stored"); // typeof:hex
+    QTest::newRow("Turkish letters") << QVariant(QStringLiteral("şğüöçıİ")) << "text:C59FC49FC3BCC3B6C3A7C4B1C4B0";
+    QTest::newRow("signs of three bytes") << QVariant(QStringLiteral("€ ₺")) << "text:E282AC20E282BA";
+    QTest::newRow("outside the basic plane") << QVariant(QStringLiteral("a𝄞")) << "text:61F09D849E";
+    QTest::newRow("broken pair") << QVariant(QString(QChar(0xDC00)) + u'a') << "text:F09081A1"; // as the library reads it
+    QTest::newRow("empty text") << QVariant(QString(u""_qs)) << "text:";
+    QTest::newRow("null text") << QVariant(QString()) << "null:";
+    QTest::newRow("no value") << QVariant() << "null:";
+    QTest::newRow("whole number") << QVariant(42) << "integer:3432";
+    QTest::newRow("large whole number") << QVariant(qint64(5000000000)) << "integer:35303030303030303030";
+    QTest::newRow("unsigned") << QVariant(4000000000u) << "integer:34303030303030303030";
+    QTest::newRow("number") << QVariant(2.5) << "real:322E35";
+    QTest::newRow("true") << QVariant(true) << "integer:31";
+    QTest::newRow("false") << QVariant(false) << "integer:30";
+    QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << "text:323032342D30322D32392030303A30303A30302E303030";
+    QTest::newRow("bytes") << QVariant(QByteArray("\x01\x00\xff", 3)) << "blob:0100FF";
+}
+
+void TestDatabase::repeatedWriteStoresEachValueAsGiven()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, stored);
+    m_db->exec("CREATE TABLE V (ID INTEGER PRIMARY KEY, X)");
+    m_db->exec("INSERT INTO V (ID, X) VALUES (1, 'a'), (2, 'b')");
+    const QString set = QStringLiteral("UPDATE V SET X = ? WHERE ID = ?");
+    const auto read = [&](int id) {
+        return m_db->scalar("SELECT typeof(X) || ':' || hex(X) FROM V WHERE ID = ?", {id}).toString();
+    };
+    // The text run just before, the same text built again, and the text
+    // after a run with one value too few.
+    QCOMPARE(m_db->execute(set, {"x", 1}), 1);
+    QCOMPARE(m_db->execute(set, {value, 1}), 1);
+    QCOMPARE(read(1), stored);
+    QCOMPARE(m_db->execute(QStringLiteral("UPDATE V SET X = ? ") + QStringLiteral("WHERE ID = ?"), {value, 2}), 1);
+    QCOMPARE(read(2), stored);
+    try {
+        m_db->execute(set, {value});
+        QFAIL("no error");
+    } catch (const DbError &e) {
+        QCOMPARE(e.text(), QStringLiteral("Parameter count mismatch"));
+    }
+    QCOMPARE(m_db->execute(set, {"y", 1}), 1);
+    QCOMPARE(read(1), QStringLiteral("text:79"));
+    QCOMPARE(m_db->execute(set, {value, 1}), 1);
+    QCOMPARE(read(1), stored);
+    QCOMPARE(read(2), stored);
 }
 
 void TestDatabase::schemaChangesReachRepeatedWrites()

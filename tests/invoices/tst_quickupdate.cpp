@@ -203,6 +203,17 @@ void TestQuickUpdate::bulkOperations()
             for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ForegroundRole)})
                 QVERIFY2(q.index(r, c).data(role) == fresh.index(r, c).data(role),
                          qPrintable(QStringLiteral("line %1, %2, role %3").arg(r).arg(QuickUpdate::columns().at(c)).arg(role)));
+    // Each value held is the very value a fresh reading makes: kind, value
+    // and, for texts, whether there is one.
+    for (int r = 0; r < q.rowCount(); ++r) {
+        for (const QString &c : QuickUpdate::columns()) {
+            const QVariant held = q.value(r, c), read = fresh.value(r, c);
+            const QString where = QStringLiteral("line %1, %2").arg(r).arg(c);
+            QVERIFY2(held.typeId() == read.typeId() && held == read, qPrintable(where));
+            if (read.typeId() == QMetaType::QString)
+                QVERIFY2(held.toString().isNull() == read.toString().isNull(), qPrintable(where));
+        }
+    }
     q.commit();
     QStringList got;
     if (field != u"coo") {

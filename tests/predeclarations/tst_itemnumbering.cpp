@@ -2,6 +2,7 @@
 // that give each line its keys, the pre-check, and the pass over a
 // pre-declaration in one transaction.
 
+#include "core/calc/batch.h"
 #include "predeclarations/itemnumbering.h"
 #include "tests/predeclarations/predeclwindowfixture.h"
 
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void passNumbersAndStoresTradeDescriptions();
     void passReadsTheNewestJobOrderLineAndItsTag();
     void passReadsExporterDeclarationsAndOrderTypes();
+    void exporterDeclarationsAreLookedUpOncePerNoteAndPart();
     void readerTakesTheDoNotMergeMarksOfTheLineQuery();
     void sourcesComeInTheLineQuerysOrder();
     void writeStoresEachLinesNumberAndText();
@@ -473,6 +475,35 @@ void TestItemNumbering::passReadsExporterDeclarationsAndOrderTypes()
     QVERIFY(!src.value(d).ihrBeyanFound);
     QCOMPARE(src.value(b).orderTypeField, QStringLiteral("Z1"));
     QVERIFY(src.value(a).orderTypeField.isEmpty());
+}
+
+// The delivery notes and parts of the lines are bound as the key list of
+// their distinct pairs would be: repeated pairs once, a missing note as an
+// empty one, in the order of their texts.
+void TestItemNumbering::exporterDeclarationsAreLookedUpOncePerNoteAndPart()
+{
+    const int inv = f->invoice(QStringLiteral("F1"));
+    const QList<QPair<QVariant, QString>> given = {
+        {"IRS-2", "P-1"}, {"IRS-1", "P-2"}, {"IRS-2", "P-1"}, {QVariant(), "P-3"}, {"", "P-3"},
+        {"IRS-1", "P-10"}, {"İRS-3", "Ş-1"}, {"IRS-1", "P-2"}, {"IRS-10", "P-1"}, {QVariant(), "P-4"}};
+    const int pd = f->preDeclaration();
+    QSet<QStringList> pairs;
+    for (int i = 0; i < given.size(); ++i) {
+        f->pdLine(pd, f->line(inv, i + 1, {{"delNoteNo", given[i].first}, {"itemNo", given[i].second}}));
+        pairs << QStringList{given[i].first.isNull() ? QStringLiteral("") : given[i].first.toString(), given[i].second};
+    }
+    QVariantList bound;
+    f->db().setStatementObserver([&](const QString &sql, const Binds &b) {
+        if (sql.contains(QLatin1String("VLQ_IhrBeyan")))
+            bound = b.list;
+    });
+    ItemNumberingReader::read(f->db(), pd, ItemNumbering::TypeImport);
+    f->db().setStatementObserver({});
+    const QList<calc::KeyChunk> expected =
+        calc::keyChunks(f->db().dialect(), QStringLiteral("SELECT 1 FROM %1 JOIN T AS T ON T.A = K.Key1"),
+                        QList<QStringList>(pairs.cbegin(), pairs.cend()), 2);
+    QVERIFY(!bound.isEmpty());
+    QCOMPARE(bound.first(), expected.first().binds.first());
 }
 
 void TestItemNumbering::readerTakesTheDoNotMergeMarksOfTheLineQuery()

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void expiryCopyByPrefix_data();
     void expiryCopyByPrefix();
     void filterAndNoMergeOfTheVisibleView();
+    void editsStoreTheColumnsKind_data();
+    void editsStoreTheColumnsKind();
 
 private:
     // Three lines of three invoices AB-1, AC-2, XY-3 (tariffs 8703, 8703, 8708;
@@ -255,6 +257,65 @@ void TestPDQuickUpdate::filterAndNoMergeOfTheVisibleView()
     w.BitBtnKaydet->click();
     QVERIFY(!f->db().inTransaction());
     QCOMPARE(column(QStringLiteral("Birlestirilmesin")), (QStringList{"0", "0", "0"}));
+}
+
+void TestPDQuickUpdate::editsStoreTheColumnsKind_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("stored"); // typeof:value of the second line
+    QTest::newRow("number as Turkish text") << "quantity" << QVariant(u"1.234,5"_qs) << true << "real:1234.5";
+    QTest::newRow("number as a number") << "quantity" << QVariant(12.25) << true << "real:12.25";
+    QTest::newRow("the same number") << "quantity" << QVariant(10.0) << false << "integer:10";
+    QTest::newRow("the same number as a whole one") << "quantity" << QVariant(10) << false << "integer:10";
+    QTest::newRow("the same number as text") << "quantity" << QVariant(u"10"_qs) << false << "integer:10";
+    QTest::newRow("number emptied") << "quantity" << QVariant(u" "_qs) << true << "null:";
+    QTest::newRow("line order rounded") << "KalemSiraNo" << QVariant(u"7,4"_qs) << true << "integer:7";
+    QTest::newRow("the same line order") << "KalemSiraNo" << QVariant(2) << false << "integer:2";
+    QTest::newRow("flag set") << "TSA" << QVariant(true) << true << "integer:1";
+    QTest::newRow("flag cleared where none was") << "TSA" << QVariant(false) << true << "integer:0";
+    QTest::newRow("date") << "TempStockExpiryDate" << QVariant(QDate(2027, 3, 14)) << true
+                          << "text:2027-03-14 00:00:00.000";
+    QTest::newRow("date as Turkish text") << "TempStockExpiryDate" << QVariant(u"14.03.2027"_qs) << true
+                                          << "text:2027-03-14 00:00:00.000";
+    QTest::newRow("text") << "hsCode" << QVariant(u"8704"_qs) << true << "text:8704";
+    QTest::newRow("the same text") << "hsCode" << QVariant(u"8703"_qs) << false << "text:8703";
+    QTest::newRow("text with Turkish letters") << "numberPlate" << QVariant(u"34 ŞĞÜ 07"_qs) << true
+                                               << "text:34 ŞĞÜ 07";
+}
+
+void TestPDQuickUpdate::editsStoreTheColumnsKind()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(bool, changed);
+    QFETCH(QString, stored);
+    threeLines();
+    PDQuickUpdate q(f->db(), m_pd);
+    // Each edit binds the same two places again: the first line's edit comes
+    // before, the third line's after.
+    QVERIFY(q.setValue(0, QStringLiteral("hsCode"), u"9999"_qs));
+    QCOMPARE(q.setValue(1, column, value), changed);
+    QCOMPARE(q.changed(), true);
+    QVERIFY(q.setValue(2, QStringLiteral("numberPlate"), u"Ç"_qs));
+    const auto read = [&](int line) {
+        return f->db()
+            .scalar(QStringLiteral("SELECT typeof(%1) || ':' || IFNULL(%1, '') FROM VLQ_PreDeclarationLine "
+                                   "WHERE PreDeclarationLineID = ?")
+                        .arg(column),
+                    {m_lines[line]})
+            .toString();
+    };
+    QCOMPARE(read(1), stored);
+    QCOMPARE(f->db().scalar("SELECT hsCode FROM VLQ_PreDeclarationLine WHERE PreDeclarationLineID = ?", {m_lines[0]}).toString(),
+             u"9999"_qs);
+    QCOMPARE(f->db().scalar("SELECT numberPlate FROM VLQ_PreDeclarationLine WHERE PreDeclarationLineID = ?", {m_lines[2]})
+                 .toString(),
+             u"Ç"_qs);
+    // Set again, nothing changes.
+    QVERIFY(!q.setValue(1, column, value));
+    q.rollback();
 }
 
 QTEST_MAIN(TestPDQuickUpdate)
