@@ -9,12 +9,14 @@
 //    bare pass over the same sheet (inflate plus QXmlStreamReader, no cell
 //    handling).
 // Each side runs the given number of rounds, alternating; the best round of
-// each counts. Prints both ratios, the peak memory, and as the last line the
+// each counts, on the thread's processor time (the elapsed times are printed
+// beside them). Prints both ratios, the peak memory, and as the last line the
 // worse of the two ratios.
 //
 //   bench_excel_export [rows] [rounds]
 // At four times the data: bench_excel_export 400000.
 
+#include "bench/benchclock.h"
 #include "core/dataset.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -228,37 +230,45 @@ int main(int argc, char **argv)
     e.Folder = dir.filePath(QStringLiteral("export.xlsx"));
     e.Bold = QStringLiteral("A1:AD1");
     e.AutoFit = {QStringLiteral("A1"), QStringLiteral("AD1")};
-    double rawMs = 1e300, expMs = 1e300;
+    using benchclock::Span;
+    QList<Span> rawRuns, expRuns;
+    benchclock::Watch w;
     for (int i = 0; i < rounds; ++i) {
-        t.restart();
+        w.restart();
         rawWrite(raw, ds);
-        rawMs = std::min(rawMs, t.nsecsElapsed() / 1e6);
-        t.restart();
+        rawRuns << w.elapsed();
+        w.restart();
         ExcExportDs(e, ds);
-        expMs = std::min(expMs, t.nsecsElapsed() / 1e6);
+        expRuns << w.elapsed();
     }
+    const double rawMs = benchclock::best(rawRuns, &Span::cpu) / 1e6, expMs = benchclock::best(expRuns, &Span::cpu) / 1e6;
     const double exportRatio = expMs / rawMs;
-    std::printf("raw libxlsxwriter   %9.0f ms   %lld bytes\n", rawMs, QFile(raw).size());
-    std::printf("ExcExportDs         %9.0f ms   %lld bytes\n", expMs, QFile(e.Folder).size());
+    std::printf("raw libxlsxwriter   %9.0f ms (elapsed %.0f ms)   %lld bytes\n", rawMs,
+                benchclock::best(rawRuns, &Span::wall) / 1e6, QFile(raw).size());
+    std::printf("ExcExportDs         %9.0f ms (elapsed %.0f ms)   %lld bytes\n", expMs,
+                benchclock::best(expRuns, &Span::wall) / 1e6, QFile(e.Folder).size());
     std::printf("export ratio        %9.2f\n", exportRatio);
 
-    double bareMs = 1e300, readMs = 1e300;
+    QList<Span> bareRuns, readRuns;
     qint64 read = 0, tokens = 0;
     for (int i = 0; i < rounds; ++i) {
-        t.restart();
+        w.restart();
         tokens = barePass(e.Folder);
-        bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
-        t.restart();
+        bareRuns << w.elapsed();
+        w.restart();
         read = 0;
         SpreadsheetReader::read(e.Folder, 2, [&](const SheetRow &) {
             ++read;
             return true;
         });
-        readMs = std::min(readMs, t.nsecsElapsed() / 1e6);
+        readRuns << w.elapsed();
     }
+    const double bareMs = benchclock::best(bareRuns, &Span::cpu) / 1e6, readMs = benchclock::best(readRuns, &Span::cpu) / 1e6;
     const double readRatio = readMs / bareMs;
-    std::printf("bare pass           %9.0f ms   %lld tokens\n", bareMs, tokens);
-    std::printf("read back           %9.0f ms   %lld rows, %.0f rows/s\n", readMs, read, read * 1000.0 / readMs);
+    std::printf("bare pass           %9.0f ms (elapsed %.0f ms)   %lld tokens\n", bareMs,
+                benchclock::best(bareRuns, &Span::wall) / 1e6, tokens);
+    std::printf("read back           %9.0f ms (elapsed %.0f ms)   %lld rows, %.0f rows/s\n", readMs,
+                benchclock::best(readRuns, &Span::wall) / 1e6, read, read * 1000.0 / readMs);
     std::printf("read ratio          %9.2f\n", readRatio);
     std::printf("peak memory %ld kB\n", peakKb());
     std::printf("ratio %.2f\n", std::max(exportRatio, readRatio));

@@ -33,29 +33,12 @@ namespace {
 // A column name without an allocation per use.
 #define COL(column) QStringLiteral(column)
 
-SoapDecimal dec(Money m)
-{
-    return SoapDecimal::fromMoney(m);
-}
-
 SoapDateTime when(const QDateTime &t)
 {
     return SoapDateTime::fromDateTime(t);
 }
 
-// An amount as a text element carries it: its plain decimals with the
-// decimal comma, no grouping.
-QString amountText(Money m)
-{
-    QString t = m.toString(4);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u'.'))
-        t.chop(1);
-    return t.replace(u'.', u',');
-}
-
-QString numberText(double v)
+QString writeNumberText(double v)
 {
     return TrFormat::number(v);
 }
@@ -109,6 +92,12 @@ private:
     // A number as a decimal element: rates, weights and quantities repeat
     // from item to item, so each number is written out once.
     SoapDecimal num(double v);
+    // Amounts as decimal elements and texts, and numbers as texts: zeros and
+    // the amounts of one item's taxes repeat, so the texts of the last ones
+    // written are kept (a few hundred, each in the slot its value chooses).
+    SoapDecimal dec(Money m);
+    QString amountText(Money m);
+    QString numberText(double v);
 
     template<class P>
     void fillParty(P &party, int addressId);
@@ -153,6 +142,30 @@ private:
     };
     QHash<WallTime, SoapDateTime> wallDates;
     QHash<quint64, SoapDecimal> numbers; // by the number's bits
+    template<class T>
+    struct Recent {
+        static constexpr int Bits = 8;
+        struct Slot {
+            quint64 key = 0;
+            bool used = false;
+            T value;
+        };
+        std::vector<Slot> table = std::vector<Slot>(size_t(1) << Bits);
+        template<class Make>
+        const T &of(quint64 key, Make &&make)
+        {
+            Slot &s = table[size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - Bits))];
+            if (!s.used || s.key != key) {
+                s.value = make();
+                s.key = key;
+                s.used = true;
+            }
+            return s.value;
+        }
+    };
+    Recent<SoapDecimal> amountDecimals; // by the amount's ten-thousandths
+    Recent<QString> amountTexts;
+    Recent<QString> numberTexts; // by the number's bits
 };
 
 QString name(declsource::Lookups &names, const QString &table, const QString &code)
@@ -169,6 +182,23 @@ SoapDecimal Builder::num(double v)
     if (it == numbers.cend())
         it = numbers.insert(bits, SoapDecimal::fromNumber(v));
     return *it;
+}
+
+SoapDecimal Builder::dec(Money m)
+{
+    return amountDecimals.of(quint64(m.raw()), [&] { return SoapDecimal::fromMoney(m); });
+}
+
+// An amount as a text element carries it: its plain decimals with the
+// decimal comma, no grouping, no trailing zeros (the decimal element's digits).
+QString Builder::amountText(Money m)
+{
+    return amountTexts.of(quint64(m.raw()), [&] { return QString(dec(m).text()).replace(u'.', u','); });
+}
+
+QString Builder::numberText(double v)
+{
+    return numberTexts.of(std::bit_cast<quint64>(v), [&] { return writeNumberText(v); });
 }
 
 SoapDateTime Builder::dateOf(const SourceRow &row, const QString &column)

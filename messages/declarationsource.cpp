@@ -23,6 +23,9 @@ int ColumnCache::find(const QString &column, Find &&fieldIndex)
             it = m_byName.insert(column, fieldIndex(column));
         return *it;
     }
+    if (const int *known = knownLiteral(column))
+        return *known;
+    // A name not asked for before.
     if (2 * (m_used + 1) > qsizetype(m_literals.size())) {
         std::vector<Slot> old = std::exchange(m_literals, std::vector<Slot>(std::max<size_t>(64, 2 * m_literals.size())));
         m_used = 0;
@@ -30,7 +33,7 @@ int ColumnCache::find(const QString &column, Find &&fieldIndex)
             if (s.name.isNull())
                 continue;
             const size_t mask = m_literals.size() - 1;
-            size_t i = (quintptr(s.name.constData()) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+            size_t i = slotOf(s.name.constData(), mask);
             while (!m_literals[i].name.isNull())
                 i = (i + 1) & mask;
             m_literals[i] = std::move(s);
@@ -38,7 +41,7 @@ int ColumnCache::find(const QString &column, Find &&fieldIndex)
         }
     }
     const size_t mask = m_literals.size() - 1;
-    for (size_t i = (quintptr(column.constData()) * 0x9E3779B97F4A7C15ull >> 32) & mask;; i = (i + 1) & mask) {
+    for (size_t i = slotOf(column.constData(), mask);; i = (i + 1) & mask) {
         Slot &s = m_literals[i];
         if (s.name.isNull()) {
             s.name = column;
@@ -46,9 +49,6 @@ int ColumnCache::find(const QString &column, Find &&fieldIndex)
             ++m_used;
             return s.index;
         }
-        // The same text at the same place, of the same length: the same name.
-        if (s.name.constData() == column.constData() && s.name.size() == column.size())
-            return s.index;
     }
 }
 
@@ -159,10 +159,11 @@ Money SourceRow::money(const QString &column) const
         const SourceTable::Cell *c = m_table->cell(m_row, m_table->column(column));
         if (!c || c->type == SQLITE_NULL)
             return {};
+        // As Money::fromVariant makes them of a whole number and a number.
         if (c->type == SQLITE_INTEGER)
-            return Money::fromVariant(QVariant(c->data));
+            return Money::fromRaw(c->data * Money::Scale);
         if (c->type == SQLITE_FLOAT)
-            return Money::fromVariant(QVariant(std::bit_cast<double>(c->data)));
+            return Money::fromDouble(std::bit_cast<double>(c->data));
     }
     return Money::fromVariant(value(column));
 }
@@ -220,6 +221,7 @@ void SourceTable::readEmbedded(const QString &sql, const Binds &binds)
     m_dates.clear();
     m_lastDates.clear();
     m_lastTexts.clear();
+    m_nextText.clear();
     m_width = 0;
     QStringList columns;
     bool typesRead = false;
@@ -264,7 +266,8 @@ void SourceTable::readEmbedded(const QString &sql, const Binds &binds)
     m_width = int(columns.size());
     m_dates.resize(size_t(m_width), 0);
     m_lastDates.resize(size_t(m_width));
-    m_lastTexts.resize(size_t(m_width));
+    m_lastTexts.resize(size_t(m_width) * TextSlots);
+    m_nextText.assign(size_t(m_width), 0);
     // A name finds the first column of it in any case, as a Dataset finds it.
     for (int i = m_width - 1; i >= 0; --i)
         m_names.insert(columns.at(i).toUpper(), i);
@@ -297,14 +300,19 @@ const char *SourceTable::keep(const char *bytes, qsizetype size)
 
 QString SourceTable::sharedText(int column, const Cell &c) const
 {
-    LastText &last = m_lastTexts[size_t(column)];
-    if (last.size != c.size
-        || (last.bytes != c.bytes() && std::memcmp(last.bytes, c.bytes(), size_t(c.size)) != 0)) {
-        last.bytes = c.bytes();
-        last.size = c.size;
-        last.text = text(c);
+    LastText *const texts = &m_lastTexts[size_t(column) * TextSlots];
+    for (size_t i = 0; i < TextSlots; ++i) {
+        const LastText &t = texts[i];
+        if (t.size == c.size && (t.bytes == c.bytes() || std::memcmp(t.bytes, c.bytes(), size_t(c.size)) == 0))
+            return t.text;
     }
-    return last.text;
+    quint8 &next = m_nextText[size_t(column)];
+    LastText &oldest = texts[next];
+    next = quint8((next + 1) % TextSlots);
+    oldest.bytes = c.bytes();
+    oldest.size = c.size;
+    oldest.text = text(c);
+    return oldest.text;
 }
 
 int SourceTable::fieldIndex(const QString &column) const
@@ -372,14 +380,23 @@ QString Lookups::name(const QString &table, const QString &code)
 {
     if (code.isEmpty())
         return {};
+    constexpr size_t RecentSlots = 64;
+    if (m_recentNames.empty())
+        m_recentNames.resize(RecentSlots);
+    RecentName &recent = m_recentNames[size_t(((quintptr(table.constData()) ^ quintptr(code.constData()) >> 3)
+                                               * 0x9E3779B97F4A7C15ull)
+                                              >> 58)];
+    static_assert(RecentSlots == 64, "six bits choose the slot");
+    if (recent.table == table && recent.code == code && !recent.code.isEmpty())
+        return recent.name;
     QHash<QString, QString> &codes = m_names[table];
-    const auto it = codes.constFind(code);
-    if (it != codes.cend())
-        return *it;
-    bool found = false;
-    const QString n = KodAdiGetir(table, code, found);
-    codes.insert(code, n);
-    return n;
+    auto it = codes.constFind(code);
+    if (it == codes.cend()) {
+        bool found = false;
+        it = codes.insert(code, KodAdiGetir(table, code, found));
+    }
+    recent = {table, code, *it};
+    return *it;
 }
 
 void Lookups::prefetchAddresses(const QSet<int> &ids)

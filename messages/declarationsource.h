@@ -29,6 +29,21 @@ class ColumnCache {
 public:
     int index(const Dataset &ds, const QString &column);
     int index(const SourceTable &table, const QString &column);
+    // The column of a literal name asked for before; null for any other name.
+    const int *knownLiteral(const QString &column) const
+    {
+        if (m_literals.empty() || column.isEmpty() || const_cast<QString &>(column).data_ptr().d_ptr())
+            return nullptr;
+        const size_t mask = m_literals.size() - 1;
+        for (size_t i = slotOf(column.constData(), mask);; i = (i + 1) & mask) {
+            const Slot &s = m_literals[i];
+            // The same text at the same place, of the same length: the same name.
+            if (s.name.constData() == column.constData() && s.name.size() == column.size())
+                return &s.index;
+            if (s.name.isNull())
+                return nullptr;
+        }
+    }
     void clear();
 
 private:
@@ -38,6 +53,10 @@ private:
         QString name;
         int index = -1;
     };
+    static size_t slotOf(const QChar *text, size_t mask)
+    {
+        return (quintptr(text) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    }
     std::vector<Slot> m_literals; // open addressing by the text's address
     qsizetype m_used = 0;
     QHash<QString, int> m_byName;
@@ -104,7 +123,12 @@ private:
     friend class ColumnCache;
     // A column's position by its name in any case, -1 when the table has none.
     int fieldIndex(const QString &column) const;
-    int column(const QString &name) const { return m_columns.index(*this, name); }
+    int column(const QString &name) const
+    {
+        if (const int *known = m_columns.knownLiteral(name))
+            return *known;
+        return m_columns.index(*this, name);
+    }
     QVariant value(int row, int column) const;
     void readEmbedded(const QString &sql, const Binds &binds);
 
@@ -131,8 +155,9 @@ private:
     Cell &newCell();
     const char *keep(const char *bytes, qsizetype size);
     QString text(const Cell &c) const { return QString::fromUtf8(c.bytes(), c.size); }
-    // A text column's value: rows that repeat the text of the row read
-    // before share one text (codes, units and currencies repeat row after row).
+    // A text column's value: rows that repeat a text read before share one
+    // text (codes, units and currencies repeat row after row, or in turns
+    // such as the taxes and documents of each item).
     QString sharedText(int column, const Cell &c) const;
     int m_rows = 0;
     int m_width = 0;
@@ -145,13 +170,16 @@ private:
     std::vector<char> m_dates;   // per column: declared datetime
     // Per date-time column: the last text made into a value, and its value.
     mutable std::vector<std::pair<QByteArray, QVariant>> m_lastDates;
-    // Per column: the last text made, and the bytes it was made of.
+    // Per column: the last few texts made, each with the bytes it was made
+    // of; a new one takes the place of the oldest.
     struct LastText {
         const char *bytes = nullptr;
         qint32 size = -1;
         QString text;
     };
+    static constexpr size_t TextSlots = 8;
     mutable std::vector<LastText> m_lastTexts;
+    mutable std::vector<quint8> m_nextText; // per column: the slot to take next
 
     QHash<qint64, QList<int>> m_groups;
     mutable SourceRow::ColumnCache m_columns;
@@ -183,6 +211,12 @@ public:
 
 private:
     QHash<QString, QHash<QString, QString>> m_names; // table -> code -> name
+    // The names asked for last, in the slot the texts' places choose: a
+    // code read again is mostly the same text (shared by the rows).
+    struct RecentName {
+        QString table, code, name;
+    };
+    std::vector<RecentName> m_recentNames;
     QHash<int, Address> m_addresses;
     QHash<QDate, Kur::GunKurlari> m_rates;
 };

@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -574,6 +575,51 @@ bool shownAsStored(QStringView v, QString &out)
     return true;
 }
 
+// A number in its plain stored form (-?D+(.D+)?([eE][+-]?D+)?, as a sheet
+// stores dates with times and long decimals) read directly: the nearest
+// double, as QString::toDouble gives it. Any other text, and a number out of
+// range, is read by toDouble.
+double storedNumber(QStringView v, bool *ok)
+{
+    char digits[48];
+    const qsizetype n = v.size();
+    if (n > 0 && n <= qsizetype(sizeof digits)) {
+        qsizetype i = 0;
+        auto run = [&] {
+            const qsizetype from = i;
+            while (i < n && v[i] >= u'0' && v[i] <= u'9') {
+                digits[i] = char(v[i].unicode());
+                ++i;
+            }
+            return i > from;
+        };
+        auto take = [&](char16_t c) {
+            if (i < n && v[i] == c) {
+                digits[i++] = char(c);
+                return true;
+            }
+            return false;
+        };
+        take(u'-');
+        bool plain = run();
+        if (plain && take(u'.'))
+            plain = run();
+        if (plain && (take(u'e') || take(u'E'))) {
+            take(u'-') || take(u'+');
+            plain = run();
+        }
+        if (plain && i == n) {
+            double d = 0;
+            const auto [end, error] = std::from_chars(digits, digits + n, d);
+            if (error == std::errc() && end == digits + n) {
+                *ok = true;
+                return d;
+            }
+        }
+    }
+    return v.toDouble(ok);
+}
+
 void readXlsx(const QString &file, int firstRow, const std::function<bool(const SheetRow &)> &onRow, int sheetIndex)
 {
     Zip zip(file);
@@ -758,7 +804,7 @@ void readXlsx(const QString &file, int firstRow, const std::function<bool(const 
         bool ok = false;
         const bool wholeDay = kind != 0 && cellValue.size() <= 7 && cellValue[0] != u'-'
             && std::all_of(cellValue.cbegin(), cellValue.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        const double d = wholeDay ? double(smallNumber(cellValue)) : cellValue.toDouble(&ok);
+        const double d = wholeDay ? double(smallNumber(cellValue)) : storedNumber(cellValue, &ok);
         if (!wholeDay && !ok)
             return cellValue;
         if (kind == 3 && d >= 0 && d < 1)

@@ -7,6 +7,12 @@ QString IstekXmlOlustur(const soap::SoapObject &request, const QString &rootName
 {
     QString text;
     {
+        // Measured first, so that a large request's text takes its memory
+        // once instead of growing (and being copied) step by step; the
+        // entities of markup characters come out of a little room to spare.
+        soap::XmlOut measure(text, soap::XmlOut::Mode::Measure);
+        soap::writeElement(measure, rootName, request);
+        text.reserve(measure.measured() + measure.measured() / 32 + 16);
         soap::XmlOut out(text);
         soap::writeElement(out, rootName, request);
     }

@@ -85,6 +85,12 @@ QChar *copyName(QChar *p, const QString &name)
 
 void XmlOut::start(const QString &name)
 {
+    if (m_measuring) {
+        m_measured += measuredLine() + 1 + name.size();
+        m_openLengths.push_back(name.size());
+        m_startOpen = true;
+        return;
+    }
     QChar *p = newLine(1 + name.size());
     *p++ = u'<';
     finish(copyName(p, name));
@@ -94,6 +100,15 @@ void XmlOut::start(const QString &name)
 
 void XmlOut::end()
 {
+    if (m_measuring) {
+        if (m_openLengths.empty())
+            return;
+        const qsizetype name = m_openLengths.back();
+        m_openLengths.pop_back();
+        m_measured += m_startOpen ? 2 : measuredLine() + 3 + name;
+        m_startOpen = false;
+        return;
+    }
     if (m_open.empty())
         return;
     if (m_startOpen) {
@@ -114,6 +129,11 @@ void XmlOut::end()
 
 void XmlOut::text(const QString &name, const QString &value)
 {
+    if (m_measuring) {
+        m_measured += measuredLine() + 1 + name.size() + (value.isEmpty() ? 2 : 4 + value.size() + name.size());
+        m_startOpen = false;
+        return;
+    }
     const qsizetype n = value.size();
     QChar *p = newLine(2 * name.size() + n + 5);
     *p++ = u'<';
@@ -155,6 +175,12 @@ void XmlOut::text(const QString &name, const QString &value)
 
 void XmlOut::nil(const QString &name)
 {
+    if (m_measuring) {
+        m_measured += measuredLine() + 1 + name.size() + qsizetype(sizeof " xmlns:xsi=\"\" xsi:nil=\"true\"/>") - 1
+            + XsiNamespace.size();
+        m_startOpen = false;
+        return;
+    }
     // The instance namespace is declared on the element itself.
     finish(newLine());
     m_out += u'<';

@@ -95,11 +95,20 @@ class SoapObject;
 // element names are the program's own; the texts are made XML-safe first.
 class XmlOut {
 public:
-    explicit XmlOut(QString &out) : m_out(out) {}
+    enum class Mode {
+        Write,
+        // Writes nothing and adds up the length of what it would write, but
+        // for the entities of markup characters in texts: a large text is
+        // measured first so that its memory is taken once.
+        Measure,
+    };
+    explicit XmlOut(QString &out, Mode mode = Mode::Write) : m_out(out), m_measuring(mode == Mode::Measure) {}
     void text(const QString &name, const QString &value);
     void nil(const QString &name);
     void start(const QString &name);
     void end();
+    // The length measured (Mode::Measure).
+    qsizetype measured() const { return m_measured; }
 
 private:
     // Closes an open start tag and begins a new line at the current depth,
@@ -108,9 +117,19 @@ private:
     QChar *newLine(qsizetype room = 0);
     void finish(const QChar *end);
 
+    // The length of a line's start at the current depth: the closing ">" of
+    // an open start tag, the line break (the first line has none) and the indent.
+    qsizetype measuredLine() const
+    {
+        return (m_startOpen ? 1 : 0) + (m_measured > 0 ? 1 : 0) + 2 * qsizetype(m_openLengths.size());
+    }
+
     QString &m_out;
     std::vector<QString> m_open; // the names of the open elements
     bool m_startOpen = false;    // the last start tag still lacks its ">"
+    const bool m_measuring;
+    qsizetype m_measured = 0;
+    std::vector<qsizetype> m_openLengths; // measuring: the lengths of the open elements' names
 };
 
 // Filling every element with a sample value (tests, benchmarks).

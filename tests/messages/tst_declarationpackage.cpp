@@ -31,6 +31,10 @@ private Q_SLOTS:
     void rowValuesByAnyFormOfColumnName();
     void rowValuesAsADatasetHoldsThem_data();
     void rowValuesAsADatasetHoldsThem();
+    void textsTakingTurnsInAColumn();
+    void amountTexts_data();
+    void amountTexts();
+    void namesOfCodesByTable();
 };
 
 void TestDeclarationPackage::builtEndToEnd()
@@ -456,6 +460,87 @@ void TestDeclarationPackage::rowValuesAsADatasetHoldsThem()
     QCOMPARE(grouped.rowsOf(0).size(), 4);
     QCOMPARE(grouped.firstOf(0).integer(u"K"_qs), 0);
     QVERIFY(!grouped.firstOf(1).exists());
+}
+
+// Texts that come back in turns (the taxes and documents of each item) are
+// made once and shared: every row still reads its own text, in any order.
+void TestDeclarationPackage::textsTakingTurnsInAColumn()
+{
+    DeclarationFixture x;
+    x.f.db().exec(u"CREATE TABLE SIRALI (K INTEGER, T varchar(10))"_qs);
+    // More texts of one length than are kept, coming back after others took
+    // their places; texts that differ only in case or in one character
+    // inside; empty and NULL.
+    const QStringList texts = {u"40"_qs, u"10"_qs, u"40"_qs, u"59"_qs, u"60"_qs, u"93"_qs, u"10"_qs, u"AB"_qs,
+                               u"BA"_qs, u"ab"_qs, u"Ç1"_qs, u"1Ç"_qs, u""_qs,   QString(),  u"A1B"_qs, u"A2B"_qs,
+                               u"97"_qs, u"96"_qs, u"95"_qs, u"94"_qs, u"40"_qs, u"59"_qs, u"AB"_qs, u""_qs};
+    for (int k = 0; k < texts.size(); ++k)
+        x.f.db().exec(u"INSERT INTO SIRALI (K, T) VALUES (?, ?)"_qs,
+                      {k, texts[k].isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(texts[k])});
+    declsource::SourceTable table;
+    table.read(u"SELECT K, T FROM SIRALI ORDER BY K"_qs);
+    QCOMPARE(table.size(), texts.size());
+    QList<int> order;
+    for (int k = 0; k < texts.size(); ++k)
+        order << k << k; // each row twice
+    for (int k = int(texts.size()) - 1; k >= 0; k -= 3)
+        order << k; // back to front, skipping
+    for (int k : std::as_const(order)) {
+        const QString t = table.row(k).str(u"T"_qs);
+        QVERIFY2(t == texts[k] && t.isNull() == texts[k].isNull(), qPrintable(u"row %1: %2"_qs.arg(k).arg(t)));
+    }
+}
+
+void TestDeclarationPackage::amountTexts_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");    // as a text element (KKDF)
+    QTest::addColumn<QString>("decimal"); // as a decimal element (the inland expense), when above zero
+    QTest::newRow("whole") << 100.0 << u"100"_qs << u"100"_qs;
+    QTest::newRow("trailing zero") << 10.10 << u"10,1"_qs << u"10.1"_qs;
+    QTest::newRow("four decimals") << 1234567.8901 << u"1234567,8901"_qs << u"1234567.8901"_qs;
+    QTest::newRow("smallest unit") << 0.0001 << u"0,0001"_qs << u"0.0001"_qs;
+    QTest::newRow("below one") << 0.5 << u"0,5"_qs << u"0.5"_qs;
+    QTest::newRow("zero") << 0.0 << u"0"_qs << QString();
+    QTest::newRow("negative") << -3.25 << u"-3,25"_qs << QString();
+    QTest::newRow("negative below one") << -0.05 << u"-0,05"_qs << QString();
+}
+
+// An amount written as a text carries the decimal comma; the same amount as
+// a decimal element of the same package keeps its point.
+void TestDeclarationPackage::amountTexts()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    QFETCH(QString, decimal);
+    DeclarationFixture x;
+    x.f.db().exec(u"UPDATE KALEMYURTICITUTARDETAY SET KKDF = ?"_qs, {amount});
+    const QDomElement r = parse(IstekXmlOlustur(*x.build().request, decl::DeclarationTextRoot));
+    QCOMPARE(at(r, "head/item[2]/calc/KKDF"), text);
+    if (!decimal.isNull()) {
+        QCOMPARE(at(r, "head/item[2]/calc/inlExp[1]/expCode"), u"015"_qs);
+        QCOMPARE(at(r, "head/item[2]/calc/inlExp[1]/expAmountTL"), decimal);
+    }
+}
+
+// One code in two tables, asked for in turns by the same texts and by texts
+// made anew: each table's own name, every time.
+void TestDeclarationPackage::namesOfCodesByTable()
+{
+    DeclarationFixture x;
+    declsource::Lookups names;
+    const QString code = u"PK"_qs;
+    const QString packages = u"AMBALAJLAR"_qs, customsPackages = u"GMRAMBALAJLAR"_qs;
+    for (int n = 0; n < 3; ++n) {
+        QCOMPARE(names.name(packages, code), u"PAKET"_qs);
+        QCOMPARE(names.name(customsPackages, code), u"PAKET (GMR)"_qs);
+        QCOMPARE(names.name(u"GMR"_qs + packages, u"P"_qs + u"K"_qs), u"PAKET (GMR)"_qs);
+        QCOMPARE(names.name(packages, u"P"_qs + u"K"_qs), u"PAKET"_qs);
+        QCOMPARE(names.name(u"ULKELER"_qs, u"052"_qs), u"TÜRKİYE"_qs);
+        QCOMPARE(names.name(u"ULKELER"_qs, u"400"_qs), u"AMERİKA BİRLEŞİK DEVLETLERİ"_qs);
+        QCOMPARE(names.name(packages, u"YOK"_qs), QString());
+        QCOMPARE(names.name(packages, QString()), QString());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDeclarationPackage)

@@ -533,6 +533,13 @@ void TestSoapDocuments::edgeCases()
     QVERIFY(c.object);
     const QString text = IstekXmlOlustur(*c.object, c.root);
     QCOMPARE(compact(text), expected);
+    // The length measured beforehand is the text's to the character where
+    // no text needs an entity.
+    QString unused;
+    XmlOut measure(unused, XmlOut::Mode::Measure);
+    writeElement(measure, c.root, *c.object);
+    if (!text.contains(u'&'))
+        QCOMPARE(measure.measured(), text.size());
     // Whatever was written reads back.
     QDomDocument doc;
     QVERIFY(doc.setContent(text, true));
