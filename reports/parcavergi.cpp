@@ -1585,9 +1585,10 @@ void Run::correct(QVariant *row)
 
 // The report rows, written in blocks through the database's direct insert
 // path; a text longer than its column is cut as the server's column holds it
-// instead of failing the insert. A written row's values are emptied and the
-// row is handed out again, so a run keeps a block's worth of rows instead of
-// making a new one of some 240 values for every part line.
+// instead of failing the insert. A row to write gives its filled cells' values
+// to the block (which keeps only them) and is handed out again empty, so a run
+// keeps a few rows of the work table's width, some 240 values each, instead of
+// a whole block of them.
 class Writer {
 public:
     static constexpr int BlockRows = 500;
@@ -1601,8 +1602,6 @@ public:
         m_free.pop_back();
         return row;
     }
-    // The row's filled cells are noted as the long texts are cut, so that
-    // only they are emptied after the insert.
     void write(Row &&row)
     {
         static const std::vector<int> limits = [] {
@@ -1611,9 +1610,9 @@ public:
                 out[size_t(i)] = len;
             return out;
         }();
-        if (m_filled.size() <= size_t(m_block.size()))
+        if (m_filled.size() <= size_t(m_rows))
             m_filled.emplace_back();
-        std::vector<int> &filled = m_filled[size_t(m_block.size())];
+        std::vector<int> &filled = m_filled[size_t(m_rows)];
         filled.clear();
         QVariant *const cells = row.data();
         for (int c = 0; c < int(limits.size()); ++c) {
@@ -1627,28 +1626,35 @@ public:
                     cells[c] = t.left(limits[size_t(c)]);
             }
         }
-        m_block.append(std::move(row));
+        // The block's rows are kept from block to block with their room.
+        if (m_rows == m_block.size())
+            m_block.emplace_back();
+        Row &values = m_block[m_rows];
+        values.clear();
+        values.resize(qsizetype(filled.size()));
+        QVariant *const out = values.data();
+        for (size_t i = 0; i < filled.size(); ++i)
+            out[i] = std::move(cells[filled[i]]); // leaves the cell empty
+        m_free.push_back(std::move(row));
+        ++m_rows;
         ++m_count;
-        if (m_block.size() >= BlockRows)
+        if (m_rows >= BlockRows)
             flush();
     }
     void flush()
     {
-        m_db.insertRows(u"VLQ_ParcaVergiRapor"_qs, rowColumns(), m_block);
-        for (qsizetype r = 0; r < m_block.size(); ++r) {
-            QVariant *const cells = m_block[r].data();
-            for (int c : m_filled[size_t(r)])
-                cells[c].clear();
-            m_free.push_back(std::move(m_block[r]));
-        }
-        m_block.clear();
+        if (m_rows < m_block.size())
+            m_block.resize(m_rows);
+        m_db.insertFilledRows(u"VLQ_ParcaVergiRapor"_qs, rowColumns(), m_block, m_filled);
+        m_rows = 0;
     }
     qint64 count() const { return m_count; }
 
 private:
     Database &m_db;
-    QList<Row> m_block;
-    std::vector<std::vector<int>> m_filled; // the filled cells of each row of the block
+    QList<Row> m_block;                     // the filled cells' values of each row of the block
+    qsizetype m_rows = 0;                   // the rows of the block in use
+    std::vector<std::vector<int>> m_filled; // and the cells they fill
     std::vector<Row> m_free;
     qint64 m_count = 0;
 };

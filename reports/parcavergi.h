@@ -117,7 +117,7 @@ public:
 private:
     Database &m_db;
     int m_kullanici;
-    int m_blok = 1000;
+    int m_blok = 2000;
 };
 
 } // namespace ParcaVergi

@@ -147,7 +147,27 @@ QString Database::adapt(const QString &tsql) const
 
 QString Database::dateTimeText(const QDateTime &dt)
 {
-    return dt.toString(QString::fromLatin1(SqliteDateTimeFormat));
+    // Written digit by digit: the format parser costs some ten thousand
+    // instructions per value, and many-row inserts bind a date on every row.
+    // Years of other widths and invalid values keep the parser's text.
+    const QDate d = dt.isValid() ? dt.date() : QDate();
+    const int y = d.isValid() ? d.year() : 0;
+    if (y < 1 || y > 9999)
+        return dt.toString(QString::fromLatin1(SqliteDateTimeFormat));
+    const QTime t = dt.time();
+    char16_t out[] = u"0000-00-00 00:00:00.000";
+    auto put = [&out](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10)
+            out[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, y, 4);
+    put(5, d.month(), 2);
+    put(8, d.day(), 2);
+    put(11, t.hour(), 2);
+    put(14, t.minute(), 2);
+    put(17, t.second(), 2);
+    put(20, t.msec(), 3);
+    return QString(reinterpret_cast<const QChar *>(out), 23);
 }
 
 namespace {
@@ -847,6 +867,112 @@ Database::Result Database::readAll(const QString &tsql, const Binds &binds, int 
     return out;
 }
 
+namespace {
+
+// Binds one value of a many-row insert. A text is written as UTF-8 into its
+// column's buffer, which is reused from row to row and stays as it is until
+// the column is bound again, so the library takes it without a copy of its
+// own.
+void bindInsertValue(const Database &db, sqlite3 *raw, sqlite3_stmt *st, int at, const QVariant &v, QByteArray &buffer,
+                     QStringEncoder &utf8)
+{
+    // A null of any type (a dataset's empty column) and a null text are
+    // written as NULL, as the driver's binding writes them.
+    if (v.isNull()) {
+        sqlite3_bind_null(st, at);
+        return;
+    }
+    // Numbers, the most of a row, are bound as they are held; date-times in
+    // their one text form; other values in the form bindValue gives them.
+    QString date;
+    const QString *text = nullptr;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        sqlite3_bind_int64(st, at, *static_cast<const int *>(v.constData()));
+        return;
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(st, at, *static_cast<const qlonglong *>(v.constData()));
+        return;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, at, *static_cast<const double *>(v.constData()));
+        return;
+    case QMetaType::Bool:
+        sqlite3_bind_int64(st, at, *static_cast<const bool *>(v.constData()) ? 1 : 0);
+        return;
+    case QMetaType::QString:
+        text = static_cast<const QString *>(v.constData());
+        if (text->isNull()) {
+            sqlite3_bind_null(st, at);
+            return;
+        }
+        break;
+    case QMetaType::QDateTime:
+        // An invalid date-time has an empty text, bound as such.
+        date = Database::dateTimeText(*static_cast<const QDateTime *>(v.constData()));
+        text = &date;
+        break;
+    default:
+        bindRaw(raw, st, at, db.bindValue(v));
+        return;
+    }
+    if (buffer.size() < utf8.requiredSpace(text->size()) || buffer.isEmpty())
+        buffer.resize(std::max<qsizetype>(1, utf8.requiredSpace(text->size())));
+    const char *end = utf8.appendToBuffer(buffer.data(), *text);
+    sqlite3_bind_text(st, at, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
+}
+
+// The embedded database's many-row insert: one prepared statement, bound
+// and stepped row by row. With `filled`, row r holds the values of the
+// cells filled[r] lists, in that order, and the other cells are NULL: a
+// binding stays from one row to the next, so only the cells the row before
+// bound and this one leaves empty are set to NULL, instead of clearing all
+// of a wide row's marks.
+void insertSqliteRows(const Database &db, sqlite3 *raw, const QString &sql, qsizetype width,
+                      const QList<QVariantList> &rows, const std::vector<std::vector<int>> *filled)
+{
+    RawStatement s;
+    prepareRaw(raw, sql, s);
+    std::vector<QByteArray> texts(static_cast<size_t>(width));
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    std::vector<qsizetype> boundIn(filled ? static_cast<size_t>(width) : 0, -1); // the last row that bound a cell
+    std::vector<int> bound; // the cells the row before bound
+    static const std::vector<int> noCells;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QVariantList &row = rows[r];
+        const QVariant *values = row.constData();
+        sqlite3_reset(s.st);
+        if (filled) {
+            const std::vector<int> &cells = size_t(r) < filled->size() ? (*filled)[size_t(r)] : noCells;
+            const qsizetype n = std::min(row.size(), qsizetype(cells.size()));
+            for (qsizetype i = 0; i < n; ++i) {
+                if (cells[size_t(i)] >= 0 && cells[size_t(i)] < width)
+                    boundIn[size_t(cells[size_t(i)])] = r;
+            }
+            for (const int c : bound) {
+                if (boundIn[size_t(c)] != r)
+                    sqlite3_bind_null(s.st, c + 1);
+            }
+            bound.clear();
+            for (qsizetype i = 0; i < n; ++i) {
+                const int c = cells[size_t(i)];
+                if (c >= 0 && c < width) {
+                    bindInsertValue(db, raw, s.st, c + 1, values[i], texts[size_t(c)], utf8);
+                    bound.push_back(c);
+                }
+            }
+        } else {
+            sqlite3_clear_bindings(s.st);
+            const qsizetype n = std::min(row.size(), width);
+            for (qsizetype c = 0; c < n; ++c)
+                bindInsertValue(db, raw, s.st, int(c + 1), values[c], texts[size_t(c)], utf8);
+        }
+        if (sqlite3_step(s.st) != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
+    }
+}
+
+} // namespace
+
 void Database::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows) const
 {
     if (rows.isEmpty())
@@ -881,60 +1007,7 @@ void Database::insertRows(const QString &table, const QStringList &columns, cons
     ++m_statements;
     if (m_observer)
         m_observer(sql, Binds(rows.value(0)));
-    RawStatement s;
-    prepareRaw(raw, sql, s);
-    // A text is written as UTF-8 into its column's buffer, which is reused
-    // from row to row and stays as it is until the column is bound again,
-    // so the library takes it without a copy of its own.
-    std::vector<QByteArray> texts(size_t(columns.size()));
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    for (const QVariantList &row : rows) {
-        sqlite3_reset(s.st);
-        sqlite3_clear_bindings(s.st);
-        for (qsizetype i = 0; i < row.size() && i < columns.size(); ++i) {
-            const QVariant &v = row[i];
-            const int at = int(i + 1);
-            // A null of any type (a dataset's empty column) and a null text
-            // are written as NULL, as the driver's binding writes them.
-            if (v.isNull()) {
-                sqlite3_bind_null(s.st, at);
-                continue;
-            }
-            // Numbers, the most of a row, are bound as they are held; other
-            // values in the form bindValue gives them.
-            switch (v.typeId()) {
-            case QMetaType::Int:
-                sqlite3_bind_int64(s.st, at, *static_cast<const int *>(v.constData()));
-                continue;
-            case QMetaType::LongLong:
-                sqlite3_bind_int64(s.st, at, *static_cast<const qlonglong *>(v.constData()));
-                continue;
-            case QMetaType::Double:
-                sqlite3_bind_double(s.st, at, *static_cast<const double *>(v.constData()));
-                continue;
-            case QMetaType::Bool:
-                sqlite3_bind_int64(s.st, at, *static_cast<const bool *>(v.constData()) ? 1 : 0);
-                continue;
-            case QMetaType::QString:
-                break;
-            default:
-                bindRaw(raw, s.st, at, bindValue(v));
-                continue;
-            }
-            const QString &t = *static_cast<const QString *>(v.constData());
-            if (t.isNull()) {
-                sqlite3_bind_null(s.st, at);
-                continue;
-            }
-            QByteArray &b = texts[size_t(i)];
-            if (b.size() < utf8.requiredSpace(t.size()))
-                b.resize(utf8.requiredSpace(t.size()));
-            const char *end = utf8.appendToBuffer(b.data(), t);
-            sqlite3_bind_text(s.st, at, b.constData(), int(end - b.constData()), SQLITE_STATIC);
-        }
-        if (sqlite3_step(s.st) != SQLITE_DONE)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));
-    }
+    insertSqliteRows(*this, raw, sql, columns.size(), rows, nullptr);
 }
 
 void Database::begin()
@@ -1194,4 +1267,46 @@ void Database::forEachRaw(const QString &tsql, const Binds &binds, const std::fu
             row.m_values[i] = sqlite3_column_value(st, int(i));
         fn(row);
     });
+}
+
+void Database::insertFilledRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                                const std::vector<std::vector<int>> &filled) const
+{
+    if (rows.isEmpty())
+        return;
+    if (m_dialect != Dialect::Sqlite) {
+        // SQL Server takes whole rows.
+        QList<QVariantList> whole;
+        whole.reserve(rows.size());
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QVariantList row(columns.size());
+            if (size_t(r) < filled.size()) {
+                const std::vector<int> &cells = filled[size_t(r)];
+                for (qsizetype i = 0; i < rows[r].size() && size_t(i) < cells.size(); ++i) {
+                    if (cells[size_t(i)] >= 0 && cells[size_t(i)] < columns.size())
+                        row[cells[size_t(i)]] = rows[r][i];
+                }
+            }
+            whole.append(std::move(row));
+        }
+        insertRows(table, columns, whole);
+        return;
+    }
+    sqlite3 *raw = sqliteHandle();
+    if (!raw)
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table, columns.join(u','));
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        sql += i ? QStringLiteral(",?") : QStringLiteral("?");
+    sql += u')';
+    ++m_statements;
+    if (m_observer) {
+        QVariantList first(columns.size());
+        for (qsizetype i = 0; i < rows[0].size() && !filled.empty() && size_t(i) < filled[0].size(); ++i) {
+            if (filled[0][size_t(i)] >= 0 && filled[0][size_t(i)] < columns.size())
+                first[filled[0][size_t(i)]] = rows[0][i];
+        }
+        m_observer(sql, Binds(first));
+    }
+    insertSqliteRows(*this, raw, sql, columns.size(), rows, &filled);
 }

@@ -173,6 +173,13 @@ public:
     // first row. DbError as exec.
     void forEachRaw(const QString &tsql, const Binds &binds, const std::function<void(const RawRow &row)> &fn,
                     QStringList *columns = nullptr) const;
+    // insertRows for wide rows that are mostly empty, each row given by its
+    // filled cells only: rows[r] holds the values of the columns filled[r]
+    // lists (by position in columns), in that order; every other column is
+    // NULL. Only the filled cells are bound on the embedded database; SQL
+    // Server takes the whole rows as insertRows does.
+    void insertFilledRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                          const std::vector<std::vector<int>> &filled) const;
 
 private:
     void prepareAndBind(QSqlQuery &q, const QString &sql, const Binds &binds) const;

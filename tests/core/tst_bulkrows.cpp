@@ -16,6 +16,7 @@ private Q_SLOTS:
     void insertRowsWritesEveryRow();
     void insertRowsKeepsEachText();
     void insertRowsFailureRollsBackWithTheTransaction();
+    void insertFilledRowsBindsOnlyTheListedCells();
     void batchedMasterDataAgreesWithSingleLookUp();
     void batchedMasterDataReadsOnlyTheColumnsAsked();
     void exportListMembers();
@@ -132,6 +133,35 @@ void TestBulkRows::insertRowsFailureRollsBackWithTheTransaction()
     }
     QVERIFY(!db.inTransaction());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+}
+
+void TestBulkRows::insertFilledRowsBindsOnlyTheListedCells()
+{
+    // Each row gives only its filled cells; the other columns are NULL even
+    // where the row before filled them, and the texts' buffers are shared
+    // by column across rows (a shorter text after a longer one).
+    RecordsFixture f;
+    Database &db = f.db();
+    db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, A INTEGER, B NUMERIC(13,4), C VARCHAR(60), D DATETIME)");
+    const QDateTime at(QDate(2024, 2, 29), QTime(23, 5, 1, 7));
+    const QList<QVariantList> rows = {{7, 1.25, QString("İhracat uzun metin"), at},
+                                      {8, QString("kısa")},
+                                      {},
+                                      {at.addMSecs(993), 2.5, 9},
+                                      {QString()}};
+    const std::vector<std::vector<int>> filled = {{0, 1, 2, 3}, {0, 2}, {}, {3, 1, 0}, {2}};
+    const qint64 before = db.statementCount();
+    db.insertFilledRows("T", {"A", "B", "C", "D"}, rows, filled);
+    QCOMPARE(db.statementCount() - before, 1);
+    QStringList back;
+    db.forEach("SELECT A, B, C, D FROM T ORDER BY ID", {}, [&](const QVariantList &r) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << (v.isNull() ? QString("NULL") : v.toString());
+        back << cells.join(u'|');
+    });
+    QCOMPARE(back, (QStringList{"7|1.25|İhracat uzun metin|2024-02-29 23:05:01.007", "8|NULL|kısa|NULL", "NULL|NULL|NULL|NULL",
+                                "9|2.5|NULL|2024-02-29 23:05:02.000", "NULL|NULL|NULL|NULL"}));
 }
 
 void TestBulkRows::batchedMasterDataAgreesWithSingleLookUp()

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void transactionGuard();
     void savepointUndoesOnlyItsPart();
     void dateTimesBindAsOneTextForm();
+    void dateTimeTexts_data();
+    void dateTimeTexts();
     void storedDateTextsRead_data();
     void storedDateTextsRead();
     void adaptedIdiomsRunOnSqlite_data();
@@ -142,6 +144,31 @@ void TestDatabase::dateTimesBindAsOneTextForm()
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM P WHERE Zaman >= ?", {QDateTime(QDate(2024, 2, 29), QTime(23, 5))}).toInt(), 2);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM P WHERE Zaman < {ts '2024-03-01 00:00:00'}").toInt(), 1);
     QCOMPARE(m_db->scalar("SELECT Ad FROM P WHERE Zaman >= {d '2024-03-01'}").toString(), QStringLiteral("b"));
+}
+
+void TestDatabase::dateTimeTexts_data()
+{
+    QTest::addColumn<QDateTime>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("midnight") << QDateTime(QDate(2024, 3, 15), QTime(0, 0)) << "2024-03-15 00:00:00.000";
+    QTest::newRow("milliseconds") << QDateTime(QDate(2024, 2, 29), QTime(23, 5, 1, 7)) << "2024-02-29 23:05:01.007";
+    QTest::newRow("last instant") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)) << "9999-12-31 23:59:59.999";
+    QTest::newRow("zero date") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << "1899-12-30 00:00:00.000";
+    QTest::newRow("short year") << QDateTime(QDate(987, 6, 5), QTime(4, 3, 2, 10)) << "0987-06-05 04:03:02.010";
+    QTest::newRow("first year") << QDateTime(QDate(1, 1, 1), QTime(0, 0)) << "0001-01-01 00:00:00.000";
+    QTest::newRow("five-digit year") << QDateTime(QDate(10000, 1, 1), QTime(0, 0)) << "10000-01-01 00:00:00.000";
+    QTest::newRow("year before Christ") << QDateTime(QDate(-5, 3, 4), QTime(1, 2, 3, 4)) << "-0005-03-04 01:02:03.004";
+    QTest::newRow("UTC kept as given") << QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC) << "2024-01-02 03:04:00.000";
+    QTest::newRow("invalid") << QDateTime() << QString();
+}
+
+void TestDatabase::dateTimeTexts()
+{
+    QFETCH(QDateTime, value);
+    QFETCH(QString, text);
+    const QString got = Database::dateTimeText(value);
+    QCOMPARE(got, text);
+    QCOMPARE(got.isNull(), text.isNull());
 }
 
 void TestDatabase::storedDateTextsRead_data()
