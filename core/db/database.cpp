@@ -926,7 +926,7 @@ void bindInsertValue(const Database &db, sqlite3 *raw, sqlite3_stmt *st, int at,
 // cells filled[r] lists, in that order, and the other cells are NULL: a
 // binding stays from one row to the next, so only the cells the row before
 // bound and this one leaves empty are set to NULL, instead of clearing all
-// of a wide row's marks.
+// of a wide row's marks. Whole rows are bound in the same way.
 void insertSqliteRows(const Database &db, sqlite3 *raw, const QString &sql, qsizetype width,
                       const QList<QVariantList> &rows, const std::vector<std::vector<int>> *filled)
 {
@@ -936,6 +936,7 @@ void insertSqliteRows(const Database &db, sqlite3 *raw, const QString &sql, qsiz
     QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     std::vector<qsizetype> boundIn(filled ? static_cast<size_t>(width) : 0, -1); // the last row that bound a cell
     std::vector<int> bound; // the cells the row before bound
+    std::vector<bool> holding(filled ? 0 : static_cast<size_t>(width), false); // a cell bound to a value
     static const std::vector<int> noCells;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QVariantList &row = rows[r];
@@ -961,10 +962,19 @@ void insertSqliteRows(const Database &db, sqlite3 *raw, const QString &sql, qsiz
                 }
             }
         } else {
-            sqlite3_clear_bindings(s.st);
+            // Whole rows: an empty cell is bound NULL only where the row
+            // before bound a value there, so a wide row's empty cells cost
+            // a test each rather than a binding each.
             const qsizetype n = std::min(row.size(), width);
-            for (qsizetype c = 0; c < n; ++c)
-                bindInsertValue(db, raw, s.st, int(c + 1), values[c], texts[size_t(c)], utf8);
+            for (qsizetype c = 0; c < width; ++c) {
+                if (c < n && !values[c].isNull()) {
+                    bindInsertValue(db, raw, s.st, int(c + 1), values[c], texts[size_t(c)], utf8);
+                    holding[size_t(c)] = true;
+                } else if (holding[size_t(c)]) {
+                    sqlite3_bind_null(s.st, int(c + 1));
+                    holding[size_t(c)] = false;
+                }
+            }
         }
         if (sqlite3_step(s.st) != SQLITE_DONE)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(raw)));

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void insertRowsKeepsEachText();
     void insertRowsFailureRollsBackWithTheTransaction();
     void insertFilledRowsBindsOnlyTheListedCells();
+    void insertRowsKeepsNoValueOfTheRowBefore();
     void batchedMasterDataAgreesWithSingleLookUp();
     void batchedMasterDataReadsOnlyTheColumnsAsked();
     void exportListMembers();
@@ -162,6 +163,31 @@ void TestBulkRows::insertFilledRowsBindsOnlyTheListedCells()
     });
     QCOMPARE(back, (QStringList{"7|1.25|İhracat uzun metin|2024-02-29 23:05:01.007", "8|NULL|kısa|NULL", "NULL|NULL|NULL|NULL",
                                 "9|2.5|NULL|2024-02-29 23:05:02.000", "NULL|NULL|NULL|NULL"}));
+}
+
+void TestBulkRows::insertRowsKeepsNoValueOfTheRowBefore()
+{
+    // Whole rows: a cell empty after a filled one (a null, a null text, a
+    // row shorter than the columns) is NULL, not the value of the row before.
+    RecordsFixture f;
+    Database &db = f.db();
+    db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, A INTEGER, B NUMERIC(13,4), C VARCHAR(60), D DATETIME)");
+    const QDateTime at(QDate(2024, 2, 29), QTime(23, 5, 1, 7));
+    const QList<QVariantList> rows = {{7, 1.25, QString("İhracat uzun metin"), at},
+                                      {QVariant(), 2.5, QString(), QVariant(QMetaType::fromType<QDateTime>())},
+                                      {8, QVariant(), QString("kısa")},
+                                      {},
+                                      {9, 3.75, QString("son"), at}};
+    db.insertRows("T", {"A", "B", "C", "D"}, rows);
+    QStringList back;
+    db.forEach("SELECT A, B, C, D FROM T ORDER BY ID", {}, [&](const QVariantList &r) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << (v.isNull() ? QString("NULL") : v.toString());
+        back << cells.join(u'|');
+    });
+    QCOMPARE(back, (QStringList{"7|1.25|İhracat uzun metin|2024-02-29 23:05:01.007", "NULL|2.5|NULL|NULL",
+                                "8|NULL|kısa|NULL", "NULL|NULL|NULL|NULL", "9|3.75|son|2024-02-29 23:05:01.007"}));
 }
 
 void TestBulkRows::batchedMasterDataAgreesWithSingleLookUp()
