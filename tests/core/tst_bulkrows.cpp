@@ -136,6 +136,29 @@ void TestBulkRows::insertRowsFailureRollsBackWithTheTransaction()
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM T").toInt(), 0);
 }
 
+namespace {
+
+// Table T of the insert tests: a number, an amount, a text and a date-time.
+void createWideTable(Database &db)
+{
+    db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, A INTEGER, B NUMERIC(13,4), C VARCHAR(60), D DATETIME)");
+}
+
+// T's rows in order, each as "A|B|C|D" with NULL for an empty cell.
+QStringList wideTableRows(Database &db)
+{
+    QStringList back;
+    db.forEach("SELECT A, B, C, D FROM T ORDER BY ID", {}, [&](const QVariantList &r) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << (v.isNull() ? QString("NULL") : v.toString());
+        back << cells.join(u'|');
+    });
+    return back;
+}
+
+} // namespace
+
 void TestBulkRows::insertFilledRowsBindsOnlyTheListedCells()
 {
     // Each row gives only its filled cells; the other columns are NULL even
@@ -143,7 +166,7 @@ void TestBulkRows::insertFilledRowsBindsOnlyTheListedCells()
     // by column across rows (a shorter text after a longer one).
     RecordsFixture f;
     Database &db = f.db();
-    db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, A INTEGER, B NUMERIC(13,4), C VARCHAR(60), D DATETIME)");
+    createWideTable(db);
     const QDateTime at(QDate(2024, 2, 29), QTime(23, 5, 1, 7));
     const QList<QVariantList> rows = {{7, 1.25, QString("İhracat uzun metin"), at},
                                       {8, QString("kısa")},
@@ -154,14 +177,7 @@ void TestBulkRows::insertFilledRowsBindsOnlyTheListedCells()
     const qint64 before = db.statementCount();
     db.insertFilledRows("T", {"A", "B", "C", "D"}, rows, filled);
     QCOMPARE(db.statementCount() - before, 1);
-    QStringList back;
-    db.forEach("SELECT A, B, C, D FROM T ORDER BY ID", {}, [&](const QVariantList &r) {
-        QStringList cells;
-        for (const QVariant &v : r)
-            cells << (v.isNull() ? QString("NULL") : v.toString());
-        back << cells.join(u'|');
-    });
-    QCOMPARE(back, (QStringList{"7|1.25|İhracat uzun metin|2024-02-29 23:05:01.007", "8|NULL|kısa|NULL", "NULL|NULL|NULL|NULL",
+    QCOMPARE(wideTableRows(db), (QStringList{"7|1.25|İhracat uzun metin|2024-02-29 23:05:01.007", "8|NULL|kısa|NULL", "NULL|NULL|NULL|NULL",
                                 "9|2.5|NULL|2024-02-29 23:05:02.000", "NULL|NULL|NULL|NULL"}));
 }
 
@@ -171,7 +187,7 @@ void TestBulkRows::insertRowsKeepsNoValueOfTheRowBefore()
     // row shorter than the columns) is NULL, not the value of the row before.
     RecordsFixture f;
     Database &db = f.db();
-    db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, A INTEGER, B NUMERIC(13,4), C VARCHAR(60), D DATETIME)");
+    createWideTable(db);
     const QDateTime at(QDate(2024, 2, 29), QTime(23, 5, 1, 7));
     const QList<QVariantList> rows = {{7, 1.25, QString("İhracat uzun metin"), at},
                                       {QVariant(), 2.5, QString(), QVariant(QMetaType::fromType<QDateTime>())},
@@ -179,14 +195,7 @@ void TestBulkRows::insertRowsKeepsNoValueOfTheRowBefore()
                                       {},
                                       {9, 3.75, QString("son"), at}};
     db.insertRows("T", {"A", "B", "C", "D"}, rows);
-    QStringList back;
-    db.forEach("SELECT A, B, C, D FROM T ORDER BY ID", {}, [&](const QVariantList &r) {
-        QStringList cells;
-        for (const QVariant &v : r)
-            cells << (v.isNull() ? QString("NULL") : v.toString());
-        back << cells.join(u'|');
-    });
-    QCOMPARE(back, (QStringList{"7|1.25|İhracat uzun metin|2024-02-29 23:05:01.007", "NULL|2.5|NULL|NULL",
+    QCOMPARE(wideTableRows(db), (QStringList{"7|1.25|İhracat uzun metin|2024-02-29 23:05:01.007", "NULL|2.5|NULL|NULL",
                                 "8|NULL|kısa|NULL", "NULL|NULL|NULL|NULL", "9|3.75|son|2024-02-29 23:05:01.007"}));
 }
 
