@@ -921,6 +921,21 @@ void bindInsertValue(const Database &db, sqlite3 *raw, sqlite3_stmt *st, int at,
     sqlite3_bind_text(st, at, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
 }
 
+// "INSERT INTO table (columns) VALUES " and "(?,...,?)" for n values: a
+// many-row insert's text.
+QString insertHead(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(u','));
+}
+
+QString valueMarks(qsizetype n)
+{
+    QString marks(u'(');
+    for (qsizetype i = 0; i < n; ++i)
+        marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return marks + u')';
+}
+
 // The embedded database's many-row insert: one prepared statement, bound
 // and stepped row by row. With `filled`, row r holds the values of the
 // cells filled[r] lists, in that order, and the other cells are NULL: a
@@ -989,11 +1004,8 @@ void Database::insertRows(const QString &table, const QStringList &columns, cons
         return;
     if (!isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(u','));
-    const QString one = u'(' + marks.join(u',') + u')';
+    const QString head = insertHead(table, columns);
+    const QString one = valueMarks(columns.size());
     if (m_dialect == Dialect::SqlServer) {
         const qsizetype perBlock = std::max<qsizetype>(1, std::min<qsizetype>(1000, 2000 / std::max<qsizetype>(1, columns.size())));
         for (qsizetype from = 0; from < rows.size(); from += perBlock) {
@@ -1284,39 +1296,33 @@ void Database::insertFilledRows(const QString &table, const QStringList &columns
 {
     if (rows.isEmpty())
         return;
+    // Row r as a whole row: its filled cells in their columns, NULL elsewhere.
+    const auto whole = [&](qsizetype r) {
+        QVariantList row(columns.size());
+        if (size_t(r) < filled.size()) {
+            const std::vector<int> &cells = filled[size_t(r)];
+            for (qsizetype i = 0; i < rows[r].size() && size_t(i) < cells.size(); ++i) {
+                if (cells[size_t(i)] >= 0 && cells[size_t(i)] < columns.size())
+                    row[cells[size_t(i)]] = rows[r][i];
+            }
+        }
+        return row;
+    };
     if (m_dialect != Dialect::Sqlite) {
         // SQL Server takes whole rows.
-        QList<QVariantList> whole;
-        whole.reserve(rows.size());
-        for (qsizetype r = 0; r < rows.size(); ++r) {
-            QVariantList row(columns.size());
-            if (size_t(r) < filled.size()) {
-                const std::vector<int> &cells = filled[size_t(r)];
-                for (qsizetype i = 0; i < rows[r].size() && size_t(i) < cells.size(); ++i) {
-                    if (cells[size_t(i)] >= 0 && cells[size_t(i)] < columns.size())
-                        row[cells[size_t(i)]] = rows[r][i];
-                }
-            }
-            whole.append(std::move(row));
-        }
-        insertRows(table, columns, whole);
+        QList<QVariantList> wholeRows;
+        wholeRows.reserve(rows.size());
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            wholeRows.append(whole(r));
+        insertRows(table, columns, wholeRows);
         return;
     }
     sqlite3 *raw = sqliteHandle();
     if (!raw)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil"));
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table, columns.join(u','));
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        sql += i ? QStringLiteral(",?") : QStringLiteral("?");
-    sql += u')';
+    const QString sql = insertHead(table, columns) + valueMarks(columns.size());
     ++m_statements;
-    if (m_observer) {
-        QVariantList first(columns.size());
-        for (qsizetype i = 0; i < rows[0].size() && !filled.empty() && size_t(i) < filled[0].size(); ++i) {
-            if (filled[0][size_t(i)] >= 0 && filled[0][size_t(i)] < columns.size())
-                first[filled[0][size_t(i)]] = rows[0][i];
-        }
-        m_observer(sql, Binds(first));
-    }
+    if (m_observer)
+        m_observer(sql, Binds(whole(0)));
     insertSqliteRows(*this, raw, sql, columns.size(), rows, &filled);
 }
