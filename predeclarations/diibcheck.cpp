@@ -34,18 +34,6 @@ QString marks(int n)
 
 using RawRow = Database::RawRow;
 
-// The texts of one read, each column's distinct texts kept once and shared
-// by the rows that repeat them.
-struct ReadTexts {
-    std::vector<Database::TextCache> columns;
-    QString operator()(const RawRow &r, int column)
-    {
-        if (size_t(column) >= columns.size())
-            columns.resize(size_t(column) + 1);
-        return r.text(column, columns[size_t(column)]);
-    }
-};
-
 // Runs sql, whose "%1" takes a list of bound marks, for the texts in chunks.
 void eachChunk(Database &db, const QString &sql, const QStringList &texts, const std::function<void(const RawRow &)> &fn)
 {
@@ -88,7 +76,7 @@ struct JobOrderLine {
     QString iprLine, iprCertificate, cpcCode, hvtJobOrderId;
 };
 
-JobOrderLine jobOrderLineOf(const RawRow &r, int from, ReadTexts &texts)
+JobOrderLine jobOrderLineOf(const RawRow &r, int from, Database::ColumnTexts &texts)
 {
     JobOrderLine j;
     j.found = true;
@@ -159,7 +147,7 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
         QDateTime invoiceDate;
     };
     QList<Line> lines;
-    ReadTexts lineTexts;
+    Database::ColumnTexts lineTexts;
     db.forEachRaw(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.jobOrderLineID, PDL.quantity, PDL.amount, IL.itemNo, "
                               "IL.hsCode, IL.line_No, I.InvoiceID, I.InvoiceNo, I.InvoiceDate "
                               "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
@@ -192,7 +180,7 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     bool anyWithoutId = false;
     for (const Line &l : lines)
         anyWithoutId = anyWithoutId || (l.jobOrderLineId <= 0 && l.invoiceFound);
-    ReadTexts jolTexts;
+    Database::ColumnTexts jolTexts;
     db.forEachRaw(QStringLiteral("SELECT JL.JobOrderLineID, JL.IPRLine, JL.IPRCertificate, JL.cpcCode, J.HVTJobOrderID "
                               "FROM VLQ_JobOrderLine AS JL WITH(NOLOCK) "
                               "LEFT JOIN VLQ_JobOrder AS J WITH(NOLOCK) ON J.JobOrderID = JL.JobOrderID "
@@ -222,7 +210,7 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     const QString partsOf = QStringLiteral("(SELECT IL.itemNo FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "
                                            "JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) ON IL.InvoiceLineID = PDL.InvoiceLineID "
                                            "WHERE PDL.PreDeclarationID = ?)");
-    ReadTexts partTexts;
+    Database::ColumnTexts partTexts;
     auto firstOf = [&partTexts](QHash<QString, QString> &into) {
         return [&into, &partTexts](const RawRow &r) {
             const QString key = partTexts(r, 0);
@@ -278,7 +266,7 @@ QList<Row> compute(Database &db, int preDeclarationId, const QString &preDeclara
     auto readList = [&](const QString &table, const QSet<QString> &codes, QHash<QString, ListLine> &into) {
         if (codes.isEmpty())
             return;
-        ReadTexts listTexts;
+        Database::ColumnTexts listTexts;
         eachChunk(db,
                   QStringLiteral("SELECT I.SATIRKODU, I.%1ID, I.GTIP, I.BIRIM, I.MIKTAR, I.DEGER, I.MADDEADI, DI.KAPATILDI "
                                  "FROM %1 AS I WITH(NOLOCK) "

@@ -279,26 +279,21 @@ bool flag1(const QVariant &v)
 // for the statement and shared by the lines that carry them.
 class Row {
 public:
-    Row(const Database::RawRow &row, std::vector<Database::TextCache> &texts) : m_row(row), m_texts(texts) {}
+    Row(const Database::RawRow &row, Database::ColumnTexts &texts) : m_row(row), m_texts(texts) {}
     QVariant value(int column) const { return m_row.value(column); }
     bool isNull(int column) const { return m_row.isNull(column); }
-    QString txt(int column) const
-    {
-        if (size_t(column) >= m_texts.size())
-            m_texts.resize(size_t(column) + 1);
-        return m_row.text(column, m_texts[size_t(column)]);
-    }
+    QString txt(int column) const { return m_texts(m_row, column); }
     int num(int column) const { return int(m_row.integer(column)); }
 
 private:
     const Database::RawRow &m_row;
-    std::vector<Database::TextCache> &m_texts;
+    Database::ColumnTexts &m_texts;
 };
 
 // Runs one statement and hands each row over as it is read, none kept.
 void each(Database &db, const QString &sql, const Binds &binds, const std::function<void(const Row &)> &fn)
 {
-    std::vector<Database::TextCache> texts;
+    Database::ColumnTexts texts;
     db.forEachRaw(sql, binds, [&](const Database::RawRow &row) { fn(Row(row, texts)); });
 }
 

@@ -27,11 +27,7 @@ public:
     QString text(const char *c) const
     {
         const int i = column(c);
-        if (i < 0)
-            return QString();
-        if (size_t(i) >= m_texts.size())
-            m_texts.resize(size_t(i) + 1);
-        return m_row->text(i, m_texts[size_t(i)]);
+        return i >= 0 ? m_texts(*m_row, i) : QString();
     }
     int integer(const char *c) const
     {
@@ -67,7 +63,7 @@ private:
     const QStringList &m_columns;
     const Database::RawRow *m_row = nullptr;
     mutable QHash<const char *, int> m_index;
-    mutable std::vector<Database::TextCache> m_texts;
+    mutable Database::ColumnTexts m_texts;
 };
 
 // The columns of an invoice; in invoice mode they come from a read of the

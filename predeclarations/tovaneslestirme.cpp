@@ -22,18 +22,6 @@ size_t qHash(const Key &k, size_t seed = 0)
     return ::qHashMulti(seed, k.jobOrder, k.invoice, k.part, k.unit, k.quantity);
 }
 
-// The texts of one read, each column's distinct texts kept once and shared
-// by the rows that repeat them.
-struct MatchTexts {
-    std::vector<Database::TextCache> columns;
-    QString operator()(const Database::RawRow &r, int column)
-    {
-        if (size_t(column) >= columns.size())
-            columns.resize(size_t(column) + 1);
-        return r.text(column, columns[size_t(column)]);
-    }
-};
-
 // What a finding names of its line, kept as read and written out only for
 // the lines that get a finding; the line numbers stay values until then.
 struct LineDetails {
@@ -57,7 +45,7 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
     // The file's detail rows: which ids belong to it, and the candidates by their key.
     QSet<int> ofFile;
     QHash<Key, QList<Candidate>> candidates;
-    MatchTexts rowTexts;
+    Database::ColumnTexts rowTexts;
     db.forEachRaw(QStringLiteral("SELECT KD.KALEMDIGERID, KD.TALIMATNO, KD.GONDERICIFATURA, KD.STOKKODU, KD.STOKPARCAADETI, "
                               "KD.STOKPARCAOLCUBIRIMI, K.KALEMSIRANO FROM KALEMDIGER AS KD WITH(NOLOCK) "
                               "JOIN KALEMLER AS K WITH(NOLOCK) ON K.KALEMID = KD.KALEMID WHERE K.DOSYAID = %1")
@@ -79,7 +67,7 @@ Analysis analyse(Database &db, int preDeclarationId, int tovanDosyaId)
     };
     QList<Unlinked> unlinked;
     QSet<int> held;
-    MatchTexts lineTexts;
+    Database::ColumnTexts lineTexts;
     db.forEachRaw(QStringLiteral("SELECT PDL.PreDeclarationLineID, PDL.KalemDigerID, PDL.quantity, J.HVTJobOrderID, "
                               "JL.jobOrderLine, I.InvoiceNo, IL.line_No, IL.itemNo, PDL.hsCode, PDL.unit "
                               "FROM VLQ_PreDeclarationLine AS PDL WITH(NOLOCK) "

@@ -168,6 +168,20 @@ public:
         std::vector<char> m_dates;
         const QVariantList *m_server = nullptr; // SQL Server: forEach's row
     };
+    // The texts of one read, each column's repeated texts kept once in its
+    // own TextCache and shared by the rows that carry them.
+    class ColumnTexts {
+    public:
+        QString operator()(const RawRow &row, int c)
+        {
+            if (size_t(c) >= m_columns.size())
+                m_columns.resize(size_t(c) + 1);
+            return row.text(c, m_columns[size_t(c)]);
+        }
+
+    private:
+        std::vector<TextCache> m_columns;
+    };
     // Reads a statement row by row as forEach does, each row handed over as
     // a RawRow. columns, when given, receives the column names before the
     // first row. DbError as exec.

@@ -27,16 +27,6 @@ QString idList(const QSet<int> &ids)
 // repeated texts (countries, types, part codes) shared through its cache.
 using Raw = Database::RawRow;
 
-struct PreCheckTexts {
-    std::vector<Database::TextCache> columns;
-    QString operator()(const Raw &row, int i)
-    {
-        if (size_t(i) >= columns.size())
-            columns.resize(size_t(i) + 1);
-        return row.text(i, columns[size_t(i)]);
-    }
-};
-
 int preCheckInt(const Raw &row, int i)
 {
     return int(row.integer(i));
@@ -181,7 +171,7 @@ void InvoicePreChecks::read()
     binds += where.binds;
     QSet<QString> parts;
     QSet<int> invoices(m_master.cbegin(), m_master.cend());
-    PreCheckTexts text;
+    Database::ColumnTexts text;
     db().forEachRaw(QStringLiteral("SELECT IL.InvoiceLineID, IL.InvoiceID, IL.line_No, IL.itemNo, IL.hsCode, I.pBFtradeCountry, "
                                    "p.addrCtry, p.deleted FROM ")
                         + SelectedLines::from(sel)
@@ -415,7 +405,7 @@ void JobOrderPreChecks::read()
     const QString inLines = QStringLiteral(" WHERE JL.JobOrderLineID IN (") + idList(m_lineIds) + u')';
     QSet<QString> parts;
     QSet<int> invoices;
-    PreCheckTexts text;
+    Database::ColumnTexts text;
     db().forEachRaw(
         QStringLiteral("SELECT JL.JobOrderLineID, JL.jobOrderLine, JL.cpcCode, J.processType, I.InvoiceID, "
                        "I.pBFtradeCountry, I.ATRNO, I.paymentType, I.paymentBankCode, I.deleted, IL.InvoiceLineID, "
