@@ -244,16 +244,6 @@ bool operator==(const CatalogueKey &a, const CatalogueKey &b) noexcept
     return !(isAscii(a.name) && isAscii(b.name)) && a.name.toLower() == b.name.toLower();
 }
 
-namespace {
-bool plainName(const QString &name)
-{
-    for (const QChar c : name)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-} // namespace
-
 qsizetype CatalogueTable::position(const QString &n) const
 {
     if (!m_indexed) {
@@ -297,12 +287,12 @@ void CatalogueTable::setColumns(QList<CatalogueColumn> list)
     m_indexed = false;
     m_plainNames = true;
     for (const CatalogueColumn &c : std::as_const(columns))
-        m_plainNames = m_plainNames && plainName(c.name);
+        m_plainNames = m_plainNames && isAscii(c.name);
 }
 
 void CatalogueTable::append(CatalogueColumn &&c)
 {
-    m_plainNames = m_plainNames && plainName(c.name);
+    m_plainNames = m_plainNames && isAscii(c.name);
     if (m_indexed)
         m_position.insert(key(c.name), columns.size());
     columns.append(std::move(c));
