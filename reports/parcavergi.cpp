@@ -481,6 +481,8 @@ public:
         // Sorted results repeat a date-time in consecutive rows: the last
         // text of each date column and its cell are kept.
         std::vector<Cell> lastDate;
+        // Codes, units and countries repeat from row to row: one text each.
+        Database::ColumnTexts texts;
         db.forEachRaw(
             sql, {},
             [&](const Database::RawRow &row) {
@@ -516,7 +518,7 @@ public:
                             x = last;
                         } else {
                             x.kind = Cell::Text;
-                            x.s = row.text(c);
+                            x.s = texts(row, c);
                         }
                         break;
                     default:
@@ -1684,13 +1686,7 @@ Sonuc Rapor::calistir(const Kriter &k, const Ilerleme &ilerleme)
         if (m_db.isSqlite()) {
             // Read straight from the library, row by row, each id as the
             // library holds it.
-            auto id = [](const Database::RawRow &row, int c) {
-                switch (row.kind(c)) {
-                case Database::RawRow::Integer: return int(row.integer(c));
-                case Database::RawRow::Null: return 0;
-                default: return row.value(c).toInt();
-                }
-            };
+            auto id = [](const Database::RawRow &row, int c) { return int(row.integer(c)); };
             m_db.forEachRaw(s.sql, Binds(s.binds), [&](const Database::RawRow &row) {
                 rows.push_back(SelRow{id(row, 0), id(row, 1), id(row, 2), id(row, 3), id(row, 4)});
             });
