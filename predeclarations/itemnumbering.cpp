@@ -14,6 +14,32 @@
 #include <tuple>
 #include <unordered_map>
 
+namespace {
+
+// Puts list into a new order without a second list of its size: from[to] is
+// the place the element that goes to `to` comes from. The places are a
+// permutation of the list's, walked cycle by cycle, each element moved once.
+template<typename T>
+void moveToOrder(QList<T> &list, const std::vector<qsizetype> &from)
+{
+    std::vector<char> placed(from.size(), 0);
+    for (qsizetype start = 0; start < qsizetype(from.size()); ++start) {
+        if (placed[size_t(start)] || from[size_t(start)] == start)
+            continue;
+        T first = std::move(list[start]);
+        qsizetype to = start;
+        for (qsizetype next = from[size_t(to)]; next != start; next = from[size_t(to)]) {
+            list[to] = std::move(list[next]);
+            placed[size_t(to)] = 1;
+            to = next;
+        }
+        list[to] = std::move(first);
+        placed[size_t(to)] = 1;
+    }
+}
+
+} // namespace
+
 namespace ItemNumbering {
 
 const QString MsgQuestion =
@@ -181,22 +207,7 @@ void sortLines(PDLinesType &lines)
             return hs < 0;
         return a.Birlestirilmesin && !b.Birlestirilmesin;
     });
-    // order[to] is the place the line at `to` comes from; the places form a
-    // permutation, walked cycle by cycle.
-    std::vector<char> placed(order.size(), 0);
-    for (qsizetype start = 0; start < qsizetype(order.size()); ++start) {
-        if (placed[size_t(start)] || order[size_t(start)] == start)
-            continue;
-        PDLineType first = std::move(lines[start]);
-        qsizetype to = start;
-        for (qsizetype next = order[size_t(to)]; next != start; next = order[size_t(to)]) {
-            lines[to] = std::move(lines[next]);
-            placed[size_t(to)] = 1;
-            to = next;
-        }
-        lines[to] = std::move(first);
-        placed[size_t(to)] = 1;
-    }
+    moveToOrder(lines, order);
 }
 
 namespace {
@@ -653,22 +664,8 @@ QList<NumberingSource> ItemNumberingPass::sources()
         if (!taken[size_t(i)])
             from.push_back(i);
     }
-    // Each source moved once to its place in the query's order (the places
-    // form a permutation, walked cycle by cycle), the others dropped.
-    std::vector<char> placed(size_t(all.size()), 0);
-    for (qsizetype start = 0; start < all.size(); ++start) {
-        if (placed[size_t(start)] || from[size_t(start)] == start)
-            continue;
-        NumberingSource first = std::move(all[start]);
-        qsizetype to = start;
-        for (qsizetype next = from[size_t(to)]; next != start; next = from[size_t(to)]) {
-            all[to] = std::move(all[next]);
-            placed[size_t(to)] = 1;
-            to = next;
-        }
-        all[to] = std::move(first);
-        placed[size_t(to)] = 1;
-    }
+    // Each source moved once to its place in the query's order, the others dropped.
+    moveToOrder(all, from);
     all.resize(shown);
     return std::move(all);
 }
