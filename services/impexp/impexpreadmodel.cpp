@@ -15,82 +15,6 @@ const QString RootName = QStringLiteral("ImpExpInterface");
                              .arg(name.toString(), QString::fromUtf8(kind), text));
 }
 
-// Whether the elements of a text surely nest no deeper than limit, told in
-// one pass over its characters (the full reader below costs about as much as
-// building the tree). Markup is followed as far as it is well-formed: start
-// tags (with their quoted attribute values, and an empty element's "/>"),
-// end tags, comments, character data sections and instructions. A level over
-// the limit, or anything else (a declaration, markup left open), gives false:
-// the full reader decides then.
-bool surelyNotDeeper(QStringView text, int limit)
-{
-    const qsizetype n = text.size();
-    const QChar *c = text.data();
-    int depth = 0;
-    qsizetype i = 0;
-    const auto skipPast = [&](QStringView end) {
-        const qsizetype at = text.indexOf(end, i);
-        if (at < 0)
-            return false;
-        i = at + end.size();
-        return true;
-    };
-    for (;;) {
-        const qsizetype lt = text.indexOf(u'<', i);
-        if (lt < 0)
-            return true;
-        i = lt + 1;
-        if (i >= n)
-            return false;
-        const char16_t first = c[i].unicode();
-        if (first == u'/') {
-            --depth;
-            continue;
-        }
-        if (first == u'?') {
-            if (!skipPast(u"?>"))
-                return false;
-            continue;
-        }
-        if (first == u'!') {
-            const QStringView rest = text.sliced(i);
-            if (rest.startsWith(u"!--")) {
-                i += 3;
-                if (!skipPast(u"-->"))
-                    return false;
-            } else if (rest.startsWith(u"![CDATA[")) {
-                i += 8;
-                if (!skipPast(u"]]>"))
-                    return false;
-            } else {
-                return false;
-            }
-            continue;
-        }
-        if (++depth > limit)
-            return false;
-        // To the tag's end, over its quoted values.
-        for (;; ++i) {
-            if (i >= n)
-                return false;
-            const char16_t ch = c[i].unicode();
-            if (ch == u'"' || ch == u'\'') {
-                const qsizetype close = text.indexOf(QChar(ch), i + 1);
-                if (close < 0)
-                    return false;
-                i = close;
-            } else if (ch == u'<') {
-                return false;
-            } else if (ch == u'>') {
-                if (c[i - 1] == u'/')
-                    --depth;
-                ++i;
-                break;
-            }
-        }
-    }
-}
-
 } // namespace
 
 void ParseInterfaceDocument(const QString &text, QDomDocument &document)
@@ -112,7 +36,7 @@ void ParseInterfaceDocument(const QString &text, QDomDocument &document)
     }
     // Stored documents and the redress answers come from outside: nested no
     // deeper than the SOAP reader allows.
-    if (!surelyNotDeeper(text, soap::MaxXmlDepth) && soap::nestedDeeperThan(text))
+    if (soap::nestedDeeperThan(text))
         throw ReadModelError(QStringLiteral("Belgede elemanlar %1 seviyeden derin.").arg(soap::MaxXmlDepth));
     QDomDocument parsed;
     QString message;

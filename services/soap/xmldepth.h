@@ -11,7 +11,9 @@ namespace soap {
 
 inline constexpr int MaxXmlDepth = 256;
 
-// Whether the elements nest deeper than limit; the text is read once, as
+// Whether the elements nest deeper than limit. One pass over the characters
+// settles it for a text that is well-formed as far as its markup goes (and,
+// for bytes, read as UTF-8); any other text is read by the stream reader, as
 // far as the first element past the limit.
 bool nestedDeeperThan(const QByteArray &xml, int limit = MaxXmlDepth);
 bool nestedDeeperThan(const QString &xml, int limit = MaxXmlDepth);

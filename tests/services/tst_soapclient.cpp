@@ -7,6 +7,7 @@
 #include "services/soap/httppost.h"
 #include "services/soap/soapfault.h"
 #include "services/soap/istekxml.h"
+#include "services/soap/xmldepth.h"
 #include "tests/support/fakesoappeer.h"
 #include "tests/support/scriptedports.h"
 
@@ -111,6 +112,8 @@ private Q_SLOTS:
     void plainFault();
     void failures_data();
     void failures();
+    void answerDepth_data();
+    void answerDepth();
     void redirectIsNotFollowed();
     void connectionRefused();
     void singlePost_data();
@@ -558,6 +561,54 @@ void TestSoapClient::failures()
     const auto failure = failureOf([&] { GetosImpExpInterface(settingsFor(peer))->call(*smallRequest()); });
     QVERIFY(failure);
     QCOMPARE(failure->text(), text);
+}
+
+void TestSoapClient::answerDepth_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("deeper");
+    // `depth` levels under an envelope, `inside` in each of them.
+    auto levels = [](int depth, const QString &open, const QString &inside) -> QString {
+        QString t = QStringLiteral("<Envelope>");
+        for (int i = 1; i < depth; ++i)
+            t += open + inside;
+        for (int i = 1; i < depth; ++i)
+            t += QStringLiteral("</a>");
+        return t + QStringLiteral("</Envelope>");
+    };
+    const QString a = QStringLiteral("<a>");
+    QTest::newRow("256 levels") << levels(256, a, QString()).toUtf8() << false;
+    QTest::newRow("257 levels") << levels(257, a, QString()).toUtf8() << true;
+    QTest::newRow("257 levels, '/>' in attribute values")
+        << levels(257, QStringLiteral("<a x=\"/>\" y='/>'>"), QString()).toUtf8() << true;
+    QTest::newRow("257 levels, end tags in comments, character data and instructions")
+        << levels(257, a, QStringLiteral("<!-- </a> --><![CDATA[</a>]]><?p </a> ?>")).toUtf8() << true;
+    QTest::newRow("256 levels, empty elements and start tags in comments between")
+        << levels(255, a, QStringLiteral("<b/><c x='>' /><!-- <b> -->")).toUtf8() << false;
+    QTest::newRow("257 levels, declared UTF-8 after a byte-order mark")
+        << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding='utf-8'?>" + levels(257, a, QStringLiteral("ş")).toUtf8()
+        << true;
+    // In UTF-16 the bytes of letters can read as "</": only the letters count.
+    auto utf16 = [](const QString &text, bool littleEndian) {
+        QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : text) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            out += littleEndian ? lo : hi;
+            out += littleEndian ? hi : lo;
+        }
+        return out;
+    };
+    const QString hiddenLE = QStringLiteral("\u3C00/\u3C00/"), hiddenBE = QStringLiteral("\u3C2F\u3C2F");
+    QTest::newRow("257 levels in UTF-16LE, '</' in the bytes of the texts") << utf16(levels(257, a, hiddenLE), true) << true;
+    QTest::newRow("257 levels in UTF-16BE, '</' in the bytes of the texts") << utf16(levels(257, a, hiddenBE), false) << true;
+    QTest::newRow("256 levels in UTF-16LE") << utf16(levels(256, a, hiddenLE), true) << false;
+}
+
+void TestSoapClient::answerDepth()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, deeper);
+    QCOMPARE(nestedDeeperThan(body), deeper);
 }
 
 void TestSoapClient::redirectIsNotFollowed()
