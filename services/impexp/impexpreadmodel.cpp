@@ -71,10 +71,17 @@ QString TXMLNode::xml() const
     return out;
 }
 
-bool TXMLNode::matches(const QDomElement &parent, const QDomElement &candidate, QStringView name)
+bool TXMLNode::named(const QDomNode &candidate, QStringView name)
 {
-    if (candidate.tagName() != name && candidate.localName() != name)
-        return false;
+    // An element's tag name is its local name, or, for an element made
+    // without namespaces, which has no local name, its whole name. Read in
+    // place: a node's name with its prefix would be made anew.
+    const QString local = candidate.localName();
+    return local.isNull() ? candidate.nodeName() == name : local == name;
+}
+
+bool TXMLNode::inNamespaceOf(const QDomElement &parent, const QDomNode &candidate)
+{
     const QString ns = parent.namespaceURI();
     if (ns.isEmpty())
         return true;
@@ -83,12 +90,17 @@ bool TXMLNode::matches(const QDomElement &parent, const QDomElement &candidate, 
     return own.isEmpty() || own.compare(ns, Qt::CaseInsensitive) == 0;
 }
 
+QDomElement TXMLNode::nextMatch(const QDomElement &parent, QDomNode from, QStringView name)
+{
+    for (; !from.isNull(); from = from.nextSibling())
+        if (from.isElement() && named(from, name) && inNamespaceOf(parent, from))
+            return from.toElement();
+    return {};
+}
+
 QDomElement TXMLNode::child(QStringView name) const
 {
-    for (QDomElement e = m_e.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        if (matches(m_e, e, name))
-            return e;
-    return {};
+    return nextMatch(m_e, m_e.firstChild(), name);
 }
 
 QString TXMLNode::leafText(QStringView name) const

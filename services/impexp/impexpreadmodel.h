@@ -65,12 +65,14 @@ public:
     QDomElement FindNode(QStringView name) const { return child(name); }
     bool HasNode(QStringView name) const { return !child(name).isNull(); }
 
-    // Whether `candidate` is a child of `parent` named `name` by the read
-    // model's rules (qualified or local name; the namespace when the parent
-    // has one).
-    static bool matches(const QDomElement &parent, const QDomElement &candidate, QStringView name);
+    // The first of `from` and its next siblings that is a child of `parent`
+    // named `name` by the read model's rules (its tag name or local name; the
+    // namespace when the parent has one), or a null element.
+    static QDomElement nextMatch(const QDomElement &parent, QDomNode from, QStringView name);
 
 protected:
+    static bool named(const QDomNode &candidate, QStringView name);
+    static bool inNamespaceOf(const QDomElement &parent, const QDomNode &candidate);
     QDomElement child(QStringView name) const;
     QString leafText(QStringView name) const;
     QString leafValue(QStringView name) const;
@@ -94,9 +96,8 @@ public:
     int Count() const
     {
         int n = 0;
-        for (QDomElement e = m_parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            if (TXMLNode::matches(m_parent, e, m_name))
-                ++n;
+        for (QDomElement e = first(); !e.isNull(); e = TXMLNode::nextMatch(m_parent, e.nextSibling(), m_name))
+            ++n;
         return n;
     }
     Item operator[](int index) const { return Item(at(index)); }
@@ -126,6 +127,7 @@ private:
         return ns.isEmpty() ? m_parent.ownerDocument().createElement(m_name.toString())
                             : m_parent.ownerDocument().createElementNS(ns, m_name.toString());
     }
+    QDomElement first() const { return TXMLNode::nextMatch(m_parent, m_parent.firstChild(), m_name); }
     QDomElement at(int index) const
     {
         if (index >= 0 && !m_parent.isNull()) {
@@ -136,20 +138,14 @@ private:
                 e = m_last;
                 i = m_lastIndex;
             } else {
-                e = m_parent.firstChildElement();
-                while (!e.isNull() && !TXMLNode::matches(m_parent, e, m_name))
-                    e = e.nextSiblingElement();
+                e = first();
             }
-            while (!e.isNull()) {
+            for (; !e.isNull(); e = TXMLNode::nextMatch(m_parent, e.nextSibling(), m_name), ++i) {
                 if (i == index) {
                     m_last = e;
                     m_lastIndex = i;
                     return e;
                 }
-                do
-                    e = e.nextSiblingElement();
-                while (!e.isNull() && !TXMLNode::matches(m_parent, e, m_name));
-                ++i;
             }
         }
         throw ReadModelError(QStringLiteral("Liste sınırları dışında: '%1' öğesinin %2. sırası yok.")

@@ -197,6 +197,8 @@ private slots:
     void lookups();
     void namespaces_data();
     void namespaces();
+    void childNames_data();
+    void childNames();
     void parserBounds_data();
     void parserBounds();
     void writers();
@@ -440,6 +442,41 @@ void TestReadModel::namespaces()
         QCOMPARE(QStringLiteral("!"), expected);
         QVERIFY(e.message().contains(u"ImpExpInterfaceCF"));
     }
+}
+
+void TestReadModel::childNames_data()
+{
+    // A caller may load its document with or without namespace processing;
+    // without it an element has a qualified name only.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("namespaceProcessing");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected"); // the child's text, "-" = none
+    const QString plain = QStringLiteral("<ImpExpInterface><cb>5</cb></ImpExpInterface>");
+    const QString prefixed = QStringLiteral("<nm:ImpExpInterface xmlns:nm=\"urn:a\"><nm:cb>6</nm:cb></nm:ImpExpInterface>");
+    QTest::newRow("plain, with namespaces") << plain << true << "cb" << "5";
+    QTest::newRow("plain, without namespaces") << plain << false << "cb" << "5";
+    QTest::newRow("prefixed, by local name") << prefixed << true << "cb" << "6";
+    QTest::newRow("prefixed, without namespaces, by local name") << prefixed << false << "cb" << "-";
+    QTest::newRow("prefixed, without namespaces, by qualified name") << prefixed << false << "nm:cb" << "6";
+    QTest::newRow("the first of a prefixed and a plain one")
+        << "<nm:ImpExpInterface xmlns:nm=\"urn:a\"><nm:cb>1</nm:cb><cb>2</cb></nm:ImpExpInterface>" << true << "cb"
+        << "1";
+    QTest::newRow("a prefix of that name is no name")
+        << "<nm:ImpExpInterface xmlns:nm=\"urn:a\"><cb:x xmlns:cb=\"urn:a\">1</cb:x><cb>2</cb></nm:ImpExpInterface>"
+        << true << "cb" << "2";
+}
+
+void TestReadModel::childNames()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, namespaceProcessing);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QDomDocument doc;
+    QVERIFY(doc.setContent(text, namespaceProcessing));
+    const QDomElement found = TXMLNode(doc.documentElement()).FindNode(name);
+    QCOMPARE(found.isNull() ? QStringLiteral("-") : found.text(), expected);
 }
 
 void TestReadModel::parserBounds_data()
