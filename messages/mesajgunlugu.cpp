@@ -7,6 +7,7 @@
 #include "messages/steps.h"
 
 #include <QDateTime>
+#include <limits>
 
 namespace MesajGunlugu {
 
@@ -31,6 +32,42 @@ const QString Belonging = QStringLiteral(
     "LEFT JOIN VLQ_PreDeclaration AS PD WITH(NOLOCK) ON (MR.RelationType = 'DECL' OR MR.RelationType = 'PDECL') "
     "AND PD.PreDeclarationID = MR.RelationRecordId");
 
+// A row's whole number as QVariant::toInt gives it. The embedded database
+// gives its integers as 64-bit ones, which toInt converts the long way round
+// through the meta-type system.
+int logWholeNumber(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::LongLong) {
+        const qlonglong n = *static_cast<const qlonglong *>(v.constData());
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return int(n);
+    }
+    return v.toInt();
+}
+
+// The "Aksiyon" captions of a block of rows: a log holds a handful of
+// action codes and process types over many thousands of rows.
+class ActionCaptions {
+public:
+    void clear() { m_seen.clear(); }
+    QString of(const QString &actionCode, const QString &processType)
+    {
+        for (const Seen &s : std::as_const(m_seen))
+            if (s.actionCode == actionCode && s.processType == processType)
+                return s.caption;
+        QString caption = ActionCodeStr(actionCode, processType);
+        if (m_seen.size() < 32)
+            m_seen.append({actionCode, processType, caption});
+        return caption;
+    }
+
+private:
+    struct Seen {
+        QString actionCode, processType, caption;
+    };
+    QList<Seen> m_seen;
+};
+
 // The log's columns, found once for each block of rows rather than by name
 // for every value: the log can hold many thousands of rows.
 class LogProvider : public CalcProvider {
@@ -53,16 +90,18 @@ public:
         m_jobOrder = ds.fieldIndex(QStringLiteral("AidiyetHVTJobOrderID"));
         m_year = ds.fieldIndex(QStringLiteral("AidiyetYil"));
         m_no = ds.fieldIndex(QStringLiteral("AidiyetNo"));
+        m_captions.clear();
     }
     void compute(const Dataset &ds, int row, QVariantList &values) override
     {
         const QString inOut = ds.value(row, m_inOut).toString();
         values[0] = inOut == u"GELEN" ? QStringLiteral("==>") : inOut == u"GIDEN" ? QStringLiteral("<==") : QString();
-        values[1] = ActionCodeStr(ds.value(row, m_actionCode).toString(), ds.value(row, m_processType).toString());
-        values[2] = steps::StatusStr(ds.value(row, m_status));
+        values[1] = m_captions.of(ds.value(row, m_actionCode).toString(), ds.value(row, m_processType).toString());
+        const QVariant status = ds.value(row, m_status);
+        values[2] = steps::StatusStr(status.isNull() ? status : QVariant(logWholeNumber(status)));
         const QString type = ds.value(row, m_relationType).toString();
-        const int id = ds.value(row, m_recordId).toInt();
-        const bool found = ds.value(row, m_found).toInt() == 1;
+        const int id = logWholeNumber(ds.value(row, m_recordId));
+        const bool found = logWholeNumber(ds.value(row, m_found)) == 1;
         if (id <= 0) {
             values[3] = values[4] = QStringLiteral("-");
         } else if (type == u"INV") {
@@ -73,7 +112,8 @@ public:
             values[4] = found ? QStringLiteral("NO: ") + ds.value(row, m_jobOrder).toString() : QString();
         } else if (type == u"DECL" || type == u"PDECL") {
             values[3] = QStringLiteral("ÖN BEYANNAME");
-            values[4] = found ? QStringLiteral("NO: ") + ReferansNoOlustur(ds.value(row, m_year).toInt(), ds.value(row, m_no).toInt())
+            values[4] = found ? QStringLiteral("NO: ") + ReferansNoOlustur(logWholeNumber(ds.value(row, m_year)),
+                                                                          logWholeNumber(ds.value(row, m_no)))
                               : QString();
         } else {
             values[3] = values[4] = QString();
@@ -83,6 +123,7 @@ public:
 private:
     int m_inOut = -1, m_actionCode = -1, m_processType = -1, m_status = -1, m_relationType = -1, m_recordId = -1,
         m_found = -1, m_invGuid = -1, m_jobOrder = -1, m_year = -1, m_no = -1;
+    ActionCaptions m_captions;
 };
 
 class HistoryProvider : public CalcProvider {

@@ -289,6 +289,7 @@ void TestMesajGunlugu::belonging()
     const int gone = message(fx, 11, "GELEN", 10, "DECL", "IM", "R2", "F2");
     insert(fx, "VLQ_MessageRelation", {{"MessageID", gone}, {"RelationType", "INV"}, {"RelationRecordId", invoice + 50}});
     const int alone = message(fx, 12, "GELEN", 1, "AP", "IM", "R3", "F3");
+    const int exported = message(fx, 12, "GIDEN", 10, "T", "EX", "R4", "F4");
 
     Filtre f;
     f.start = f.end = QDate(2024, 3, 10);
@@ -308,6 +309,7 @@ void TestMesajGunlugu::belonging()
                     .join(u'|');
     rows.sort(); // the two rows of one message come in no fixed order
     QStringList want{QStringLiteral("%1|==>||BAŞARILI|-|-").arg(alone),
+                     QStringLiteral("%1|<==|İHRACAT BEYANNAME TESCİLİ|HATA|-|-").arg(exported),
                      QStringLiteral("%1|==>|TOVAN BEYANNAME|HATA|FATURA|").arg(gone),
                      QStringLiteral("%1|<==|STEP T|BAŞARILI|FATURA|invGUID: G-1").arg(both),
                      QStringLiteral("%1|<==|STEP T|BAŞARILI|ÖN BEYANNAME|NO: VLQ-2024-000042").arg(both)};
