@@ -3,9 +3,10 @@
 // same text into a QDomDocument and visiting every element once; and the
 // message log's filter over 1,000,000 journal rows, opened and read through
 // the log's grid columns, against the same statement stepped with the bare
-// sqlite3 library; in one run. The journal's search keys are written by the
-// start-up's upgrade, as for a journal of an older build, and its time is
-// shown. The last line is the worse ratio.
+// sqlite3 library; in one run, every side timed in processor time. The
+// journal's search keys are written by the start-up's upgrade, as for a
+// journal of an older build, and its time is shown. The last line is the
+// worse ratio.
 //
 // Usage: bench_read_model [journal rows, default 1000000] [document lines, default 10000]
 // At four times the journal: bench_read_model 4000000. A document of 40,000
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <time.h>
 
 namespace {
 
@@ -137,15 +139,23 @@ qsizetype viaReadModel(const QString &text)
     return n_;
 }
 
+// Processor time of the process in milliseconds: on a shared machine the
+// clock on the wall also counts the time other work holds the processors.
+double processorMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 template<class F>
 double bestMs(F f, qsizetype &result)
 {
     double best = 1e18;
     for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
+        const double start = processorMs();
         result = f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+        best = std::min(best, processorMs() - start);
     }
     return best;
 }
@@ -311,7 +321,7 @@ int main(int argc, char **argv)
         qint64 shown = 0, plainRows = 0;
         double logMs = 1e18, bareMs = 1e18;
         for (int round = 0; round < 3; ++round) {
-            t.restart();
+            double start = processorMs();
             Dataset log(dm.TovanDB, QStringLiteral("AQVLQ_Message"));
             MesajGunlugu::setupLog(log);
             log.setSql(q.sql);
@@ -323,11 +333,11 @@ int main(int argc, char **argv)
             for (int row = 0; row < grid.rowCount(); ++row)
                 for (int col = 0; col < grid.columnCount(); ++col)
                     cells += grid.data(grid.index(row, col)).isValid();
-            logMs = std::min(logMs, t.nsecsElapsed() / 1e6);
+            logMs = std::min(logMs, processorMs() - start);
             shown = log.recordCount();
-            t.restart();
+            start = processorMs();
             plainRows = bare(rawDb, dm.TovanDB, q);
-            bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
+            bareMs = std::min(bareMs, processorMs() - start);
         }
         if (plainRows != shown) {
             std::fprintf(stderr, "row counts differ: %lld vs %lld\n", (long long)shown, (long long)plainRows);
