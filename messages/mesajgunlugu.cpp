@@ -33,10 +33,13 @@ const QString Belonging = QStringLiteral(
     "AND PD.PreDeclarationID = MR.RelationRecordId");
 
 // A row's whole number as QVariant::toInt gives it. The embedded database
-// gives its integers as 64-bit ones, which toInt converts the long way round
-// through the meta-type system.
+// gives its integers as 64-bit ones and its NULLs as null texts, which toInt
+// converts the long way round through the meta-type system.
 int logWholeNumber(const QVariant &v)
 {
+    // A NULL (a null text from the embedded database) converts to 0.
+    if (v.isNull())
+        return 0;
     if (v.typeId() == QMetaType::LongLong) {
         const qlonglong n = *static_cast<const qlonglong *>(v.constData());
         if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
