@@ -6,6 +6,9 @@
 #include "core/records/recordio.h"
 #include "core/records/records.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace recordio;
 
 namespace {
@@ -179,6 +182,100 @@ void eachKeyChunk(const QString &sql, const QSet<QString> &keys,
         db.forEachRaw(c.sql, c.binds, [&](const Database::RawRow &row) { fn(row, index); }, &index.names);
     }
 }
+
+// A part code with its first eight UTF-16 units held as two numbers: codes
+// sorted by these, and by their whole texts only where these are equal, are
+// in the order of QString's "<", the order keyChunks gives a set.
+struct PartKey {
+    quint64 high = 0, low = 0;
+    const QString *code = nullptr;
+    explicit PartKey(const QString &c) : code(&c)
+    {
+        const qsizetype n = std::min<qsizetype>(c.size(), 8);
+        for (qsizetype u = 0; u < n; ++u)
+            (u < 4 ? high : low) |= quint64(c.at(u).unicode()) << (48 - 16 * (u % 4));
+    }
+    bool operator<(const PartKey &o) const
+    {
+        if (high != o.high)
+            return high < o.high;
+        if (low != o.low)
+            return low < o.low;
+        return *code < *o.code;
+    }
+};
+
+// Whether UTF-8 bytes are plain ASCII.
+bool isAsciiText(QByteArrayView utf8)
+{
+    return std::all_of(utf8.cbegin(), utf8.cend(), [](char b) { return uchar(b) < 0x80; });
+}
+
+// Whether plain ASCII bytes are the code's text.
+bool isAsciiCode(QByteArrayView ascii, const QString &code)
+{
+    if (ascii.size() != code.size())
+        return false;
+    const QChar *c = code.constData();
+    for (qsizetype i = 0; i < ascii.size(); ++i) {
+        if (c[i].unicode() != uchar(ascii[i]))
+            return false;
+    }
+    return true;
+}
+
+// The codes of one look-up, sorted, and the first row found for each. A
+// row's code (its first column) is found among them without a copy of its
+// text where it can be: the rows mostly come in the order of the codes, so
+// the code of the row before and the few after it are tried first.
+class PartRows {
+public:
+    // others: the texts met that are none of the codes, shared by the look-ups of one call.
+    PartRows(const QStringList &codes, QSet<QString> &others)
+        : m_codes(codes), m_found(size_t(codes.size()), 0), m_others(others)
+    {
+    }
+    bool found(qsizetype i) const { return m_found[size_t(i)] != 0; }
+    // The code of the row the first time it is met; null when met before.
+    const QString *first(const Database::RawRow &row)
+    {
+        const qsizetype i = indexOf(row);
+        if (i < 0) {
+            // Not one of the codes asked for: taken as the database gives it.
+            const QString text = row.text(0);
+            if (m_others.contains(text))
+                return nullptr;
+            return &*m_others.insert(text);
+        }
+        m_last = i;
+        if (m_found[size_t(i)])
+            return nullptr;
+        m_found[size_t(i)] = 1;
+        return &m_codes.at(i);
+    }
+
+private:
+    qsizetype indexOf(const Database::RawRow &row) const
+    {
+        const QByteArrayView bytes = row.utf8(0);
+        if (!bytes.isEmpty() && isAsciiText(bytes)) {
+            const qsizetype end = std::min(m_codes.size(), m_last + 1 + Ahead);
+            for (qsizetype i = std::max<qsizetype>(m_last, 0); i < end; ++i) {
+                if (isAsciiCode(bytes, m_codes.at(i)))
+                    return i;
+            }
+        }
+        const QString text = row.text(0);
+        const auto it = std::lower_bound(m_codes.cbegin(), m_codes.cend(), text);
+        return it != m_codes.cend() && *it == text ? qsizetype(it - m_codes.cbegin()) : -1;
+    }
+
+    static constexpr qsizetype Ahead = 8;
+    const QStringList &m_codes;
+    std::vector<char> m_found;
+    qsizetype m_last = -1;
+    QSet<QString> &m_others;
+};
 } // namespace
 
 namespace {
@@ -191,32 +288,54 @@ namespace {
 void eachPart(const QSet<QString> &partCodes, const QString &basketColumns, const QString &columns,
               const std::function<void(const QString &, const Database::RawRow &, const ColumnIndex &)> &take)
 {
-    QSet<QString> basket, parts, found;
-    for (const QString &p : partCodes) {
-        if (p.trimmed().isEmpty())
-            continue;
-        (p.startsWith(QLatin1String("T5")) ? basket : parts).insert(p);
+    QStringList basket, parts;
+    {
+        // The codes sorted once: each statement's codes are these in this order.
+        std::vector<PartKey> sorted;
+        sorted.reserve(size_t(partCodes.size()));
+        for (const QString &p : partCodes) {
+            if (!std::all_of(p.cbegin(), p.cend(), [](QChar c) { return c.isSpace(); }))
+                sorted.emplace_back(p);
+        }
+        std::sort(sorted.begin(), sorted.end());
+        parts.reserve(qsizetype(sorted.size()));
+        for (const PartKey &k : sorted)
+            (k.code->startsWith(QLatin1String("T5")) ? basket : parts).append(*k.code);
     }
-    auto first = [&](const Database::RawRow &row, const ColumnIndex &index) {
-        const QString code = row.text(0); // the code asked for
-        const qsizetype seen = found.size();
-        found.insert(code);
-        if (found.size() == seen)
-            return;
-        take(code, row, index);
+    Database &db = DM1->TovanDB;
+    QSet<QString> others;
+    const auto each = [&](const QString &sql, const QStringList &codes, PartRows &rows) {
+        for (const calc::KeyChunk &c : calc::sortedKeyChunks(db.dialect(), sql, codes, 1)) {
+            ColumnIndex index;
+            db.forEachRaw(c.sql, c.binds, [&](const Database::RawRow &row) {
+                if (const QString *code = rows.first(row))
+                    take(*code, row, index);
+            }, &index.names);
+        }
     };
-    if (!basketColumns.isEmpty())
-        eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_Sepet AS S WITH(NOLOCK) "
-                                    "ON S.PARCAKODU = K.KeyText")
-                         .arg(basketColumns, QStringLiteral("%1")),
-                     basket, first);
-    for (const char *key : {"PARCAKODU", "KUNDENMATERIAL"}) {
-        parts.removeIf([&](const QString &p) { return found.contains(p); });
-        eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
-                                    "ON M.%3 = K.KeyText")
-                         .arg(columns, QStringLiteral("%1"), QLatin1String(key)),
-                     parts, first);
+    if (!basketColumns.isEmpty()) {
+        PartRows rows(basket, others);
+        each(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_Sepet AS S WITH(NOLOCK) "
+                            "ON S.PARCAKODU = K.KeyText")
+                 .arg(basketColumns, QStringLiteral("%1")),
+             basket, rows);
     }
+    PartRows byCode(parts, others);
+    each(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
+                        "ON M.PARCAKODU = K.KeyText")
+             .arg(columns, QStringLiteral("%1")),
+         parts, byCode);
+    // The parts not found by their code, by the customer's material number.
+    QStringList rest;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!byCode.found(i))
+            rest.append(parts.at(i));
+    }
+    PartRows byMaterial(rest, others);
+    each(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
+                        "ON M.KUNDENMATERIAL = K.KeyText")
+             .arg(columns, QStringLiteral("%1")),
+         rest, byMaterial);
 }
 } // namespace
 
