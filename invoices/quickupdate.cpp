@@ -251,30 +251,30 @@ void QuickUpdate::computeCalculated(int from, int to)
 {
     const int item = m_fieldIndex.value(QStringLiteral("itemNo"));
     const int coo = m_fieldIndex.value(QStringLiteral("coo"));
-    QSet<QString> parts;
+    QStringList parts;
     parts.reserve(to - from);
     for (int r = from; r < to; ++r) {
-        const QString p = m_rows[size_t(r)].value(item).toString();
-        if (!p.trimmed().isEmpty())
-            parts.insert(p);
+        const QVariantList &row = m_rows[size_t(r)];
+        parts.append(row.value(item).toString());
+        Calc &c = m_calc[size_t(r)];
+        c = Calc{};
+        c.cooName = m_countries.value(row.value(coo).toString());
     }
-    // Only the tariff code and origin are shown: the parts' codes, not their whole master data.
-    const QHash<QString, TPartCodes> md = ParcaKodlariGetirToplu(parts);
-    for (int r = from; r < to; ++r) {
-        Calc c;
-        const QString p = m_rows[size_t(r)].value(item).toString();
-        const auto it = md.constFind(p);
-        if (it != md.constEnd()) {
-            c.found = true;
-            c.mdHsCode = NoktalariSil2(it->GTIP);
-            if (!p.startsWith(QLatin1String("T5"))) {
-                c.mdCoo = it->COO;
-                c.mdCooName = m_countries.value(it->COO);
-            }
+    // Only the tariff code and origin are shown: the parts' codes, not their
+    // whole master data; each tariff code is cleaned once.
+    QHash<QString, QString> cleaned;
+    ParcaKodlariGetirListe(parts, [&](qsizetype at, const TPartCodes &md) {
+        Calc &c = m_calc[size_t(from + at)];
+        c.found = true;
+        auto it = cleaned.constFind(md.GTIP);
+        if (it == cleaned.cend())
+            it = cleaned.insert(md.GTIP, NoktalariSil2(md.GTIP));
+        c.mdHsCode = *it;
+        if (!parts.at(at).startsWith(QLatin1String("T5"))) {
+            c.mdCoo = md.COO;
+            c.mdCooName = m_countries.value(md.COO);
         }
-        c.cooName = m_countries.value(m_rows[size_t(r)].value(coo).toString());
-        m_calc[size_t(r)] = c;
-    }
+    });
 }
 
 void QuickUpdate::commit()

@@ -7,6 +7,7 @@
 #include "core/records/records.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 using namespace recordio;
@@ -189,7 +190,8 @@ void eachKeyChunk(const QString &sql, const QSet<QString> &keys,
 struct PartKey {
     quint64 high = 0, low = 0;
     const QString *code = nullptr;
-    explicit PartKey(const QString &c) : code(&c)
+    qsizetype at = 0; // the code's place among the caller's
+    PartKey(const QString &c, qsizetype place) : code(&c), at(place)
     {
         const qsizetype n = std::min<qsizetype>(c.size(), 8);
         for (qsizetype u = 0; u < n; ++u)
@@ -203,7 +205,24 @@ struct PartKey {
             return low < o.low;
         return *code < *o.code;
     }
+    bool sameCode(const PartKey &o) const { return high == o.high && low == o.low && *code == *o.code; }
 };
+
+// The caller's codes that are not blank, each with its place among them.
+template <typename Codes>
+std::vector<PartKey> partKeys(const Codes &codes)
+{
+    std::vector<PartKey> keys;
+    keys.reserve(size_t(codes.size()));
+    qsizetype at = 0;
+    for (const QString &p : codes) {
+        if (!std::all_of(p.cbegin(), p.cend(), [](QChar c) { return c.isSpace(); }))
+            keys.emplace_back(p, at);
+        ++at;
+    }
+    return keys;
+}
+using PartPlaces = std::span<const PartKey>;
 
 // Whether UTF-8 bytes are plain ASCII.
 bool isAsciiText(QByteArrayView utf8)
@@ -236,22 +255,27 @@ public:
     {
     }
     bool found(qsizetype i) const { return m_found[size_t(i)] != 0; }
-    // The code of the row the first time it is met; null when met before.
-    const QString *first(const Database::RawRow &row)
+    // The place among the codes of the row's code the first time it is
+    // met; Again when met before, Other for a text that is none of the codes
+    // (then in *other, the first time it is met).
+    static constexpr qsizetype Again = -1, Other = -2;
+    qsizetype first(const Database::RawRow &row, QString *other)
     {
         const qsizetype i = indexOf(row);
         if (i < 0) {
             // Not one of the codes asked for: taken as the database gives it.
             const QString text = row.text(0);
             if (m_others.contains(text))
-                return nullptr;
-            return &*m_others.insert(text);
+                return Again;
+            m_others.insert(text);
+            *other = text;
+            return Other;
         }
         m_last = i;
         if (m_found[size_t(i)])
-            return nullptr;
+            return Again;
         m_found[size_t(i)] = 1;
-        return &m_codes.at(i);
+        return i;
     }
 
 private:
@@ -281,35 +305,42 @@ private:
 namespace {
 // The look-ups of MasterDataGetir for many parts at once: basket parts
 // ("T5...") in VLQ_Sepet, the others by part code, then by the customer's
-// material number. Each statement reads K.KeyText and then the given
-// columns (of S or of M); take(code, row, columns) gets the first row of
-// each part found, in that order. Without basket columns basket parts are
-// not looked up.
-void eachPart(const QSet<QString> &partCodes, const QString &basketColumns, const QString &columns,
-              const std::function<void(const QString &, const Database::RawRow &, const ColumnIndex &)> &take)
+// material number, each part once. Each statement reads K.KeyText and then
+// the given columns (of S or of M); take(code, places, row, columns) gets
+// the first row of each part found, in that order, with the places of the
+// caller's codes that are that code. Without basket columns basket parts
+// are not looked up.
+using PartFn = std::function<void(const QString &, PartPlaces, const Database::RawRow &, const ColumnIndex &)>;
+void eachPart(std::vector<PartKey> keys, const QString &basketColumns, const QString &columns, const PartFn &take)
 {
+    // Sorted once, a code met twice next to itself: each statement's codes
+    // are these in this order, each once.
+    std::sort(keys.begin(), keys.end());
     QStringList basket, parts;
-    {
-        // The codes sorted once: each statement's codes are these in this order.
-        std::vector<PartKey> sorted;
-        sorted.reserve(size_t(partCodes.size()));
-        for (const QString &p : partCodes) {
-            if (!std::all_of(p.cbegin(), p.cend(), [](QChar c) { return c.isSpace(); }))
-                sorted.emplace_back(p);
-        }
-        std::sort(sorted.begin(), sorted.end());
-        parts.reserve(qsizetype(sorted.size()));
-        for (const PartKey &k : sorted)
-            (k.code->startsWith(QLatin1String("T5")) ? basket : parts).append(*k.code);
+    std::vector<PartPlaces> basketPlaces, partPlaces;
+    for (size_t i = 0; i < keys.size();) {
+        size_t j = i + 1;
+        while (j < keys.size() && keys[j].sameCode(keys[i]))
+            ++j;
+        const QString &code = *keys[i].code;
+        const bool isBasket = code.startsWith(QLatin1String("T5"));
+        (isBasket ? basket : parts).append(code);
+        (isBasket ? basketPlaces : partPlaces).push_back(PartPlaces(keys.data() + i, j - i));
+        i = j;
     }
     Database &db = DM1->TovanDB;
     QSet<QString> others;
-    const auto each = [&](const QString &sql, const QStringList &codes, PartRows &rows) {
+    const auto each = [&](const QString &sql, const QStringList &codes, const std::vector<PartPlaces> &places,
+                          PartRows &rows) {
         for (const calc::KeyChunk &c : calc::sortedKeyChunks(db.dialect(), sql, codes, 1)) {
             ColumnIndex index;
+            QString other;
             db.forEachRaw(c.sql, c.binds, [&](const Database::RawRow &row) {
-                if (const QString *code = rows.first(row))
-                    take(*code, row, index);
+                const qsizetype i = rows.first(row, &other);
+                if (i >= 0)
+                    take(codes.at(i), places[size_t(i)], row, index);
+                else if (i == PartRows::Other)
+                    take(other, {}, row, index);
             }, &index.names);
         }
     };
@@ -318,24 +349,27 @@ void eachPart(const QSet<QString> &partCodes, const QString &basketColumns, cons
         each(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_Sepet AS S WITH(NOLOCK) "
                             "ON S.PARCAKODU = K.KeyText")
                  .arg(basketColumns, QStringLiteral("%1")),
-             basket, rows);
+             basket, basketPlaces, rows);
     }
     PartRows byCode(parts, others);
     each(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
                         "ON M.PARCAKODU = K.KeyText")
              .arg(columns, QStringLiteral("%1")),
-         parts, byCode);
+         parts, partPlaces, byCode);
     // The parts not found by their code, by the customer's material number.
     QStringList rest;
+    std::vector<PartPlaces> restPlaces;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (!byCode.found(i))
+        if (!byCode.found(i)) {
             rest.append(parts.at(i));
+            restPlaces.push_back(partPlaces[size_t(i)]);
+        }
     }
     PartRows byMaterial(rest, others);
     each(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
                         "ON M.KUNDENMATERIAL = K.KeyText")
              .arg(columns, QStringLiteral("%1")),
-         rest, byMaterial);
+         rest, restPlaces, byMaterial);
 }
 } // namespace
 
@@ -352,8 +386,8 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
     // The fields the columns fill, found once: both statements read the same list.
     QList<QPair<const MasterDataField *, int>> filled;
     bool mapped = false;
-    eachPart(partCodes, QStringLiteral("S.GTIP, S.TICARITANIMI, S.KDVORANI, S.SEPETKG"), list,
-             [&](const QString &code, const Database::RawRow &row, const ColumnIndex &index) {
+    eachPart(partKeys(partCodes), QStringLiteral("S.GTIP, S.TICARITANIMI, S.KDVORANI, S.SEPETKG"), list,
+             [&](const QString &code, PartPlaces, const Database::RawRow &row, const ColumnIndex &index) {
                  // Filled where it is kept: the record is large.
                  TVLQMasterDataType &md = out.emplace(code).value();
                  if (code.startsWith(QLatin1String("T5"))) {
@@ -382,16 +416,16 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
     return out;
 }
 
-QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes)
+namespace {
+// The part codes of each part found, as ParcaKodlariGetirToplu reads them.
+void eachPartCodes(std::vector<PartKey> keys, const std::function<void(const QString &, PartPlaces, const TPartCodes &)> &fn)
 {
-    QHash<QString, TPartCodes> out;
-    out.reserve(partCodes.size());
     // Many parts share a tariff code and an origin: one text for each.
     Database::TextCache tariffs, origins;
-    eachPart(partCodes, QStringLiteral("S.GTIP"),
+    eachPart(std::move(keys), QStringLiteral("S.GTIP"),
              QStringLiteral("M.GTIP, M.COO, M.SATIRKODU, M.SATIRKODU2, M.IHRBEYANNO, M.ZORUNLUDIIB"),
-             [&](const QString &code, const Database::RawRow &row, const ColumnIndex &) {
-                 TPartCodes &p = out[code];
+             [&](const QString &code, PartPlaces places, const Database::RawRow &row, const ColumnIndex &) {
+                 TPartCodes p;
                  p.found = true;
                  p.GTIP = row.text(1, tariffs);
                  if (!code.startsWith(QLatin1String("T5"))) { // a basket part has its tariff code only
@@ -401,8 +435,26 @@ QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes
                      p.BEYANNO = row.text(5);
                      p.ZORUNLUDIIB = row.text(6) == u"X";
                  }
+                 fn(code, places, p);
              });
+}
+} // namespace
+
+QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes)
+{
+    QHash<QString, TPartCodes> out;
+    out.reserve(partCodes.size());
+    eachPartCodes(partKeys(partCodes),
+                  [&](const QString &code, PartPlaces, const TPartCodes &p) { out.insert(code, p); });
     return out;
+}
+
+void ParcaKodlariGetirListe(const QStringList &partCodes, const std::function<void(qsizetype at, const TPartCodes &codes)> &fn)
+{
+    eachPartCodes(partKeys(partCodes), [&](const QString &, PartPlaces places, const TPartCodes &p) {
+        for (const PartKey &k : places)
+            fn(k.at, p);
+    });
 }
 
 void IhrBeyanGetir(const QString &deliveryNoteNo, const QString &partNo, TVLQIhrBeyanDataType &out)
@@ -442,8 +494,8 @@ QSet<QString> AmbargoluParcalar(const QSet<QString> &partCodes)
 {
     // Basket parts carry no embargo.
     QSet<QString> out;
-    eachPart(partCodes, QString(), QStringLiteral("M.AMBARGOLU"),
-             [&](const QString &code, const Database::RawRow &row, const ColumnIndex &) {
+    eachPart(partKeys(partCodes), QString(), QStringLiteral("M.AMBARGOLU"),
+             [&](const QString &code, PartPlaces, const Database::RawRow &row, const ColumnIndex &) {
                  if (row.text(1) == u"X")
                      out.insert(code);
              });

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 class TestBulkRows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -317,6 +319,19 @@ void TestBulkRows::batchedLookUpsTakeEachPartsFirstRowInAnyOrder()
     QCOMPARE(QSet<QString>(batch.keyBegin(), batch.keyEnd()), found);
     QCOMPARE(embargoed, embargoedOne);
     QCOMPARE(embargoed.size(), 6);
+    // A list of the same codes, each twice and in another order, blank ones among them:
+    // every place of a found part gets its codes, the others none.
+    QStringList list = QStringList(parts.cbegin(), parts.cend()) + QStringList(parts.cbegin(), parts.cend());
+    std::reverse(list.begin() + list.size() / 2, list.end());
+    QList<int> calls(list.size(), 0);
+    ParcaKodlariGetirListe(list, [&](qsizetype at, const TPartCodes &c) {
+        ++calls[at];
+        QVERIFY(c.found);
+        QCOMPARE(c.GTIP, codes.value(list.at(at)).GTIP);
+        QCOMPARE(c.COO, codes.value(list.at(at)).COO);
+    });
+    for (qsizetype i = 0; i < list.size(); ++i)
+        QCOMPARE(calls.at(i), found.contains(list.at(i)) ? 1 : 0);
     QCOMPARE(codes.value("MUSTERI-IKI").GTIP, QString("1111"));
     QCOMPARE(codes.value("İÇ-MÜŞTERİ").GTIP, QString("4444"));
     QCOMPARE(codes.value("AB1").GTIP, QString("6666"));

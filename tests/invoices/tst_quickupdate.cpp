@@ -33,6 +33,7 @@ private Q_SLOTS:
     void closingKeepsOrDropsTheTransaction_data();
     void closingKeepsOrDropsTheTransaction();
     void gridEditsAndHighlights();
+    void calculatedFieldsFollowEachLinesPart();
     void editedAmountsKeepTheirWrittenText_data();
     void editedAmountsKeepTheirWrittenText();
     void spreadsheetRoundTripChangesExactlyTheChangedCells();
@@ -344,6 +345,35 @@ void TestQuickUpdate::gridEditsAndHighlights()
     f->fx.ports.dialogs->answers << true;
     w.BitBtnKaydet->click();
     QCOMPARE(column(id, "nWeight"), QStringList({"5.00", "4.50", ""}));
+}
+
+// The master data's tariff code and origin beside each line: a part on two
+// lines, one found by the customer's material number, a basket part (its
+// tariff code only), a blank part and an unknown one; a changed part number
+// brings its own.
+void TestQuickUpdate::calculatedFieldsFollowEachLinesPart()
+{
+    f->insert("VLQ_MasterData", {{"PARCAKODU", "P-1"}, {"GTIP", "8703.23.19.10"}, {"COO", "400"}});
+    f->insert("VLQ_MasterData", {{"PARCAKODU", "M-2"}, {"KUNDENMATERIAL", "K-2"}, {"GTIP", "4011.10"}, {"COO", "052"}});
+    f->insert("VLQ_Sepet", {{"PARCAKODU", "T5-1"}, {"GTIP", "9999.99"}});
+    const int id = invoice({}, {"1/0/0/052/P-1", "1/0/0/052/K-2", "1/0/0/052/P-1", "1/0/0/052/T5-1", "1/0/0/052/ ",
+                                "1/0/0/052/P-9"});
+    QuickUpdate q(f->db());
+    q.start(header(id), true);
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < q.lineCount(); ++r)
+            out << q.value(r, "MDhsCodeStr").toString() + u'|' + q.value(r, "MDcooStr").toString() + u'|'
+                       + q.value(r, "cooNameStr").toString() + (q.noMasterTariff(r) ? "|none" : "");
+        return out;
+    };
+    QCOMPARE(shown(), (QStringList{"8703231910|400|ABD", "401110|052|TÜRKİYE", "8703231910|400|ABD", "999999||",
+                                   "|||none", "|||none"}));
+    QVERIFY(q.setCell(4, "itemNo", "K-2"));
+    QVERIFY(q.setCell(5, "itemNo", "T5-1"));
+    QVERIFY(q.setCell(0, "itemNo", "P-9"));
+    QCOMPARE(shown(), (QStringList{"|||none", "401110|052|TÜRKİYE", "8703231910|400|ABD", "999999||",
+                                   "401110|052|TÜRKİYE", "999999||"}));
 }
 
 void TestQuickUpdate::spreadsheetRoundTripChangesExactlyTheChangedCells()
