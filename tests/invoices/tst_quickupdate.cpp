@@ -415,6 +415,13 @@ void TestQuickUpdate::spreadsheetRoundTripChangesExactlyTheChangedCells()
     QCOMPARE(r.cellsChanged, 2);
     QCOMPARE(r.linesChanged, 2);
     QVERIFY(f->db().statementCount() - before <= 8); // no statement per cell or per line read
+    // The grid holds the written cells at once, an origin with its name.
+    const QuickUpdate &q = w.lines();
+    QCOMPARE(q.value(9, "gWeight").toString(), QString("1234.5000"));
+    QCOMPARE(q.value(9, "coostr").toString(), QString("TÜRKİYE"));
+    QCOMPARE(q.value(499, "coo").toString(), QString("400"));
+    QCOMPARE(q.value(499, "gWeight").toInt(), 1000);
+    QCOMPARE(q.value(499, "coostr").toString(), QString("ABD"));
     QCOMPARE(column(id, "gWeight").mid(8, 3), QStringList({"18.00", "1234.50", "22.00"}));
     QCOMPARE(f->db().scalar("SELECT coo FROM VLQ_InvoiceLine WHERE InvoiceID = ? AND line_No = 500", {id}).toString(),
              QString("400"));
