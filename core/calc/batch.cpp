@@ -435,6 +435,16 @@ QVariant Rows::rawValue(int column) const
     return v;
 }
 
+QString Rows::text(int row, int column) const
+{
+    // A read row's value taken as a text where it is held, without a value
+    // made first; a date-time column's texts are read as date-times.
+    if (m_raw && row == m_rawRow && column >= 0 && column < m_raw->count() && !m_raw->isDateTimeColumn(column))
+        return m_raw->text(column);
+    const QVariant v = value(row, column);
+    return v.isNull() ? QString() : v.toString();
+}
+
 int Rows::fieldIndex(const QString &column) const
 {
     // Names as the statement spells them are found without upper-casing.

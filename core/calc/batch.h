@@ -48,6 +48,8 @@ public:
         return column < r.size() ? r[column] : QVariant();
     }
     QVariant value(int row, const QString &column) const { return value(row, fieldIndex(column)); }
+    // value() as a text: a null text for NULL and where value() is null.
+    QString text(int row, int column) const;
     // The row being read, numbered from 0, until the next is set.
     void setRow(const Database::RawRow &raw, int row)
     {

@@ -833,7 +833,15 @@ void TestCalc::lookupRowsReadAsADataset()
         into << values;
     };
     const QSet<QString> keys = {u"P1"_qs, u"P2"_qs, u"P3"_qs};
-    eachByKey(sql, keys, [&](const Rows &r, int row) { read(r, row, fromRows); });
+    QStringList textsTaken, textsOfValues; // a value read as a text is the value's text
+    eachByKey(sql, keys, [&](const Rows &r, int row) {
+        read(r, row, fromRows);
+        for (int c = -1; c <= r.columnCount(); ++c) {
+            const QVariant v = r.value(row, c);
+            textsTaken << r.text(row, c);
+            textsOfValues << (v.isNull() ? QString() : v.toString());
+        }
+    });
     eachByKey(sql, keys, [&](const Dataset &r, int row) { read(r, row, fromDataset); });
     QCOMPARE(fromRows.size(), 3);
     QCOMPARE(fromRows, fromDataset);
@@ -846,6 +854,8 @@ void TestCalc::lookupRowsReadAsADataset()
     QCOMPARE(fromRows.first().at(7), QVariant(u"Şasi İğnesi"_qs));
     QCOMPARE(fromRows.at(1).at(5).isNull(), true);
     QCOMPARE(fromRows.at(2).at(5), QVariant(u"sonra"_qs));
+    QCOMPARE(textsTaken, textsOfValues);
+    QVERIFY(textsTaken.contains(u"18.5"_qs));
 }
 
 // One provider over a list opened again with its columns in another order
