@@ -576,15 +576,13 @@ private:
         return at;                                                                                                     \
     }())
 
-// The condition that a column holds one of the ids: a run of three or more
-// consecutive ids as a range, the others listed ("K.KALEMID BETWEEN 1 AND
-// 250 OR K.KALEMID IN (300,302)"). A block's ids are mostly such runs, so
-// the statement stays short instead of listing a thousand numbers for the
-// database to read and look up one by one.
-QString parcaVergiIdCondition(const QString &column, const QSet<int> &ids)
+// The condition that a column holds one of the ids (sorted, no repeats): a
+// run of three or more consecutive ids as a range, the others listed
+// ("K.KALEMID BETWEEN 1 AND 250 OR K.KALEMID IN (300,302)"). A block's ids
+// are mostly such runs, so the statement stays short instead of listing a
+// thousand numbers for the database to read and look up one by one.
+QString parcaVergiIdCondition(const QString &column, const QList<int> &all)
 {
-    QList<int> all(ids.cbegin(), ids.cend());
-    std::sort(all.begin(), all.end());
     QStringList terms, single;
     for (qsizetype i = 0; i < all.size();) {
         qsizetype j = i;
@@ -608,7 +606,10 @@ QString parcaVergiIdCondition(const QString &column, const QSet<int> &ids)
 // of an id ("ORDER BY <id> + 0"): ordered by a plain indexed column, the
 // embedded database walks the whole table (or index) in that order once per
 // block as soon as the ids form a few runs, instead of looking the block's
-// ids up and sorting the few rows it found.
+// ids up and sorting the few rows it found. When the ids form one run and
+// the rows are ordered by the very column that holds them, the range is
+// walked on that column's index in its order, which is the order asked for,
+// so the rows need no sorting: there the plain column is ordered by.
 void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids)
 {
     if (ids.isEmpty()) {
@@ -618,8 +619,16 @@ void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids
     static const QRegularExpression in(u"([A-Za-z_][A-Za-z0-9_.]*) IN \\(%1\\)"_qs);
     const QRegularExpressionMatch m = in.match(sql);
     Q_ASSERT(m.hasMatch());
+    const QString column = m.captured(1);
+    QList<int> all(ids.cbegin(), ids.cend());
+    std::sort(all.begin(), all.end());
     QString text = sql;
-    text.replace(m.capturedStart(), m.capturedLength(), parcaVergiIdCondition(m.captured(1), ids));
+    if (all.size() >= 3 && qint64(all.last()) - all.first() + 1 == all.size()) {
+        const QString byExpression = u"ORDER BY "_qs + column + u" + 0"_qs;
+        if (const qsizetype at = text.indexOf(byExpression); at > m.capturedEnd())
+            text.replace(at, byExpression.size(), u"ORDER BY "_qs + column);
+    }
+    text.replace(m.capturedStart(), m.capturedLength(), parcaVergiIdCondition(column, all));
     r.load(db, text, ids.size());
 }
 
@@ -699,9 +708,8 @@ private:
     {
         static const QStringList c = {
             u"PD.PreDeclarationLineID"_qs, u"PD.InvoiceLineID"_qs, u"PD.JobOrderLineID"_qs, u"PD.nWeight"_qs,
-            u"PD.gWeight"_qs, u"KD.KALEMDIGERID"_qs, u"KD.KALEMID AS KDKALEMID"_qs, u"KD.STOKKODU"_qs,
-            u"KD.STOKPARCAADETI"_qs, u"KD.STOKPARCAOLCUBIRIMI"_qs, u"KD.FATURATUTARI AS KDFATURATUTARI"_qs,
-            u"KD.GONDERICIFATURA"_qs, u"KD.GONDERICIFATURATARIHI"_qs, u"KD.TALIMATNO"_qs,
+            u"PD.gWeight"_qs, u"KD.KALEMID AS KDKALEMID"_qs, u"KD.STOKKODU"_qs, u"KD.STOKPARCAADETI"_qs,
+            u"KD.STOKPARCAOLCUBIRIMI"_qs, u"KD.FATURATUTARI AS KDFATURATUTARI"_qs, u"KD.TALIMATNO"_qs,
             u"IL.InvoiceLineID AS ILINVOICELINEID"_qs, u"IL.InvoiceID"_qs, u"IL.line_No"_qs,
             u"IL.businessUnitCodeReceived"_qs, u"IL.delNoteNo"_qs, u"IL.VINNUMBER"_qs, u"IL.ENGINENUMBER"_qs,
             u"IL.PRODUCTIONNUMBER"_qs, u"IL.itemNo"_qs};
@@ -1593,7 +1601,7 @@ void Run::correct(QVariant *row)
 // a whole block of them.
 class Writer {
 public:
-    static constexpr int BlockRows = 500;
+    static constexpr int BlockRows = 2000;
     explicit Writer(Database &db) : m_db(db) { m_block.reserve(BlockRows); }
     // An empty row of the work table's width.
     Row take()
