@@ -482,13 +482,21 @@ public:
         // text of each date column and its cell are kept.
         std::vector<Cell> lastDate;
         // Codes, units and countries repeat from row to row: one text each.
-        Database::ColumnTexts texts;
+        // A column whose texts hardly repeat (part numbers, names) is read
+        // plainly once that shows, instead of keeping each of its texts.
+        struct Shared {
+            Database::TextCache cache;
+            int seen = 0;
+            bool plain = false;
+        };
+        std::vector<Shared> shared;
         db.forEachRaw(
             sql, {},
             [&](const Database::RawRow &row) {
                 if (m_rows == 0) {
                     m_width = row.count();
                     lastDate.resize(size_t(m_width));
+                    shared.resize(size_t(m_width));
                     m_cells.reserve(size_t(std::max<qsizetype>(rows, 1)) * size_t(m_width));
                 }
                 for (int c = 0; c < m_width; ++c) {
@@ -518,7 +526,16 @@ public:
                             x = last;
                         } else {
                             x.kind = Cell::Text;
-                            x.s = texts(row, c);
+                            Shared &sh = shared[size_t(c)];
+                            if (sh.plain) {
+                                x.s = row.text(c);
+                            } else {
+                                x.s = row.text(c, sh.cache);
+                                if (++sh.seen == 64 && sh.cache.size() > 48) {
+                                    sh.plain = true;
+                                    sh.cache.clear();
+                                }
+                            }
                         }
                         break;
                     default:
@@ -948,13 +965,19 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     // Items and files.
     QSet<int> items, files, fileNos;
     QSet<QString> registrations, parts;
-    for (int r = 0; r < b.det.count(); ++r) {
-        items.insert(b.det.i(r, POS(b.det, "KALEMID")));
+    for (int r = 0, lastItem = 0; r < b.det.count(); ++r) {
+        parts.insert(b.det.s(r, POS(b.det, "STOKKODU")));
+        // The part lines of an item follow each other: its item's and file's
+        // keys are taken once.
+        const int item = b.det.i(r, POS(b.det, "KALEMID"));
+        if (r > 0 && item == lastItem)
+            continue;
+        lastItem = item;
+        items.insert(item);
         files.insert(b.det.i(r, POS(b.det, "DOSYAID")));
         fileNos.insert(b.det.i(r, POS(b.det, "DOSYANO")));
         if (const QString reg = b.det.s(r, POS(b.det, "TESCILNO")); !reg.isEmpty())
             registrations.insert(reg);
-        parts.insert(b.det.s(r, POS(b.det, "STOKKODU")));
     }
     items.remove(0);
     files.remove(0);
@@ -1640,7 +1663,8 @@ public:
         if (m_rows == m_block.size())
             m_block.emplace_back();
         Row &values = m_block[m_rows];
-        values.clear();
+        // The values of the row that used this place a block before are
+        // replaced where they are.
         values.resize(qsizetype(filled.size()));
         QVariant *const out = values.data();
         for (size_t i = 0; i < filled.size(); ++i)

@@ -423,6 +423,10 @@ void TestParcaVergi::rowsOfTheNextBlockStartEmpty()
     Rapor(fx.db(), fx.user).calistir(kriter());
     const auto rows = fx.rows();
     QCOMPARE(rows.size(), 501);
+    // Part numbers hardly repeat: each row has its own, also once the block
+    // reads them plainly.
+    for (int i = 0; i < 500; ++i)
+        QCOMPARE(rows[i]["ParcaNo"].toString(), QStringLiteral("A%1").arg(i));
     QCOMPARE(rows[499]["VergiMakbuzlariNo"].toString(), QStringLiteral("VM-1"));
     const QVariantMap &last = rows[500];
     QCOMPARE(last["ParcaNo"].toString(), QStringLiteral("B"));
