@@ -899,7 +899,22 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
         if (rows[i].pdl > 0)
             pdls.insert(rows[i].pdl);
     }
-    b = Block();
+    // Every read of the block is made again below: the reads keep their
+    // room from block to block, the rest starts empty.
+    {
+        Block next;
+        next.det = std::move(b.det);
+        Result *const kept[] = {&b.inv, &b.seller, &b.costs, &b.jolById, &b.payments, &b.answers, &b.itemAnswers,
+                                &b.approvedTaxes, &b.declaredTaxes, &b.foreign, &b.documents, &b.services,
+                                &b.summaries, &b.closings, &b.closedSummaries};
+        Result *const into[] = {&next.inv, &next.seller, &next.costs, &next.jolById, &next.payments, &next.answers,
+                                &next.itemAnswers, &next.approvedTaxes, &next.declaredTaxes, &next.foreign,
+                                &next.documents, &next.services, &next.summaries, &next.closings,
+                                &next.closedSummaries};
+        for (size_t i = 0; i < std::size(kept); ++i)
+            *into[i] = std::move(*kept[i]);
+        b = std::move(next);
+    }
     m_cachedKalem = -1;
     m_amountsKalem = -1;
     b.det.load(m_db, pdls);
