@@ -12,15 +12,14 @@ namespace declsource {
 
 // ---------------------------------------------------------------- rows
 
-template<typename Find>
-int ColumnCache::find(const QString &column, Find &&fieldIndex)
+int ColumnCache::index(const SourceTable &table, const QString &column)
 {
     // A literal's text (no shared header) stays where it is for the whole
     // run; any other text may be freed and its place reused.
     if (column.isEmpty() || const_cast<QString &>(column).data_ptr().d_ptr()) {
         auto it = m_byName.constFind(column);
         if (it == m_byName.cend())
-            it = m_byName.insert(column, fieldIndex(column));
+            it = m_byName.insert(column, table.fieldIndex(column));
         return *it;
     }
     if (const int *known = knownLiteral(column))
@@ -45,21 +44,11 @@ int ColumnCache::find(const QString &column, Find &&fieldIndex)
         Slot &s = m_literals[i];
         if (s.name.isNull()) {
             s.name = column;
-            s.index = fieldIndex(column);
+            s.index = table.fieldIndex(column);
             ++m_used;
             return s.index;
         }
     }
-}
-
-int ColumnCache::index(const Dataset &ds, const QString &column)
-{
-    return find(column, [&](const QString &c) { return ds.fieldIndex(c); });
-}
-
-int ColumnCache::index(const SourceTable &table, const QString &column)
-{
-    return find(column, [&](const QString &c) { return table.fieldIndex(c); });
 }
 
 void ColumnCache::clear()
@@ -73,18 +62,14 @@ QVariant SourceRow::value(const QString &column) const
 {
     if (!exists())
         return {};
-    if (m_table)
-        return m_table->value(m_row, m_table->column(column));
-    if (!m_columns)
-        return m_ds->value(m_row, column);
-    return m_ds->value(m_row, m_columns->index(*m_ds, column));
+    return m_table->value(m_row, m_table->column(column));
 }
 
 bool SourceRow::has(const QString &column) const
 {
     if (!exists())
         return false;
-    return m_table ? m_table->column(column) >= 0 : m_ds->hasField(column);
+    return m_table->column(column) >= 0;
 }
 
 // The values kept as the library gave them are read without making a value
@@ -413,11 +398,12 @@ void Lookups::prefetchAddresses(const QSet<int> &ids)
             list << QString::number(wanted[i]);
             m_addresses.insert(wanted[i], Address()); // not found unless read below
         }
-        auto q = recordio::read(QStringLiteral("SELECT ADRESID,ADI,CADDE,POSTAKODU,ILILCE,ULKEKODU,VERGIDAIRESI,VERGINO,"
-                                               "FIRMAREFERANS FROM ADRES WITH(NOLOCK) WHERE ADRESID IN (%1)")
-                                    .arg(list.join(u',')));
-        for (int r = 0; r < q->recordCount(); ++r) {
-            const SourceRow row(q.get(), r);
+        SourceTable q;
+        q.read(QStringLiteral("SELECT ADRESID,ADI,CADDE,POSTAKODU,ILILCE,ULKEKODU,VERGIDAIRESI,VERGINO,"
+                              "FIRMAREFERANS FROM ADRES WITH(NOLOCK) WHERE ADRESID IN (%1)")
+                   .arg(list.join(u',')));
+        for (int r = 0; r < q.size(); ++r) {
+            const SourceRow row = q.row(r);
             const int id = row.integer(QStringLiteral("ADRESID"));
             Address &a = m_addresses[id];
             if (a.found)

@@ -27,7 +27,6 @@ class SourceTable;
 
 class ColumnCache {
 public:
-    int index(const Dataset &ds, const QString &column);
     int index(const SourceTable &table, const QString &column);
     // The column of a literal name asked for before; null for any other name.
     const int *knownLiteral(const QString &column) const
@@ -47,8 +46,6 @@ public:
     void clear();
 
 private:
-    template<typename Find>
-    int find(const QString &column, Find &&fieldIndex);
     struct Slot {
         QString name;
         int index = -1;
@@ -67,12 +64,9 @@ private:
 // or false; so does a column the table does not have.
 class SourceRow {
 public:
-    using ColumnCache = declsource::ColumnCache;
-
     SourceRow() = default;
-    SourceRow(const Dataset *ds, int row, ColumnCache *columns = nullptr) : m_ds(ds), m_row(row), m_columns(columns) {}
     SourceRow(const SourceTable *table, int row) : m_table(table), m_row(row) {}
-    bool exists() const { return (m_ds || m_table) && m_row >= 0; }
+    bool exists() const { return m_table && m_row >= 0; }
     bool has(const QString &column) const;
     QVariant value(const QString &column) const;
     bool isNull(const QString &column) const;
@@ -85,10 +79,8 @@ public:
     bool boolean(const QString &column) const;
 
 private:
-    const Dataset *m_ds = nullptr;
     const SourceTable *m_table = nullptr;
     int m_row = -1;
-    ColumnCache *m_columns = nullptr;
 };
 
 // The rows of one statement, fully fetched, optionally grouped by a column.
@@ -182,7 +174,7 @@ private:
     mutable std::vector<quint8> m_nextText; // per column: the slot to take next
 
     QHash<qint64, QList<int>> m_groups;
-    mutable SourceRow::ColumnCache m_columns;
+    mutable ColumnCache m_columns;
 };
 
 // An address of the declaration product (ADRES).

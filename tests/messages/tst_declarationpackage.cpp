@@ -432,11 +432,13 @@ void TestDeclarationPackage::rowValuesAsADatasetHoldsThem()
     const QString sql = u"SELECT K, V, W, v2 AS V FROM ORNEKDEGER ORDER BY K"_qs;
     declsource::SourceTable table;
     table.read(sql);
-    const std::unique_ptr<Dataset> ds = recordio::read(sql);
-    QCOMPARE(table.size(), ds->recordCount());
-    for (int r = 0; r < ds->recordCount(); ++r) {
+    declsource::SourceTable asDataset; // the rows as a Dataset holds them, as on the server
+    asDataset.readDataset(sql);
+    QVERIFY(asDataset.dataset());
+    QCOMPARE(table.size(), asDataset.size());
+    for (int r = 0; r < table.size(); ++r) {
         const declsource::SourceRow mine = table.row(r);
-        const declsource::SourceRow theirs(ds.get(), r);
+        const declsource::SourceRow theirs = asDataset.row(r);
         // The first column of a name, asked in any case; and one not there.
         for (const QString &column : {u"V"_qs, u"v"_qs, u"W"_qs, u"YOK"_qs}) {
             const QByteArray where = u"row %1, column %2"_qs.arg(r).arg(column).toUtf8();
