@@ -251,30 +251,30 @@ void QuickUpdate::computeCalculated(int from, int to)
 {
     const int item = m_fieldIndex.value(QStringLiteral("itemNo"));
     const int coo = m_fieldIndex.value(QStringLiteral("coo"));
-    QSet<QString> parts;
+    QStringList parts;
     parts.reserve(to - from);
     for (int r = from; r < to; ++r) {
-        const QString p = m_rows[size_t(r)].value(item).toString();
-        if (!p.trimmed().isEmpty())
-            parts.insert(p);
+        const QVariantList &row = m_rows[size_t(r)];
+        parts.append(row.value(item).toString());
+        Calc &c = m_calc[size_t(r)];
+        c = Calc{};
+        c.cooName = m_countries.value(row.value(coo).toString());
     }
-    // Only the tariff code and origin are shown: the parts' codes, not their whole master data.
-    const QHash<QString, TPartCodes> md = ParcaKodlariGetirToplu(parts);
-    for (int r = from; r < to; ++r) {
-        Calc c;
-        const QString p = m_rows[size_t(r)].value(item).toString();
-        const auto it = md.constFind(p);
-        if (it != md.constEnd()) {
-            c.found = true;
-            c.mdHsCode = NoktalariSil2(it->GTIP);
-            if (!p.startsWith(QLatin1String("T5"))) {
-                c.mdCoo = it->COO;
-                c.mdCooName = m_countries.value(it->COO);
-            }
+    // Only the tariff code and origin are shown: the parts' codes, not their
+    // whole master data; each tariff code is cleaned once.
+    QHash<QString, QString> cleaned;
+    ParcaKodlariGetirListe(parts, [&](qsizetype at, const TPartCodes &md) {
+        Calc &c = m_calc[size_t(from + at)];
+        c.found = true;
+        auto it = cleaned.constFind(md.GTIP);
+        if (it == cleaned.cend())
+            it = cleaned.insert(md.GTIP, NoktalariSil2(md.GTIP));
+        c.mdHsCode = *it;
+        if (!parts.at(at).startsWith(QLatin1String("T5"))) {
+            c.mdCoo = md.COO;
+            c.mdCooName = m_countries.value(md.COO);
         }
-        c.cooName = m_countries.value(m_rows[size_t(r)].value(coo).toString());
-        m_calc[size_t(r)] = c;
-    }
+    });
 }
 
 void QuickUpdate::commit()
@@ -385,16 +385,28 @@ void QuickUpdate::write(const std::vector<Change> &changes)
     int first = lineCount(), last = -1;
     bool partChanged = false;
     const int coo = fieldColumn(QStringLiteral("coo"));
+    // The columns of the changed fields, found again only where a line
+    // changes other fields than the line before.
+    const QStringList *lastFields = nullptr;
+    std::vector<int> columns;
+    bool originChanged = false;
     for (const Change &c : changes) {
-        QVariantList &r = m_rows[size_t(c.row)];
-        for (int i = 0; i < c.fields.size(); ++i) {
-            const QString &f = c.fields.at(i);
-            r[fieldColumn(f)] = c.values.at(i);
-            partChanged = partChanged || f == u"itemNo";
-            // The origin's name needs no master data.
-            if (f == u"coo")
-                m_calc[size_t(c.row)].cooName = m_countries.value(r.value(coo).toString());
+        if (!lastFields || *lastFields != c.fields) {
+            lastFields = &c.fields;
+            columns.clear();
+            originChanged = false;
+            for (const QString &f : c.fields) {
+                columns.push_back(fieldColumn(f));
+                partChanged = partChanged || f == u"itemNo";
+                originChanged = originChanged || f == u"coo";
+            }
         }
+        QVariantList &r = m_rows[size_t(c.row)];
+        for (size_t i = 0; i < columns.size(); ++i)
+            r[columns[i]] = c.values.at(qsizetype(i));
+        // The origin's name needs no master data.
+        if (originChanged)
+            m_calc[size_t(c.row)].cooName = m_countries.value(r.value(coo).toString());
         first = std::min(first, c.row);
         last = std::max(last, c.row);
     }
@@ -719,8 +731,10 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
         out.error = e.text();
         return out;
     }
-    // Only the cells whose value differs from the line's are written.
+    // Only the cells whose value differs from the line's are written. Lines
+    // that change the same fields share one list of them.
     std::vector<Change> changes;
+    QStringList sharedFields;
     for (int r : order) {
         const Change &c = pending[size_t(r)];
         Change d{r, {}, {}};
@@ -738,8 +752,12 @@ QuickUpdate::ImportOutcome QuickUpdate::importSheet(const QString &file, int fir
             }
         }
         if (!d.fields.isEmpty()) {
+            if (d.fields == sharedFields)
+                d.fields = sharedFields;
+            else
+                sharedFields = d.fields;
             out.cellsChanged += int(d.fields.size());
-            changes.push_back(d);
+            changes.push_back(std::move(d));
         }
     }
     try {

@@ -6,6 +6,10 @@
 #include "core/records/recordio.h"
 #include "core/records/records.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 using namespace recordio;
 
 namespace {
@@ -179,44 +183,193 @@ void eachKeyChunk(const QString &sql, const QSet<QString> &keys,
         db.forEachRaw(c.sql, c.binds, [&](const Database::RawRow &row) { fn(row, index); }, &index.names);
     }
 }
+
+// A part code with its first eight UTF-16 units held as two numbers: codes
+// sorted by these, and by their whole texts only where these are equal, are
+// in the order of QString's "<", the order keyChunks gives a set.
+struct PartKey {
+    quint64 high = 0, low = 0;
+    const QString *code = nullptr;
+    qsizetype at = 0; // the code's place among the caller's
+    PartKey(const QString &c, qsizetype place) : code(&c), at(place)
+    {
+        const qsizetype n = std::min<qsizetype>(c.size(), 8);
+        for (qsizetype u = 0; u < n; ++u)
+            (u < 4 ? high : low) |= quint64(c.at(u).unicode()) << (48 - 16 * (u % 4));
+    }
+    bool operator<(const PartKey &o) const
+    {
+        if (high != o.high)
+            return high < o.high;
+        if (low != o.low)
+            return low < o.low;
+        return *code < *o.code;
+    }
+    bool sameCode(const PartKey &o) const { return high == o.high && low == o.low && *code == *o.code; }
+};
+
+// The caller's codes that are not blank, each with its place among them.
+template <typename Codes>
+std::vector<PartKey> partKeys(const Codes &codes)
+{
+    std::vector<PartKey> keys;
+    keys.reserve(size_t(codes.size()));
+    qsizetype at = 0;
+    for (const QString &p : codes) {
+        if (!std::all_of(p.cbegin(), p.cend(), [](QChar c) { return c.isSpace(); }))
+            keys.emplace_back(p, at);
+        ++at;
+    }
+    return keys;
+}
+using PartPlaces = std::span<const PartKey>;
+
+// Whether UTF-8 bytes are plain ASCII.
+bool isAsciiText(QByteArrayView utf8)
+{
+    return std::all_of(utf8.cbegin(), utf8.cend(), [](char b) { return uchar(b) < 0x80; });
+}
+
+// Whether plain ASCII bytes are the code's text.
+bool isAsciiCode(QByteArrayView ascii, const QString &code)
+{
+    if (ascii.size() != code.size())
+        return false;
+    const QChar *c = code.constData();
+    for (qsizetype i = 0; i < ascii.size(); ++i) {
+        if (c[i].unicode() != uchar(ascii[i]))
+            return false;
+    }
+    return true;
+}
+
+// The codes of one look-up, sorted, and the first row found for each. A
+// row's code (its first column) is found among them without a copy of its
+// text where it can be: the rows mostly come in the order of the codes, so
+// the code of the row before and the few after it are tried first.
+class PartRows {
+public:
+    // others: the texts met that are none of the codes, shared by the look-ups of one call.
+    PartRows(const QStringList &codes, QSet<QString> &others)
+        : m_codes(codes), m_found(size_t(codes.size()), 0), m_others(others)
+    {
+    }
+    bool found(qsizetype i) const { return m_found[size_t(i)] != 0; }
+    // The place among the codes of the row's code the first time it is
+    // met; Again when met before, Other for a text that is none of the codes
+    // (then in *other, the first time it is met).
+    static constexpr qsizetype Again = -1, Other = -2;
+    qsizetype first(const Database::RawRow &row, QString *other)
+    {
+        const qsizetype i = indexOf(row);
+        if (i < 0) {
+            // Not one of the codes asked for: taken as the database gives it.
+            const QString text = row.text(0);
+            if (m_others.contains(text))
+                return Again;
+            m_others.insert(text);
+            *other = text;
+            return Other;
+        }
+        m_last = i;
+        if (m_found[size_t(i)])
+            return Again;
+        m_found[size_t(i)] = 1;
+        return i;
+    }
+
+private:
+    qsizetype indexOf(const Database::RawRow &row) const
+    {
+        const QByteArrayView bytes = row.utf8(0);
+        if (!bytes.isEmpty() && isAsciiText(bytes)) {
+            const qsizetype end = std::min(m_codes.size(), m_last + 1 + Ahead);
+            for (qsizetype i = std::max<qsizetype>(m_last, 0); i < end; ++i) {
+                if (isAsciiCode(bytes, m_codes.at(i)))
+                    return i;
+            }
+        }
+        const QString text = row.text(0);
+        const auto it = std::lower_bound(m_codes.cbegin(), m_codes.cend(), text);
+        return it != m_codes.cend() && *it == text ? qsizetype(it - m_codes.cbegin()) : -1;
+    }
+
+    static constexpr qsizetype Ahead = 8;
+    const QStringList &m_codes;
+    std::vector<char> m_found;
+    qsizetype m_last = -1;
+    QSet<QString> &m_others;
+};
 } // namespace
 
 namespace {
 // The look-ups of MasterDataGetir for many parts at once: basket parts
 // ("T5...") in VLQ_Sepet, the others by part code, then by the customer's
-// material number. Each statement reads K.KeyText and then the given
-// columns (of S or of M); take(code, row, columns) gets the first row of
-// each part found, in that order. Without basket columns basket parts are
-// not looked up.
-void eachPart(const QSet<QString> &partCodes, const QString &basketColumns, const QString &columns,
-              const std::function<void(const QString &, const Database::RawRow &, const ColumnIndex &)> &take)
+// material number, each part once. Each statement reads K.KeyText and then
+// the given columns (of S or of M); take(code, places, row, columns) gets
+// the first row of each part found, in that order, with the places of the
+// caller's codes that are that code. Without basket columns basket parts
+// are not looked up.
+using PartFn = std::function<void(const QString &, PartPlaces, const Database::RawRow &, const ColumnIndex &)>;
+void eachPart(std::vector<PartKey> keys, const QString &basketColumns, const QString &columns, const PartFn &take)
 {
-    QSet<QString> basket, parts, found;
-    for (const QString &p : partCodes) {
-        if (p.trimmed().isEmpty())
-            continue;
-        (p.startsWith(QLatin1String("T5")) ? basket : parts).insert(p);
+    // Sorted once, a code met twice next to itself: each statement's codes
+    // are these in this order, each once.
+    std::sort(keys.begin(), keys.end());
+    QStringList basket, parts;
+    std::vector<PartPlaces> basketPlaces, partPlaces;
+    for (size_t i = 0; i < keys.size();) {
+        size_t j = i + 1;
+        while (j < keys.size() && keys[j].sameCode(keys[i]))
+            ++j;
+        const QString &code = *keys[i].code;
+        const bool isBasket = code.startsWith(QLatin1String("T5"));
+        (isBasket ? basket : parts).append(code);
+        (isBasket ? basketPlaces : partPlaces).push_back(PartPlaces(keys.data() + i, j - i));
+        i = j;
     }
-    auto first = [&](const Database::RawRow &row, const ColumnIndex &index) {
-        const QString code = row.text(0); // the code asked for
-        const qsizetype seen = found.size();
-        found.insert(code);
-        if (found.size() == seen)
-            return;
-        take(code, row, index);
+    Database &db = DM1->TovanDB;
+    QSet<QString> others;
+    const auto each = [&](const QString &sql, const QStringList &codes, const std::vector<PartPlaces> &places,
+                          PartRows &rows) {
+        for (const calc::KeyChunk &c : calc::sortedKeyChunks(db.dialect(), sql, codes, 1)) {
+            ColumnIndex index;
+            QString other;
+            db.forEachRaw(c.sql, c.binds, [&](const Database::RawRow &row) {
+                const qsizetype i = rows.first(row, &other);
+                if (i >= 0)
+                    take(codes.at(i), places[size_t(i)], row, index);
+                else if (i == PartRows::Other)
+                    take(other, {}, row, index);
+            }, &index.names);
+        }
     };
-    if (!basketColumns.isEmpty())
-        eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_Sepet AS S WITH(NOLOCK) "
-                                    "ON S.PARCAKODU = K.KeyText")
-                         .arg(basketColumns, QStringLiteral("%1")),
-                     basket, first);
-    for (const char *key : {"PARCAKODU", "KUNDENMATERIAL"}) {
-        parts.removeIf([&](const QString &p) { return found.contains(p); });
-        eachKeyChunk(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
-                                    "ON M.%3 = K.KeyText")
-                         .arg(columns, QStringLiteral("%1"), QLatin1String(key)),
-                     parts, first);
+    if (!basketColumns.isEmpty()) {
+        PartRows rows(basket, others);
+        each(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_Sepet AS S WITH(NOLOCK) "
+                            "ON S.PARCAKODU = K.KeyText")
+                 .arg(basketColumns, QStringLiteral("%1")),
+             basket, basketPlaces, rows);
     }
+    PartRows byCode(parts, others);
+    each(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
+                        "ON M.PARCAKODU = K.KeyText")
+             .arg(columns, QStringLiteral("%1")),
+         parts, partPlaces, byCode);
+    // The parts not found by their code, by the customer's material number.
+    QStringList rest;
+    std::vector<PartPlaces> restPlaces;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!byCode.found(i)) {
+            rest.append(parts.at(i));
+            restPlaces.push_back(partPlaces[size_t(i)]);
+        }
+    }
+    PartRows byMaterial(rest, others);
+    each(QStringLiteral("SELECT K.KeyText, %1 FROM %2 JOIN VLQ_MasterData AS M WITH(NOLOCK) "
+                        "ON M.KUNDENMATERIAL = K.KeyText")
+             .arg(columns, QStringLiteral("%1")),
+         rest, restPlaces, byMaterial);
 }
 } // namespace
 
@@ -233,8 +386,8 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
     // The fields the columns fill, found once: both statements read the same list.
     QList<QPair<const MasterDataField *, int>> filled;
     bool mapped = false;
-    eachPart(partCodes, QStringLiteral("S.GTIP, S.TICARITANIMI, S.KDVORANI, S.SEPETKG"), list,
-             [&](const QString &code, const Database::RawRow &row, const ColumnIndex &index) {
+    eachPart(partKeys(partCodes), QStringLiteral("S.GTIP, S.TICARITANIMI, S.KDVORANI, S.SEPETKG"), list,
+             [&](const QString &code, PartPlaces, const Database::RawRow &row, const ColumnIndex &index) {
                  // Filled where it is kept: the record is large.
                  TVLQMasterDataType &md = out.emplace(code).value();
                  if (code.startsWith(QLatin1String("T5"))) {
@@ -263,16 +416,16 @@ QHash<QString, TVLQMasterDataType> MasterDataGetirToplu(const QSet<QString> &par
     return out;
 }
 
-QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes)
+namespace {
+// The part codes of each part found, as ParcaKodlariGetirToplu reads them.
+void eachPartCodes(std::vector<PartKey> keys, const std::function<void(const QString &, PartPlaces, const TPartCodes &)> &fn)
 {
-    QHash<QString, TPartCodes> out;
-    out.reserve(partCodes.size());
     // Many parts share a tariff code and an origin: one text for each.
     Database::TextCache tariffs, origins;
-    eachPart(partCodes, QStringLiteral("S.GTIP"),
+    eachPart(std::move(keys), QStringLiteral("S.GTIP"),
              QStringLiteral("M.GTIP, M.COO, M.SATIRKODU, M.SATIRKODU2, M.IHRBEYANNO, M.ZORUNLUDIIB"),
-             [&](const QString &code, const Database::RawRow &row, const ColumnIndex &) {
-                 TPartCodes &p = out[code];
+             [&](const QString &code, PartPlaces places, const Database::RawRow &row, const ColumnIndex &) {
+                 TPartCodes p;
                  p.found = true;
                  p.GTIP = row.text(1, tariffs);
                  if (!code.startsWith(QLatin1String("T5"))) { // a basket part has its tariff code only
@@ -282,8 +435,26 @@ QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes
                      p.BEYANNO = row.text(5);
                      p.ZORUNLUDIIB = row.text(6) == u"X";
                  }
+                 fn(code, places, p);
              });
+}
+} // namespace
+
+QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes)
+{
+    QHash<QString, TPartCodes> out;
+    out.reserve(partCodes.size());
+    eachPartCodes(partKeys(partCodes),
+                  [&](const QString &code, PartPlaces, const TPartCodes &p) { out.insert(code, p); });
     return out;
+}
+
+void ParcaKodlariGetirListe(const QStringList &partCodes, const std::function<void(qsizetype at, const TPartCodes &codes)> &fn)
+{
+    eachPartCodes(partKeys(partCodes), [&](const QString &, PartPlaces places, const TPartCodes &p) {
+        for (const PartKey &k : places)
+            fn(k.at, p);
+    });
 }
 
 void IhrBeyanGetir(const QString &deliveryNoteNo, const QString &partNo, TVLQIhrBeyanDataType &out)
@@ -323,8 +494,8 @@ QSet<QString> AmbargoluParcalar(const QSet<QString> &partCodes)
 {
     // Basket parts carry no embargo.
     QSet<QString> out;
-    eachPart(partCodes, QString(), QStringLiteral("M.AMBARGOLU"),
-             [&](const QString &code, const Database::RawRow &row, const ColumnIndex &) {
+    eachPart(partKeys(partCodes), QString(), QStringLiteral("M.AMBARGOLU"),
+             [&](const QString &code, PartPlaces, const Database::RawRow &row, const ColumnIndex &) {
                  if (row.text(1) == u"X")
                      out.insert(code);
              });

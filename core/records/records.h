@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A fixed-point amount with four decimal places.
 using Currency = Money;
@@ -608,6 +609,11 @@ struct TPartCodes {
 // The codes of many parts at once, in a few statements; a part that is not
 // found has no entry.
 QHash<QString, TPartCodes> ParcaKodlariGetirToplu(const QSet<QString> &partCodes);
+// The same for the codes of a list, a code met more than once among them
+// looked up once: fn(at, codes) for each place `at` in partCodes whose part
+// is found.
+void ParcaKodlariGetirListe(const QStringList &partCodes,
+                            const std::function<void(qsizetype at, const TPartCodes &codes)> &fn);
 void IhrBeyanGetir(const QString &deliveryNoteNo, const QString &partNo, TVLQIhrBeyanDataType &out);
 bool IhracatKontrolVar(const QString &partCode);
 // The parts of the given ones that are on the export-control list.

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 class TestBulkRows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void insertRowsKeepsNoValueOfTheRowBefore();
     void batchedMasterDataAgreesWithSingleLookUp();
     void batchedMasterDataReadsOnlyTheColumnsAsked();
+    void batchedLookUpsTakeEachPartsFirstRowInAnyOrder();
     void exportListMembers();
     void numberInsideTransaction();
 };
@@ -261,6 +264,77 @@ void TestBulkRows::batchedMasterDataReadsOnlyTheColumnsAsked()
     QCOMPARE(batch["P1"].GTIP, QString("8703"));
     QCOMPARE(batch["P1"].SATIRKODU, QString("1"));
     QVERIFY(batch["P1"].COO.isEmpty());
+}
+
+void TestBulkRows::batchedLookUpsTakeEachPartsFirstRowInAnyOrder()
+{
+    // Codes sharing long beginnings, one the start of another, with Turkish
+    // letters; parts found by the customer's material number come back in the
+    // table's order (that column has no index), here the reverse of the codes'.
+    RecordsFixture f;
+    QSet<QString> parts{QStringLiteral(" "), QString()};
+    const auto part = [&](const QString &code, const QString &material, const QString &gtip, bool embargo = false) {
+        QVariantMap row{{"PARCAKODU", code}, {"GTIP", gtip}, {"COO", gtip.right(3)}};
+        if (!material.isEmpty())
+            row.insert("KUNDENMATERIAL", material);
+        if (embargo)
+            row.insert("AMBARGOLU", "X");
+        f.add("VLQ_MasterData", row);
+    };
+    for (int i = 29; i >= 0; --i) {
+        const QString n = QString::number(i).rightJustified(3, u'0');
+        part("ORTAK-PARCA-" + n, {}, "8703" + n, i % 7 == 0);
+        part("M-" + n, "MUSTERI-" + n, "4011" + n);
+        parts << "ORTAK-PARCA-" + n << "MUSTERI-" + n << "YOK-" + n;
+    }
+    part("D-1", "MUSTERI-IKI", "1111");
+    part("D-2", "MUSTERI-IKI", "2222");
+    part("ÇIKIŞ-1", {}, "3333", true);
+    part("D-3", "İÇ-MÜŞTERİ", "4444");
+    part("AB", {}, "5555");
+    part("AB1", {}, "6666");
+    f.add("VLQ_Sepet", {{"PARCAKODU", "T5-1"}, {"GTIP", "9999"}});
+    f.add("VLQ_Sepet", {{"PARCAKODU", "T5-10"}, {"GTIP", "9998"}});
+    parts << "MUSTERI-IKI" << "ÇIKIŞ-1" << "İÇ-MÜŞTERİ" << "AB" << "AB1" << "A" << "T5-1" << "T5-10" << "T5-2";
+
+    const QHash<QString, TPartCodes> codes = ParcaKodlariGetirToplu(parts);
+    const QHash<QString, TVLQMasterDataType> batch = MasterDataGetirToplu(parts);
+    const QSet<QString> embargoed = AmbargoluParcalar(parts);
+    QSet<QString> found, embargoedOne;
+    for (const QString &p : parts) {
+        TVLQMasterDataType one;
+        MasterDataGetir(p, one);
+        if (!one.found)
+            continue;
+        found << p;
+        if (one.AMBARGOLU)
+            embargoedOne << p;
+        QCOMPARE(codes.value(p).GTIP, one.GTIP);
+        QCOMPARE(codes.value(p).COO, one.COO);
+        QCOMPARE(batch.value(p).PARCAKODU, one.PARCAKODU);
+        QCOMPARE(batch.value(p).GTIP, one.GTIP);
+    }
+    QCOMPARE(found.size(), 67);
+    QCOMPARE(QSet<QString>(codes.keyBegin(), codes.keyEnd()), found);
+    QCOMPARE(QSet<QString>(batch.keyBegin(), batch.keyEnd()), found);
+    QCOMPARE(embargoed, embargoedOne);
+    QCOMPARE(embargoed.size(), 6);
+    // A list of the same codes, each twice and in another order, blank ones among them:
+    // every place of a found part gets its codes, the others none.
+    QStringList list = QStringList(parts.cbegin(), parts.cend()) + QStringList(parts.cbegin(), parts.cend());
+    std::reverse(list.begin() + list.size() / 2, list.end());
+    QList<int> calls(list.size(), 0);
+    ParcaKodlariGetirListe(list, [&](qsizetype at, const TPartCodes &c) {
+        ++calls[at];
+        QVERIFY(c.found);
+        QCOMPARE(c.GTIP, codes.value(list.at(at)).GTIP);
+        QCOMPARE(c.COO, codes.value(list.at(at)).COO);
+    });
+    for (qsizetype i = 0; i < list.size(); ++i)
+        QCOMPARE(calls.at(i), found.contains(list.at(i)) ? 1 : 0);
+    QCOMPARE(codes.value("MUSTERI-IKI").GTIP, QString("1111"));
+    QCOMPARE(codes.value("İÇ-MÜŞTERİ").GTIP, QString("4444"));
+    QCOMPARE(codes.value("AB1").GTIP, QString("6666"));
 }
 
 void TestBulkRows::exportListMembers()

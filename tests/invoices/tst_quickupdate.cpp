@@ -33,6 +33,7 @@ private Q_SLOTS:
     void closingKeepsOrDropsTheTransaction_data();
     void closingKeepsOrDropsTheTransaction();
     void gridEditsAndHighlights();
+    void calculatedFieldsFollowEachLinesPart();
     void editedAmountsKeepTheirWrittenText_data();
     void editedAmountsKeepTheirWrittenText();
     void spreadsheetRoundTripChangesExactlyTheChangedCells();
@@ -346,6 +347,35 @@ void TestQuickUpdate::gridEditsAndHighlights()
     QCOMPARE(column(id, "nWeight"), QStringList({"5.00", "4.50", ""}));
 }
 
+// The master data's tariff code and origin beside each line: a part on two
+// lines, one found by the customer's material number, a basket part (its
+// tariff code only), a blank part and an unknown one; a changed part number
+// brings its own.
+void TestQuickUpdate::calculatedFieldsFollowEachLinesPart()
+{
+    f->insert("VLQ_MasterData", {{"PARCAKODU", "P-1"}, {"GTIP", "8703.23.19.10"}, {"COO", "400"}});
+    f->insert("VLQ_MasterData", {{"PARCAKODU", "M-2"}, {"KUNDENMATERIAL", "K-2"}, {"GTIP", "4011.10"}, {"COO", "052"}});
+    f->insert("VLQ_Sepet", {{"PARCAKODU", "T5-1"}, {"GTIP", "9999.99"}});
+    const int id = invoice({}, {"1/0/0/052/P-1", "1/0/0/052/K-2", "1/0/0/052/P-1", "1/0/0/052/T5-1", "1/0/0/052/ ",
+                                "1/0/0/052/P-9"});
+    QuickUpdate q(f->db());
+    q.start(header(id), true);
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < q.lineCount(); ++r)
+            out << q.value(r, "MDhsCodeStr").toString() + u'|' + q.value(r, "MDcooStr").toString() + u'|'
+                       + q.value(r, "cooNameStr").toString() + (q.noMasterTariff(r) ? "|none" : "");
+        return out;
+    };
+    QCOMPARE(shown(), (QStringList{"8703231910|400|ABD", "401110|052|TÜRKİYE", "8703231910|400|ABD", "999999||",
+                                   "|||none", "|||none"}));
+    QVERIFY(q.setCell(4, "itemNo", "K-2"));
+    QVERIFY(q.setCell(5, "itemNo", "T5-1"));
+    QVERIFY(q.setCell(0, "itemNo", "P-9"));
+    QCOMPARE(shown(), (QStringList{"|||none", "401110|052|TÜRKİYE", "8703231910|400|ABD", "999999||",
+                                   "401110|052|TÜRKİYE", "999999||"}));
+}
+
 void TestQuickUpdate::spreadsheetRoundTripChangesExactlyTheChangedCells()
 {
     QStringList lines;
@@ -385,6 +415,13 @@ void TestQuickUpdate::spreadsheetRoundTripChangesExactlyTheChangedCells()
     QCOMPARE(r.cellsChanged, 2);
     QCOMPARE(r.linesChanged, 2);
     QVERIFY(f->db().statementCount() - before <= 8); // no statement per cell or per line read
+    // The grid holds the written cells at once, an origin with its name.
+    const QuickUpdate &q = w.lines();
+    QCOMPARE(q.value(9, "gWeight").toString(), QString("1234.5000"));
+    QCOMPARE(q.value(9, "coostr").toString(), QString("TÜRKİYE"));
+    QCOMPARE(q.value(499, "coo").toString(), QString("400"));
+    QCOMPARE(q.value(499, "gWeight").toInt(), 1000);
+    QCOMPARE(q.value(499, "coostr").toString(), QString("ABD"));
     QCOMPARE(column(id, "gWeight").mid(8, 3), QStringList({"18.00", "1234.50", "22.00"}));
     QCOMPARE(f->db().scalar("SELECT coo FROM VLQ_InvoiceLine WHERE InvoiceID = ? AND line_No = 500", {id}).toString(),
              QString("400"));
