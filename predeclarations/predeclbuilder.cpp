@@ -7,10 +7,27 @@
 #include "core/records/rules.h"
 #include "core/settings.h"
 
+#include <algorithm>
 #include <vector>
 
 
 namespace {
+
+// Money::fromVariant of a column's value, without the QVariant for the
+// kinds the embedded database gives most.
+Money rawMoney(const Database::RawRow &row, int c)
+{
+    switch (row.kind(c)) {
+    case Database::RawRow::Null:
+        return {};
+    case Database::RawRow::Integer:
+        return Money::fromRaw(row.integer(c) * Money::Scale);
+    case Database::RawRow::Real:
+        return Money::fromDouble(row.real(c));
+    default:
+        return Money::fromVariant(row.value(c));
+    }
+}
 
 // The columns of one row of the build's statement, by name; each name is
 // looked up once, and values are read in place. Each column's texts are
@@ -34,7 +51,11 @@ public:
         const int i = column(c);
         return i >= 0 ? int(m_row->integer(i)) : 0;
     }
-    Money decimal(const char *c) const { return Money::fromVariant(value(c)); }
+    Money decimal(const char *c) const
+    {
+        const int i = column(c);
+        return i >= 0 ? rawMoney(*m_row, i) : Money();
+    }
     bool flag(const char *c) const
     {
         const QVariant v = value(c);
@@ -47,22 +68,32 @@ public:
     }
 
 private:
+    // Every row asks for its columns in the same order, so the name asked
+    // for is first looked for after the one asked for before it.
     int column(const char *c) const
     {
-        auto it = m_index.constFind(c);
-        if (it == m_index.cend()) {
-            int at = -1;
-            for (int i = 0; i < m_columns.size() && at < 0; ++i) {
-                if (m_columns[i].compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
-                    at = i;
+        const size_t known = m_asked.size();
+        for (size_t k = 0; k < known; ++k) {
+            const size_t at = (m_next + k) % known;
+            if (m_asked[at].first == c) {
+                m_next = at + 1;
+                return m_asked[at].second;
             }
-            it = m_index.insert(c, at);
         }
-        return *it;
+        int at = -1;
+        for (int i = 0; i < m_columns.size() && at < 0; ++i) {
+            if (m_columns[i].compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+                at = i;
+        }
+        m_asked.emplace_back(c, at);
+        m_next = m_asked.size();
+        return at;
     }
     const QStringList &m_columns;
     const Database::RawRow *m_row = nullptr;
-    mutable QHash<const char *, int> m_index;
+    // The names asked for, by the address of their text, with their places.
+    mutable std::vector<std::pair<const char *, int>> m_asked;
+    mutable size_t m_next = 0;
     mutable Database::ColumnTexts m_texts;
 };
 
@@ -111,12 +142,18 @@ const QString NotCreated = QStringLiteral("Ön beyanname oluşturulamadı!");
 
 namespace PreDeclBuild {
 
-SelectedRows readRows(Database &db, const PreDeclarationSelection &s)
+SelectedRows readRows(Database &db, const PreDeclarationSelection &s, qsizetype expectedLines)
 {
     SelectedRows out;
     out.jobOrders = s.jobOrders;
     if (s.isEmpty())
         return out;
+    // A list grown line by line would be copied to a new place at each
+    // doubling, touching twice its memory.
+    if (s.jobOrders)
+        out.jobOrderLines.reserve(std::max<qsizetype>(0, expectedLines));
+    else
+        out.invoiceLines.reserve(std::max<qsizetype>(0, expectedLines));
     const BuiltQuery q = SelectedLines::buildRows(s);
     QStringList columns;
     Row r(columns);
@@ -387,18 +424,25 @@ int write(Database &db, const PreDeclHeader &h, const QList<PreDeclLine> &lines,
                                      .arg(cols.join(u','), marks.join(u',')),
                                  binds));
 
+    // The lines go in blocks, so that the bound rows of a large
+    // pre-declaration take the memory of one block again and again instead
+    // of fresh memory for all of them.
+    const QStringList lineColumns = {"PreDeclarationID", "InvoiceLineID", "jobOrderLineID", "TSA", "Birlestirilmesin",
+                                     "RedreseIleCikarildi", "lineFOCFlag", "numberPlate", "coo", "hsCode", "quantity",
+                                     "unit", "statisticalQuantity", "statisticalUom", "amount", "gWeight", "nWeight"};
+    constexpr qsizetype block = 500;
     QList<QVariantList> rows;
-    rows.reserve(lines.size());
-    for (const PreDeclLine &l : lines) {
-        rows.append({id, l.InvoiceLineID, l.jobOrderLineID, false, false, false, QStringLiteral("0"), l.numberPlate, l.coo,
-                     l.hsCode, l.quantity.toDouble(), l.unit, l.statisticalQuantity.toDouble(), l.statisticalUom,
-                     l.amount.toDouble(), l.gWeight.toDouble(), l.nWeight.toDouble()});
+    rows.reserve(std::min(block, lines.size()));
+    for (qsizetype from = 0; from < lines.size(); from += block) {
+        rows.clear();
+        for (qsizetype i = from; i < std::min(lines.size(), from + block); ++i) {
+            const PreDeclLine &l = lines[i];
+            rows.append({id, l.InvoiceLineID, l.jobOrderLineID, false, false, false, QStringLiteral("0"), l.numberPlate,
+                         l.coo, l.hsCode, l.quantity.toDouble(), l.unit, l.statisticalQuantity.toDouble(),
+                         l.statisticalUom, l.amount.toDouble(), l.gWeight.toDouble(), l.nWeight.toDouble()});
+        }
+        db.insertRows(QStringLiteral("VLQ_PreDeclarationLine"), lineColumns, rows);
     }
-    db.insertRows(QStringLiteral("VLQ_PreDeclarationLine"),
-                  {"PreDeclarationID", "InvoiceLineID", "jobOrderLineID", "TSA", "Birlestirilmesin", "RedreseIleCikarildi",
-                   "lineFOCFlag", "numberPlate", "coo", "hsCode", "quantity", "unit", "statisticalQuantity",
-                   "statisticalUom", "amount", "gWeight", "nWeight"},
-                  rows);
     tx.commit();
     if (number)
         *number = no;
@@ -442,20 +486,20 @@ QStringList PreDeclarationBuilder::FaturaFOBDagitimOK(const QList<int> &invoiceI
         ids << QString::number(id);
     // Ids are written into the text, in blocks the server compiles quickly.
     for (qsizetype from = 0; from < ids.size(); from += 2000) {
-        m_db.forEach(
+        m_db.forEachRaw(
             QStringLiteral("SELECT I.InvoiceID, I.InvoiceNo, I.grossAmount, "
                            "SUM(CASE WHEN I.InvoiceType = 'EX' THEN IL.amountCIF ELSE IL.amount END) AS LinesTotal "
                            "FROM VLQ_Invoice AS I WITH(NOLOCK) LEFT JOIN VLQ_InvoiceLine AS IL WITH(NOLOCK) "
                            "ON IL.InvoiceID = I.InvoiceID AND ((IL.deleted <> 1) OR (IL.deleted IS NULL)) "
                            "WHERE I.InvoiceID IN (%1) GROUP BY I.InvoiceID, I.InvoiceNo, I.grossAmount")
                 .arg(ids.mid(from, 2000).join(u',')),
-            {}, [&](const QVariantList &row) {
+            {}, [&](const Database::RawRow &row) {
                 Totals t;
-                t.no = row.value(1).toString();
-                t.gross = Money::fromVariant(row.value(2));
-                t.hasSum = !row.value(3).isNull();
-                t.sum = Money::fromVariant(row.value(3));
-                totals.insert(row.value(0).toInt(), t);
+                t.no = row.text(1);
+                t.gross = rawMoney(row, 2);
+                t.hasSum = !row.isNull(3);
+                t.sum = rawMoney(row, 3);
+                totals.insert(int(row.integer(0)), t);
             });
     }
     QStringList findings;

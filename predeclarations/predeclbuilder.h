@@ -115,8 +115,9 @@ private:
 };
 
 namespace PreDeclBuild {
-// The selection's lines in list order (one statement).
-SelectedRows readRows(Database &db, const PreDeclarationSelection &s);
+// The selection's lines in list order (one statement). expectedLines, when
+// known (the listed lines), is the room the list is given at once.
+SelectedRows readRows(Database &db, const PreDeclarationSelection &s, qsizetype expectedLines = 0);
 // The regime-specific rows of the job-order lines, in their order.
 QHash<int, QList<RegimeSpecificRow>> regimeSpecificRows(const QSet<int> &jobOrderLineIds);
 

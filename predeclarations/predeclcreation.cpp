@@ -199,7 +199,7 @@ bool PreDeclarationCreation::tamam(int focusedLine)
         return false;
     SelectedRows rows;
     try {
-        rows = PreDeclBuild::readRows(m_db, m_sel);
+        rows = PreDeclBuild::readRows(m_db, m_sel, lines().recordCount());
         if (!windowChecks(rows))
             return false;
     } catch (const DbError &e) {

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void btbFormNumbers();
     void regimeTypedInLowerCaseIsACode();
     void twoConnectionsNeverShareANumber();
+    void manyLinesWrittenInOrderOrNotAtAll();
     void windowCreatesAndReportsBack();
     void windowCancelWritesNothing();
 
@@ -700,6 +701,46 @@ void TestPreDeclCreate::twoConnectionsNeverShareANumber()
     QCOMPARE(f->db().scalar("SELECT COUNT(DISTINCT PreDeclarationNo) FROM VLQ_PreDeclaration").toInt(), 2 * Each);
     QCOMPARE(f->db().scalar("SELECT MAX(PreDeclarationNo) FROM VLQ_PreDeclaration").toInt(), 2 * Each);
     QCOMPARE(f->count("VLQ_PreDeclarationLine"), 4 * Each);
+}
+
+void TestPreDeclCreate::manyLinesWrittenInOrderOrNotAtAll()
+{
+    // More lines than the writer binds at once: every one written in its
+    // order with its own values, and a line that fails in a later block
+    // takes the blocks before it back with it.
+    PreDeclHeader h;
+    h.year = 2024;
+    h.createTime = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
+    h.userId = 1;
+    h.cpcCode = QStringLiteral("4000");
+    h.type = QStringLiteral("İTHALAT (IM)");
+    QList<PreDeclLine> lines;
+    for (int i = 1; i <= 1201; ++i) {
+        PreDeclLine l;
+        l.InvoiceLineID = i;
+        l.coo = i % 2 ? QStringLiteral("DE") : QStringLiteral("FR");
+        l.hsCode = i == 1001 ? QStringLiteral("000000000001") : QStringLiteral("870323191000");
+        l.amount = Money::fromRaw(qint64(i) * 125);
+        lines << l;
+    }
+    const int id = PreDeclBuild::write(f->db(), h, lines);
+    int read = 0;
+    f->db().forEach("SELECT InvoiceLineID, coo, amount FROM VLQ_PreDeclarationLine WHERE PreDeclarationID = ? "
+                    "ORDER BY PreDeclarationLineID",
+                    {id}, [&](const QVariantList &row) {
+                        ++read;
+                        QCOMPARE(row.value(0).toInt(), read);
+                        QCOMPARE(row.value(1).toString(), read % 2 ? QString("DE") : QString("FR"));
+                        QCOMPARE(Money::fromVariant(row.value(2)), Money::fromRaw(qint64(read) * 125));
+                    });
+    QCOMPARE(read, 1201);
+
+    f->db().exec("CREATE TRIGGER bozuk BEFORE INSERT ON VLQ_PreDeclarationLine WHEN NEW.hsCode = '000000000001' "
+                 "BEGIN SELECT RAISE(ABORT, 'satır yazılamadı'); END");
+    QVERIFY_THROWS_EXCEPTION(DbError, PreDeclBuild::write(f->db(), h, lines));
+    QVERIFY(!f->db().inTransaction());
+    QCOMPARE(f->count("VLQ_PreDeclaration"), 1);
+    QCOMPARE(f->count("VLQ_PreDeclarationLine"), 1201);
 }
 
 void TestPreDeclCreate::windowCreatesAndReportsBack()
