@@ -32,10 +32,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -300,14 +303,144 @@ qint64 openNs(Database &db, const QString &sql, const QVariantMap &binds, std::s
     return ns;
 }
 
+// One calculated value as the bare side makes it.
+struct BareValue {
+    enum Kind { Null, Text, Number } kind = Null;
+    std::string text;
+    double number = 0;
+};
+
+// The bare calculation of a list whose calculated values come from the row's
+// own values alone (no look-up statement): the columns it reads, found by
+// name in the list's statement, and the values of one row computed from
+// them in plain C++, as the program's provider computes them. The values of
+// a row are written over the ones before (kept only for the check against
+// the program).
+struct BareCalc {
+    std::vector<const char *> columns;
+    std::function<void(sqlite3_stmt *, const int *at, std::vector<BareValue> &out)> row;
+};
+
+// A stored flag as the program reads one: a non-zero number, or a text other
+// than empty, "0" and "false" after trimming, in any case.
+bool bareFlag(sqlite3_stmt *st, int c)
+{
+    if (c < 0)
+        return false;
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL: return false;
+    case SQLITE_INTEGER: return sqlite3_column_int64(st, c) != 0;
+    default: break;
+    }
+    const char *v = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+    std::string_view s(v ? v : "");
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    if (s.empty() || s == "0")
+        return false;
+    if (s.size() != 5)
+        return true;
+    for (size_t i = 0; i < 5; ++i) {
+        if (std::tolower(static_cast<unsigned char>(s[i])) != "false"[i])
+            return true;
+    }
+    return false;
+}
+
+std::string_view bareText(sqlite3_stmt *st, int c)
+{
+    if (c < 0)
+        return {};
+    const char *v = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+    return v ? std::string_view(v, size_t(sqlite3_column_bytes(st, c))) : std::string_view();
+}
+
+void setText(BareValue &v, std::string_view text)
+{
+    v.kind = BareValue::Text;
+    v.text.assign(text);
+}
+
+// A whole number's text from a list: out of range, null or not a number gives
+// the empty text.
+void setByInteger(BareValue &v, sqlite3_stmt *st, int c, std::initializer_list<const char *> texts)
+{
+    v.kind = BareValue::Text;
+    v.text.clear();
+    if (c < 0 || sqlite3_column_type(st, c) == SQLITE_NULL)
+        return;
+    const qint64 i = sqlite3_column_int64(st, c);
+    if (i >= 0 && i < qint64(texts.size()))
+        v.text.assign(*(texts.begin() + i));
+}
+
+// The bare calculations of the lists without look-ups, by query.
+const BareCalc *bareCalcFor(const QString &query)
+{
+    static const BareCalc iptal{{"IPTAL"}, [](sqlite3_stmt *st, const int *at, std::vector<BareValue> &out) {
+                                    setText(out[0], bareFlag(st, at[0]) ? "İptal" : "Geçerli");
+                                }};
+    static const BareCalc documents{
+        {"BasvuruSonucuBeklenecek", "Varligi"}, [](sqlite3_stmt *st, const int *at, std::vector<BareValue> &out) {
+            setText(out[0], bareFlag(st, at[0]) ? "EVET" : "HAYIR");
+            const std::string_view v = bareText(st, at[1]);
+            setText(out[1], v == "V" ? "Verildi" : v == "S" ? "Sonradan Verilecek" : v == "Y" ? "Belge Yok" : "");
+        }};
+    static const BareCalc bwh{{"damagedMaterial", "urgentFlag"}, [](sqlite3_stmt *st, const int *at, std::vector<BareValue> &out) {
+                                  setText(out[0], bareText(st, at[0]) == "1" ? "HASARLI" : "-");
+                                  setText(out[1], bareText(st, at[1]) == "1" ? "ACİL" : "-");
+                              }};
+    static const BareCalc diib{{"BelgeKapali", "GTIPUyumlu", "BBSKalacakMiktar", "IslemYapilacakToplamMiktar"},
+                               [](sqlite3_stmt *st, const int *at, std::vector<BareValue> &out) {
+                                   out[0].kind = BareValue::Null;
+                                   if (bareFlag(st, at[0]))
+                                       setText(out[0], "KAPALI");
+                                   out[1].kind = BareValue::Null;
+                                   if (!bareFlag(st, at[1]))
+                                       setText(out[1], "UYUMSUZ");
+                                   const double kalacak = at[2] < 0 ? 0 : sqlite3_column_double(st, at[2]);
+                                   const double toplam = at[3] < 0 ? 0 : sqlite3_column_double(st, at[3]);
+                                   const double share = toplam == 0.0 ? 0 : kalacak / (toplam / 100.0);
+                                   out[2].kind = toplam == 0.0 || !std::isfinite(share) ? BareValue::Null : BareValue::Number;
+                                   out[2].number = std::nearbyint(share * 100.0) / 100.0;
+                               }};
+    static const BareCalc alarm{{"IlgiTipi"}, [](sqlite3_stmt *st, const int *at, std::vector<BareValue> &out) {
+                                    if (at[0] >= 0 && sqlite3_column_type(st, at[0]) != SQLITE_NULL
+                                        && sqlite3_column_int64(st, at[0]) == 9)
+                                        setText(out[0], "Genel");
+                                    else
+                                        setByInteger(out[0], st, at[0], {"Fatura", "İş Emri", "Redrese"});
+                                }};
+    static const BareCalc etkilenen{{"EtkilenenTuru"}, [](sqlite3_stmt *st, const int *at, std::vector<BareValue> &out) {
+                                        setByInteger(out[0], st, at[0], {"İş Emri", "Ön Beyanname", "Tovan Beyanname"});
+                                    }};
+    static const QHash<QString, const BareCalc *> byQuery = {
+        {u"AQVLQ_IsBirimleri"_qs, &iptal},          {u"AQVLQ_BeyanTurleri"_qs, &iptal},
+        {u"AQVLQ_HatTurleri"_qs, &iptal},           {u"AQVLQ_MasrafTipleri"_qs, &iptal},
+        {u"AQVLQ_UretimYerleri"_qs, &iptal},        {u"AQVLQ_MuhatapTurleri"_qs, &iptal},
+        {u"AQVLQ_FiyatlandirmaKosullari"_qs, &iptal}, {u"AQVLQ_OlcuBirimleri"_qs, &iptal},
+        {u"AQVLQ_OperasyonGruplari"_qs, &iptal},    {u"AQVLQ_GelisGonderimAmaci"_qs, &iptal},
+        {u"AQVLQ_FaturaBelgeler"_qs, &documents},   {u"AQVLQ_KalemBelgeler"_qs, &documents},
+        {u"AQVLQ_BWH"_qs, &bwh},                    {u"AQVLQ_DIIBBakiyeRapor"_qs, &diib},
+        {u"AQVLQ_Alarm"_qs, &alarm},                {u"AQVLQ_AlarmEtkilenen"_qs, &etkilenen},
+    };
+    return byQuery.value(query);
+}
+
 // The bare side of a calculated list: the same statements through the
 // sqlite3 library (the list's own read, then the look-ups of its calculated
-// fields), every value read, and the calculation in plain C++: each
-// look-up's rows kept in a hash table by their first column, and for every
-// calculated value of every listed row one probe of a table by the row's
-// first value, the value found copied, for the rows whose values the
-// program computed. Returns the processor time.
-qint64 bareNs(Database &db, const QList<barereplay::Recorded> &statements, int calcFields, int calculatedRows)
+// fields), every value read, and the calculation in plain C++. A list with
+// look-ups: each look-up's rows kept in a hash table by their first column,
+// and for every calculated value of every listed row one probe of a table by
+// the row's first value, the value found copied. A list without look-ups
+// (`calc`): each row's values computed from its own columns while it is
+// read. Both for the rows whose values the program computed. With `kept`,
+// the values of every computed row are appended to it (for the check against
+// the program's values). Returns the processor time.
+qint64 bareNs(Database &db, const QList<barereplay::Recorded> &statements, int calcFields, int calculatedRows,
+              const BareCalc *calc = nullptr, std::vector<BareValue> *kept = nullptr)
 {
     benchclock::Watch t;
     t.restart();
@@ -315,14 +448,33 @@ qint64 bareNs(Database &db, const QList<barereplay::Recorded> &statements, int c
     const std::vector<barereplay::Statement> loaded = replayer.load(statements);
     std::vector<std::string> keys; // the first value of every listed row
     std::vector<std::unordered_map<std::string, std::string>> lookups;
+    std::vector<BareValue> values(static_cast<size_t>(calcFields));
+    std::vector<int> at;
     const auto text = [](sqlite3_stmt *st, int c) {
         const char *v = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
         return std::string(v ? v : "", size_t(sqlite3_column_bytes(st, c)));
     };
     for (size_t i = 0; i < loaded.size(); ++i) {
         if (i == 0) {
+            int row = 0;
             replayer.each(loaded[i], [&](sqlite3_stmt *st) {
                 const int columns = sqlite3_column_count(st);
+                if (calc && row < calculatedRows) {
+                    if (at.empty()) {
+                        for (const char *name : calc->columns) {
+                            int found = -1;
+                            for (int c = 0; c < columns && found < 0; ++c) {
+                                if (sqlite3_stricmp(sqlite3_column_name(st, c), name) == 0)
+                                    found = c;
+                            }
+                            at.push_back(found);
+                        }
+                    }
+                    calc->row(st, at.data(), values);
+                    if (kept)
+                        kept->insert(kept->end(), values.begin(), values.end());
+                }
+                ++row;
                 keys.push_back(text(st, 0));
                 for (int c = 1; c < columns; ++c)
                     sqlite3_column_text(st, c);
@@ -354,6 +506,41 @@ qint64 bareNs(Database &db, const QList<barereplay::Recorded> &statements, int c
     return found < 0 ? 0 : ns;
 }
 
+// Whether the bare calculation gives the program's values: every calculated
+// value of every row, the same text or number, null where the program's is.
+// Prints the first difference.
+bool sameAsProgram(Database &db, const QString &name, const QString &sql, const QVariantMap &binds, const BareCalc &calc)
+{
+    Dataset ds(db, QStringLiteral("check"), sql);
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+        ds.setParam(it.key(), it.value());
+    std::shared_ptr<CalcProvider> provider = calcProviderFor(name);
+    const int fields = int(provider->fields().size());
+    ds.setCalcProvider(std::move(provider));
+    QList<barereplay::Recorded> statements;
+    db.setStatementObserver([&](const QString &s, const Binds &b) { statements.append({s, b}); });
+    ds.open();
+    db.setStatementObserver({});
+    std::vector<BareValue> bare;
+    bareNs(db, statements.mid(0, 1), fields, ds.recordCount(), &calc, &bare);
+    const int first = ds.columnCount() - fields;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        for (int f = 0; f < fields; ++f) {
+            const QVariant v = ds.value(r, first + f);
+            const BareValue &b = bare[size_t(r) * size_t(fields) + size_t(f)];
+            const bool same = !v.isValid() || v.isNull() ? b.kind == BareValue::Null
+                              : v.typeId() == QMetaType::Double ? b.kind == BareValue::Number && b.number == v.toDouble()
+                                                                : b.kind == BareValue::Text && b.text == v.toString().toStdString();
+            if (!same) {
+                std::fprintf(stderr, "%s row %d field %s: program \"%s\", bare \"%s\" (%g)\n", qPrintable(name), r,
+                             qPrintable(ds.fieldNameAt(first + f)), qPrintable(v.toString()), b.text.c_str(), b.number);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -378,6 +565,9 @@ int main(int argc, char **argv)
             continue;
         QVariantMap binds;
         const QString sql = widened(def, binds);
+        const BareCalc *bareCalc = bareCalcFor(name);
+        if (bareCalc && !sameAsProgram(db, name, sql, binds, *bareCalc))
+            return 1;
         qint64 plain = std::numeric_limits<qint64>::max(), calc = plain, all = plain, bareOpen = plain, bareAll = plain;
         qint64 statements = 0, unused = 0;
         int rows = 0, rowsCalc = 0, calcFields = 0;
@@ -390,8 +580,8 @@ int main(int argc, char **argv)
             calc = std::min(calc, c);
             all = std::min(all, c + allNs);
             // The opening computes the values of its first block of rows only.
-            bareOpen = std::min(bareOpen, bareNs(db, opening, calcFields, std::min(rowsCalc, Dataset::CalcBlock)));
-            bareAll = std::min(bareAll, bareNs(db, opening + reading, calcFields, rowsCalc));
+            bareOpen = std::min(bareOpen, bareNs(db, opening, calcFields, std::min(rowsCalc, Dataset::CalcBlock), bareCalc));
+            bareAll = std::min(bareAll, bareNs(db, opening + reading, calcFields, rowsCalc, bareCalc));
         }
         // The quarter list: the same statement cut to its first rows.
         qint64 quarterAll = std::numeric_limits<qint64>::max();

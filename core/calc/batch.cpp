@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <sqlite3.h>
 
 namespace calc {
@@ -30,12 +31,32 @@ void run(const QString &sql, const QVariantList &binds, const RowFn &fn)
 }
 
 // The same statement read into plain rows: a look-up runs for every
-// changed row and over every block of a list, and needs no dataset.
+// changed row and over every block of a list, and needs no dataset. The
+// embedded database's rows are read where the statement holds them, one at
+// a time, instead of a list of values kept for every row.
 void run(const QString &sql, const QVariantList &binds, const RowsFn &fn)
 {
-    const Rows rows(DM1->TovanDB.readAll(sql, Binds(binds), 0, LookupTimeout));
-    for (int r = 0; r < rows.recordCount(); ++r)
-        fn(rows, r);
+    const Database &db = DM1->TovanDB;
+    if (!db.isSqlite()) {
+        Database::Result result = db.readAll(sql, Binds(binds), 0, LookupTimeout);
+        const int count = int(result.rows.size());
+        const Rows rows(std::move(result));
+        for (int r = 0; r < count; ++r)
+            fn(rows, r);
+        return;
+    }
+    QStringList columns;
+    std::optional<Rows> rows;
+    int r = 0;
+    db.forEachRaw(
+        sql, Binds(binds),
+        [&](const Database::RawRow &raw) {
+            if (!rows)
+                rows.emplace(columns);
+            rows->setRow(raw, r);
+            fn(*rows, r++);
+        },
+        &columns);
 }
 
 // A text as a JSON string (null for a null text), written straight into out:
@@ -383,13 +404,45 @@ QHash<QString, QString> codeNames(const QString &table, const QSet<QString> &cod
     return names;
 }
 
-Rows::Rows(Database::Result result) : m_columns(std::move(result.columns)), m_rows(std::move(result.rows))
+Rows::Rows(Database::Result result) : Rows(std::move(result.columns))
+{
+    m_rows = std::move(result.rows);
+}
+
+Rows::Rows(QStringList columns) : m_columns(std::move(columns))
 {
     m_upper.reserve(m_columns.size());
     for (const QString &c : std::as_const(m_columns)) {
         m_upper << c.toUpper();
         m_first.push_back(int(m_upper.indexOf(m_upper.constLast())));
     }
+}
+
+QVariant Rows::rawValue(int column) const
+{
+    if (column < 0 || column >= m_raw->count())
+        return {};
+    // As readAll makes them: NULL as a null text, a date-time column's text
+    // as the date-time it holds (a text that is none stays a text).
+    if (m_raw->isNull(column))
+        return QVariant(QMetaType::fromType<QString>());
+    QVariant v = m_raw->value(column);
+    if (m_raw->isDateTimeColumn(column) && v.typeId() == QMetaType::QString) {
+        const QDateTime dt = Database::parseDateTime(v);
+        if (dt.isValid())
+            return dt;
+    }
+    return v;
+}
+
+QString Rows::text(int row, int column) const
+{
+    // A read row's value taken as a text where it is held, without a value
+    // made first; a date-time column's texts are read as date-times.
+    if (m_raw && row == m_rawRow && column >= 0 && column < m_raw->count() && !m_raw->isDateTimeColumn(column))
+        return m_raw->text(column);
+    const QVariant v = value(row, column);
+    return v.isNull() ? QString() : v.toString();
 }
 
 int Rows::fieldIndex(const QString &column) const

@@ -26,28 +26,45 @@ using RowFn = std::function<void(const Dataset &result, int row)>;
 
 // The rows of a look-up as read, without a dataset around them: a column by
 // its name in any case (the first of equal names), a value by row and column;
-// a column the result lacks, or a row past the end, reads as null.
+// a column the result lacks, or a row past the end, reads as null. Values as
+// Database::readAll gives them. On the embedded database the rows are not
+// kept: each is read where the statement holds it while its row function
+// runs, and only that row has values (any other reads as null).
 class Rows {
 public:
     explicit Rows(Database::Result result);
-    int recordCount() const { return int(m_rows.size()); }
+    // Rows read one at a time (see setRow).
+    explicit Rows(QStringList columns);
     int columnCount() const { return int(m_columns.size()); }
     const QString &fieldNameAt(int column) const { return m_columns.at(column); }
     int fieldIndex(const QString &column) const;
     QVariant value(int row, int column) const
     {
+        if (m_raw)
+            return row == m_rawRow ? rawValue(column) : QVariant();
         if (row < 0 || size_t(row) >= m_rows.size() || column < 0)
             return {};
         const QVariantList &r = m_rows[size_t(row)];
         return column < r.size() ? r[column] : QVariant();
     }
     QVariant value(int row, const QString &column) const { return value(row, fieldIndex(column)); }
+    // value() as a text: a null text for NULL and where value() is null.
+    QString text(int row, int column) const;
+    // The row being read, numbered from 0, until the next is set.
+    void setRow(const Database::RawRow &raw, int row)
+    {
+        m_raw = &raw;
+        m_rawRow = row;
+    }
 
 private:
+    QVariant rawValue(int column) const;
     QStringList m_columns;
     QStringList m_upper;      // the names upper-cased, as a dataset matches them
     std::vector<int> m_first; // per column, the first column of its name
     std::vector<QVariantList> m_rows;
+    const Database::RawRow *m_raw = nullptr;
+    int m_rawRow = -1;
 };
 using RowsFn = std::function<void(const Rows &result, int row)>;
 

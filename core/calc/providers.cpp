@@ -115,11 +115,7 @@ public:
             m_at[size_t(k)] = rows.fieldIndex(m_names[k]);
     }
     QVariant val(const Rows &rows, int row, int k) const { return rows.value(row, m_at[size_t(k)]); }
-    QString txt(const Rows &rows, int row, int k) const
-    {
-        const QVariant v = val(rows, row, k);
-        return v.isNull() ? QString() : v.toString();
-    }
+    QString txt(const Rows &rows, int row, int k) const { return rows.text(row, m_at[size_t(k)]); }
     int num(const Rows &rows, int row, int k) const
     {
         const QVariant v = val(rows, row, k);

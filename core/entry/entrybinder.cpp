@@ -307,9 +307,10 @@ namespace {
 // same text.
 bool sameShownValue(const QVariant &a, const QVariant &b)
 {
-    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+    const QMetaType type = a.metaType();
+    if (type != b.metaType() || a.isNull() != b.isNull())
         return false;
-    switch (a.typeId()) {
+    switch (type.id()) {
     case QMetaType::QString: return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
     case QMetaType::Int:
     case QMetaType::LongLong: return a.toLongLong() == b.toLongLong();
@@ -325,15 +326,30 @@ bool sameShownValue(const QVariant &a, const QVariant &b)
     default: return false;
     }
 }
+
+// The same names in the same order. A dataset copies its list of names
+// when it changes the list while another holder shares it, the names still
+// shared with the copy: a shared name is the same without comparing letters.
+bool sameColumns(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QString &x = a.at(i), &y = b.at(i);
+        if (!(x.size() == y.size() && x.constData() == y.constData()) && x != y)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 void EntryBinder::locateColumns()
 {
     const QStringList columns = m_ds.fieldNames();
-    if (!m_columnsSeen.isEmpty() && columns == m_columnsSeen) {
-        m_columnsSeen = columns;
+    // The list seen is kept: sharing the dataset's own again would make the
+    // dataset copy it at its next change.
+    if (!m_columnsSeen.isEmpty() && sameColumns(columns, m_columnsSeen))
         return;
-    }
     for (Binding &b : m_bindings)
         b.column = m_ds.fieldIndex(b.field);
     m_columnsSeen = columns;

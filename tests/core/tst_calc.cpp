@@ -808,16 +808,23 @@ void TestCalc::keysAreBoundInTheirListsOrder()
 
 // A look-up's plain rows give each name the value a dataset of the same
 // statement gives it: any case, the first of two equal names, null for a
-// name the result lacks and for a row past the end.
+// name the result lacks and for a row past the end; NULL, a date-time, a
+// text that is no date-time in a date-time column, a number and Turkish
+// letters as the dataset holds them.
 void TestCalc::lookupRowsReadAsADataset()
 {
     RecordsFixture f;
-    f.add("VLQ_MasterData", QVariantMap{{u"PARCAKODU"_qs, u"P1"_qs}, {u"GTIP"_qs, u"8703"_qs}});
+    f.add("VLQ_MasterData", QVariantMap{{u"PARCAKODU"_qs, u"P1"_qs}, {u"GTIP"_qs, u"8703"_qs},
+                                        {u"IHRBEYANTARIHI"_qs, QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))},
+                                        {u"KDVORANI"_qs, 18.5}, {u"PARCATANIMITR"_qs, u"Şasi İğnesi"_qs}});
     f.add("VLQ_MasterData", QVariantMap{{u"PARCAKODU"_qs, u"P2"_qs}});
-    const QString sql = u"SELECT K.KeyText, M.GTIP, M.PARCAKODU AS gtip, M.IHRBEYANTARIHI FROM %1 "
-                        u"JOIN VLQ_MasterData AS M ON M.PARCAKODU = K.KeyText"_qs;
+    f.add("VLQ_MasterData", QVariantMap{{u"PARCAKODU"_qs, u"P3"_qs}, {u"KDVORANI"_qs, 0}});
+    f.db().execute(u"UPDATE VLQ_MasterData SET IHRBEYANTARIHI = 'sonra', EKLEMETARIH = 20240305 WHERE PARCAKODU = 'P3'"_qs);
+    const QString sql = u"SELECT K.KeyText, M.GTIP, M.PARCAKODU AS gtip, M.IHRBEYANTARIHI, M.KDVORANI, M.PARCATANIMITR, "
+                        u"M.EKLEMETARIH FROM %1 JOIN VLQ_MasterData AS M ON M.PARCAKODU = K.KeyText"_qs;
     QList<QVariantList> fromRows, fromDataset;
-    const QStringList names = {u"KeyText"_qs, u"keytext"_qs, u"GTIP"_qs, u"gtip"_qs, u"Gtip"_qs, u"IHRBEYANTARIHI"_qs, u"YOK"_qs};
+    const QStringList names = {u"KeyText"_qs,        u"keytext"_qs,  u"GTIP"_qs,          u"gtip"_qs,       u"Gtip"_qs,
+                               u"IHRBEYANTARIHI"_qs, u"KDVORANI"_qs, u"PARCATANIMITR"_qs, u"EKLEMETARIH"_qs, u"YOK"_qs};
     const auto read = [&](auto &rows, int row, QList<QVariantList> &into) {
         QVariantList values;
         for (const QString &n : names)
@@ -825,11 +832,30 @@ void TestCalc::lookupRowsReadAsADataset()
         values << rows.value(row + 5, 0) << rows.value(row, 9) << rows.value(row, -1);
         into << values;
     };
-    eachByKey(sql, {u"P1"_qs, u"P2"_qs}, [&](const Rows &r, int row) { read(r, row, fromRows); });
-    eachByKey(sql, {u"P1"_qs, u"P2"_qs}, [&](const Dataset &r, int row) { read(r, row, fromDataset); });
-    QCOMPARE(fromRows.size(), 2);
+    const QSet<QString> keys = {u"P1"_qs, u"P2"_qs, u"P3"_qs};
+    QStringList textsTaken, textsOfValues; // a value read as a text is the value's text
+    eachByKey(sql, keys, [&](const Rows &r, int row) {
+        read(r, row, fromRows);
+        for (int c = -1; c <= r.columnCount(); ++c) {
+            const QVariant v = r.value(row, c);
+            textsTaken << r.text(row, c);
+            textsOfValues << (v.isNull() ? QString() : v.toString());
+        }
+    });
+    eachByKey(sql, keys, [&](const Dataset &r, int row) { read(r, row, fromDataset); });
+    QCOMPARE(fromRows.size(), 3);
     QCOMPARE(fromRows, fromDataset);
+    for (qsizetype r = 0; r < fromRows.size(); ++r) {
+        for (qsizetype c = 0; c < fromRows[r].size(); ++c)
+            QCOMPARE(fromRows[r][c].typeId(), fromDataset[r][c].typeId());
+    }
     QCOMPARE(fromRows.first().at(3), QVariant(u"8703"_qs)); // "gtip" is the first of the two
+    QCOMPARE(fromRows.first().at(5), QVariant(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))));
+    QCOMPARE(fromRows.first().at(7), QVariant(u"Şasi İğnesi"_qs));
+    QCOMPARE(fromRows.at(1).at(5).isNull(), true);
+    QCOMPARE(fromRows.at(2).at(5), QVariant(u"sonra"_qs));
+    QCOMPARE(textsTaken, textsOfValues);
+    QVERIFY(textsTaken.contains(u"18.5"_qs));
 }
 
 // One provider over a list opened again with its columns in another order
