@@ -482,13 +482,21 @@ public:
         // text of each date column and its cell are kept.
         std::vector<Cell> lastDate;
         // Codes, units and countries repeat from row to row: one text each.
-        Database::ColumnTexts texts;
+        // A column whose texts hardly repeat (part numbers, names) is read
+        // plainly once that shows, instead of keeping each of its texts.
+        struct Shared {
+            Database::TextCache cache;
+            int seen = 0;
+            bool plain = false;
+        };
+        std::vector<Shared> shared;
         db.forEachRaw(
             sql, {},
             [&](const Database::RawRow &row) {
                 if (m_rows == 0) {
                     m_width = row.count();
                     lastDate.resize(size_t(m_width));
+                    shared.resize(size_t(m_width));
                     m_cells.reserve(size_t(std::max<qsizetype>(rows, 1)) * size_t(m_width));
                 }
                 for (int c = 0; c < m_width; ++c) {
@@ -518,7 +526,16 @@ public:
                             x = last;
                         } else {
                             x.kind = Cell::Text;
-                            x.s = texts(row, c);
+                            Shared &sh = shared[size_t(c)];
+                            if (sh.plain) {
+                                x.s = row.text(c);
+                            } else {
+                                x.s = row.text(c, sh.cache);
+                                if (++sh.seen == 64 && sh.cache.size() > 48) {
+                                    sh.plain = true;
+                                    sh.cache.clear();
+                                }
+                            }
                         }
                         break;
                     default:
@@ -576,15 +593,13 @@ private:
         return at;                                                                                                     \
     }())
 
-// The condition that a column holds one of the ids: a run of three or more
-// consecutive ids as a range, the others listed ("K.KALEMID BETWEEN 1 AND
-// 250 OR K.KALEMID IN (300,302)"). A block's ids are mostly such runs, so
-// the statement stays short instead of listing a thousand numbers for the
-// database to read and look up one by one.
-QString parcaVergiIdCondition(const QString &column, const QSet<int> &ids)
+// The condition that a column holds one of the ids (sorted, no repeats): a
+// run of three or more consecutive ids as a range, the others listed
+// ("K.KALEMID BETWEEN 1 AND 250 OR K.KALEMID IN (300,302)"). A block's ids
+// are mostly such runs, so the statement stays short instead of listing a
+// thousand numbers for the database to read and look up one by one.
+QString parcaVergiIdCondition(const QString &column, const QList<int> &all)
 {
-    QList<int> all(ids.cbegin(), ids.cend());
-    std::sort(all.begin(), all.end());
     QStringList terms, single;
     for (qsizetype i = 0; i < all.size();) {
         qsizetype j = i;
@@ -608,7 +623,10 @@ QString parcaVergiIdCondition(const QString &column, const QSet<int> &ids)
 // of an id ("ORDER BY <id> + 0"): ordered by a plain indexed column, the
 // embedded database walks the whole table (or index) in that order once per
 // block as soon as the ids form a few runs, instead of looking the block's
-// ids up and sorting the few rows it found.
+// ids up and sorting the few rows it found. When the ids form one run and
+// the rows are ordered by the very column that holds them, the range is
+// walked on that column's index in its order, which is the order asked for,
+// so the rows need no sorting: there the plain column is ordered by.
 void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids)
 {
     if (ids.isEmpty()) {
@@ -618,8 +636,16 @@ void loadByIds(Result &r, Database &db, const QString &sql, const QSet<int> &ids
     static const QRegularExpression in(u"([A-Za-z_][A-Za-z0-9_.]*) IN \\(%1\\)"_qs);
     const QRegularExpressionMatch m = in.match(sql);
     Q_ASSERT(m.hasMatch());
+    const QString column = m.captured(1);
+    QList<int> all(ids.cbegin(), ids.cend());
+    std::sort(all.begin(), all.end());
     QString text = sql;
-    text.replace(m.capturedStart(), m.capturedLength(), parcaVergiIdCondition(m.captured(1), ids));
+    if (all.size() >= 3 && qint64(all.last()) - all.first() + 1 == all.size()) {
+        const QString byExpression = u"ORDER BY "_qs + column + u" + 0"_qs;
+        if (const qsizetype at = text.indexOf(byExpression); at > m.capturedEnd())
+            text.replace(at, byExpression.size(), u"ORDER BY "_qs + column);
+    }
+    text.replace(m.capturedStart(), m.capturedLength(), parcaVergiIdCondition(column, all));
     r.load(db, text, ids.size());
 }
 
@@ -699,9 +725,8 @@ private:
     {
         static const QStringList c = {
             u"PD.PreDeclarationLineID"_qs, u"PD.InvoiceLineID"_qs, u"PD.JobOrderLineID"_qs, u"PD.nWeight"_qs,
-            u"PD.gWeight"_qs, u"KD.KALEMDIGERID"_qs, u"KD.KALEMID AS KDKALEMID"_qs, u"KD.STOKKODU"_qs,
-            u"KD.STOKPARCAADETI"_qs, u"KD.STOKPARCAOLCUBIRIMI"_qs, u"KD.FATURATUTARI AS KDFATURATUTARI"_qs,
-            u"KD.GONDERICIFATURA"_qs, u"KD.GONDERICIFATURATARIHI"_qs, u"KD.TALIMATNO"_qs,
+            u"PD.gWeight"_qs, u"KD.KALEMID AS KDKALEMID"_qs, u"KD.STOKKODU"_qs, u"KD.STOKPARCAADETI"_qs,
+            u"KD.STOKPARCAOLCUBIRIMI"_qs, u"KD.FATURATUTARI AS KDFATURATUTARI"_qs, u"KD.TALIMATNO"_qs,
             u"IL.InvoiceLineID AS ILINVOICELINEID"_qs, u"IL.InvoiceID"_qs, u"IL.line_No"_qs,
             u"IL.businessUnitCodeReceived"_qs, u"IL.delNoteNo"_qs, u"IL.VINNUMBER"_qs, u"IL.ENGINENUMBER"_qs,
             u"IL.PRODUCTIONNUMBER"_qs, u"IL.itemNo"_qs};
@@ -874,7 +899,22 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
         if (rows[i].pdl > 0)
             pdls.insert(rows[i].pdl);
     }
-    b = Block();
+    // Every read of the block is made again below: the reads keep their
+    // room from block to block, the rest starts empty.
+    {
+        Block next;
+        next.det = std::move(b.det);
+        Result *const kept[] = {&b.inv, &b.seller, &b.costs, &b.jolById, &b.payments, &b.answers, &b.itemAnswers,
+                                &b.approvedTaxes, &b.declaredTaxes, &b.foreign, &b.documents, &b.services,
+                                &b.summaries, &b.closings, &b.closedSummaries};
+        Result *const into[] = {&next.inv, &next.seller, &next.costs, &next.jolById, &next.payments, &next.answers,
+                                &next.itemAnswers, &next.approvedTaxes, &next.declaredTaxes, &next.foreign,
+                                &next.documents, &next.services, &next.summaries, &next.closings,
+                                &next.closedSummaries};
+        for (size_t i = 0; i < std::size(kept); ++i)
+            *into[i] = std::move(*kept[i]);
+        b = std::move(next);
+    }
     m_cachedKalem = -1;
     m_amountsKalem = -1;
     b.det.load(m_db, pdls);
@@ -940,13 +980,19 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     // Items and files.
     QSet<int> items, files, fileNos;
     QSet<QString> registrations, parts;
-    for (int r = 0; r < b.det.count(); ++r) {
-        items.insert(b.det.i(r, POS(b.det, "KALEMID")));
+    for (int r = 0, lastItem = 0; r < b.det.count(); ++r) {
+        parts.insert(b.det.s(r, POS(b.det, "STOKKODU")));
+        // The part lines of an item follow each other: its item's and file's
+        // keys are taken once.
+        const int item = b.det.i(r, POS(b.det, "KALEMID"));
+        if (r > 0 && item == lastItem)
+            continue;
+        lastItem = item;
+        items.insert(item);
         files.insert(b.det.i(r, POS(b.det, "DOSYAID")));
         fileNos.insert(b.det.i(r, POS(b.det, "DOSYANO")));
         if (const QString reg = b.det.s(r, POS(b.det, "TESCILNO")); !reg.isEmpty())
             registrations.insert(reg);
-        parts.insert(b.det.s(r, POS(b.det, "STOKKODU")));
     }
     items.remove(0);
     files.remove(0);
@@ -1593,7 +1639,7 @@ void Run::correct(QVariant *row)
 // a whole block of them.
 class Writer {
 public:
-    static constexpr int BlockRows = 500;
+    static constexpr int BlockRows = 2000;
     explicit Writer(Database &db) : m_db(db) { m_block.reserve(BlockRows); }
     // An empty row of the work table's width.
     Row take()
@@ -1632,7 +1678,8 @@ public:
         if (m_rows == m_block.size())
             m_block.emplace_back();
         Row &values = m_block[m_rows];
-        values.clear();
+        // The values of the row that used this place a block before are
+        // replaced where they are.
         values.resize(qsizetype(filled.size()));
         QVariant *const out = values.data();
         for (size_t i = 0; i < filled.size(); ++i)

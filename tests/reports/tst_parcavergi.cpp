@@ -52,6 +52,7 @@ private Q_SLOTS:
     void failureLeavesTheOldRowsWhole();
     void statementsDoNotGrowPerPartLine();
     void blockReadsSearchTheirIds();
+    void taxesOfOneRunOfItemsInTheirOrder();
 };
 
 void TestParcaVergi::pool()
@@ -422,6 +423,10 @@ void TestParcaVergi::rowsOfTheNextBlockStartEmpty()
     Rapor(fx.db(), fx.user).calistir(kriter());
     const auto rows = fx.rows();
     QCOMPARE(rows.size(), 501);
+    // Part numbers hardly repeat: each row has its own, also once the block
+    // reads them plainly.
+    for (int i = 0; i < 500; ++i)
+        QCOMPARE(rows[i]["ParcaNo"].toString(), QStringLiteral("A%1").arg(i));
     QCOMPARE(rows[499]["VergiMakbuzlariNo"].toString(), QStringLiteral("VM-1"));
     const QVariantMap &last = rows[500];
     QCOMPARE(last["ParcaNo"].toString(), QStringLiteral("B"));
@@ -670,6 +675,40 @@ void TestParcaVergi::blockReadsSearchTheirIds()
         }
     }
     QCOMPARE(scans.join(u", "_qs), QString());
+}
+
+// A block whose items (and item answers) form one run of ids: each item's
+// taxes are still taken in the order they were entered, though the rows of
+// the items were entered in turns. The pool keeps the rate of an item's first
+// entry of a code and type, so the second entry's rate must not show.
+void TestParcaVergi::taxesOfOneRunOfItemsInTheirOrder()
+{
+    ReportFixture fx;
+    const int file = fx.file("24340100IM000014", Day);
+    const int answer = fx.add("DOSYACEVAP", {{"DOSYAID", file}, {"ONAYLI", 1}, {"CEVAPTURU", 2}});
+    QList<int> items, itemAnswers;
+    for (int s = 1; s <= 6; ++s) {
+        items << fx.item(file, s, 10);
+        fx.part(items.last(), QStringLiteral("R%1").arg(s), 10);
+    }
+    // Items 4 to 6 have an approved answer, items 1 to 3 only declared taxes.
+    for (int s = 4; s <= 6; ++s)
+        itemAnswers << fx.add("KALEMCEVAP", {{"DOSYACEVAPID", answer}, {"KALEMSIRANO", s}});
+    for (int round = 0; round < 2; ++round) {
+        const double rate = round == 0 ? 18 : 8;
+        for (int i = 2; i >= 0; --i)
+            fx.tax(items[i], "40", 10 * (round + 1), 50, rate);
+        for (int i = 2; i >= 0; --i)
+            fx.add("KALEMVERGILER", {{"KALEMCEVAPID", itemAnswers[i]}, {"VERGIKODU", "40"}, {"TUTARI", 10 * (round + 1)},
+                                     {"VERGIMATRAHI", 50}, {"VERGININORANI", rate}, {"TIPI", "1"}});
+    }
+    Rapor(fx.db(), fx.user).calistir(kriter());
+    const auto rows = fx.rows();
+    QCOMPARE(rows.size(), 6);
+    for (const auto &row : rows) {
+        QCOMPARE(row["V_ORAN_40"].toDouble(), 18.0);
+        QCOMPARE(m(row["V_TUTAR_40"]), QStringLiteral("30.00"));
+    }
 }
 
 QTEST_MAIN(TestParcaVergi)
