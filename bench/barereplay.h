@@ -19,6 +19,30 @@
 
 namespace barereplay {
 
+// Reads every column of the statement's row in the kind it is stored in
+// (a number is not written out as a text); returns a sum over the values.
+inline qint64 readRow(sqlite3_stmt *st)
+{
+    qint64 seen = 0;
+    const int columns = sqlite3_column_count(st);
+    for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: seen += sqlite3_column_int64(st, c); break;
+        case SQLITE_FLOAT: seen += qint64(sqlite3_column_double(st, c)); break;
+        case SQLITE_TEXT:
+            sqlite3_column_text(st, c);
+            seen += sqlite3_column_bytes(st, c);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_column_blob(st, c);
+            seen += sqlite3_column_bytes(st, c);
+            break;
+        default: ++seen; break;
+        }
+    }
+    return seen;
+}
+
 struct Recorded {
     QString sql;
     Binds binds;
@@ -97,24 +121,7 @@ public:
     qint64 run(const Statement &s) const
     {
         qint64 seen = 0;
-        each(s, [&](sqlite3_stmt *st) {
-            const int columns = sqlite3_column_count(st);
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: seen += sqlite3_column_int64(st, c); break;
-                case SQLITE_FLOAT: seen += qint64(sqlite3_column_double(st, c)); break;
-                case SQLITE_TEXT:
-                    sqlite3_column_text(st, c);
-                    seen += sqlite3_column_bytes(st, c);
-                    break;
-                case SQLITE_BLOB:
-                    sqlite3_column_blob(st, c);
-                    seen += sqlite3_column_bytes(st, c);
-                    break;
-                default: ++seen; break;
-                }
-            }
-        });
+        each(s, [&](sqlite3_stmt *st) { seen += readRow(st); });
         return seen;
     }
 

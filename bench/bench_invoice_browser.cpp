@@ -9,6 +9,7 @@
 // At four times the data: bench_invoice_browser 400000.
 
 #include "bench/benchclock.h"
+#include "bench/barereplay.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
 #include "mainwindow/browsers/invoicebrowser.h"
@@ -96,25 +97,11 @@ qint64 bare(sqlite3 *db, const Database &adapter, const BuiltQuery &q)
         keep << adapter.bindValue(q.binds[i]).toString().toUtf8();
         sqlite3_bind_text(st, i + 1, keep.last().constData(), -1, SQLITE_STATIC);
     }
-    qint64 rows = 0, bytes = 0;
+    // Each value read as its own kind, as the program reads it.
+    qint64 rows = 0, seen = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                bytes += sqlite3_column_int64(st, c) & 1;
-                break;
-            case SQLITE_FLOAT:
-                bytes += sqlite3_column_double(st, c) > 0;
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                sqlite3_column_text(st, c);
-                bytes += sqlite3_column_bytes(st, c);
-                break;
-            }
-        }
+        seen += barereplay::readRow(st);
     }
     sqlite3_finalize(st);
     return rows;

@@ -12,6 +12,7 @@
 // At four times the journal: bench_read_model 4000000. A document of 40,000
 // lines is over the read model's 64 MB limit and is refused.
 
+#include "bench/barereplay.h"
 #include "core/datamodule.h"
 #include "core/db/schema.h"
 #include "core/gridmodel.h"
@@ -227,26 +228,11 @@ qint64 bare(sqlite3 *db, const Database &adapter, const MesajGunlugu::Sorgu &q)
         keep << adapter.bindValue(q.params[i]).toString().toUtf8();
         sqlite3_bind_text(st, i + 1, keep.last().constData(), -1, SQLITE_STATIC);
     }
-    // Each value read as its own kind, as the program reads it: a number
-    // is not made into text.
-    qint64 rows = 0, bytes = 0, numbers = 0;
+    // Each value read as its own kind, as the program reads it.
+    qint64 rows = 0, seen = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                numbers += sqlite3_column_int64(st, c);
-                break;
-            case SQLITE_FLOAT:
-                numbers += qint64(sqlite3_column_double(st, c));
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                sqlite3_column_text(st, c);
-                bytes += sqlite3_column_bytes(st, c);
-            }
-        }
+        seen += barereplay::readRow(st);
     }
     sqlite3_finalize(st);
     return rows;
