@@ -311,6 +311,10 @@ void TestDatabase::repeatedWriteStoresEachValueAsGiven_data()
     QTest::newRow("large whole number") << QVariant(qint64(5000000000)) << "integer:35303030303030303030";
     QTest::newRow("unsigned") << QVariant(4000000000u) << "integer:34303030303030303030";
     QTest::newRow("number") << QVariant(2.5) << "real:322E35";
+    QTest::newRow("negative whole number") << QVariant(qint64(-7)) << "integer:2D37";
+    QTest::newRow("number without a value") << QVariant(QMetaType::fromType<double>()) << "null:";
+    QTest::newRow("whole number without a value") << QVariant(QMetaType::fromType<int>()) << "null:";
+    QTest::newRow("large whole number without a value") << QVariant(QMetaType::fromType<qlonglong>()) << "null:";
     QTest::newRow("true") << QVariant(true) << "integer:31";
     QTest::newRow("false") << QVariant(false) << "integer:30";
     QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << "text:323032342D30322D32392030303A30303A30302E303030";
