@@ -231,14 +231,14 @@ QVariant PDQuickUpdate::value(int row, const QString &column) const
     const int c = columnIndex(column);
     if (row < 0 || row >= rowCount() || c < 0)
         return {};
-    return m_rows[size_t(row)].at(c);
+    return line(row)[c];
 }
 
 int PDQuickUpdate::lineId(int row) const
 {
     if (row < 0 || row >= rowCount() || m_idColumn < 0)
         return 0;
-    const QVariant &id = m_rows[size_t(row)].at(m_idColumn);
+    const QVariant &id = line(row)[m_idColumn];
     return id.typeId() == QMetaType::LongLong ? int(*static_cast<const qlonglong *>(id.constData())) : id.toInt();
 }
 
@@ -249,7 +249,8 @@ void PDQuickUpdate::reload()
 
 void PDQuickUpdate::load()
 {
-    m_rows.clear();
+    m_blocks.clear();
+    m_rowCount = 0;
     QStringList select;
     for (const QString &c : storedColumns())
         select << QStringLiteral("L.") + c;
@@ -291,7 +292,14 @@ void PDQuickUpdate::load()
             items << e.itemNo;
         }
         extra.push_back(invoice ? e : Extra{});
-        m_rows.push_back(row);
+        Q_ASSERT(row.size() == m_columns.size());
+        if (m_rowCount % LinesPerBlock == 0) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(LinesPerBlock * m_columns.size());
+        }
+        for (QVariant &v : row)
+            m_blocks.back().append(std::move(v));
+        ++m_rowCount;
     }
     q.finish();
     // The exporter declaration: its own row by delivery note and part, else
@@ -322,9 +330,9 @@ void PDQuickUpdate::load()
         : MasterDataGetirToplu(items, {QStringLiteral("PARCAKODU"), QStringLiteral("IHRBEYANTIPI"), QStringLiteral("IHRBEYANNO"),
                                        QStringLiteral("IHRBEYANTARIHI")});
     const int type = columnIndex(QStringLiteral("ihrBeyanTipiStr"));
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        const Extra &e = extra[r];
-        QVariantList &row = m_rows[r];
+    for (int r = 0; r < m_rowCount; ++r) {
+        const Extra &e = extra[size_t(r)];
+        QVariant *row = line(r);
         const auto found = declarations.constFind(qMakePair(e.delNote, e.itemNo));
         if (found != declarations.cend() && !e.delNote.isNull()) {
             row[type] = found->at(0);
@@ -355,8 +363,8 @@ bool PDQuickUpdate::setValue(int row, const QString &column, const QVariant &val
         return false;
     const ColumnKind kind = ColumnKind(m_editKinds[size_t(e)]);
     const QVariant v = stored(column, kind, value);
-    QVariantList &r = m_rows[size_t(row)];
-    if (same(kind, r.at(c), v))
+    QVariant *r = line(row);
+    if (same(kind, r[c], v))
         return false;
     // One list of values for every edit, its two values replaced each time
     // (the statement's copy of it is gone by the next edit).

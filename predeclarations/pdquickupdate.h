@@ -34,7 +34,7 @@ public:
     static QString caption(const QString &column);
 
     QString regimeCode() const { return m_cpcCode; }
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rowCount; }
     QVariant value(int row, const QString &column) const;
     int lineId(int row) const;
     // Reads the lines again (inside the transaction).
@@ -83,12 +83,27 @@ public:
 private:
     void load();
     int columnIndex(const QString &column) const;
+    QVariant *line(int row)
+    {
+        return m_blocks[size_t(row / LinesPerBlock)].data() + size_t(row % LinesPerBlock) * size_t(m_columns.size());
+    }
+    const QVariant *line(int row) const
+    {
+        return m_blocks[size_t(row / LinesPerBlock)].constData() + size_t(row % LinesPerBlock) * size_t(m_columns.size());
+    }
     Database &m_db;
     int m_id = 0;
     QString m_cpcCode;
     std::unique_ptr<TransactionGuard> m_tx;
     QStringList m_columns;
-    std::vector<QVariantList> m_rows;
+    // Every line's values, one line after the other, a line as wide as
+    // m_columns, in blocks of LinesPerBlock lines: an edit of line after line
+    // then reads and writes at an even stride instead of in a list of its own
+    // per line, and a block is small enough to come from the heap's reused
+    // memory rather than fresh pages on every opening.
+    static constexpr int LinesPerBlock = 64;
+    std::vector<QList<QVariant>> m_blocks;
+    int m_rowCount = 0;
     QStringList m_update; // each editable column's update, by its place
     std::vector<int> m_editColumns; // each editable column's place in a row, by its place
     std::vector<char> m_editKinds;  // what each editable column holds, by its place

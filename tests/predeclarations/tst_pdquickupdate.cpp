@@ -34,6 +34,7 @@ private Q_SLOTS:
     void filterAndNoMergeOfTheVisibleView();
     void editsStoreTheColumnsKind_data();
     void editsStoreTheColumnsKind();
+    void manyLinesKeepEachTheirOwnValues();
 
 private:
     // Three lines of three invoices AB-1, AC-2, XY-3 (tariffs 8703, 8703, 8708;
@@ -315,6 +316,45 @@ void TestPDQuickUpdate::editsStoreTheColumnsKind()
              u"Ç"_qs);
     // Set again, nothing changes.
     QVERIFY(!q.setValue(1, column, value));
+    q.rollback();
+}
+
+void TestPDQuickUpdate::manyLinesKeepEachTheirOwnValues()
+{
+    // Enough lines that the window holds them in more than one piece of
+    // memory; edits at the seams and at the end must land on their own line.
+    m_pd = f->preDeclaration(QStringLiteral("İTHALAT (IM)"), QStringLiteral("4000"));
+    m_lines.clear();
+    const int n = 130;
+    for (int i = 0; i < n; ++i)
+        m_lines << f->pdLine(m_pd, 0, 0, {{"KalemSiraNo", i + 1}, {"quantity", i}, {"numberPlate", QStringLiteral("P%1").arg(i)}});
+    PDQuickUpdate q(f->db(), m_pd);
+    const QList<int> edited = {0, 63, 64, 127, 128, n - 1};
+    const auto check = [&](bool afterEdits, int added) {
+        QCOMPARE(q.rowCount(), n);
+        for (int i = 0; i < n; ++i) {
+            QCOMPARE(q.lineId(i), m_lines[i]);
+            const int want = (afterEdits && edited.contains(i) ? 1000 + i : i) + added;
+            QCOMPARE(q.value(i, QStringLiteral("quantity")).toInt(), want);
+            QCOMPARE(q.value(i, QStringLiteral("numberPlate")).toString(), QStringLiteral("P%1").arg(i));
+        }
+        QCOMPARE(q.lineId(n), 0);
+        QVERIFY(!q.value(n, QStringLiteral("quantity")).isValid());
+    };
+    check(false, 0);
+    for (int i : edited)
+        QVERIFY(q.setValue(i, QStringLiteral("quantity"), 1000 + i));
+    check(true, 0);
+    QStringList quantities;
+    for (int i = 0; i < n; ++i)
+        quantities << QString::number(edited.contains(i) ? 1000 + i : i);
+    QCOMPARE(column(QStringLiteral("quantity")), quantities);
+    // Read again inside the transaction: the same lines, once each, as they
+    // now are.
+    f->db().execute(QStringLiteral("UPDATE VLQ_PreDeclarationLine SET quantity = quantity + 1 WHERE PreDeclarationID = ?"),
+                    {m_pd});
+    q.reload();
+    check(true, 1);
     q.rollback();
 }
 
