@@ -274,15 +274,20 @@ void PDQuickUpdate::load()
     std::vector<Extra> extra;
     QSet<QString> notes, items;
     while (q.next()) {
-        QVariantList row;
-        row.reserve(m_columns.size());
+        if (m_rowCount % LinesPerBlock == 0) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(LinesPerBlock * m_columns.size());
+        }
+        // The line's values go straight to their place in the block.
+        QList<QVariant> &row = m_blocks.back();
+        const qsizetype first = row.size();
         for (int c = 0; c < n; ++c)
             row << q.value(c);
         const bool invoice = q.value(2).toInt() > 0 && !q.value(n + 1).isNull();
         const bool job = q.value(3).toInt() > 0 && !q.value(n + 9).isNull();
         row << (invoice ? q.value(n) : QVariant()) << q.value(n + 1) << q.value(n + 2) << q.value(n + 3)
             << q.value(n + 4) << QVariant() << QVariant() << QVariant()
-            << (row.at(storedColumns().indexOf(QStringLiteral("Birlestirilmesin"))).toBool() ? QStringLiteral("X") : QString())
+            << (row.at(first + storedColumns().indexOf(QStringLiteral("Birlestirilmesin"))).toBool() ? QStringLiteral("X") : QString())
             << (job ? q.value(n + 9) : QVariant()) << (job ? q.value(n + 10) : QVariant())
             << (job ? q.value(n + 11) : QVariant()) << (job ? q.value(n + 12) : QVariant());
         Extra e{q.value(n + 5).toString(), q.value(n + 3).toString(), q.value(n + 6).toString(),
@@ -292,13 +297,7 @@ void PDQuickUpdate::load()
             items << e.itemNo;
         }
         extra.push_back(invoice ? e : Extra{});
-        Q_ASSERT(row.size() == m_columns.size());
-        if (m_rowCount % LinesPerBlock == 0) {
-            m_blocks.emplace_back();
-            m_blocks.back().reserve(LinesPerBlock * m_columns.size());
-        }
-        for (QVariant &v : row)
-            m_blocks.back().append(std::move(v));
+        Q_ASSERT(row.size() - first == m_columns.size());
         ++m_rowCount;
     }
     q.finish();
