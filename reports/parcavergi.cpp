@@ -904,15 +904,11 @@ void Run::loadBlock(const std::vector<SelRow> &rows, size_t from, size_t to)
     {
         Block next;
         next.det = std::move(b.det);
-        Result *const kept[] = {&b.inv, &b.seller, &b.costs, &b.jolById, &b.payments, &b.answers, &b.itemAnswers,
-                                &b.approvedTaxes, &b.declaredTaxes, &b.foreign, &b.documents, &b.services,
-                                &b.summaries, &b.closings, &b.closedSummaries};
-        Result *const into[] = {&next.inv, &next.seller, &next.costs, &next.jolById, &next.payments, &next.answers,
-                                &next.itemAnswers, &next.approvedTaxes, &next.declaredTaxes, &next.foreign,
-                                &next.documents, &next.services, &next.summaries, &next.closings,
-                                &next.closedSummaries};
-        for (size_t i = 0; i < std::size(kept); ++i)
-            *into[i] = std::move(*kept[i]);
+        for (Result Block::*read : {&Block::inv, &Block::seller, &Block::costs, &Block::jolById, &Block::payments,
+                                    &Block::answers, &Block::itemAnswers, &Block::approvedTaxes, &Block::declaredTaxes,
+                                    &Block::foreign, &Block::documents, &Block::services, &Block::summaries,
+                                    &Block::closings, &Block::closedSummaries})
+            next.*read = std::move(b.*read);
         b = std::move(next);
     }
     m_cachedKalem = -1;
@@ -1639,8 +1635,10 @@ void Run::correct(QVariant *row)
 // a whole block of them.
 class Writer {
 public:
-    static constexpr int BlockRows = 2000;
-    explicit Writer(Database &db) : m_db(db) { m_block.reserve(BlockRows); }
+    // The embedded database binds a block's filled cells as they are; the
+    // server's insert spreads every row to the table's whole width first,
+    // so its blocks stay small.
+    explicit Writer(Database &db) : m_db(db), m_blockRows(db.isSqlite() ? 2000 : 500) { m_block.reserve(m_blockRows); }
     // An empty row of the work table's width.
     Row take()
     {
@@ -1687,7 +1685,7 @@ public:
         m_free.push_back(std::move(row));
         ++m_rows;
         ++m_count;
-        if (m_rows >= BlockRows)
+        if (m_rows >= m_blockRows)
             flush();
     }
     void flush()
@@ -1701,6 +1699,7 @@ public:
 
 private:
     Database &m_db;
+    const qsizetype m_blockRows;
     QList<Row> m_block;                     // the filled cells' values of each row of the block
     qsizetype m_rows = 0;                   // the rows of the block in use
     std::vector<std::vector<int>> m_filled; // and the cells they fill

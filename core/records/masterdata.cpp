@@ -230,19 +230,6 @@ bool isAsciiText(QByteArrayView utf8)
     return std::all_of(utf8.cbegin(), utf8.cend(), [](char b) { return uchar(b) < 0x80; });
 }
 
-// Whether plain ASCII bytes are the code's text.
-bool isAsciiCode(QByteArrayView ascii, const QString &code)
-{
-    if (ascii.size() != code.size())
-        return false;
-    const QChar *c = code.constData();
-    for (qsizetype i = 0; i < ascii.size(); ++i) {
-        if (c[i].unicode() != uchar(ascii[i]))
-            return false;
-    }
-    return true;
-}
-
 // The codes of one look-up, sorted, and the first row found for each. A
 // row's code (its first column) is found among them without a copy of its
 // text where it can be: the rows mostly come in the order of the codes, so
@@ -283,9 +270,11 @@ private:
     {
         const QByteArrayView bytes = row.utf8(0);
         if (!bytes.isEmpty() && isAsciiText(bytes)) {
+            // Plain ASCII bytes read as Latin-1 are the text itself.
+            const QLatin1StringView ascii(bytes.data(), bytes.size());
             const qsizetype end = std::min(m_codes.size(), m_last + 1 + Ahead);
             for (qsizetype i = std::max<qsizetype>(m_last, 0); i < end; ++i) {
-                if (isAsciiCode(bytes, m_codes.at(i)))
+                if (m_codes.at(i) == ascii)
                     return i;
             }
         }

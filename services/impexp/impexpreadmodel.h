@@ -117,6 +117,7 @@ public:
             m_parent.insertBefore(e, at(index));
         else
             m_parent.appendChild(e);
+        m_last = QDomElement(); // the items behind the new one moved up one
         return Item(e);
     }
 

@@ -128,7 +128,7 @@ bool surelyNotDeeper(const Char *c, qsizetype n, int limit)
 // Whether the reader sees the bytes as UTF-8, in which every byte of a markup
 // character is that character: no byte-order mark of UTF-16 or UTF-32 and no
 // NUL among the first bytes (the reader tells those forms by them), and no
-// declared encoding other than UTF-8.
+// declared encoding other than one UTF-8.
 bool readAsUtf8(QByteArrayView xml)
 {
     if (xml.startsWith("\xEF\xBB\xBF"))
@@ -144,6 +144,10 @@ bool readAsUtf8(QByteArrayView xml)
     const qsizetype at = declaration.indexOf("encoding");
     if (at < 0)
         return true;
+    // The reader takes every encoding it is given, the last one winning and
+    // decoding the bytes again: a second one is left to the reader.
+    if (declaration.indexOf("encoding", at + 8) >= 0)
+        return false;
     const QByteArrayView rest = declaration.sliced(at + 8).trimmed();
     if (!rest.startsWith('='))
         return false;

@@ -563,6 +563,13 @@ void TestReadModel::writers()
     QCOMPARE(root.invoice()[0].processBasedFields().tnRegNo(), QStringLiteral("T"));
     root.invoice().Insert(0).Set_invoiceNo(QStringLiteral("first"));
     QCOMPARE(root.invoice()[0].invoiceNo(), QStringLiteral("first"));
+    // One list, read on after an insert: the items behind it moved up one.
+    auto list = root.invoice();
+    QCOMPARE(list[1].numberOfPackages(), 12);
+    list.Insert(1).Set_invoiceNo(QStringLiteral("second"));
+    QCOMPARE(list.Count(), 3);
+    QCOMPARE(list[1].invoiceNo(), QStringLiteral("second"));
+    QCOMPARE(list[2].numberOfPackages(), 12);
 }
 
 QTEST_GUILESS_MAIN(TestReadModel)

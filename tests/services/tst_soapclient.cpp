@@ -602,6 +602,16 @@ void TestSoapClient::answerDepth_data()
     QTest::newRow("257 levels in UTF-16LE, '</' in the bytes of the texts") << utf16(levels(257, a, hiddenLE), true) << true;
     QTest::newRow("257 levels in UTF-16BE, '</' in the bytes of the texts") << utf16(levels(257, a, hiddenBE), false) << true;
     QTest::newRow("256 levels in UTF-16LE") << utf16(levels(256, a, hiddenLE), true) << false;
+    // A second encoding in the declaration makes the reader decode the bytes
+    // again: what reads as a comment in UTF-8 is elements in UTF-16LE.
+    {
+        const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" encoding=\"UTF-16LE\"?>";
+        QByteArray body = declaration + "<!--";
+        body += QByteArray(declaration.size() - 4, ' ');
+        body += utf16(levels(257, a, QString()), true).sliced(2);
+        body += "-->";
+        QTest::newRow("257 levels behind a second encoding") << body << true;
+    }
 }
 
 void TestSoapClient::answerDepth()
