@@ -770,8 +770,9 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
         if (row.capacity() < n + how.spare)
             row.reserve(n + how.spare);
         if (how.typed) {
+            row.clear(); // empty already where the last row was moved away
             row.resize(n);
-            out = row.data(); // a list of its own: the last one was moved away
+            out = row.data();
         }
         for (int i = 0; i < n; ++i) {
             // The column's value is taken once and read without the
