@@ -153,10 +153,16 @@ void Dataset::open(const QVariantList &positional)
     std::vector<char> dateTexts = std::move(result.dateTexts);
     if (std::find(dateTexts.begin(), dateTexts.end(), 1) == dateTexts.end())
         dateTexts.clear();
+    // Each column's key is made once: it finds the column, and the name as
+    // the result spells it finds the same column below.
+    QStringList keys;
+    keys.reserve(columns.size());
     QHash<QString, int> index;
+    index.reserve(columns.size());
     for (int i = 0; i < columns.size(); ++i) {
-        if (!index.contains(keyOf(columns[i])))
-            index.insert(keyOf(columns[i]), i);
+        keys << keyOf(columns[i]);
+        if (!index.contains(keys.back()))
+            index.insert(keys.back(), i);
     }
     for (const QString &d : m_declared) {
         if (!index.contains(keyOf(d)))
@@ -172,14 +178,15 @@ void Dataset::open(const QVariantList &positional)
     m_index = index;
     if (m_calc) {
         for (const QString &c : m_calc->fields()) {
-            m_index.insert(keyOf(c), int(m_columns.size()));
+            keys << keyOf(c);
+            m_index.insert(keys.back(), int(m_columns.size()));
             m_columns << c;
         }
     }
     // Names as the result spells them find their column without upper-casing.
     m_exact.clear();
-    for (const QString &c : std::as_const(m_columns))
-        m_exact.insert(c, m_index.value(keyOf(c)));
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        m_exact.insert(m_columns[i], m_index.value(keys[i]));
     refreshDisplay();
     // A row gets its calculated columns' slots when they are first filled.
     m_rows = std::move(rows);

@@ -743,20 +743,25 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
     // A column whose texts are mostly distinct stops keeping them.
     std::vector<ReadTexts> texts;
     const QVariant null = how.typed ? QVariant(QMetaType::fromType<QString>()) : QVariant();
-    // A kept row (readAll's) is a new list every time. Where the row before
-    // was mostly NULLs (wide lists of empty columns) it starts as a copy of
-    // a row of NULLs and only the other values are put in; otherwise its
-    // values are appended, as they are to the one list of a row that is
-    // only looked at, emptied before each row.
-    QVariantList blank;
+    // A kept row (readAll's) is a new list every time: it is made at its
+    // full width of empty cells (which own nothing and need no destructor)
+    // and each value is made in its cell; a NULL cell takes the null text
+    // only where the column is NULL. The one list of a row that is only
+    // looked at has its values appended and is emptied before each row.
     QVariantList row;
     QVariant *out = nullptr;
-    int nulls = 0;
-    const auto put = [&](int i, QVariant &&value) {
+    // The null text owns nothing (an empty text without storage): a copy of
+    // it is its bytes, and a NULL cell takes them without the type's copy
+    // routine, once a real copy has shown them to be the same.
+    const bool nullBytes = how.typed && [&null] {
+        const QVariant copy(null);
+        return std::memcmp(static_cast<const void *>(&copy), static_cast<const void *>(&null), sizeof(QVariant)) == 0;
+    }();
+    const auto put = [&](int i, auto &&value) {
         if (out)
-            out[i] = std::move(value);
+            new (out + i) QVariant(std::forward<decltype(value)>(value));
         else
-            row.append(std::move(value));
+            row.emplaceBack(std::forward<decltype(value)>(value));
     };
     const auto start = [&](sqlite3_stmt *st) {
         n = sqlite3_column_count(st);
@@ -770,20 +775,16 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
             dates.assign(dates.size(), 0);
         }
         texts.resize(size_t(n));
-        if (how.typed) {
-            blank.reserve(n + how.spare);
-            blank.resize(n, null);
-        }
     };
     stepSqlite(tsql, binds, columns, start, [&](sqlite3_stmt *st) {
         out = nullptr;
-        if (how.typed && 2 * nulls > n) {
-            row = blank;
-            out = row.data(); // a list of its own
-        } else if (row.capacity() < n + how.spare) {
+        if (row.capacity() < n + how.spare)
             row.reserve(n + how.spare);
+        if (how.typed) {
+            row.clear(); // empty already where the last row was moved away
+            row.resize(n);
+            out = row.data();
         }
-        nulls = 0;
         for (int i = 0; i < n; ++i) {
             // The column's value is taken once and read without the
             // connection's lock, which each column call takes again; the
@@ -791,14 +792,17 @@ void Database::readSqlite(const QString &tsql, const Binds &binds, const RawRead
             sqlite3_value *v = sqlite3_column_value(st, i);
             switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                put(i, QVariant(qint64(sqlite3_value_int64(v))));
+                put(i, qint64(sqlite3_value_int64(v)));
                 break;
             case SQLITE_FLOAT:
-                put(i, QVariant(sqlite3_value_double(v)));
+                put(i, sqlite3_value_double(v));
                 break;
             case SQLITE_NULL:
-                ++nulls;
-                if (!out)
+                if (nullBytes)
+                    std::memcpy(static_cast<void *>(out + i), static_cast<const void *>(&null), sizeof(QVariant));
+                else if (out)
+                    new (out + i) QVariant(null);
+                else
                     row.append(null);
                 break;
             case SQLITE_BLOB: {

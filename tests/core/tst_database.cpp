@@ -37,6 +37,7 @@ private Q_SLOTS:
     void closeLeavesNoStatementBehind();
     void repeatedReadsNestAndFollowTheSchema();
     void readAllGivesEveryValueAsStored();
+    void readAllRowsOfNullsAndValues();
     void fileThatIsNoDatabaseFailsToOpen();
     void failedCommitLeavesNoTransactionOpen();
     void newDatabaseFilesAreOwnerOnly();
@@ -470,6 +471,54 @@ void TestDatabase::readAllGivesEveryValueAsStored()
             QVERIFY(!row[1].isNull());
         }
     }
+}
+
+void TestDatabase::readAllRowsOfNullsAndValues()
+{
+    // Rows of only NULLs, of only values and of one value, in turn: a NULL
+    // is a null text in every column, each value keeps its own type, and a
+    // kept row takes new values and more columns as any list does.
+    m_db->exec("CREATE TABLE W (ID INTEGER PRIMARY KEY, A INT, B REAL, C VARCHAR(10), D BLOB, E DATETIME)");
+    const QVariant n;
+    const QVariantList full{7, 2.5, QStringLiteral("Ç"), QByteArray("\0b", 2),
+                            Database::dateTimeText(QDateTime(QDate(2024, 3, 1), QTime(9, 30)))};
+    const QList<QVariantList> rows{{n, n, n, n, n}, full, {n, n, n, n, n}, {n, n, QStringLiteral("x"), n, n}, full,
+                                   {n, n, n, n, n}};
+    m_db->insertRows("W", {"A", "B", "C", "D", "E"}, rows);
+    Database::Result r = m_db->readAll("SELECT A, B, C, D, E FROM W ORDER BY ID", {}, 2);
+    QCOMPARE(r.rows.size(), size_t(rows.size()));
+    const int types[] = {QMetaType::LongLong, QMetaType::Double, QMetaType::QString, QMetaType::QByteArray,
+                         QMetaType::QDateTime};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QVariantList &row = r.rows[size_t(i)];
+        QCOMPARE(row.size(), 5);
+        for (int c = 0; c < 5; ++c) {
+            const QVariant &v = row[c];
+            if (rows[i][c].isNull()) {
+                QCOMPARE(v.typeId(), int(QMetaType::QString));
+                QVERIFY(v.isNull());
+                QVERIFY(v.toString().isNull());
+            } else {
+                QCOMPARE(v.typeId(), types[c]);
+                QVERIFY(!v.isNull());
+            }
+        }
+    }
+    QCOMPARE(r.rows[1][0].toLongLong(), 7);
+    QCOMPARE(r.rows[1][1].toDouble(), 2.5);
+    QCOMPARE(r.rows[1][2].toString(), QStringLiteral("Ç"));
+    QCOMPARE(r.rows[1][3].toByteArray(), QByteArray("\0b", 2));
+    QCOMPARE(r.rows[1][4].toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(9, 30)));
+    QCOMPARE(r.rows[3][2].toString(), QStringLiteral("x"));
+    QVariantList &kept = r.rows[0];
+    kept[2] = QStringLiteral("yeni");
+    kept << QString(100, u'z') << 3;
+    QCOMPARE(kept[2].toString(), QStringLiteral("yeni"));
+    QCOMPARE(kept[5].toString(), QString(100, u'z'));
+    QVERIFY(r.rows[2][2].isNull());
+    const QVariantList copy = r.rows[5];
+    r.rows[5][0] = 1;
+    QVERIFY(copy[0].isNull());
 }
 
 void TestDatabase::fileThatIsNoDatabaseFailsToOpen()
