@@ -321,7 +321,7 @@ void TestPDQuickUpdate::editsStoreTheColumnsKind()
 
 void TestPDQuickUpdate::manyLinesKeepEachTheirOwnValues()
 {
-    // Enough lines that the window holds them in more than one piece of
+    // Enough lines that the window holds them in more than one block of
     // memory; edits at the seams and at the end must land on their own line.
     m_pd = f->preDeclaration(QStringLiteral("İTHALAT (IM)"), QStringLiteral("4000"));
     m_lines.clear();
