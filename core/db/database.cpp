@@ -556,16 +556,6 @@ void Database::stepWrite(const QString &sql, sqlite3_stmt *st, bool kept, const 
     for (int i = 0; i < count && rc == SQLITE_OK; ++i) {
         const QVariant *v = values[i];
         const int type = v->typeId();
-        // The commonest kinds, numbers, bound here as bindAsDriver binds them.
-        if ((type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) && !v->isNull()) {
-            if (type == QMetaType::Double)
-                rc = sqlite3_bind_double(st, i + 1, *static_cast<const double *>(v->constData()));
-            else if (type == QMetaType::LongLong)
-                rc = sqlite3_bind_int64(st, i + 1, *static_cast<const qlonglong *>(v->constData()));
-            else
-                rc = sqlite3_bind_int(st, i + 1, *static_cast<const int *>(v->constData()));
-            continue;
-        }
         if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
             converted.append(bindValue(*v));
             v = &converted.back();
