@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 
 namespace {
 QString keyOf(const QString &column) { return column.toUpper(); }
@@ -449,6 +450,18 @@ QVariant Dataset::value(int row, const QString &column) const
 QVariant Dataset::value(int row, int column) const
 {
     return storedValue(row, column);
+}
+
+int Dataset::wholeNumber(const QVariant &v)
+{
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::LongLong) {
+        const qlonglong n = *static_cast<const qlonglong *>(v.constData());
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return int(n);
+    }
+    return v.toInt();
 }
 
 bool Dataset::isTrue(const QVariant &v)

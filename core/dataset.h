@@ -114,6 +114,9 @@ public:
     // A stored flag: a non-zero number, true, or a text other than empty, "0"
     // and "false" (after trimming, in any case).
     static bool isTrue(const QVariant &v);
+    // What toInt() gives (0 for NULL), reading a 64-bit whole number, the
+    // kind the embedded database gives, where the value holds it.
+    static int wholeNumber(const QVariant &v);
     // The name of a result column, as the statement gave it.
     const QString &fieldNameAt(int column) const { return m_columns.at(column); }
     QDateTime dateTime(const QString &column) const { return Database::parseDateTime(field(column)); }

@@ -322,7 +322,7 @@ int QuickUpdate::lineId(int row) const
         return 0;
     // The key as read is a whole number: taken where the value holds it.
     const QVariant &id = std::as_const(m_rows[size_t(row)])[0];
-    return id.typeId() == QMetaType::LongLong ? int(*static_cast<const qlonglong *>(id.constData())) : id.toInt();
+    return Dataset::wholeNumber(id);
 }
 
 Money QuickUpdate::footer(const QString &field) const

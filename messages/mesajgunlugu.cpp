@@ -7,7 +7,6 @@
 #include "messages/steps.h"
 
 #include <QDateTime>
-#include <limits>
 
 namespace MesajGunlugu {
 
@@ -31,22 +30,6 @@ const QString Belonging = QStringLiteral(
     "LEFT JOIN VLQ_JobOrder AS JO WITH(NOLOCK) ON MR.RelationType = 'JO' AND JO.JobOrderID = MR.RelationRecordId "
     "LEFT JOIN VLQ_PreDeclaration AS PD WITH(NOLOCK) ON (MR.RelationType = 'DECL' OR MR.RelationType = 'PDECL') "
     "AND PD.PreDeclarationID = MR.RelationRecordId");
-
-// A row's whole number as QVariant::toInt gives it. The embedded database
-// gives its integers as 64-bit ones and its NULLs as null texts, which toInt
-// converts the long way round through the meta-type system.
-int logWholeNumber(const QVariant &v)
-{
-    // A NULL (a null text from the embedded database) converts to 0.
-    if (v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::LongLong) {
-        const qlonglong n = *static_cast<const qlonglong *>(v.constData());
-        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-            return int(n);
-    }
-    return v.toInt();
-}
 
 // The "Aksiyon" captions of a block of rows: a log holds a handful of
 // action codes and process types over many thousands of rows.
@@ -101,10 +84,10 @@ public:
         values[0] = inOut == u"GELEN" ? QStringLiteral("==>") : inOut == u"GIDEN" ? QStringLiteral("<==") : QString();
         values[1] = m_captions.of(ds.value(row, m_actionCode).toString(), ds.value(row, m_processType).toString());
         const QVariant status = ds.value(row, m_status);
-        values[2] = steps::StatusStr(status.isNull() ? status : QVariant(logWholeNumber(status)));
+        values[2] = steps::StatusStr(status.isNull() ? status : QVariant(Dataset::wholeNumber(status)));
         const QString type = ds.value(row, m_relationType).toString();
-        const int id = logWholeNumber(ds.value(row, m_recordId));
-        const bool found = logWholeNumber(ds.value(row, m_found)) == 1;
+        const int id = Dataset::wholeNumber(ds.value(row, m_recordId));
+        const bool found = Dataset::wholeNumber(ds.value(row, m_found)) == 1;
         if (id <= 0) {
             values[3] = values[4] = QStringLiteral("-");
         } else if (type == u"INV") {
@@ -115,8 +98,8 @@ public:
             values[4] = found ? QStringLiteral("NO: ") + ds.value(row, m_jobOrder).toString() : QString();
         } else if (type == u"DECL" || type == u"PDECL") {
             values[3] = QStringLiteral("ÖN BEYANNAME");
-            values[4] = found ? QStringLiteral("NO: ") + ReferansNoOlustur(logWholeNumber(ds.value(row, m_year)),
-                                                                          logWholeNumber(ds.value(row, m_no)))
+            values[4] = found ? QStringLiteral("NO: ") + ReferansNoOlustur(Dataset::wholeNumber(ds.value(row, m_year)),
+                                                                          Dataset::wholeNumber(ds.value(row, m_no)))
                               : QString();
         } else {
             values[3] = values[4] = QString();

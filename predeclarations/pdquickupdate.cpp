@@ -1,5 +1,6 @@
 #include "predeclarations/pdquickupdate.h"
 
+#include "core/dataset.h"
 #include "core/db/database.h"
 #include "core/ports/ports.h"
 #include "core/records/records.h"
@@ -239,7 +240,7 @@ int PDQuickUpdate::lineId(int row) const
     if (row < 0 || row >= rowCount() || m_idColumn < 0)
         return 0;
     const QVariant &id = line(row)[m_idColumn];
-    return id.typeId() == QMetaType::LongLong ? int(*static_cast<const qlonglong *>(id.constData())) : id.toInt();
+    return Dataset::wholeNumber(id);
 }
 
 void PDQuickUpdate::reload()
